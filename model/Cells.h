@@ -1,0 +1,40 @@
+// The three process-wide cells (log mode, termination log, fresh-name
+// counter), the logging operations and the terminal colours.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace drim {
+
+// Fresh-name counter, stepped modulo 100.
+int xxCountUp();               // stores (n + 1) mod 100 and gives it
+int xxGetCounter();
+int xxSetCounter(int v);
+
+// Termination log, newest message first; starts as one empty string.
+std::vector<std::string> xxGetSNlog();
+std::vector<std::string> xxSetSNlog(std::vector<std::string> v);
+void xxResetSNlog();           // back to the list holding one empty string
+std::string snLogText();       // the log oldest first, concatenated
+
+// Log mode: 0 terminal, 1 TeX marks, 2 plain text collected in the log.
+int xxGetLogMode();
+int xxSetLogMode(int v);
+int setLogMode(int v);
+
+// lpr: in mode 2 puts msg in front of the log, else writes it to stdout.
+void lpr(const std::string& msg);
+void lprt(const std::string& msg);  // lpr of msg followed by "\n"
+template <class T> T lpr(const std::string& msg, T v) { lpr(msg); return v; }
+template <class T> T lprt(const std::string& msg, T v) { lprt(msg); return v; }
+template <class T> T xxlpr(const std::string&, T v) { return v; }
+template <class T> T xxlprt(const std::string&, T v) { return v; }
+
+enum class Color { Reverse, Bold, Underline, Red, Green, GreenBold, Blue, Match,
+                   RedUnderline, RedBold, Magenta, Cyan };
+
+std::string ansiRaw(Color c, const std::string& s);  // ansi'
+std::string ansi(Color c, const std::string& s);     // by the log mode
+
+}  // namespace drim

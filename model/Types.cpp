@@ -1,0 +1,57 @@
+// Factories of the core values.
+#include "model/Types.h"
+
+namespace drim {
+
+namespace {
+template <class Node, class Alt>
+Ref<Node> make(Alt&& alt) {
+  return Ref<Node>(std::make_shared<const Node>(Node{std::forward<Alt>(alt)}));
+}
+}  // namespace
+
+Ty mkB(Name b) { return make<TyNode>(TyB{std::move(b)}); }
+Ty mkArrow(Tys args, Ty result) { return make<TyNode>(TyArrow{std::move(args), std::move(result)}); }
+Ty mkTyCon(Name c, Tys args) { return make<TyNode>(TyCon{std::move(c), std::move(args)}); }
+Ty mkUnknown() {
+  static const Ty unknown = make<TyNode>(TyUnknown{});
+  return unknown;
+}
+
+Tm mkV(Name x) { return make<TmNode>(TmV{std::move(x)}); }
+Tm mkFun(Name f, Tms args) { return make<TmNode>(TmFun{std::move(f), std::move(args)}); }
+Tm mkAbs(Name x, Tm body) { return make<TmNode>(TmAbs{std::move(x), std::move(body)}); }
+Tm mkMeta(Name m, Tms args) { return make<TmNode>(TmMeta{std::move(m), std::move(args)}); }
+Tm mkFlex(Tm l, Tm r) { return make<TmNode>(TmFlex{std::move(l), std::move(r)}); }
+
+Term mkW(Name m) { return make<TermNode>(TermW{std::move(m)}); }
+Term mkO(Name x) { return make<TermNode>(TermO{std::move(x)}); }
+Term mkC(Name c) { return make<TermNode>(TermC{std::move(c)}); }
+Term mkApp(Term s, Term t) { return make<TermNode>(TermApp{std::move(s), std::move(t)}); }
+Term mkLam(Name x, Term body) { return make<TermNode>(TermAbs{std::move(x), std::move(body)}); }
+Term mkPair(Term l, Term r) { return make<TermNode>(TermPair{std::move(l), std::move(r)}); }
+Term mkEnd() {
+  static const Term end = make<TermNode>(TermEnd{});
+  return end;
+}
+
+RTm mkRID(Name x) { return make<RTmNode>(RID{std::move(x)}); }
+RTm mkRV(Name x) { return make<RTmNode>(RV{std::move(x)}); }
+RTm mkRApp(RTm s, RTm t) { return make<RTmNode>(RApp{std::move(s), std::move(t)}); }
+RTm mkRLam(std::vector<Name> xs, RTm body) { return make<RTmNode>(RLam{std::move(xs), std::move(body)}); }
+RTm mkRSeq(RTm head, RTm rest) { return make<RTmNode>(RSeq{std::move(head), std::move(rest)}); }
+RTm mkREnd() {
+  static const RTm end = make<RTmNode>(REnd{});
+  return end;
+}
+
+NRule swap(const NRule& r) { return NRule{r.label + "r", Rule{r.rule.rhs, r.rule.lhs}}; }
+
+NRules swap(const NRules& rs) {
+  NRules out;
+  out.reserve(rs.size());
+  for (const auto& r : rs) out.push_back(swap(r));
+  return out;
+}
+
+}  // namespace drim
