@@ -52,7 +52,7 @@ void lpr(const std::string& msg) {
 
 void lprt(const std::string& msg) { lpr(msg + "\n"); }
 
-std::string ansiRaw(Color c, const std::string& s) {
+std::string ansi_(Color c, const std::string& s) {
   const char* open = "";
   switch (c) {
     case Color::Reverse: open = "\x1b[7m"; break;
@@ -74,13 +74,13 @@ std::string ansiRaw(Color c, const std::string& s) {
 std::string ansi(Color c, const std::string& s) {
   if (c == Color::Match) {
     switch (logMode) {
-      case 0: return ansiRaw(Color::Blue, s);
+      case 0: return ansi_(Color::Blue, s);
       case 1: return "\\h{" + s + "}";
       case 2: return "|" + s + "|";
       default: throw Error("ansi: log mode out of range");
     }
   }
-  return logMode == 0 ? ansiRaw(c, s) : s;
+  return logMode == 0 ? ansi_(c, s) : s;
 }
 
 }  // namespace drim

@@ -34,7 +34,7 @@ template <class T> T xxlprt(const std::string&, T v) { return v; }
 enum class Color { Reverse, Bold, Underline, Red, Green, GreenBold, Blue, Match,
                    RedUnderline, RedBold, Magenta, Cyan };
 
-std::string ansiRaw(Color c, const std::string& s);  // ansi'
+std::string ansi_(Color c, const std::string& s);  // ansi': the colour whatever the mode
 std::string ansi(Color c, const std::string& s);     // by the log mode
 
 }  // namespace drim

@@ -25,7 +25,7 @@ TEST(Cells, LogModeTwoCollectsMessages) {
   EXPECT_EQ(ansi(Color::Match, "s"), "|s|");
   xxSetLogMode(0);
   EXPECT_EQ(ansi(Color::Match, "s"), "\x1b[34ms\x1b[0m");
-  EXPECT_EQ(ansiRaw(Color::Match, "s"), "s");
+  EXPECT_EQ(ansi_(Color::Match, "s"), "s");
   xxSetLogMode(1);
   EXPECT_EQ(ansi(Color::Match, "s"), "\\h{s}");
   testing::internal::CaptureStdout();
