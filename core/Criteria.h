@@ -1,0 +1,28 @@
+// The left-linear confluence criteria and the form check of a system.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Types.h"
+
+namespace drim {
+
+// (verdict, reason, critical pairs); NO only says that no criterion holds.
+struct ConfCond {
+  Result verdict;
+  std::string reason;
+  std::vector<CP> cps;
+};
+
+ConfCond confCond(const NRules& rs);                         // orthogonal, trivial or development closed
+bool triv(const NRules& rs, const std::vector<CP>& cps);     // every pair has alpha-equivalent sides
+bool linear(const Tm& t);                                    // no meta-variable twice, no free variable twice
+bool left_linearRule(const NRule& r);                        // linear left side
+bool left_linearRules(const NRules& rs);                     // every rule left-linear
+bool linearRule(const NRule& r);                             // both sides linear
+bool linearRules(const NRules& rs);                          // every rule linear in both sides
+bool non2ndTm(const Tm& t);                                  // meta-variable applied to an abstraction, or the special term
+bool non2nd(const NRules& rs);                               // some side of some rule is non2ndTm
+
+}  // namespace drim

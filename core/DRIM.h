@@ -1,0 +1,6 @@
+// The rewriting core: one include for all its parts.
+#pragma once
+
+#include "core/Criteria.h"
+#include "core/Overlap.h"
+#include "core/Pictures.h"
