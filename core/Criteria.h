@@ -1,18 +1,21 @@
 // The left-linear confluence criteria and the form check of a system.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Overlap.h"
 #include "model/Types.h"
 
 namespace drim {
 
 // (verdict, reason, critical pairs); NO only says that no criterion holds.
+// The pairs are computed only as far as someone asks for them.
 struct ConfCond {
   Result verdict;
   std::string reason;
-  std::vector<CP> cps;
+  std::shared_ptr<CriticalPairs> pairs;
 };
 
 ConfCond confCond(const NRules& rs);                         // orthogonal, trivial or development closed

@@ -1,21 +1,231 @@
 // Overlaps of labelled rules and their critical pairs.
 #include "core/Overlap.h"
 
+#include "core/Rewrite.h"
+#include "core/Normalise.h"
+#include "core/Subst.h"
+#include "core/Variants.h"
+#include "model/Cells.h"
+#include "model/CtorText.h"
+#include "model/Print.h"
+#include "model/Utils.h"
+#include "unify/Unify.h"
+
 namespace drim {
 
 namespace {
-[[noreturn]] void notYet(const char* what) { throw Error(std::string(what) + ": not built yet"); }
+
+// The marker is one character of code 48 + i; codes beyond 127 are kept as
+// UTF-8 so that byte order still follows code order.
+std::string markerChar(unsigned code) {
+  std::string s;
+  if (code < 0x80) {
+    s += static_cast<char>(code);
+  } else if (code < 0x800) {
+    s += static_cast<char>(0xC0 | (code >> 6));
+    s += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    s += static_cast<char>(0xE0 | (code >> 12));
+    s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return s;
+}
+
+// (marker, rest) of a numbered label.
+std::pair<std::string, std::string> splitMarker(const Name& l) {
+  DRIM_ASSERT(!l.empty(), "overlap: a rule without its number marker");
+  const auto lead = static_cast<unsigned char>(l[0]);
+  size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+  if (n > l.size()) n = l.size();
+  return {l.substr(0, n), l.substr(n)};
+}
+
+bool markerGE(const std::string& a, const std::string& b) {
+  // Compared as unsigned bytes: the order of the character codes.
+  return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
+                                      [](char x, char y) {
+                                        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+                                      }) || a == b;
+}
+
+Tm fvExtTm(const Tms& extra, const Tm& t) {
+  return std::visit(
+      [&](const auto& n) -> Tm {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          return t;
+        } else if constexpr (std::is_same_v<N, TmFun>) {
+          Tms args;
+          args.reserve(n.args.size());
+          for (const Tm& a : n.args) args.push_back(fvExtTm(extra, a));
+          return mkFun(n.f, std::move(args));
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          return mkAbs(n.x, fvExtTm(extra, n.body));
+        } else if constexpr (std::is_same_v<N, TmMeta>) {
+          Tms args;
+          args.reserve(n.args.size() + extra.size());
+          for (const Tm& a : n.args) args.push_back(fvExtTm(extra, a));
+          args.insert(args.end(), extra.begin(), extra.end());
+          return mkMeta(n.m, std::move(args));
+        } else {
+          throw Error("fvExt: a postponed flex-flex pair cannot be raised");
+        }
+      },
+      t->v);
+}
+
 }  // namespace
 
-std::vector<OVL> overlaps(const NRules&) { notYet("overlaps"); }
-std::vector<OVL> overlap(const NRule&, const NRule&) { notYet("overlap"); }
-NRules numbering(const NRules&) { notYet("numbering"); }
-NRules markeq(const NRules&) { notYet("markeq"); }
-Tm fvExt(const std::vector<Name>&, const Tm&) { notYet("fvExt"); }
-MSubst unifyB(const std::vector<std::pair<char, Name>>&, const Tm&, const Tm&) { notYet("unifyB"); }
-MSubst unifyTm(const Tm&, const Tm&) { notYet("unifyTm"); }
-std::string unify(const Tm&, const Tm&) { notYet("unify"); }
-CP computeCP(const OVL&) { notYet("computeCP"); }
-Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>&) { notYet("only"); }
+NRules numbering(const NRules& rs) {
+  NRules out;
+  out.reserve(rs.size());
+  unsigned i = 0;
+  for (const NRule& r : rs) out.push_back(NRule{markerChar(48 + ++i) + r.label, r.rule});
+  return out;
+}
+
+NRules markeq(const NRules& rs) {
+  NRules out;
+  out.reserve(rs.size());
+  for (const NRule& r : rs) out.push_back(NRule{"e" + r.label, r.rule});
+  return out;
+}
+
+std::vector<OVL> overlaps(const NRules& rs) {
+  const NRules nrs = numbering(rs);
+  std::vector<OVL> out;
+  for (const NRule& r1 : nrs)
+    for (const NRule& r2 : nrs) {
+      std::vector<OVL> os = overlap(r1, r2);
+      out.insert(out.end(), std::make_move_iterator(os.begin()), std::make_move_iterator(os.end()));
+    }
+  return out;
+}
+
+// The positions of one ordered pair are walked one at a time, so that a
+// critical pair can be built before the next position is unified.
+OverlapWalk::OverlapWalk(const NRule& r1, const NRule& r2) {
+  xxSetCounter(0);
+  const NRule v1 = variant(r1, "", "");
+  const NRule v2 = variant(r2, "'", "'");
+  std::tie(mark1_, lab1_) = splitMarker(v1.label);
+  std::tie(mark2_, lab2_) = splitMarker(v2.label);
+  outer_ = NRule{lab1_, v1.rule};
+  inner_ = v2.rule;
+  positions_ = nonVar_nonBinder_pos(outer_.rule.lhs);
+}
+
+std::optional<OVL> OverlapWalk::next() {
+  const Tm& l1 = outer_.rule.lhs;
+  while (at_ < positions_.size()) {
+    const Position& p = positions_[at_++];
+    const std::vector<Name> bs = bvsUpto(p, l1);
+    const Tm l2 = fvExt(bs, inner_.lhs);
+    std::vector<std::pair<char, Name>> ctx;
+    ctx.reserve(bs.size());
+    for (const Name& b : bs) ctx.emplace_back('L', b);
+    MSubst th = unifyB(ctx, sel(l1, p), l2);
+    if (invalid(th, {lab1_, lab2_})) continue;
+    if (lab1_ == lab2_ && p.empty()) continue;
+    if (p.empty() && mark1_ != "e" && markerGE(mark1_, mark2_)) continue;
+    std::string label2 = lab2_;
+    if (!bs.empty()) {
+      std::string names;
+      for (const Name& b : bs) names += b;
+      label2 += "_" + ansi(Color::Green, names);
+    }
+    TmPairs fl = getFlexpairs(th);
+    return OVL{outer_, NRule{label2, Rule{l2, fvExt(bs, inner_.rhs)}}, p, std::move(th), std::move(fl)};
+  }
+  return std::nullopt;
+}
+
+std::vector<OVL> overlap(const NRule& r1, const NRule& r2) {
+  OverlapWalk w(r1, r2);
+  std::vector<OVL> out;
+  while (auto o = w.next()) out.push_back(std::move(*o));
+  return out;
+}
+
+Tm fvExt(const std::vector<Name>& vs, const Tm& t) {
+  if (vs.empty()) return t;
+  Tms extra;
+  extra.reserve(vs.size());
+  for (const Name& v : vs) extra.push_back(mkV(v));
+  return fvExtTm(extra, t);
+}
+
+MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
+  return ltermsubTOmetasub(punify(ctx, metaTOlterm(s), metaTOlterm(t)));
+}
+
+MSubst unifyTm(const Tm& s, const Tm& t) { return unifyB({}, s, t); }
+
+std::string unify(const Tm& s, const Tm& t) { return showSubst(unifyTm(s, t)); }
+
+CP computeCP(const OVL& o) {
+  const NRule& r1 = o.outer;
+  const NRule& r2 = o.inner;
+  Tm peak = msubst(r1.rule.lhs, o.unifier);
+  if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(o.flex, peak);
+  Tm outer = only(genRewrite(selectOnly(Position{}), LOG::OFF, NRules{r1}, peak));
+  // Below two or more binders the inner rule's variants can match at the
+  // same position as well; the inner rule itself comes first, and its
+  // contraction is the reduct of the pair.
+  std::vector<Reduct> innerRs = genRewrite(selectOnly(o.pos), LOG::OFF, NRules{r2}, peak);
+  Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
+  return CP{o, {r1.label, std::move(outer)}, std::move(peak), {r2.label, std::move(inner)}};
+}
+
+Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs) {
+  if (rs.empty()) throw Error("only: cannot have EMPTY possibility");
+  if (rs.size() > 1) throw Error("only: cannot have many possibility " + ctorText(rs));
+  return rs.front().first;
+}
+
+}  // namespace drim
+
+namespace drim {
+
+CriticalPairs::CriticalPairs(const NRules& rs) : rules_(numbering(rs)) {}
+
+bool CriticalPairs::moreOverlaps(std::size_t n) {
+  while (ovls_.size() < n && !done_) {
+    if (!walk_) {
+      if (r1_ >= rules_.size()) {
+        done_ = true;
+        break;
+      }
+      walk_.emplace(rules_[r1_], rules_[r2_]);
+    }
+    if (auto o = walk_->next()) {
+      ovls_.push_back(std::move(*o));
+      continue;
+    }
+    walk_.reset();
+    if (++r2_ == rules_.size()) {
+      r2_ = 0;
+      ++r1_;
+    }
+  }
+  return ovls_.size() >= n;
+}
+
+bool CriticalPairs::noOverlap() { return !moreOverlaps(1); }
+
+const CP* CriticalPairs::at(std::size_t i) {
+  while (cps_.size() <= i) {
+    if (!moreOverlaps(cps_.size() + 1)) return nullptr;
+    cps_.push_back(computeCP(ovls_[cps_.size()]));
+  }
+  return &cps_[i];
+}
+
+const std::vector<CP>& CriticalPairs::all() {
+  for (std::size_t i = 0; at(i); ++i) {
+  }
+  return cps_;
+}
 
 }  // namespace drim

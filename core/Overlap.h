@@ -1,6 +1,8 @@
 // Overlaps of labelled rules and the critical pairs they give.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,5 +22,39 @@ MSubst unifyTm(const Tm& s, const Tm& t);                           // unifyB wi
 std::string unify(const Tm& s, const Tm& t);                        // showSubst of unifyTm
 CP computeCP(const OVL& o);                                          // peak and its two one-step reducts
 Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs);   // the term of the single reduct, else an Error
+
+// The overlaps of one ordered pair of numbered rules, one position at a time;
+// construction resets the fresh-name counter, as `overlap` does.
+class OverlapWalk {
+ public:
+  OverlapWalk(const NRule& r1, const NRule& r2);
+  std::optional<OVL> next();  // the overlap at the next position that gives one
+
+ private:
+  std::string mark1_, lab1_, mark2_, lab2_;
+  NRule outer_;
+  Rule inner_;
+  std::vector<Position> positions_;
+  std::size_t at_ = 0;
+};
+
+// The critical pairs of a rule list in the order of `overlaps`, each overlap
+// and pair computed only when first asked for, a pair right after its overlap.
+class CriticalPairs {
+ public:
+  explicit CriticalPairs(const NRules& rs);
+  bool noOverlap();                   // computes the first overlap only
+  const CP* at(std::size_t i);        // the i-th pair, or nullptr past the end
+  const std::vector<CP>& all();       // every pair
+
+ private:
+  bool moreOverlaps(std::size_t n);   // at least n overlaps exist
+  NRules rules_;
+  std::size_t r1_ = 0, r2_ = 0;
+  std::optional<OverlapWalk> walk_;
+  bool done_ = false;
+  std::vector<OVL> ovls_;
+  std::vector<CP> cps_;
+};
 
 }  // namespace drim

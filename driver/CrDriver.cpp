@@ -1,17 +1,134 @@
 // The built-in confluence check of a rule file and its answer text.
 #include "driver/CrDriver.h"
 
+#include <algorithm>
+#include <iostream>
+
+#include "core/Criteria.h"
+#include "core/Normalise.h"
+#include "core/Pictures.h"
+#include "core/SchemaCheck.h"
+#include "core/Translate.h"
+#include "core/Variants.h"
+#include "driver/Afsm.h"
+#include "driver/SnDriver.h"
+#include "model/Cells.h"
+#include "model/Print.h"
+#include "model/PrintTy.h"
+
 namespace drim {
 
 namespace {
-[[noreturn]] void notYet(const char* what) { throw Error(std::string(what) + ": not built yet"); }
+
+const char* word(Result r) {
+  switch (r) {
+    case Result::YES: return "YES";
+    case Result::NO: return "NO";
+    case Result::MAYBE: return "MAYBE";
+  }
+  return "MAYBE";
+}
+
+// Each redundant rule takes out one equal rule, the first one.
+NRules without(NRules rules, const NRules& gone) {
+  for (const NRule& g : gone) {
+    auto it = std::find(rules.begin(), rules.end(), g);
+    if (it != rules.end()) rules.erase(it);
+  }
+  return rules;
+}
+
+std::string criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfCond& cc) {
+  std::string out;
+  if (cc.reason != "left-linear and trivial overlapping") out += showCPsE(2, rules, {}, cc.pairs->all());
+  out += "\nby ";
+  if (!red.empty()) {
+    out += "deleting redundant rules ";
+    for (const NRule& r : red) out += "(" + label(r) + ")";
+    out += ", and ";
+  }
+  out += cc.reason;
+  out += ".\n\n";
+  out += showDRIM(rules, sig);
+  return out;
+}
+
+std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc) {
+  const GSTriple gs = generalSchema(rules, sig);
+  const Result sn = bool2result(gs.verdict);
+  // One pair at a time, so that each pair is built just before it is judged.
+  Result verdict = sn;
+  long total = 0, open = 0;
+  for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
+    const JoinOutcome j = joinableE(sn, rules, {}, std::vector<CP>{*cp});
+    verdict = resAnd(verdict, j.verdict);
+    total += j.total;
+    open += j.notJoined;
+  }
+  std::string out = "\nIs this system SN? ...";
+  out += word(sn);
+  out += ".\n\n";
+  out += gs.text;
+  out += "\n\n******** Signature ********\n";
+  for (const Decl& d : sig) out += showDeclAFSM(d);
+  out += "\n";
+  out += showRulesAxs(rules, {});
+  out += showCPsE(2, rules, {}, cc.pairs->all());
+  out += "#";
+  if (verdict == Result::YES)
+    out += "Joinable!";
+  else if (open > 0)
+    out += "NON " + std::to_string(open) + " joinable...";
+  else
+    out += "All are joinable, but not sure";
+  out += " (Total " + std::to_string(total) + " CPs)";
+  return {verdict, out};
+}
+
 }  // namespace
 
-std::pair<Result, std::string> ckCR(const NRules&, const Sig&) { notYet("ckCR"); }
-std::string showResult(const std::pair<Result, std::string>&) { notYet("showResult"); }
-void ckCRtrsfile(const OutDir&, const std::string&) { notYet("cr --drim"); }
-std::pair<Result, std::string> ckCRtrs(int, const OutDir&, const Loader&, const std::string&) { notYet("ckCRtrs"); }
-void crtrs(const std::string&) { notYet("crtrs"); }
-void cr(const NRules&, const Sig&) { notYet("cr"); }
+std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig) {
+  const NRules red = redundant(rules);
+  ConfCond cc = confCond(without(rules, red));
+  if (cc.verdict == Result::YES) return {Result::YES, criterionText(rules, sig, red, cc)};
+  if (non2nd(rules)) return {Result::MAYBE, "not valid form"};
+  return joinabilityAnswer(rules, sig, cc);
+}
+
+std::string showResult(const std::pair<Result, std::string>& r) {
+  std::string out = word(r.first);
+  out += "\n";
+  out += r.second;
+  out += "\n";
+  out += word(r.first);
+  return out;
+}
+
+void ckCRtrsfile(const OutDir& outdir, const std::string& file) {
+  const RDecls ds = safeLoadtrs(file);
+  xxSetLogMode(2);
+  const NRules rules = toDRIM(ds);
+  const Sig sig = sigDRIM(ds);
+  use_outdir(file, outdir, std::string("cr"), showResult(ckCR(rules, sig)));
+}
+
+std::pair<Result, std::string> ckCRtrs(int logMode, const OutDir&, const Loader& load, const std::string& file) {
+  const RDecls ds = load(file);
+  xxSetLogMode(logMode);
+  const NRules rules = toDRIM(ds);
+  return ckCR(rules, sigDRIM(ds));
+}
+
+void crtrs(const std::string& file) {
+  const RDecls ds = safeLoadtrs(file);
+  xxSetLogMode(0);
+  const NRules rules = toDRIM(ds);
+  std::cout << showResult(ckCR(rules, sigDRIM(ds))) << '\n';
+}
+
+void cr(const NRules& rules, const Sig& sig) {
+  xxSetLogMode(0);
+  std::cout << showResult(ckCR(rules, sig)) << '\n';
+}
 
 }  // namespace drim
