@@ -4,3 +4,6 @@
 #include "core/Criteria.h"
 #include "core/Overlap.h"
 #include "core/Pictures.h"
+#include "core/Schema.h"
+#include "core/SchemaCheck.h"
+#include "core/Variants.h"
