@@ -1,6 +1,12 @@
 // The rewriting core: one include for all its parts.
 #pragma once
 
+#include "core/ApForm.h"
 #include "core/Criteria.h"
 #include "core/Overlap.h"
 #include "core/Pictures.h"
+#include "core/Schema.h"
+#include "core/SchemaCheck.h"
+#include "core/Subst.h"
+#include "core/Translate.h"
+#include "core/Variants.h"

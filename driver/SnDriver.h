@@ -1,13 +1,43 @@
-// The built-in termination check of a rule file or an XML problem.
+// The built-in termination driver: the General Schema text and the answers
+// of `sn --drim` for rule files and XML problems.
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "core/SchemaCheck.h"
 #include "driver/Com.h"
+#include "model/Types.h"
 
 namespace drim {
 
+// (verdict, failed labels, the General Schema text: header, log, mark).
+struct GSTriple {
+  bool verdict;
+  FailedLabels failed;
+  std::string text;
+};
+
+// Resets the termination log, runs the check, and builds its text.
+GSTriple generalSchema(const NRules& rules, const Sig& sig);
+
+// A path to the file sections it holds.
+using Loader = std::function<RDecls(const std::string&)>;
+
+// Loads, sets the log mode, translates, checks and prints or writes DIR/BASE.sn.
+void ckSNtrs(int logMode, const OutDir& outdir, const Loader& load, const std::string& file);
+// ckSNtrs in log mode 2 for a rule file.
 void ckSNtrsfile(const OutDir& outdir, const std::string& file);
+// ckSNtrs in log mode 2 for an XML problem.
 void ckSNxml(const OutDir& outdir, const std::string& file);
+// The check of a rule file in log mode 0, printed.
+void sntrs(const std::string& file);
+// The check of an XML problem in log mode 2, printed.
+void snXML(const std::string& file);
+
+// The sections of a rule file; reading and parsing errors end the run.
+RDecls safeLoadtrs(const std::string& path);
+// The sections of an XML problem through its rule-file conversion.
+RDecls safeLoadXMLasTRS(const std::string& path);
 
 }  // namespace drim

@@ -1,0 +1,40 @@
+// Positions of meta-terms, capture-avoiding renaming and substitution,
+// meta-substitution, equality up to bound names and the matching wrappers.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Types.h"
+
+namespace drim {
+
+// Result of incl: LT strictly above, GT at or below, EQ parallel.
+enum class PosOrder { LT, EQ, GT };
+
+// (kind, name) pairs, newest first: 'B' both sides, 'L' left only, 'R' right only.
+using BinderCtxT = std::vector<std::pair<char, Name>>;
+
+std::vector<Position> pos(const Tm& t);                   // all positions, preorder
+std::vector<Position> nonVar_pos(const Tm& t);            // applications, abstractions, inside meta arguments
+std::vector<Position> nonVar_nonBinder_pos(const Tm& t);  // function applications only
+PosOrder incl(const Position& p, const Position& q);     // how p lies to q
+
+std::vector<Name> domain(const MSubst& th);   // names not beginning with '%', in order
+Tms codomain(const MSubst& th);               // the values of those pairs
+TmPairs getFlexpairs(const MSubst& th);       // the sides of the postponed '%' pairs
+
+Tm mrename(const Name& y, const Name& x, const Tm& t);  // free x replaced by V y
+Tm msubstvar(const Tm& t, const MSubst& th);           // object variables replaced, capture-avoiding
+Tm msubst(const Tm& t, const MSubst& th);              // meta-variables instantiated and reduced
+
+bool alphaEq(const Tm& s, const Tm& t);                                   // equal up to bound names
+bool alpha(const Tm& s, const Tm& t);                                     // the same as alphaEq
+bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t);  // symbols of syms also match
+
+MSubst matchTm(const Tm& p, const Tm& t);                        // pattern match, empty binder context
+MSubst matchB(const BinderCtxT& ctx, const Tm& p, const Tm& t);  // the same under a binder context
+std::string match(const Tm& p, const Tm& t);                     // showSubst of matchTm
+
+}  // namespace drim

@@ -1,0 +1,76 @@
+// The system's notation for meta-terms, rules, labelled rules and
+// substitutions; the shared bracket and parenthesis helpers; rule and
+// overlap accessors; the three-valued conjunction; pr of printable values.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/Types.h"
+
+namespace drim {
+
+// Opening text, the text, then the matching closing text ("(" -> ")", "[o| " -> " |]", ...).
+std::string bra(const std::string& open, const std::string& s);
+// Drops one enclosing "(" ... ")" pair judged by the first and last character only.
+std::string smartPar(const std::string& s);
+
+// The printed elements joined by sep; "" for an empty list.
+template <class T, class F>
+std::string sepBy(const std::string& sep, F&& printer, const std::vector<T>& xs) {
+  std::string out;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (i) out += sep;
+    out += printer(xs[i]);
+  }
+  return out;
+}
+
+// Indices (counting from start) of the elements x with rel(v, x), in order.
+template <class T, class R>
+std::vector<int> wh(R&& rel, int start, const T& v, const std::vector<T>& xs) {
+  std::vector<int> out;
+  for (size_t i = 0; i < xs.size(); ++i)
+    if (rel(v, xs[i])) out.push_back(start + static_cast<int>(i));
+  return out;
+}
+// wh with start index 1.
+template <class T, class R>
+std::vector<int> which(R&& rel, const T& v, const std::vector<T>& xs) {
+  return wh(std::forward<R>(rel), 1, v, xs);
+}
+
+std::string showTm_(const Tm& t);   // raw text: f(a,b), M[a,b], x.t, operators
+std::string showTm(const Tm& t);    // smartPar of the raw text
+// "" for no terms, else bra(open, terms by showTm joined by sep).
+std::string showSeq(const Tms& ts, const std::string& open, const std::string& sep);
+std::string showRule(const Rule& r);      // "l => r"
+std::string showNRule(const NRule& r);    // "(label)  l => r\n"
+std::string showNRule_(const NRule& r);   // showNRule without the final "\n"
+std::string showRules(const NRules& rs);  // the showNRule texts concatenated
+std::string showNRules(const NRules& rs); // same as showRules
+std::string showSubst(const MSubst& s);   // "x|-> a, y|-> f(b)"
+// The term's text with the subterm at pos highlighted by ansi Match (first argument unused).
+std::string showTmHat(int unused, const Position& pos, const Tm& t);
+// AFSM identifier mangling: "+" -> "xplus", "*" -> "xtimes", "'" -> "d".
+std::string showIdAFSM(const std::string& id);
+
+const Tm& lhs(const NRule& r);        // left-hand side
+const Tm& rhs(const NRule& r);        // right-hand side
+const Name& label(const NRule& r);    // label
+const MSubst& getenv(const OVL& o);   // the overlap's unifier
+POVL injPOVL(const OVL& o);           // the overlap as a parallel one with one inner rule
+PCP injPCP(const CP& cp);             // the critical pair as a parallel one
+OVL getOVL(const POVL& p);            // back from a parallel overlap with exactly one inner rule
+TBool andT(TBool a, TBool b);         // TUnknown wins over TFalse, TFalse over TTrue
+
+// pr: the value's text on standard output followed by a line break.
+void pr(const NRule& r);   // showNRule, then "\n"
+void pr(const NRules& rs); // showNRules, then "\n"
+void pr(const Tm& t);      // showTm, then "\n"
+void pr(const Decl& d);    // showDecl, then "\n"
+void pr(const Sig& s);     // showSig, then "\n"
+void pr(const Ty& t);      // showTy, then "\n"
+
+}  // namespace drim

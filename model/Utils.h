@@ -1,0 +1,155 @@
+// Small shared operations: collectors of symbols and variables, readers of
+// file sections, application spines, list and adjacency-list helpers, the
+// lambda-term text and the conversions between meta-terms and lambda-terms.
+#pragma once
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Types.h"
+
+namespace drim {
+
+using Names = std::vector<Name>;
+
+// Collectors, preorder left to right with repetitions; FLEX ends the run.
+Names funsyms(const Tm& t);    // function symbols
+Names freevars(const Tm& t);   // free object variables
+Names boundvars(const Tm& t);  // binder names
+Names freeMvars(const Tm& t);  // meta-variables, minus names bound above them
+Names funsymsRule(const Rule& r);       // funsyms of lhs then rhs
+Names funsymsNRule(const NRule& r);     // funsymsRule of the rule
+Names funsymsNRules(const NRules& rs);  // concatenated
+Names fvRule(const Rule& r);            // freeMvars of lhs then rhs
+Names fvRules(const Rules& rs);         // fvRule concatenated, first occurrences only
+Names fvRules(const NRules& rs);        // the same over labelled rules
+Names boundvarsR(const RTm& t);         // bound names of a raw term, preorder
+
+// Readers of the first section of a kind; empty when there is none.
+std::vector<RRule> getRULES(const RDecls& ds);
+Sig getFUN(const RDecls& ds);
+Sig getVAR(const RDecls& ds);
+Names getVARS(const RDecls& ds);  // names of the first VAR section
+
+const Name& sel_var(const Decl& d);  // the entry's name
+const Name& sel_fun(const Decl& d);  // the entry's name
+const Name& funsym(const Decl& d);   // the entry's name
+const Ty& sel_ty(const Decl& d);     // the entry's type
+const Ty& typeinfo(const Decl& d);   // the entry's type
+Names funsymsSig(const Sig& s);      // entry names in order
+Names funs(const Sig& s);            // entry names in order
+Names vars(const Sig& s);            // entry names in order
+Ty firstKnown(const Tys& ts);        // first type that is not Unknown, else Unknown
+const Name& rootfun(const Tm& t);    // f of f :< ts; else "not possible in rootfun."
+
+// Spines.
+std::pair<Term, Terms> strip(const Term& t);  // head and arguments of an application chain
+std::pair<Term, Terms> strip_(const Term& t, const Terms& more);  // with more appended
+std::pair<Tm, Tms> stripTm(const Tm& t);      // through two-argument symbols: second args
+std::pair<Tm, Tms> stripTm_(const Tm& t, const Tms& acc);  // starting with acc
+
+// Lambda-term text.
+std::string showTerm_(const Term& t);  // raw: "(f x y)", "(\x.f x)", "s :#: t", "End"
+std::string showTerm(const Term& t);   // smartPar of the raw text
+std::string showTmTRS(const Tm& t);    // showTerm of metaTOlterm
+inline const std::string lmd_symbol = "";
+
+// Conversions; metaTOlterm rejects FLEX, ltermTOmeta rejects End and an O head.
+Term metaTOlterm(const Tm& t);
+Tm ltermTOmeta(const Term& t);
+
+// Adjacency list: (node, targets) pairs, at most one per node.
+template <class A, class B>
+using Adj = std::vector<std::pair<A, std::vector<B>>>;
+
+// Puts the target in front of the source's entry and moves the entry to the front.
+template <class A, class B>
+Adj<A, B> add(const std::pair<A, B>& e, Adj<A, B> adj) {
+  auto it = std::find_if(adj.begin(), adj.end(), [&](const auto& p) { return p.first == e.first; });
+  if (it == adj.end()) {
+    adj.insert(adj.begin(), {e.first, std::vector<B>{e.second}});
+    return adj;
+  }
+  auto entry = std::move(*it);
+  adj.erase(it);
+  entry.second.insert(entry.second.begin(), e.second);
+  adj.insert(adj.begin(), std::move(entry));
+  return adj;
+}
+
+// Sources in order of first occurrence, targets in edge order without repeats.
+template <class A, class B>
+Adj<A, B> toAdj(const std::vector<std::pair<A, B>>& edges) {
+  Adj<A, B> adj;
+  for (auto it = edges.rbegin(); it != edges.rend(); ++it) adj = add(*it, std::move(adj));
+  for (auto& entry : adj) {
+    std::vector<B> firsts;
+    for (const auto& b : entry.second)
+      if (std::find(firsts.begin(), firsts.end(), b) == firsts.end()) firsts.push_back(b);
+    entry.second = std::move(firsts);
+  }
+  return adj;
+}
+
+// The value inside; an absent value ends the run.
+template <class T>
+const T& unJust(const std::optional<T>& v) {
+  DRIM_ASSERT(v.has_value(), "unJust: no value");
+  return *v;
+}
+
+// Consecutive pieces of n elements, the last one shorter; [] for n <= 0.
+template <class T>
+std::vector<std::vector<T>> chunks(int n, const std::vector<T>& xs) {
+  std::vector<std::vector<T>> out;
+  if (n <= 0) return out;
+  for (size_t i = 0; i < xs.size(); i += static_cast<size_t>(n))
+    out.emplace_back(xs.begin() + i, xs.begin() + std::min(xs.size(), i + static_cast<size_t>(n)));
+  return out;
+}
+
+// f on elements at equal places, as long as the shorter list.
+template <class A, class B, class F>
+auto map2(F&& f, const std::vector<A>& as, const std::vector<B>& bs) {
+  std::vector<decltype(f(as.front(), bs.front()))> out;
+  size_t n = std::min(as.size(), bs.size());
+  out.reserve(n);
+  for (size_t i = 0; i < n; ++i) out.push_back(f(as[i], bs[i]));
+  return out;
+}
+
+// n copies of v; a negative n gives the empty list.
+template <class T>
+std::vector<T> repeatn(int n, const T& v) {
+  return n <= 0 ? std::vector<T>{} : std::vector<T>(static_cast<size_t>(n), v);
+}
+
+int asc(char c);  // the character code (0..255)
+
+template <class T, class P>
+bool andMap(P&& p, const std::vector<T>& xs) { return std::all_of(xs.begin(), xs.end(), p); }
+template <class T, class P>
+bool orMap(P&& p, const std::vector<T>& xs) { return std::any_of(xs.begin(), xs.end(), p); }
+
+// xs # n: the n-th element counting from 1; an index outside the list ends the run.
+template <class T>
+const T& nth(const std::vector<T>& xs, long n) {
+  DRIM_ASSERT(n >= 1 && static_cast<size_t>(n) <= xs.size(),
+              "#: index " + std::to_string(n) + " outside a list of length " + std::to_string(xs.size()));
+  return xs[static_cast<size_t>(n - 1)];
+}
+
+// Whether every element of xs occurs in ys.
+template <class T>
+bool subseteq(const std::vector<T>& xs, const std::vector<T>& ys) {
+  return std::all_of(xs.begin(), xs.end(),
+                     [&](const T& x) { return std::find(ys.begin(), ys.end(), x) != ys.end(); });
+}
+
+void prin(const std::string& s);  // s and a line break to standard output
+void pri(const std::string& s);   // s to standard output
+
+}  // namespace drim

@@ -1,0 +1,129 @@
+// Lambda-term toolkit of the pattern unifier: fresh names, freezing,
+// variables, substitution with renaming, beta, composition and flex helpers.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Types.h"
+#include "model/Utils.h"
+
+namespace drim {
+
+// BinderCtx = [(kind, name)], newest first; kind 'B' both sides, 'L' left only, 'R' right only.
+using BinderCtx = std::vector<std::pair<char, Name>>;
+
+// ---------------------------------------------------------------------------
+// Fresh names, trace and failure.
+Name xxNewO(const Name& base);  // base followed by the next counter value
+Term xxNewW(const Name& base);  // W of xxNewO base
+
+// The disabled trace hook: gives x and writes nothing.
+template <class T>
+T xxtrace(const std::string& /*msg*/, T x) { return x; }
+
+LSubst xxFail(const std::string& msg);  // [("FAIL", O msg)]
+Name unO(const Term& t);                // x of O x; anything else ends the run
+
+// Freezing for matching: W x <-> C "*x".
+Term gr(const Term& t);  // every W x becomes C ('*' followed by x)
+Term rg(const Term& t);  // every C "*x" becomes W x
+
+// ---------------------------------------------------------------------------
+// Lists.
+
+// The value of the first pair with key k.
+template <class K, class V>
+std::optional<V> assoc(const K& k, const std::vector<std::pair<K, V>>& ps) {
+  for (const auto& p : ps)
+    if (p.first == k) return p.second;
+  return std::nullopt;
+}
+
+// Left fold: f(...f(f(a, y1), y2)..., yn), f taking the pair (accumulator, element).
+template <class A, class B, class F>
+A foldlN(F&& f, const std::pair<A, std::vector<B>>& start) {
+  A acc = start.first;
+  for (const auto& y : start.second) acc = f(std::pair<A, B>(std::move(acc), y));
+  return acc;
+}
+
+// Every element of xs is in ys.
+template <class T>
+bool subset(const std::vector<T>& xs, const std::vector<T>& ys) {
+  return std::all_of(xs.begin(), xs.end(),
+                     [&](const T& x) { return std::find(ys.begin(), ys.end(), x) != ys.end(); });
+}
+template <class T>
+bool supset(const std::vector<T>& xs, const std::vector<T>& ys) { return subset(ys, xs); }
+
+// xs without its element at 0-based index i; an index beyond the list ends the run.
+template <class T>
+std::vector<T> del(size_t i, const std::vector<T>& xs) {
+  DRIM_ASSERT(i < xs.size(), "del: index " + std::to_string(i) + " beyond a list of length " +
+                                 std::to_string(xs.size()));
+  std::vector<T> out;
+  out.reserve(xs.size() - 1);
+  for (size_t j = 0; j < xs.size(); ++j)
+    if (j != i) out.push_back(xs[j]);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Variables (left to right, repeats kept); a :#: pair or End ends the run.
+Names fv(const Term& t);   // free object variables
+Names bdv(const Term& t);  // binder names
+Names fmv(const Term& t);  // meta-variables
+
+// Substitution and beta; unchanged subterms are shared, binders renamed with fresh names.
+Term substvar(const Term& t, const Name& x, const Term& s);  // t with s for free O x
+Term rename(const Name& y, const Name& x, const Term& t);    // t with O y for free O x
+Term ap(const Term& s, const Term& t);                        // one beta step of s applied to t
+Term betaNF(const Term& t);                                   // one bottom-up beta pass
+Term red(const Term& s, const Terms& args);                   // s applied to args, reducing at the head
+Term subst(const Term& t, const Name& m, const Term& s);      // t with s for W m, no beta
+
+// Composition.
+LSubst co(const LSubst& th, const LSubst& acc);  // every binding of th applied to acc's values, in order
+LSubst composeAll(const LSubst& th);             // ordinary names oldest first, then the '%' pairs
+MSubst ltermsubTOmetasub(const LSubst& th);      // the same pairs with meta-term values
+
+// Dereferencing and occurs check through a substitution (searched front to back).
+Term devar(const LSubst& th, const Term& t);            // head meta-variable replaced while bound
+bool occ(const Name& m, const LSubst& th, const Term& t);  // m occurs in t, looking through th
+
+// The same two over any lookup (the value of a name's binding, or null).
+using SubstLookup = std::function<const Term*(const Name&)>;
+Term devarBy(const SubstLookup& look, const Term& t);
+bool occBy(const Name& m, const SubstLookup& look, const Term& t);
+
+// ---------------------------------------------------------------------------
+// Flex building blocks.
+Names mkvarsN(size_t n);  // z1 .. z9, z:, z;, ... (not drawn from the counter)
+
+// One argument name per element of xs.
+template <class T>
+Names mkvars(const std::vector<T>& xs) { return mkvarsN(xs.size()); }
+
+// The O names of the arguments common to as and bs, in the order of the shorter list.
+Terms eqsel(const Names& names, const Terms& as, const Terms& bs);
+
+Term discharge(const std::vector<std::pair<Term, Name>>& ps, const Term& t);  // listed subterms by O name
+Term abst(const Names& xs, const Term& t);                          // xs1. xs2. ... t
+Term hnf(const Names& xs, const Term& h, const Terms& args);        // xs. h applied to args
+Term ext(const Names& vs, const Term& t);                           // vs as leading args of every W
+
+// Subterm tests.
+Terms subterms(const Term& t);         // t first, then the children's subterms in order
+Terms strict_subterms(const Term& t);  // subterms without the leading t
+bool isStrictSubterm(const Term& s, const Term& t);  // s among strict_subterms t, without listing them
+bool global_restriction(const Name& h1, const Terms& as, const Name& h2, const Terms& bs);  // no arg strictly inside another
+bool local_restriction(const Term& h, const Terms& as);  // true exactly when as is empty
+char whichSide(const std::string& side);  // 'L' for "FR", 'R' for "RF"
+bool flexSymbol(const Name& n);           // n begins with '%'
+
+}  // namespace drim

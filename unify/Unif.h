@@ -1,0 +1,34 @@
+// Higher-order pattern unification and matching of lambda-terms; failure is
+// the pair named "FAIL", postponed flex-flex pairs sit under "%FLEX" names.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/Types.h"
+#include "unify/Lambda.h"
+
+namespace drim {
+
+// Entry points: the composed substitution (ordinary names oldest first, then '%' pairs).
+LSubst punify(const BinderCtx& ctx, const Term& s, const Term& t);  // unifier of s and t
+LSubst pmatch(const BinderCtx& ctx, const Term& p, const Term& t);  // matcher of pattern p, t's meta-variables frozen
+
+// Steps; every substitution here is newest first, as the unifier builds it.
+LSubst unif(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t);  // one equation
+LSubst cases(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t);  // by the heads
+LSubst rigidrigid(const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
+                  const LSubst& th);  // equal heads, arguments pairwise
+LSubst flexflex(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
+                const LSubst& th);  // two meta-variable applications
+LSubst flexflex1(const Name& f, const Terms& as, const Terms& bs, const LSubst& th);  // the same meta-variable
+LSubst flexflex2(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
+                 const LSubst& th);  // two different meta-variables
+LSubst flexflex2_(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
+                  const LSubst& th);  // the same as flexflex2
+LSubst flexrigid(const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
+                 const LSubst& th);  // f applied to as against rigid t; side "FR" or "RF"
+LSubst prune(const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
+             const Term& t);  // removes from t what may not stay
+
+}  // namespace drim
