@@ -9,7 +9,7 @@
 #include "model/CtorText.h"
 #include "model/Print.h"
 #include "model/Utils.h"
-#include "unify/Unify.h"
+#include "unify/Unif.h"
 
 namespace drim {
 

@@ -120,10 +120,7 @@ std::string showPos(const Position& p) {
   return out;
 }
 
-std::string ovlText(const OVL& o) { return showOVL(0, o); }
-std::string cpText(const CP& c) { return showCP(0, c); }
-
-std::string ovlsText(const std::vector<OVL>& os) { return "[" + sepBy(",", ovlText, os) + "]"; }
-std::string cpsText(const std::vector<CP>& cs) { return "[" + sepBy(",", cpText, cs) + "]"; }
+void ctorText(std::string& out, int, const OVL& o) { out += showOVL(0, o); }
+void ctorText(std::string& out, int, const CP& c) { out += showCP(0, c); }
 
 }  // namespace drim

@@ -22,9 +22,8 @@ std::string showPOVL(int mode, const POVL& o);                      // header an
 std::string fixed(const std::string& s);                             // header cut to the line width
 std::string lastCenter(int a, const std::string& s);                // s right-aligned near the centre
 std::string showPos(const Position& p);                              // "e" for the root, else the indices
-std::string ovlText(const OVL& o);                                   // text form: showOVL in mode 0
-std::string cpText(const CP& c);                                     // text form: showCP in mode 0
-std::string ovlsText(const std::vector<OVL>& os);                    // "[" texts separated by "," "]"
-std::string cpsText(const std::vector<CP>& cs);                      // "[" texts separated by "," "]"
+// Text forms, joining the constructor-text overloads: the pictures in mode 0 at every precedence.
+void ctorText(std::string& out, int prec, const OVL& o);
+void ctorText(std::string& out, int prec, const CP& c);
 
 }  // namespace drim

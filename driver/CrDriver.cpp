@@ -60,10 +60,10 @@ std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig&
   Result verdict = sn;
   long total = 0, open = 0;
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
-    const JoinOutcome j = joinableE(sn, rules, {}, std::vector<CP>{*cp});
+    const JoinVerdict j = joinableE(sn, rules, {}, std::vector<CP>{*cp});
     verdict = resAnd(verdict, j.verdict);
     total += j.total;
-    open += j.notJoined;
+    open += j.notEqual;
   }
   std::string out = "\nIs this system SN? ...";
   out += word(sn);

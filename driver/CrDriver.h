@@ -1,22 +1,20 @@
 // The built-in confluence check of a rule file and its answer text.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <utility>
 
 #include "driver/Com.h"
+#include "driver/SnDriver.h"
 #include "model/Types.h"
 
 namespace drim {
-
-using Loader = std::function<RDecls(const std::string&)>;
 
 std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig);  // verdict and proof text
 std::string showResult(const std::pair<Result, std::string>& r);            // verdict, text, verdict
 void ckCRtrsfile(const OutDir& outdir, const std::string& file);            // the `cr --drim` step of one file
 std::pair<Result, std::string> ckCRtrs(int logMode, const OutDir& outdir, const Loader& load,
-                                       const std::string& file);            // check a loaded file, print nothing
+                                       const std::string& file);            // check a loaded file; the outdir is not used
 void crtrs(const std::string& file);                                          // check a file, print in log mode 0
 void cr(const NRules& rules, const Sig& sig);                                 // check a system, print in log mode 0
 

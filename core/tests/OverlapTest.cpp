@@ -1,0 +1,118 @@
+#include "core/Overlap.h"
+
+#include <gtest/gtest.h>
+
+#include "TermsForTests.h"
+#include "core/ApForm.h"
+#include "model/Cells.h"
+#include "model/Print.h"
+
+namespace drim {
+namespace {
+
+using namespace test;
+
+TEST(Numbering, MarkersFollowTheCharacterCodes) {
+  NRules rs;
+  for (int i = 1; i <= 53; ++i) rs.push_back(rule(std::to_string(i), c("a"), c("b")));
+  const NRules n = numbering(rs);
+  EXPECT_EQ(n[0].label, "11");
+  EXPECT_EQ(n[8].label, "99");
+  EXPECT_EQ(n[9].label, ":10");
+  EXPECT_EQ(n[10].label, ";11");
+  EXPECT_EQ(n[52].label, "e53");
+  EXPECT_EQ(n[52].rule, rs[52].rule);
+  EXPECT_EQ(markeq({rule("1", c("a"), c("b"))})[0].label, "e1");
+}
+
+TEST(FvExt, RaisesEveryMetaVariableApplication) {
+  const Tm t = f("f", {m("M", {c("a")}), lam("x", m("N")), v("y")});
+  EXPECT_EQ(fvExt({"x", "y"}, t),
+            f("f", {m("M", {c("a"), v("x"), v("y")}), lam("x", m("N", {v("x"), v("y")})), v("y")}));
+  EXPECT_EQ(fvExt({}, t), t);
+  EXPECT_THROW(fvExt({"x"}, mkFlex(m("M"), v("x"))), Error);
+}
+
+TEST(Only, TheSingleReductOrTheTwoTexts) {
+  EXPECT_EQ(only({{c("a"), {"1"}}}), c("a"));
+  try {
+    only({});
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "only: cannot have EMPTY possibility");
+  }
+  try {
+    only({{c("a"), {"1"}}, {c("b"), {}}});
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "only: cannot have many possibility [(\"a\" :< [],[\"1\"]),(\"b\" :< [],[])]");
+  }
+}
+
+class OverlapsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { xxSetLogMode(2); }
+};
+
+TEST_F(OverlapsTest, NoRootOverlapOfARuleWithItself) {
+  EXPECT_TRUE(overlaps({rule("1", f("f", {m("X")}), m("X"))}).empty());
+  EXPECT_TRUE(overlaps({apRule(), apRule()}).empty());
+}
+
+TEST_F(OverlapsTest, TwoRulesOverlapOnceAtTheRootTheEarlierOuter) {
+  const NRule r1 = rule("1", f("f", {m("X")}), c("a"));
+  const NRule r2 = rule("2", f("f", {c("b")}), c("c"));
+  const std::vector<OVL> os = overlaps({r1, r2});
+  ASSERT_EQ(os.size(), 1u);
+  EXPECT_EQ(os[0].outer, r1);
+  EXPECT_EQ(os[0].inner, r2);
+  EXPECT_EQ(os[0].pos, Position{});
+  EXPECT_EQ(showSubst(os[0].unifier), "X|-> b");
+  EXPECT_TRUE(os[0].flex.empty());
+  const std::vector<OVL> rev = overlaps({r2, r1});
+  ASSERT_EQ(rev.size(), 1u);
+  EXPECT_EQ(rev[0].outer.label, "2");
+
+  const CP cp = computeCP(os[0]);
+  EXPECT_EQ(cp.peak, f("f", {c("b")}));
+  EXPECT_EQ(cp.outerReduct, (std::pair<Name, Tm>{"1", c("a")}));
+  EXPECT_EQ(cp.innerReduct, (std::pair<Name, Tm>{"2", c("c")}));
+}
+
+TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
+  const NRule outer1 = rule("1", f("g", {lam("x", f("h", {v("x")}))}), c("a"));
+  const NRule inner = rule("2", f("h", {m("Y")}), c("b"));
+  std::vector<OVL> os = overlap(numbering({outer1, inner})[0], numbering({outer1, inner})[1]);
+  ASSERT_EQ(os.size(), 1u);
+  EXPECT_EQ(os[0].inner.label, "2_x");
+  EXPECT_EQ(os[0].pos, (Position{1, 1}));
+  EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x")})}));
+
+  const NRule outer2 = rule("1", f("g", {lam("x", lam("y", f("h", {v("x"), v("y")})))}), c("a"));
+  const NRule inner2 = rule("2", f("h", {m("Y"), m("Z")}), c("b"));
+  os = overlap(numbering({outer2, inner2})[0], numbering({outer2, inner2})[1]);
+  ASSERT_EQ(os.size(), 1u);
+  EXPECT_EQ(os[0].inner.label, "2_xy");
+  EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x"), v("y")}), m("Z'", {v("x"), v("y")})}));
+}
+
+TEST_F(OverlapsTest, TheFiftyThirdRuleIsOuterInBothOrders) {
+  NRules rs{rule("1", f("f", {m("X")}), c("a"))};
+  for (int i = 2; i <= 52; ++i) rs.push_back(rule(std::to_string(i), c("g" + std::to_string(i)), c("a")));
+  rs.push_back(rule("53", f("f", {c("b")}), c("c")));
+  const std::vector<OVL> os = overlaps(rs);
+  ASSERT_EQ(os.size(), 2u);
+  EXPECT_EQ(os[0].outer.label + "/" + os[0].inner.label, "1/53");
+  EXPECT_EQ(os[1].outer.label + "/" + os[1].inner.label, "53/1");
+}
+
+TEST_F(OverlapsTest, CountsFromZeroForEveryPair) {
+  xxSetCounter(42);
+  const NRule r1 = rule("1", f("f", {m("X", {c("a")})}), c("a"));
+  const NRule r2 = rule("2", f("f", {m("Y", {c("b")})}), c("c"));
+  (void)overlap(numbering({r1, r2})[0], numbering({r1, r2})[1]);
+  EXPECT_LT(xxGetCounter(), 42);
+}
+
+}  // namespace
+}  // namespace drim
