@@ -3,10 +3,13 @@
 
 #include "core/ApForm.h"
 #include "core/Criteria.h"
+#include "core/Normalise.h"
 #include "core/Overlap.h"
 #include "core/Pictures.h"
+#include "core/Rewrite.h"
 #include "core/Schema.h"
 #include "core/SchemaCheck.h"
+#include "core/Simul.h"
 #include "core/Subst.h"
 #include "core/Translate.h"
 #include "core/Variants.h"

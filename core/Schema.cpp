@@ -2,10 +2,52 @@
 // relations of the General Schema.
 #include "core/Schema.h"
 
+#include "core/ApForm.h"
+#include "core/Subst.h"
+#include "model/Cells.h"
+#include "model/Typing.h"
+#include "model/Utils.h"
+
 namespace drim {
 
 namespace {
-[[noreturn]] void notYet(const char* f) { throw Error(std::string(f) + ": not built yet"); }
+
+// pos with i put in front of each of ps, appended to out.
+void prefixed(int i, const std::vector<TyPos>& ps, std::vector<TyPos>& out) {
+  for (const auto& p : ps) {
+    TyPos q;
+    q.reserve(p.size() + 1);
+    q.push_back(i);
+    q.insert(q.end(), p.begin(), p.end());
+    out.push_back(std::move(q));
+  }
+}
+
+std::vector<TyPos> polarity(const Ty& t, bool positive) {
+  return std::visit(
+      [&](const auto& n) -> std::vector<TyPos> {
+        using T = std::decay_t<decltype(n)>;
+        std::vector<TyPos> out;
+        if constexpr (std::is_same_v<T, TyB>) {
+          if (positive) out.push_back({});
+        } else if constexpr (std::is_same_v<T, TyArrow>) {
+          for (size_t i = 0; i < n.args.size(); ++i)
+            prefixed(static_cast<int>(i + 1), polarity(n.args[i], !positive), out);
+          prefixed(0, polarity(n.result, positive), out);
+        } else if constexpr (std::is_same_v<T, TyCon>) {
+          if (positive) {
+            out.push_back({});
+            for (size_t i = 0; i < n.args.size(); ++i)
+              prefixed(static_cast<int>(i + 1), polarity(n.args[i], true), out);
+          }
+        } else {
+          throw Error(positive ? "posPos: no case for the type ?" : "posNeg: no case for the type ?");
+        }
+        return out;
+      },
+      t->v);
+}
+
 }  // namespace
 
 std::string showStatus(Status s) {
@@ -17,21 +59,102 @@ std::string showStatus(Status s) {
   return "";
 }
 
-std::vector<TyPos> posPos(const Ty&) { notYet("posPos"); }
-std::vector<TyPos> posNeg(const Ty&) { notYet("posNeg"); }
-std::vector<TyPos> posTy(const Ty&, const Ty&) { notYet("posTy"); }
-Tys mols(const Ty&) { notYet("mols"); }
+std::vector<TyPos> posPos(const Ty& t) { return polarity(t, true); }
+std::vector<TyPos> posNeg(const Ty& t) { return polarity(t, false); }
 
-std::vector<std::pair<Name, Name>> mk(const NRule&) { notYet("mk"); }
-FunGraph mkFundep(const NRules&) { notYet("mkFundep"); }
-std::vector<std::pair<Ty, Ty>> mktyd(const Decl&) { notYet("mktyd"); }
-TyGraph mkTydep(const Sig&) { notYet("mkTydep"); }
+std::vector<TyPos> posTy(const Ty& a, const Ty& b) {
+  std::vector<TyPos> out;
+  const auto* ab = std::get_if<TyB>(&a->v);
+  const auto* bb = std::get_if<TyB>(&b->v);
+  if (ab && bb) {
+    if (ab->name == bb->name) out.push_back({});
+    return out;
+  }
+  const auto* bc = std::get_if<TyCon>(&b->v);
+  if (std::holds_alternative<TyCon>(a->v) && bc) {
+    if (a == b) {
+      out.push_back({});
+      return out;
+    }
+    for (size_t i = 0; i < bc->args.size(); ++i)
+      prefixed(static_cast<int>(i + 1), posTy(a, bc->args[i]), out);
+    return out;
+  }
+  if (const auto* arr = std::get_if<TyArrow>(&b->v)) {
+    for (size_t i = 0; i < arr->args.size(); ++i)
+      prefixed(static_cast<int>(i + 1), posTy(a, arr->args[i]), out);
+    prefixed(0, posTy(a, arr->result), out);
+    return out;
+  }
+  if (std::holds_alternative<TyUnknown>(b->v)) throw Error("posTy: no case for the type ?");
+  return out;
+}
+
+Tys mols(const Ty& t) {
+  if (const auto* arr = std::get_if<TyArrow>(&t->v)) {
+    Tys out;
+    for (const auto& s : arr->args) {
+      Tys m = mols(s);
+      out.insert(out.end(), m.begin(), m.end());
+    }
+    Tys m = mols(arr->result);
+    out.insert(out.end(), m.begin(), m.end());
+    return out;
+  }
+  if (std::holds_alternative<TyUnknown>(t->v)) throw Error("mols: no case for the type ?");
+  return {t};
+}
+
+std::vector<std::pair<Name, Name>> mk(const NRule& r) {
+  const auto* f = std::get_if<TmFun>(&r.rule.lhs->v);
+  if (!f) throw Error("Illegal rule format detected at mkFundep.");
+  std::vector<std::pair<Name, Name>> edges;
+  std::vector<Name> seen;
+  for (const auto& g : funsyms(r.rule.rhs)) {
+    if (g == f->f || std::find(seen.begin(), seen.end(), g) != seen.end()) continue;
+    seen.push_back(g);
+    edges.push_back({f->f, g});
+  }
+  return edges;
+}
+
+FunGraph mkFundep(const NRules& rs) {
+  std::vector<std::pair<Name, Name>> edges;
+  for (const auto& r : rs) {
+    auto e = mk(r);
+    edges.insert(edges.end(), e.begin(), e.end());
+  }
+  return toAdj(edges);
+}
+
+std::vector<std::pair<Ty, Ty>> mktyd(const Decl& d) {
+  std::vector<std::pair<Ty, Ty>> edges;
+  const auto* arr = std::get_if<TyArrow>(&d.type->v);
+  if (!arr) return edges;
+  Tys atoms;
+  for (const auto& s : arr->args)
+    for (const auto& m : mols(s))
+      if (std::find(atoms.begin(), atoms.end(), m) == atoms.end()) atoms.push_back(m);
+  if (auto it = std::find(atoms.begin(), atoms.end(), arr->result); it != atoms.end()) atoms.erase(it);
+  for (const auto& x : atoms) edges.push_back({arr->result, x});
+  return edges;
+}
+
+TyGraph mkTydep(const Sig& sig) {
+  std::vector<std::pair<Ty, Ty>> edges;
+  for (const auto& d : sig) {
+    auto e = mktyd(d);
+    edges.insert(edges.end(), e.begin(), e.end());
+  }
+  return toAdj(edges);
+}
 
 std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
   std::vector<Name> recorded;
   if (isLoop_(g, recorded)) return {true, recorded};
   return {false, {}};
 }
+
 std::pair<bool, std::vector<Name>> tesloop() {
   return isLoop(FunGraph{{"a", {"b"}}, {"b", {"c"}}, {"c", {"d"}}});
 }
@@ -43,29 +166,114 @@ StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig) {
   tb.equal = equal;
   return tb;
 }
+
 Sig detach(const StatusTable& tb) {
   Sig sig;
   sig.reserve(tb.entries.size());
   for (const auto& e : tb.entries) sig.push_back(Decl{e.first, e.second.first});
   return sig;
 }
+
 Ty getty(const StatusTable& tb, const Name& f) {
   for (const auto& e : tb.entries)
     if (e.first == f) return e.second.first;
   throw Error("no fun sym " + f + " in getty");
 }
+
 Status getStatus(const StatusTable& tb, const Name& f) {
   for (const auto& e : tb.entries)
     if (e.first == f) return e.second.second;
   throw Error("no fun sym " + f + " in getStatus");
 }
 
-bool ckab(const Tm&, const Tm&) { notYet("ckab"); }
-Tms subtms(const Tm&) { notYet("subtms"); }
-bool sup(const Tm&, const Tm&) { notYet("sup"); }
-bool gtSt(const Sig&, const Sig&, const std::vector<Name>&, const Tm&, const Tm&) { notYet("gtSt"); }
-bool gtstl(const Sig&, const Sig&, const std::vector<Name>&, const Tm&, const Tm&) { notYet("gtstl"); }
-bool sup_(const std::vector<Name>&, const Tm&, const Tm&) { notYet("sup'"); }
-bool csup(const Tm&, const Tm&) { notYet("csup"); }
+bool ckab(const Tm& s, const Tm& t) {
+  const auto* f = std::get_if<TmFun>(&s->v);
+  const auto* g = std::get_if<TmFun>(&t->v);
+  if (!f || !g || !f->args.empty() || !g->args.empty()) return false;
+  lpr("(const " + f->f + ">" + g->f + ")");
+  return f->f != g->f;
+}
+
+namespace {
+void subtmsInto(const Tm& t, Tms& out) {
+  out.push_back(t);
+  std::visit(
+      [&](const auto& n) {
+        using T = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<T, TmFun> || std::is_same_v<T, TmMeta>) {
+          for (const auto& u : n.args) subtmsInto(u, out);
+        } else if constexpr (std::is_same_v<T, TmAbs>) {
+          subtmsInto(n.body, out);
+        } else if constexpr (std::is_same_v<T, TmFlex>) {
+          throw Error("subtms: a postponed flex-flex pair");
+        }
+      },
+      t->v);
+}
+
+// The strict subterms of s: subtms without its first element.
+Tms strictSubtms(const Tm& s) {
+  Tms all = subtms(s);
+  all.erase(all.begin());
+  return all;
+}
+
+// The result type of a term for gtstl: a variable or an abstraction is Unknown.
+Ty resultTy(const Sig& sig, const Sig& msig, const Tm& t) {
+  if (std::holds_alternative<TmV>(t->v) || std::holds_alternative<TmAbs>(t->v)) return mkUnknown();
+  return typeOfTm(t, sig, msig);
+}
+}  // namespace
+
+Tms subtms(const Tm& t) {
+  Tms out;
+  subtmsInto(t, out);
+  return out;
+}
+
+bool sup(const Tm& s, const Tm& t) {
+  if (const auto* f = std::get_if<TmFun>(&s->v); f && f->args.size() == 1 && std::holds_alternative<TmV>(t->v)) {
+    if (const auto* m = std::get_if<TmMeta>(&f->args[0]->v); m && m->args.empty()) return true;
+  }
+  for (const auto& u : strictSubtms(s))
+    if (alphaEq(t, u)) return true;
+  return false;
+}
+
+bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+  const auto* sa = std::get_if<TmAbs>(&s->v);
+  const auto* ta = std::get_if<TmAbs>(&t->v);
+  if (sa && ta) {
+    std::vector<Name> vs;
+    vs.reserve(vars.size() + 1);
+    vs.push_back(sa->x);
+    vs.insert(vs.end(), vars.begin(), vars.end());
+    if (sa->x == ta->x) return gtSt(sig, msig, vs, sa->body, ta->body);
+    return gtSt(sig, msig, vs, sa->body, mrename(sa->x, ta->x, ta->body));
+  }
+  return sup(s, t) || gtstl(sig, msig, vars, s, t);
+}
+
+bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+  const auto* m = std::get_if<TmMeta>(&t->v);
+  if (!m) return false;
+  if (!(resultTy(sig, msig, s) == resultTy(sig, msig, t))) return false;
+  if (subsetvars(m->args, vars)) return false;
+  const auto ms = freeMvars(s);
+  return std::find(ms.begin(), ms.end(), m->m) != ms.end();
+}
+
+bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) {
+  for (const auto& u : strictSubtms(s))
+    if (alphaWith(set, t, u)) return true;
+  return false;
+}
+
+bool csup(const Tm& s, const Tm& t) {
+  const auto* sa = std::get_if<TmAbs>(&s->v);
+  const auto* ta = std::get_if<TmAbs>(&t->v);
+  if (sa && ta && sa->x == ta->x) return csup(sa->body, ta->body);
+  return sup(s, t);
+}
 
 }  // namespace drim

@@ -1,21 +1,90 @@
 // Renaming apart, positions in terms, validity of unifiers, answer conjunction.
 #include "core/Variants.h"
 
+#include <algorithm>
+
+#include "core/ApForm.h"
+#include "model/CtorText.h"
+#include "model/Utils.h"
+
 namespace drim {
 
 namespace {
-[[noreturn]] void notYet(const char* f) { throw Error(std::string(f) + ": not built yet"); }
+
+// Rebuilds the arguments with f; gives nullopt-like "unchanged" by returning false.
+template <class F>
+bool mapArgs(const Tms& ts, F&& f, Tms& out) {
+  bool changed = false;
+  out.reserve(ts.size());
+  for (const auto& t : ts) {
+    out.push_back(f(t));
+    if (out.back().get() != t.get()) changed = true;
+  }
+  return changed;
+}
+
+bool elem(const Name& x, const std::vector<Name>& xs) {
+  return std::find(xs.begin(), xs.end(), x) != xs.end();
+}
+
+// bound: the binders in scope, so an occurrence bound inside the side gets
+// the bound suffix even when the same name also occurs free in that side.
+Tm variGo(const std::vector<Name>& fv, std::vector<Name>& bound, const Tm& t,
+          const std::string& a, const std::string& b) {
+  return std::visit(
+      [&](const auto& n) -> Tm {
+        using T = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<T, TmV>) {
+          const bool isFree = elem(n.name, fv) && !elem(n.name, bound);
+          Name x = isFree ? ren(n.name) : ren(n.name) + b;
+          return x == n.name ? t : mkV(std::move(x));
+        } else if constexpr (std::is_same_v<T, TmAbs>) {
+          bound.push_back(n.x);
+          Tm body = variGo(fv, bound, n.body, a, b);
+          bound.pop_back();
+          Name x = ren(n.x) + b;
+          if (x == n.x && body.get() == n.body.get()) return t;
+          return mkAbs(std::move(x), std::move(body));
+        } else if constexpr (std::is_same_v<T, TmFun>) {
+          Tms args;
+          if (!mapArgs(n.args, [&](const Tm& u) { return variGo(fv, bound, u, a, b); }, args)) return t;
+          return mkFun(n.f, std::move(args));
+        } else if constexpr (std::is_same_v<T, TmMeta>) {
+          Tms args;
+          bool changed = mapArgs(n.args, [&](const Tm& u) { return variGo(fv, bound, u, a, b); }, args);
+          Name m = ren(n.m) + a;
+          if (!changed && m == n.m) return t;
+          return mkMeta(std::move(m), std::move(args));
+        } else {
+          throw Error("vari: a postponed flex-flex pair in a rule");
+        }
+      },
+      t->v);
+}
+
+[[noreturn]] void noPosition(const char* who, const Position& p, const Tm& t) {
+  throw Error(std::string("<") + who + "> no position " + ctorText(p) + " in " + ctorText(t));
+}
+
 }  // namespace
 
 Name ren(const Name& x) {
   Name r = x;
-  for (char& c : r)
-    if (c == '\'') c = 'd';
+  std::replace(r.begin(), r.end(), '\'', 'd');
   return r;
 }
 
-NRule variant(const NRule&, const std::string&, const std::string&) { notYet("variant"); }
-Tm vari(const std::vector<Name>&, const Tm&, const std::string&, const std::string&) { notYet("vari"); }
+Tm vari(const std::vector<Name>& fv, const Tm& t, const std::string& a, const std::string& b) {
+  std::vector<Name> bound;
+  return variGo(fv, bound, t, a, b);
+}
+
+NRule variant(const NRule& r, const std::string& a, const std::string& b) {
+  const Tm& l = r.rule.lhs;
+  const Tm& rh = r.rule.rhs;
+  return NRule{r.label, Rule{vari(freevars(l), l, a, b), vari(freevars(rh), rh, a, b)}};
+}
+
 NRules variantR(const NRules& rs, const std::string& a, const std::string& b) {
   NRules out;
   out.reserve(rs.size());
@@ -23,32 +92,126 @@ NRules variantR(const NRules& rs, const std::string& a, const std::string& b) {
   return out;
 }
 
-Tm unvari(const Tm&, char) { notYet("unvari"); }
+Tm unvari(const Tm& t, char c) {
+  return std::visit(
+      [&](const auto& n) -> Tm {
+        using T = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<T, TmV>) {
+          return t;
+        } else if constexpr (std::is_same_v<T, TmAbs>) {
+          Tm body = unvari(n.body, c);
+          return body.get() == n.body.get() ? t : mkAbs(n.x, std::move(body));
+        } else if constexpr (std::is_same_v<T, TmFun>) {
+          Tms args;
+          if (!mapArgs(n.args, [&](const Tm& u) { return unvari(u, c); }, args)) return t;
+          return mkFun(n.f, std::move(args));
+        } else if constexpr (std::is_same_v<T, TmMeta>) {
+          Tms args;
+          bool changed = mapArgs(n.args, [&](const Tm& u) { return unvari(u, c); }, args);
+          Name m = cut(n.m, c);
+          if (!changed && m == n.m) return t;
+          return mkMeta(std::move(m), std::move(args));
+        } else {
+          throw Error("unvari: a postponed flex-flex pair in a rule");
+        }
+      },
+      t->v);
+}
+
 NRule unvariant(const NRule& r, char c) {
   return NRule{r.label, Rule{unvari(r.rule.lhs, c), unvari(r.rule.rhs, c)}};
 }
+
 NRules unvariantR(const NRules& rs, char c) {
   NRules out;
   out.reserve(rs.size());
   for (const auto& r : rs) out.push_back(unvariant(r, c));
   return out;
 }
+
 Name cut(const Name& s, char c) {
   DRIM_ASSERT(!s.empty(), "init_last: empty list");
   return s.back() == c ? s.substr(0, s.size() - 1) : s;
 }
 
-Tm sel(const Tm&, const Position&) { notYet("sel"); }
-Tm replace(const Tm&, const Position&, const Tm&) { notYet("replace"); }
-std::vector<Name> bvsUpto(const Position&, const Tm&) { notYet("bvsUpto"); }
+Tm sel(const Tm& t, const Position& p) {
+  Tm cur = t;
+  for (size_t k = 0; k < p.size(); ++k) {
+    const int i = p[k];
+    if (const auto* f = std::get_if<TmFun>(&cur->v); f && !f->args.empty()) {
+      cur = nth(f->args, i);
+    } else if (const auto* m = std::get_if<TmMeta>(&cur->v); m && !m->args.empty()) {
+      cur = nth(m->args, i);
+    } else if (const auto* a = std::get_if<TmAbs>(&cur->v); a && i == 1) {
+      cur = a->body;
+    } else {
+      noPosition("sel", Position(p.begin() + k, p.end()), cur);
+    }
+  }
+  return cur;
+}
+
+namespace {
+Tm replaceAt(const Tm& t, const Position& p, size_t k, const Tm& s) {
+  if (k == p.size()) return s;
+  const int i = p[k];
+  if (const auto* a = std::get_if<TmAbs>(&t->v); a && i == 1)
+    return mkAbs(a->x, replaceAt(a->body, p, k + 1, s));
+  auto rebuild = [&](const Tms& args) {
+    const Tm& old = nth(args, i);
+    Tms out = args;
+    out[static_cast<size_t>(i - 1)] = replaceAt(old, p, k + 1, s);
+    return out;
+  };
+  if (const auto* f = std::get_if<TmFun>(&t->v); f && !f->args.empty())
+    return mkFun(f->f, rebuild(f->args));
+  if (const auto* m = std::get_if<TmMeta>(&t->v); m && !m->args.empty())
+    return mkMeta(m->m, rebuild(m->args));
+  throw Error("replace: no position " + ctorText(Position(p.begin() + k, p.end())) + " in " + ctorText(t));
+}
+}  // namespace
+
+Tm replace(const Tm& t, const Position& p, const Tm& s) { return replaceAt(t, p, 0, s); }
+
+std::vector<Name> bvsUpto(const Position& p, const Tm& t) {
+  std::vector<Name> out;
+  Tm cur = t;
+  for (size_t k = 0; k < p.size(); ++k) {
+    const int i = p[k];
+    if (const auto* a = std::get_if<TmAbs>(&cur->v); a && i == 1) {
+      out.push_back(a->x);
+      cur = a->body;
+    } else if (const auto* f = std::get_if<TmFun>(&cur->v)) {
+      cur = nth(f->args, i);
+    } else if (const auto* m = std::get_if<TmMeta>(&cur->v)) {
+      cur = nth(m->args, i);
+    } else {
+      noPosition("bvsUpto", Position(p.begin() + k, p.end()), cur);
+    }
+  }
+  return out;
+}
 
 bool valueNvRule(const Name& label) {
   const Name last2 = label.size() < 2 ? label : label.substr(label.size() - 2);
   return last2 == "-v" || last2 == "-p";
 }
-bool invalid(const MSubst&, const std::vector<Name>&) { notYet("invalid"); }
+
+bool invalid(const MSubst& th, const std::vector<Name>& labels) {
+  for (const auto& pr : th)
+    if (pr.first == "FAIL") return true;
+  return std::any_of(labels.begin(), labels.end(), valueNvRule) && !valueUnifier(th);
+}
+
 bool valid(const MSubst& th, const std::vector<Name>& labels) { return !invalid(th, labels); }
-bool consistent(const MSubst&) { notYet("consistent"); }
+
+bool consistent(const MSubst& th) {
+  if (!hasSame(th)) return true;
+  for (size_t i = 0; i < th.size(); ++i)
+    for (size_t j = i + 1; j < th.size(); ++j)
+      if (th[i] == th[j]) return true;
+  return false;
+}
 
 Result resAnd(Result a, Result b) {
   if (a == Result::NO || b == Result::NO) return Result::NO;

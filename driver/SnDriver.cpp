@@ -1,19 +1,54 @@
 // The termination driver: General Schema text and the `sn --drim` answers.
 #include "driver/SnDriver.h"
 
+#include "core/Translate.h"
+#include "driver/Afsm.h"
+#include "model/Cells.h"
+#include "model/CtorText.h"
+#include "model/PrintTy.h"
+#include "reader/Parser.h"
+
 namespace drim {
 
-namespace {
-[[noreturn]] void notYet(const char* f) { throw Error(std::string(f) + ": not built yet"); }
-}  // namespace
+GSTriple generalSchema(const NRules& rules, const Sig& sig) {
+  xxResetSNlog();
+  GSOutcome out = theGS(rules, sig);
+  // The log is read only now that the check has finished.
+  std::string text = "******** Modified General Schema criterion ********\n";
+  text += snLogText();
+  text += out.verdict ? "#SN!" : "#No idea..";
+  return GSTriple{out.verdict, out.failed, std::move(text)};
+}
 
-GSTriple generalSchema(const NRules&, const Sig&) { notYet("generalSchema"); }
-void ckSNtrs(int, const OutDir&, const Loader&, const std::string&) { notYet("sn --drim"); }
-void ckSNtrsfile(const OutDir&, const std::string&) { notYet("sn --drim"); }
-void ckSNxml(const OutDir&, const std::string&) { notYet("sn --drim on XML problems"); }
-void sntrs(const std::string&) { notYet("sntrs"); }
-void snXML(const std::string&) { notYet("snXML"); }
-RDecls safeLoadtrs(const std::string&) { notYet("safeLoadtrs"); }
-RDecls safeLoadXMLasTRS(const std::string&) { notYet("safeLoadXMLasTRS"); }
+void ckSNtrs(int logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
+  const RDecls ds = load(file);
+  xxSetLogMode(logMode);
+  const NRules rules = toDRIM(ds);
+  const Sig sig = sigDRIM(ds);
+  GSTriple gs = generalSchema(rules, sig);
+  std::string text = std::move(gs.text);
+  text += "\n******** Signature ********\n";
+  for (const auto& d : sig) text += showDeclAFSM(d);
+  text += "\n";
+  text += showRulesAxs(rules, {});
+  text += "\n\n";
+  text += ctorText(bool2result(gs.verdict));
+  use_outdir(file, outdir, std::string("sn"), text);
+}
+
+void ckSNtrsfile(const OutDir& outdir, const std::string& file) { ckSNtrs(2, outdir, safeLoadtrs, file); }
+
+// The XML conversion is not part of this build yet: the stand-in ends the run.
+void ckSNxml(const OutDir&, const std::string&) { throw Error("sn --drim on XML problems: not built yet"); }
+
+void sntrs(const std::string& file) { ckSNtrs(0, std::nullopt, safeLoadtrs, file); }
+
+void snXML(const std::string& file) { ckSNtrs(2, std::nullopt, safeLoadXMLasTRS, file); }
+
+RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
+
+RDecls safeLoadXMLasTRS(const std::string&) {
+  throw Error("loading XML problems: not built yet");
+}
 
 }  // namespace drim

@@ -1,0 +1,217 @@
+// Bounded normalisation, joinability verdicts, redundant rules and disch.
+#include "core/Normalise.h"
+
+#include <algorithm>
+
+#include "core/Subst.h"
+#include "core/Variants.h"
+#include "model/Cells.h"
+#include "model/Utils.h"
+#include "unify/Lambda.h"
+
+namespace drim {
+
+// ---------------------------------------------------------------------------
+// Normalisation
+
+std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules) {
+  Tm cur = t;
+  for (;; ++n) {
+    if (n == 10) return std::nullopt;
+    Tm next = rewriteN(cur, rules);
+    // The second search runs only when the step changed nothing visible: a
+    // rule that maps a term to itself must not pass for a normal form.
+    if (alphaEq(next, cur) && allMatches(cur, rules).empty()) return cur;
+    cur = next;
+  }
+}
+
+std::optional<Tm> normalise(const Tm& t, const NRules& rules) { return normalise_(0, t, rules); }
+
+// ---------------------------------------------------------------------------
+// Verdicts
+
+bool decideEq(const Tm& s, const Tm& t, const NRules& eqs, const TmPairs&) {
+  if (alphaEq(s, t)) return true;
+  NRules both = eqs;
+  for (const auto& e : eqs) both.push_back(swap(e));
+  for (const auto& e : both) {
+    Tm s1 = rewrite1(s, e);
+    if (alphaEq(s1, t)) return true;
+    Tm t1 = rewrite1(t, e);
+    if (alphaEq(t1, s) || alphaEq(s1, t1)) return true;
+  }
+  return false;
+}
+
+JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
+                    const TmPairs& flex) {
+  std::optional<Tm> nf1 = normalise(s, rules);
+  if (!nf1) return {false, Result::MAYBE};
+  std::optional<Tm> nf2 = normalise(t, rules);
+  if (!nf2) return {false, Result::MAYBE};
+  bool eq = decideEq(*nf1, *nf2, eqs, flex);
+  Result v = Result::MAYBE;
+  if (a == Result::YES) v = eq ? Result::YES : Result::NO;
+  else if (a == Result::MAYBE && !eq) v = Result::NO;
+  return {eq, v};
+}
+
+JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps) {
+  JoinVerdict out{a, static_cast<int>(cps.size()), 0};
+  for (const auto& cp : cps) {
+    auto [eq, v] = isJoinE(a, cp.outerReduct.second, cp.innerReduct.second, rules, eqs, cp.ovl.flex);
+    out.verdict = resAnd(out.verdict, v);
+    if (!eq) ++out.notEqual;
+  }
+  return out;
+}
+
+Result redun(const NRule& r, const NRules& rules) {
+  NRules others = rules;
+  auto it = std::find(others.begin(), others.end(), r);
+  if (it != others.end()) others.erase(it);
+  return isJoinE(Result::YES, r.rule.lhs, r.rule.rhs, others, {}, {}).second;
+}
+
+NRules redundant(const NRules& rules) {
+  NRules out;
+  for (const auto& r : rules)
+    if (redun(r, rules) == Result::YES) out.push_back(r);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Meeting under reduct functions
+//
+// The reducts are compared as a lazy "some x of xs, some y of ys" would
+// compare them, with ys computed once: the first x is produced, then the ys
+// one by one until one is alpha-equal to it, then the further x against all
+// ys. The fresh names drawn on the way are exactly those of that order.
+
+namespace {
+// Some term of g(a) alpha-equal to some term of f(b): g streamed, f held.
+bool meetStreamFirst(const Tm& a, const ReductFn& g, const ReductFn& f, const Tm& b) {
+  TmStream xs = g(a);
+  std::optional<Tm> x = xs();
+  if (!x) return false;
+  TmStream ys = f(b);
+  Tms held;
+  while (auto y = ys()) {
+    if (alphaEq(*x, *y)) return true;
+    held.push_back(std::move(*y));
+  }
+  while ((x = xs()))
+    for (const auto& y : held)
+      if (alphaEq(*x, y)) return true;
+  return false;
+}
+
+// Some term of f(a) alpha-equal to some term of g(b): the f side is produced
+// first, and the g side, too large to hold, is produced again for the later
+// f terms from the counter value it started with. The counter ends where the
+// lazy order leaves it: after the f term that met, or after all of them.
+bool meetHeldFirst(const Tm& a, const ReductFn& f, const ReductFn& g, const Tm& b) {
+  TmStream xs = f(a);
+  std::optional<Tm> x = xs();
+  if (!x) return false;
+  int start = xxGetCounter();
+  {
+    TmStream ys = g(b);
+    while (auto y = ys())
+      if (alphaEq(*x, *y)) return true;
+  }
+  Tms rest;
+  std::vector<int> after;  // counter value once each further f term is made
+  while ((x = xs())) {
+    rest.push_back(std::move(*x));
+    after.push_back(xxGetCounter());
+  }
+  if (rest.empty()) return false;
+  int end = xxGetCounter();
+  size_t best = rest.size();
+  xxSetCounter(start);
+  TmStream ys = g(b);
+  while (best > 0) {
+    auto y = ys();
+    if (!y) break;
+    for (size_t k = 0; k < best; ++k)
+      if (alphaEq(rest[k], *y)) {
+        best = k;
+        break;
+      }
+  }
+  xxSetCounter(best < rest.size() ? after[best] : end);
+  return best < rest.size();
+}
+}  // namespace
+
+bool isJoin(const Tm& t1, const ReductFn& g, const ReductFn& f, const Tm& t2, bool sym) {
+  if (meetStreamFirst(t1, g, f, t2)) return true;
+  return sym && meetHeldFirst(t1, f, g, t2);
+}
+
+ReductFn singletonReducts() {
+  return [](const Tm& t) -> TmStream {
+    return [t, done = false]() mutable -> std::optional<Tm> {
+      if (done) return std::nullopt;
+      done = true;
+      return t;
+    };
+  };
+}
+
+bool joinable(const NRules& rules, const std::vector<CP>& cps) {
+  ReductFn one = onestepReducts(rules);
+  return std::all_of(cps.begin(), cps.end(), [&](const CP& cp) {
+    return isJoin(cp.outerReduct.second, one, one, cp.innerReduct.second, true);
+  });
+}
+
+// ---------------------------------------------------------------------------
+// disch
+
+namespace {
+bool freeInValues(const Name& x, const TmPairs& al) {
+  for (const auto& [k, v] : al) {
+    Names fv = freevars(v);
+    if (std::find(fv.begin(), fv.end(), x) != fv.end()) return true;
+  }
+  return false;
+}
+}  // namespace
+
+Tm disch(const TmPairs& al, const Tm& t) {
+  for (const auto& [k, v] : al)
+    if (k == t) return v;
+  return std::visit(
+      [&](const auto& n) -> Tm {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          return t;
+        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
+          Tms args;
+          args.reserve(n.args.size());
+          bool same = true;
+          for (const auto& a : n.args) {
+            args.push_back(disch(al, a));
+            same = same && args.back().get() == a.get();
+          }
+          if (same) return t;
+          if constexpr (std::is_same_v<N, TmFun>) return mkFun(n.f, std::move(args));
+          else return mkMeta(n.m, std::move(args));
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          if (freeInValues(n.x, al)) {
+            Name z = xxNewO(n.x);
+            return mkAbs(z, disch(al, mrename(z, n.x, n.body)));
+          }
+          Tm body = disch(al, n.body);
+          return body.get() == n.body.get() ? t : mkAbs(n.x, body);
+        } else {
+          throw Error("disch: no case for a postponed flex-flex pair");
+        }
+      },
+      t->v);
+}
+
+}  // namespace drim

@@ -1,0 +1,52 @@
+// Bounded normalisation, equality modulo equations, joinability of critical
+// pairs, redundant rules, meeting under reduct functions, and replacement of
+// subterms.
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "core/Rewrite.h"
+#include "model/Types.h"
+
+namespace drim {
+
+// Pair outcome: (decided equal, verdict).
+using JoinOutcome = std::pair<bool, Result>;
+
+// Result of joinableE: (combined verdict, number of pairs, number not decided equal).
+struct JoinVerdict {
+  Result verdict;
+  int total;
+  int notEqual;
+  bool operator==(const JoinVerdict&) const = default;
+};
+
+// The normal form reached within nine steps by the first-rule strategy; nullopt when abandoned.
+std::optional<Tm> normalise(const Tm& t, const NRules& rules);
+// The same loop with its step counter passed in (normalise starts it at 0).
+std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules);
+// Alpha-equal, or equal by one first step of an equation (either way round); flex is not read.
+bool decideEq(const Tm& s, const Tm& t, const NRules& eqs, const TmPairs& flex);
+// Both sides normalised and compared; the verdict combines the comparison with a.
+JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
+                    const TmPairs& flex);
+// isJoinE of every critical pair, combined with a.
+JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
+// Whether the rule's sides join under the rules without (one copy of) it.
+Result redun(const NRule& r, const NRules& rules);
+// The rules whose redun is YES, each judged against all the others.
+NRules redundant(const NRules& rules);
+
+// Some g-reduct of t1 alpha-equals some f-reduct of t2, or (sym) some f-reduct
+// of t1 some g-reduct of t2. The f-reducts are held, the g-reducts streamed;
+// the test stops at the first alpha-equal pair.
+bool isJoin(const Tm& t1, const ReductFn& g, const ReductFn& f, const Tm& t2, bool sym);
+ReductFn singletonReducts();  // the term alone
+// Every critical pair meets within one step on each side (symmetric).
+bool joinable(const NRules& rules, const std::vector<CP>& cps);
+// Subterms equal to a key replaced by its value; binders renamed when they would capture.
+Tm disch(const TmPairs& al, const Tm& t);
+
+}  // namespace drim

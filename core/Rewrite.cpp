@@ -1,0 +1,260 @@
+// Redex search, selectors, contraction of selections and one-step reducts.
+#include "core/Rewrite.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/Schema.h"
+#include "core/Subst.h"
+#include "core/Variants.h"
+#include "model/Cells.h"
+#include "model/Print.h"
+#include "model/Utils.h"
+
+namespace drim {
+
+const NRule& matchedRule_nrule(const MatchedRule& m) { return m.nrule; }
+const Position& matchedRule_pos(const MatchedRule& m) { return m.pos; }
+const MSubst& matchedRule_th(const MatchedRule& m) { return m.th; }
+
+// ---------------------------------------------------------------------------
+// Selectors
+
+namespace {
+// Hands out the elements of a finished list one by one.
+SelectionStream listStream(std::shared_ptr<const Selections> sels) {
+  return [sels, i = size_t{0}]() mutable -> std::optional<Selection> {
+    if (i >= sels->size()) return std::nullopt;
+    return (*sels)[i++];
+  };
+}
+}  // namespace
+
+Selector::Selector(ListFn f) {
+  stream_ = [f = std::move(f)](std::shared_ptr<const MatchedRules> ms) {
+    return listStream(std::make_shared<const Selections>(f(*ms)));
+  };
+}
+
+Selector::Selector(Selections (*f)(const MatchedRules&)) : Selector(ListFn(f)) {}
+
+Selector Selector::lazy(StreamFn f) {
+  Selector s;
+  s.stream_ = std::move(f);
+  return s;
+}
+
+SelectionStream Selector::start(std::shared_ptr<const MatchedRules> ms) const {
+  return stream_(std::move(ms));
+}
+
+Selections Selector::operator()(const MatchedRules& ms) const {
+  Selections out;
+  auto next = start(std::make_shared<const MatchedRules>(ms));
+  while (auto s = next()) out.push_back(std::move(*s));
+  return out;
+}
+
+Selections selectOnePoss(const MatchedRules& ms) {
+  Selections out;
+  out.reserve(ms.size());
+  for (const auto& m : ms) out.push_back(Selection{m});
+  return out;
+}
+
+Selections selectOnly(const Position& p, const MatchedRules& ms) {
+  Selections out;
+  for (const auto& m : ms)
+    if (m.pos == p) out.push_back(Selection{m});
+  return out;
+}
+
+Selector selectOnly(const Position& p) {
+  return Selector(Selector::ListFn([p](const MatchedRules& ms) { return selectOnly(p, ms); }));
+}
+
+// ---------------------------------------------------------------------------
+// Redex search
+
+namespace {
+bool hasBinder(const Tm& t) {
+  return std::visit(
+      [](const auto& n) -> bool {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmAbs>) {
+          return true;
+        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
+          return std::any_of(n.args.begin(), n.args.end(), hasBinder);
+        } else if constexpr (std::is_same_v<N, TmFlex>) {
+          return hasBinder(n.left) || hasBinder(n.right);
+        } else {
+          return false;
+        }
+      },
+      t->v);
+}
+
+// Every rule renamed apart for one search: one counter value serves all the
+// rules, and it is drawn only when some rule has a binder to rename.
+NRules prepareRules(const NRules& rules) {
+  bool binders = std::any_of(rules.begin(), rules.end(), [](const NRule& r) {
+    return hasBinder(r.rule.lhs) || hasBinder(r.rule.rhs);
+  });
+  std::string suffix = binders ? std::to_string(xxCountUp()) : std::string();
+  return variantR(rules, "%", suffix);
+}
+}  // namespace
+
+std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t) {
+  std::vector<std::pair<Tm, Tm>> out{{l, r}};
+  std::vector<Name> bs = bvsUpto(p, t);
+  if (bs.empty()) return out;
+  std::vector<Name> fvs = freevars(l);
+  for (const auto& b : bs)
+    for (const auto& v : fvs)
+      if (v != b) out.emplace_back(mrename(b, v, l), mrename(b, v, r));
+  return out;
+}
+
+MatchedRules allMatches(const Tm& t, const NRules& rules) {
+  NRules prepared = prepareRules(rules);
+  std::vector<Position> ps = nonVar_pos(t);
+  MatchedRules out;
+  for (const auto& rule : prepared) {
+    const std::vector<Name> labs{rule.label};
+    for (const auto& p : ps) {
+      Tm sub = sel(t, p);
+      for (const auto& [l, r] : variation(rule.rule.lhs, rule.rule.rhs, p, t)) {
+        MSubst th = matchTm(l, sub);
+        if (!invalid(th, labs)) out.push_back(MatchedRule{NRule{rule.label, Rule{l, r}}, p, std::move(th)});
+      }
+    }
+  }
+  return out;
+}
+
+Selections genMatched(const Selector& select, const Tm& t, const NRules& rules) {
+  return select(allMatches(t, rules));
+}
+
+// ---------------------------------------------------------------------------
+// Contraction
+
+std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b) {
+  const Position& p = a.pos;
+  const Position& q = b.pos;
+  if (p.size() > q.size()) return std::strong_ordering::less;
+  if (p.size() < q.size()) return std::strong_ordering::greater;
+  bool greater = lexext_<int>([](int x, int y) { return x == y; }, [](int x, int y) { return x > y; }, p, q);
+  return greater ? std::strong_ordering::greater : std::strong_ordering::less;
+}
+
+Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted) {
+  Tm cur = t;
+  std::vector<Name> labs = labels;
+  for (const auto& m : sorted) {
+    // The stored match belongs to the term before the deeper contractions:
+    // match again where the redex is now.
+    MSubst th = matchTm(m.nrule.rule.lhs, sel(cur, m.pos));
+    cur = unvari(replace(cur, m.pos, msubst(m.nrule.rule.rhs, th)), '%');
+    labs.insert(labs.begin(), m.nrule.label);
+  }
+  return {cur, labs};
+}
+
+Reduct rewritePoss(const Tm& t, const Selection& s) {
+  Selection sorted = s;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const MatchedRule& a, const MatchedRule& b) {
+    return deep_first(b, a) == std::strong_ordering::greater;
+  });
+  return rewritePoss_({}, t, sorted);
+}
+
+// ---------------------------------------------------------------------------
+// Steps
+
+ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t) {
+  auto sels = select.start(std::make_shared<const MatchedRules>(allMatches(t, rules)));
+  return [t, sels, first = true]() mutable -> std::optional<Reduct> {
+    auto s = sels();
+    if (!s) {
+      if (!first) return std::nullopt;
+      first = false;
+      return Reduct{t, {}};
+    }
+    first = false;
+    return rewritePoss(t, *s);
+  };
+}
+
+Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t) {
+  Selections sels = genMatched(select, t, rules);
+  if (sels.empty()) return mytrace(log, "*no further matched", Reducts{Reduct{t, {}}});
+  Reducts out;
+  out.reserve(sels.size());
+  for (const auto& s : sels) out.push_back(rewritePoss(t, s));
+  if (log == LOG::ON) mytrace(log, rewriteInfo(t, out), 0);
+  return out;
+}
+
+Tm rewrite1(const Tm& t, const NRule& e) { return fstMated(genRewrite(selectOnePoss, LOG::OFF, {e}, t)); }
+
+Tm rewriteN(const Tm& t, const NRules& rules) {
+  return fstMated(genRewrite(selectOnePoss, LOG::OFF, rules, t));
+}
+
+Tms onesteps(const NRules& rules, const Tm& t) {
+  Tms out;
+  for (auto& r : genRewrite(selectOnePoss, LOG::OFF, rules, t)) out.push_back(std::move(r.first));
+  return out;
+}
+
+ReductFn onestepReducts(const NRules& rules) {
+  return [rules](const Tm& t) -> TmStream {
+    auto rs = genRewriteStream(selectOnePoss, rules, t);
+    return [rs]() mutable -> std::optional<Tm> {
+      if (auto r = rs()) return std::move(r->first);
+      return std::nullopt;
+    };
+  };
+}
+
+const Tm& fstMated(const Reducts& rs) {
+  DRIM_ASSERT(!rs.empty(), "fstMated: no reduct");
+  return rs.front().first;
+}
+
+Tms eqsteps(const NRules&, const Tm& t) { return {t}; }
+
+// ---------------------------------------------------------------------------
+// Texts
+
+std::string showLabs(const std::vector<Name>& labs) {
+  if (labs.empty()) return "";
+  std::string out = "(";
+  for (size_t i = 0; i < labs.size(); ++i) {
+    if (i) out += ',';
+    out += labs[i];
+  }
+  out += ')';
+  return out;
+}
+
+std::string rewriteInfo(const Tm& t, const Reducts& rs) {
+  DRIM_ASSERT(!rs.empty(), "rewriteInfo: no reduct");
+  std::string head = showTm(t);
+  std::string out = head;
+  for (size_t i = 0; i < rs.size(); ++i) {
+    if (i) {
+      out += '\n';
+      out.append(head.size() + 1, ' ');
+    }
+    out += '-';
+    out += showLabs(rs[i].second);
+    out += "-> ";
+    out += showTm(rs[i].first);
+  }
+  return out;
+}
+
+}  // namespace drim

@@ -1,0 +1,102 @@
+// The rewriting engine: redex search, redex selectors, contraction of a
+// selection, one-step reducts and the derivation text of a traced step.
+#pragma once
+
+#include <compare>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/ApForm.h"
+#include "model/Types.h"
+
+namespace drim {
+
+// MatchedRule = (labelled rule with the search's fresh names, position, match)
+struct MatchedRule {
+  NRule nrule;
+  Position pos;
+  MSubst th;
+  bool operator==(const MatchedRule&) const = default;
+};
+using MatchedRules = std::vector<MatchedRule>;
+
+const NRule& matchedRule_nrule(const MatchedRule& m);  // the rule as matched
+const Position& matchedRule_pos(const MatchedRule& m); // where the redex lies
+const MSubst& matchedRule_th(const MatchedRule& m);    // the match
+
+// A selection: matches contracted together in one step.
+using Selection = MatchedRules;
+using Selections = std::vector<Selection>;
+
+// Reduct = (term, labels of the rules contracted, the last contracted first)
+using Reduct = std::pair<Tm, std::vector<Name>>;
+using Reducts = std::vector<Reduct>;
+
+// Gives the next element of a sequence on each call, nullopt after the last.
+template <class T>
+using Stream = std::function<std::optional<T>()>;
+using SelectionStream = Stream<Selection>;
+using ReductStream = Stream<Reduct>;
+using TmStream = Stream<Tm>;
+
+// A reduct function: the reducts of a term, produced in order on demand.
+// Every one in the system depends on the term and the fresh-name counter only.
+using ReductFn = std::function<TmStream(const Tm&)>;
+
+// A redex selector: from all matches, in search order, to the selections of
+// one step. The selections are produced one at a time, so that a caller that
+// stops early never pays for the rest (the compatible sets are exponential).
+class Selector {
+ public:
+  using ListFn = std::function<Selections(const MatchedRules&)>;
+  using StreamFn = std::function<SelectionStream(std::shared_ptr<const MatchedRules>)>;
+  // A selector given as a plain function of the match list.
+  explicit Selector(ListFn f);
+  Selector(Selections (*f)(const MatchedRules&));  // so that genRewrite(selectOnePoss, ...) reads as written
+  // A selector that produces its selections lazily.
+  static Selector lazy(StreamFn f);
+  SelectionStream start(std::shared_ptr<const MatchedRules> ms) const;  // selections on demand
+  Selections operator()(const MatchedRules& ms) const;                  // all selections
+
+ private:
+  Selector() = default;
+  StreamFn stream_;
+};
+
+Selections selectOnePoss(const MatchedRules& ms);                  // each match alone, in order
+Selections selectOnly(const Position& p, const MatchedRules& ms);  // each match at p alone
+Selector selectOnly(const Position& p);                            // selectOnly p as a selector
+
+// The match list of the rules in t, in search order (rules, positions, variants).
+MatchedRules allMatches(const Tm& t, const NRules& rules);
+// genMatched: the selector applied to all matches of the rules in t.
+Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
+// Variants of l => r at position p of t: the rule itself, then free variables renamed to binders above p.
+std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t);
+
+// One reduct per selection; (t, []) alone when there is no selection.
+Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t);
+// genRewrite under OFF, the reducts produced on demand (the search itself runs at once).
+ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t);
+
+Reduct rewritePoss(const Tm& t, const Selection& s);  // t with the selection contracted, deepest first
+// The contraction loop: the sorted matches contracted in turn, labels put in front.
+Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted);
+// Longer positions first; equal lengths by position, greater last (never equal).
+std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b);
+
+Tm rewrite1(const Tm& t, const NRule& e);         // first one-step reduct by e; t without redex
+Tm rewriteN(const Tm& t, const NRules& rules);    // first one-step reduct; t without redex
+Tms onesteps(const NRules& rules, const Tm& t);   // all one-step reducts; [t] without redex
+ReductFn onestepReducts(const NRules& rules);     // onesteps as a reduct function
+const Tm& fstMated(const Reducts& rs);            // the term of the first reduct
+Tms eqsteps(const NRules& unused, const Tm& t);   // [t]
+
+std::string rewriteInfo(const Tm& t, const Reducts& rs);  // derivation text, rs non-empty
+std::string showLabs(const std::vector<Name>& labs);      // "" or "(l1,l2)"
+
+}  // namespace drim

@@ -1,0 +1,224 @@
+// Compatible redex sets, multi-step reducts, development closedness,
+// N-step reducts and position relations.
+#include "core/Simul.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/Normalise.h"
+#include "core/Subst.h"
+#include "core/Variants.h"
+
+namespace drim {
+
+// ---------------------------------------------------------------------------
+// Compatibility
+
+std::optional<Tm> sel_(const Tm& t, const Position& q) {
+  Tm cur = t;
+  for (int i : q) {
+    const Tms* args = nullptr;
+    if (const auto* f = std::get_if<TmFun>(&cur->v)) args = &f->args;
+    else if (const auto* m = std::get_if<TmMeta>(&cur->v)) args = &m->args;
+    if (args) {
+      if (i < 1 || static_cast<size_t>(i) > args->size()) return std::nullopt;
+      cur = (*args)[static_cast<size_t>(i) - 1];
+    } else if (const auto* a = std::get_if<TmAbs>(&cur->v)) {
+      if (i != 1) return std::nullopt;
+      cur = a->body;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return cur;
+}
+
+bool simuPos(const Tm& l, const Position& p, const Position& q) {
+  switch (incl(p, q)) {
+    case PosOrder::EQ:
+      return true;
+    case PosOrder::LT: {
+      Position r(q.begin() + static_cast<long>(p.size()), q.end());
+      std::optional<Tm> s = sel_(l, r);
+      return !s || std::holds_alternative<TmMeta>((*s)->v);
+    }
+    case PosOrder::GT:
+      break;
+  }
+  throw Error("simuPos: the outer position is not above the inner one");
+}
+
+namespace {
+// The condition simuPoss sets on one unordered pair of matches.
+bool compatible(const MatchedRule& a, const MatchedRule& b) {
+  if (incl(a.pos, b.pos) == PosOrder::LT && !simuPos(a.nrule.rule.lhs, a.pos, b.pos)) return false;
+  if (incl(b.pos, a.pos) == PosOrder::LT && !simuPos(b.nrule.rule.lhs, b.pos, a.pos)) return false;
+  return true;
+}
+
+// Sets of match indices as bit words; index 0 is the first match.
+using Bits = std::vector<std::uint64_t>;
+
+// The compatible non-empty subsets in subsequence order, which is binary
+// counting with the first match as the lowest bit. The successor of S among
+// compatible sets keeps the members of S above some bit i, adds i and drops
+// the rest, for the lowest i outside S that is compatible with the members
+// above it; so only compatible sets are ever formed.
+class CompatibleSets {
+ public:
+  explicit CompatibleSets(std::shared_ptr<const MatchedRules> ms)
+      : ms_(std::move(ms)), n_(ms_->size()), words_((n_ + 63) / 64), set_(words_, 0) {
+    clash_.assign(n_ * words_, 0);
+    for (size_t i = 0; i < n_; ++i)
+      for (size_t j = i + 1; j < n_; ++j)
+        if (!compatible((*ms_)[i], (*ms_)[j])) {
+          clash_[i * words_ + j / 64] |= bit(j);
+          clash_[j * words_ + i / 64] |= bit(i);
+        }
+  }
+
+  std::optional<Selection> next() {
+    for (size_t i = 0; i < n_; ++i) {
+      if (has(i) || clashesAbove(i)) continue;
+      for (size_t w = 0; w < i / 64; ++w) set_[w] = 0;
+      set_[i / 64] &= ~((bit(i) << 1) - 1);  // bits 0..i of i's word cleared
+      set_[i / 64] |= bit(i);
+      Selection s;
+      for (size_t k = i; k < n_; ++k)
+        if (has(k)) s.push_back((*ms_)[k]);
+      return s;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static std::uint64_t bit(size_t i) { return std::uint64_t{1} << (i % 64); }
+  bool has(size_t i) const { return (set_[i / 64] & bit(i)) != 0; }
+  // Some member of the set above i clashes with i.
+  bool clashesAbove(size_t i) const {
+    const std::uint64_t* c = &clash_[i * words_];
+    size_t w0 = i / 64;
+    std::uint64_t above = ~((bit(i) << 1) - 1);
+    if (c[w0] & set_[w0] & above) return true;
+    for (size_t w = w0 + 1; w < words_; ++w)
+      if (c[w] & set_[w]) return true;
+    return false;
+  }
+
+  std::shared_ptr<const MatchedRules> ms_;
+  size_t n_, words_;
+  Bits set_;
+  Bits clash_;  // row i: the matches that may not join match i
+};
+}  // namespace
+
+bool simuPoss(const MatchedRules& ms) {
+  for (const auto& a : ms)
+    for (const auto& b : ms)
+      if (a.pos != b.pos && incl(a.pos, b.pos) == PosOrder::LT && !simuPos(a.nrule.rule.lhs, a.pos, b.pos))
+        return false;
+  return true;
+}
+
+SelectionStream simuPossStream(std::shared_ptr<const MatchedRules> ms) {
+  auto sets = std::make_shared<CompatibleSets>(std::move(ms));
+  return [sets]() { return sets->next(); };
+}
+
+Selector simuPossSelector() { return Selector::lazy(simuPossStream); }
+
+Selections selectSimuPoss(const MatchedRules& ms) {
+  return simuPossSelector()(ms);
+}
+
+// ---------------------------------------------------------------------------
+// Multi-step reducts
+
+TmStream simustepStream(const NRules& rules, const Tm& t) {
+  ReductStream rs = genRewriteStream(simuPossSelector(), rules, t);
+  return [rs]() mutable -> std::optional<Tm> {
+    if (auto r = rs()) return std::move(r->first);
+    return std::nullopt;
+  };
+}
+
+Tms simusteps(const NRules& rules, const Tm& t) {
+  Tms out;
+  TmStream next = simustepStream(rules, t);
+  while (auto x = next()) out.push_back(std::move(*x));
+  return out;
+}
+
+ReductFn simustepReducts(const NRules& rules) {
+  return [rules](const Tm& t) { return simustepStream(rules, t); };
+}
+
+bool dev_closed(const NRules& rules, const std::vector<CP>& cps) {
+  ReductFn multi = simustepReducts(rules);
+  ReductFn one = onestepReducts(rules);
+  ReductFn self = singletonReducts();
+  for (const auto& cp : cps) {
+    const Tm& t1 = cp.outerReduct.second;
+    const Tm& t2 = cp.innerReduct.second;
+    if (isJoin(t1, multi, self, t2, true)) continue;
+    if (cp.ovl.pos.empty() && isJoin(t1, multi, one, t2, true)) continue;
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// N-step reducts
+
+Tms nsteps_(int n, const NRules& rules, const Tm& t) {
+  DRIM_ASSERT(n >= 0, "nsteps': negative step count");
+  if (n == 0) return {t};
+  Tms out;
+  for (const auto& x : onesteps(rules, t)) {
+    Tms more = nsteps_(n - 1, rules, x);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+
+Tms uptoNsteps_(int n, const NRules& rules, const Tm& t) {
+  DRIM_ASSERT(n >= 0, "uptoNsteps': negative step count");
+  if (n == 0) return {t};
+  Tms out;
+  for (const auto& x : onesteps(rules, t)) {
+    out.push_back(t);
+    Tms more = uptoNsteps_(n - 1, rules, x);
+    out.insert(out.end(), more.begin(), more.end());
+  }
+  return out;
+}
+
+namespace {
+Tms nub(const Tms& ts) {
+  Tms out;
+  for (const auto& t : ts)
+    if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+  return out;
+}
+}  // namespace
+
+Tms nsteps(int n, const NRules& rules, const Tm& t) { return nub(nsteps_(n, rules, t)); }
+Tms uptoNsteps(int n, const NRules& rules, const Tm& t) { return nub(uptoNsteps_(n, rules, t)); }
+
+// ---------------------------------------------------------------------------
+// Position relations
+
+bool lePos(const Position& p, const Position& q) {
+  return p.size() <= q.size() && std::equal(p.begin(), p.end(), q.begin());
+}
+
+bool paraPos(const Position& p, const Position& q) { return !lePos(p, q) && !lePos(q, p); }
+
+bool parallel(const std::vector<Position>& ps) {
+  for (size_t i = 0; i < ps.size(); ++i)
+    for (size_t j = 0; j < ps.size(); ++j)
+      if (i != j && !paraPos(ps[i], ps[j])) return false;
+  return true;
+}
+
+}  // namespace drim

@@ -1,0 +1,43 @@
+// Multi-step (simultaneous) reducts, the compatibility of redex sets, the
+// development-closedness test, N-step reducts and relations on positions.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/Rewrite.h"
+#include "model/Types.h"
+
+namespace drim {
+
+// The terms of all multi-step reducts of t, in selection order; [t] without redex.
+Tms simusteps(const NRules& rules, const Tm& t);
+// The same reducts produced one at a time, never holding the subsets.
+TmStream simustepStream(const NRules& rules, const Tm& t);
+ReductFn simustepReducts(const NRules& rules);  // simusteps as a reduct function
+
+// The compatible non-empty subsets of the matches, in subsequence order.
+Selections selectSimuPoss(const MatchedRules& ms);
+// The same sets produced one at a time; no incompatible set is ever built.
+SelectionStream simuPossStream(std::shared_ptr<const MatchedRules> ms);
+Selector simuPossSelector();  // selectSimuPoss as a lazy selector
+
+bool simuPoss(const MatchedRules& ms);                         // the matches may be contracted together
+bool simuPos(const Tm& l, const Position& p, const Position& q);  // inner redex q allowed under outer redex p of l
+std::optional<Tm> sel_(const Tm& t, const Position& q);        // sel': the subterm at q, if any
+
+// Every critical pair has one side a multi-step reduct of the other, or (at
+// the root) a multi-step reduct of one side equals a one-step reduct of the other.
+bool dev_closed(const NRules& rules, const std::vector<CP>& cps);
+
+Tms uptoNsteps_(int n, const NRules& rules, const Tm& t);  // t before each path of up to n steps
+Tms nsteps_(int n, const NRules& rules, const Tm& t);      // the ends of all n-step paths
+Tms uptoNsteps(int n, const NRules& rules, const Tm& t);   // uptoNsteps' without repeats
+Tms nsteps(int n, const NRules& rules, const Tm& t);       // nsteps' without repeats
+
+bool lePos(const Position& p, const Position& q);  // p is a prefix of q
+bool paraPos(const Position& p, const Position& q);  // neither is a prefix of the other
+bool parallel(const std::vector<Position>& ps);      // pairwise parallel
+
+}  // namespace drim

@@ -1,0 +1,124 @@
+// Statuses, polarity, the cycle search, status tables and the comparisons.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "core/Schema.h"
+#include "model/Cells.h"
+
+using namespace drim;
+
+namespace {
+Ty b(const char* n) { return mkB(n); }
+Tm c(const char* f) { return mkFun(f, {}); }
+std::vector<TyPos> P(std::initializer_list<TyPos> ps) { return ps; }
+auto eqI = [](int x, int y) { return x == y; };
+auto gtI = [](int x, int y) { return x > y; };
+}  // namespace
+
+TEST(Schema, Polarity) {
+  Ty t = mkArrow({b("a"), mkArrow({b("b")}, b("c"))}, b("d"));
+  EXPECT_EQ(posPos(t), P({{2, 1}, {0}}));
+  EXPECT_EQ(posNeg(t), P({{1}, {2, 0}}));
+  Ty list = mkTyCon("List", {b("a")});
+  EXPECT_EQ(posPos(list), P({{}, {1}}));
+  EXPECT_EQ(posNeg(list), P({}));
+  EXPECT_EQ(posTy(b("a"), list), P({}));
+  EXPECT_EQ(posTy(list, list), P({{}}));
+  EXPECT_EQ(posTy(b("a"), t), P({{1}}));
+  EXPECT_EQ(posTy(b("a"), b("b")), P({}));
+  EXPECT_THROW(posPos(mkUnknown()), Error);
+  EXPECT_THROW(posTy(b("a"), mkUnknown()), Error);
+  EXPECT_EQ(mols(t), (Tys{b("a"), b("b"), b("c"), b("d")}));
+  EXPECT_EQ(mols(list), Tys{list});
+}
+
+TEST(Schema, StatusText) {
+  EXPECT_EQ(showStatus(Status::LR), "LR");
+  EXPECT_EQ(showStatus(Status::RL), "RL");
+  EXPECT_EQ(showStatus(Status::Mul), "Mul");
+}
+
+TEST(Schema, Lexicographic) {
+  using V = std::vector<int>;
+  EXPECT_TRUE(lexext_<int>(eqI, gtI, V{2, 1}, V{1, 5}));
+  EXPECT_FALSE(lexext_<int>(eqI, gtI, V{1, 1}, V{1, 1}));
+  EXPECT_FALSE(lexext_<int>(eqI, gtI, V{1}, V{}));
+  EXPECT_FALSE(lexext_<int>(eqI, gtI, V{}, V{}));
+  EXPECT_FALSE(lexext_<int>(eqI, gtI, V{1, 2}, V{1}));
+  EXPECT_TRUE(mkext<int>(eqI, Status::RL, gtI, V{0, 3}, V{100, 2}));
+  EXPECT_TRUE(mkext<int>(eqI, Status::RL, gtI, V{100, 3}, V{0, 2}));
+  EXPECT_FALSE(mkext<int>(eqI, Status::LR, gtI, V{0, 3}, V{100, 2}));
+}
+
+TEST(Schema, Multiset) {
+  using V = std::vector<int>;
+  EXPECT_FALSE(mulext<int>(eqI, gtI, V{1, 2, 2}, V{2, 1, 2}));
+  EXPECT_TRUE(mulext<int>(eqI, gtI, V{5}, V{3, 3}));
+  EXPECT_TRUE(mulext<int>(eqI, gtI, V{3}, V{}));
+  EXPECT_FALSE(mulext<int>(eqI, gtI, V{}, V{1}));
+  EXPECT_FALSE(mulext<int>(eqI, gtI, V{3, 1}, V{4}));
+  EXPECT_TRUE(mkext<int>(eqI, Status::Mul, gtI, V{1, 5}, V{4, 1, 4}));
+  // The order in which the relation is asked matters when it logs.
+  std::vector<std::pair<int, int>> asked;
+  auto logGt = [&](int x, int y) { asked.push_back({x, y}); return x > y; };
+  EXPECT_TRUE(mulext<int>(eqI, logGt, V{1, 7, 9}, V{8, 2}));
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 8}, {7, 8}, {9, 8}, {1, 2}, {7, 2}}));
+}
+
+TEST(Schema, ConstantsLogged) {
+  xxSetLogMode(2);
+  xxResetSNlog();
+  EXPECT_FALSE(ckab(c("c"), c("c")));
+  EXPECT_TRUE(ckab(c("c"), c("d")));
+  EXPECT_TRUE(ckab(c("d"), c("c")));
+  EXPECT_FALSE(ckab(c("c"), mkV("x")));
+  EXPECT_FALSE(ckab(mkFun("f", {c("a")}), c("c")));
+  EXPECT_EQ(snLogText(), "(const c>c)(const c>d)(const d>c)");
+}
+
+TEST(Schema, CycleSearch) {
+  using R = std::pair<bool, std::vector<Name>>;
+  EXPECT_EQ(isLoop({}), (R{false, {}}));
+  EXPECT_EQ(isLoop({{"f", {"f"}}}), (R{false, {}}));
+  EXPECT_EQ(tesloop(), (R{false, {}}));
+  EXPECT_EQ(isLoop({{"f", {"g"}}, {"g", {"f"}}}), (R{true, {"f", "g"}}));
+  EXPECT_EQ(isLoop({{"f", {"g"}}, {"g", {"h"}}, {"h", {"g"}}}), (R{true, {"h", "g"}}));
+  // A node that is its own successor counts once the graph has two entries.
+  EXPECT_EQ(isLoop({{"f", {"f"}}, {"g", {"h"}}}).first, true);
+  EXPECT_EQ(isLoop({{"f", {"g", "h"}}, {"g", {"h"}}}), (R{false, {}}));
+}
+
+TEST(Schema, StatusTable) {
+  Sig sig{{"f", mkArrow({b("a")}, b("a"))}, {"g", b("a")}, {"f", b("b")}};
+  StatusTable tb = attach(Status::RL, {"f", "g"}, sig);
+  EXPECT_EQ(detach(tb), sig);
+  EXPECT_EQ(tb.equal, (std::vector<Name>{"f", "g"}));
+  EXPECT_EQ(getty(tb, "f"), mkArrow({b("a")}, b("a")));
+  EXPECT_EQ(getStatus(tb, "g"), Status::RL);
+  try {
+    getty(tb, "h");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "no fun sym h in getty");
+  }
+  try {
+    getStatus(tb, "h");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "no fun sym h in getStatus");
+  }
+}
+
+TEST(Schema, Subterms) {
+  Tm t = mkFun("f", {mkAbs("x", mkMeta("M", {mkV("x")})), c("a")});
+  Tms s = subtms(t);
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0], t);
+  EXPECT_EQ(s[2], mkMeta("M", {mkV("x")}));
+  EXPECT_EQ(s[3], mkV("x"));
+  EXPECT_EQ(s[4], c("a"));
+  EXPECT_THROW(subtms(mkFlex(c("a"), c("b"))), Error);
+  // The fixed case of sup needs nothing but the shapes.
+  EXPECT_TRUE(sup(mkFun("f", {mkMeta("M", {})}), mkV("y")));
+}
