@@ -81,14 +81,22 @@ NRules numbering(const NRules& rs) {
   NRules out;
   out.reserve(rs.size());
   unsigned i = 0;
-  for (const NRule& r : rs) out.push_back(NRule{markerChar(48 + ++i) + r.label, r.rule});
+  for (const NRule& r : rs) {
+    std::string l = markerChar(48 + ++i);
+    l.append(r.label);
+    out.push_back(NRule{std::move(l), r.rule});
+  }
   return out;
 }
 
 NRules markeq(const NRules& rs) {
   NRules out;
   out.reserve(rs.size());
-  for (const NRule& r : rs) out.push_back(NRule{"e" + r.label, r.rule});
+  for (const NRule& r : rs) {
+    std::string l = "e";
+    l.append(r.label);
+    out.push_back(NRule{std::move(l), r.rule});
+  }
   return out;
 }
 
@@ -133,7 +141,8 @@ std::optional<OVL> OverlapWalk::next() {
     if (!bs.empty()) {
       std::string names;
       for (const Name& b : bs) names += b;
-      label2 += "_" + ansi(Color::Green, names);
+      label2 += '_';
+      label2 += ansi(Color::Green, names);
     }
     TmPairs fl = getFlexpairs(th);
     return OVL{outer_, NRule{label2, Rule{l2, fvExt(bs, inner_.rhs)}}, p, std::move(th), std::move(fl)};
