@@ -1,7 +1,7 @@
 // Tokens, positions and their text form.
 #include "reader/Token.h"
 
-#include "reader/Quote.h"
+#include "model/CtorText.h"
 
 namespace drim {
 
@@ -41,7 +41,7 @@ void appendToken(std::string& out, const Token& t) {
   out += tokName(t.kind);
   if (t.kind == Tok::TWd || t.kind == Tok::TUpper) {
     out += ' ';
-    appendQuoted(out, t.text);
+    ctorText(out, 11, t.text);
   } else if (t.kind == Tok::TDiv) {
     out += " (AlexPn " + std::to_string(t.pos.offset) + ' ' + std::to_string(t.pos.line) + ' ' +
            std::to_string(t.pos.column) + ')';

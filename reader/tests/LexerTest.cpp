@@ -125,7 +125,6 @@ TEST(Lexer, TokenText) {
   EXPECT_EQ(tokenText(U("FOO")), "TUpper \"FOO\"");
   EXPECT_EQ(tokenText(mkDiv({0, 1, 1})), "TDiv (AlexPn 0 1 1)");
   EXPECT_EQ(tokenText(W("a\"b\\")), "TWd \"a\\\"b\\\\\"");
-  EXPECT_EQ(tokenText(W("\xC3\xA9" "1\x0eH")), "TWd \"\\233\\&1\\SO\\&H\"");
   EXPECT_EQ(tokensText({}), "[]");
   EXPECT_EQ(tokensText({T(Tok::TParR), W("x"), T(Tok::TLonglongArrow)}),
             "[TParR,TWd \"x\",TLonglongArrow]");

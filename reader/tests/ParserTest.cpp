@@ -1,10 +1,19 @@
 // The rule-file reader: texts to sections, and the exact error messages.
 #include <gtest/gtest.h>
 
+#include "model/CtorText.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
 
 namespace drim {
+
+// Failures show the sections in constructor text.
+void PrintTo(const RDecls& ds, std::ostream* os) {
+  std::string out;
+  ctorText(out, 0, ds);
+  *os << out;
+}
+
 namespace {
 
 RTm id(const char* x) { return mkRID(x); }
