@@ -2,6 +2,9 @@
 // relations of the General Schema.
 #include "core/Schema.h"
 
+#include <limits>
+#include <unordered_map>
+
 #include "core/ApForm.h"
 #include "core/Subst.h"
 #include "model/Cells.h"
@@ -149,9 +152,134 @@ TyGraph mkTydep(const Sig& sig) {
   return toAdj(edges);
 }
 
+// The search of isLoop_ enumerates every walk and grows exponentially on
+// graphs with several cycles. Its outcome has a closed form: it finds a
+// cycle exactly when some strongly connected component has two nodes, or a
+// node is its own successor and the graph has two entries; its recorded
+// path is the last walk of n steps in search order, which a greedy walk
+// over the last successors that can still go on for the remaining steps
+// reproduces.
 std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
-  std::vector<Name> recorded;
-  if (isLoop_(g, recorded)) return {true, recorded};
+  const int n = static_cast<int>(g.size());
+  std::unordered_map<Name, int> id;
+  std::vector<Name> names;
+  auto idOf = [&](const Name& x) {
+    auto [it, fresh] = id.emplace(x, static_cast<int>(names.size()));
+    if (fresh) names.push_back(x);
+    return it->second;
+  };
+  for (const auto& e : g) {
+    idOf(e.first);
+    for (const auto& x : e.second) idOf(x);
+  }
+  const int N = static_cast<int>(names.size());
+  std::vector<std::vector<int>> adj(N);
+  std::vector<bool> hasEntry(N, false);
+  for (const auto& e : g) {
+    const int v = id.at(e.first);
+    if (hasEntry[v]) continue;  // the first entry of a source is the one searched
+    hasEntry[v] = true;
+    for (const auto& x : e.second) adj[v].push_back(id.at(x));
+  }
+
+  // Tarjan's components, without recursion; they come out sinks first.
+  std::vector<int> index(N, -1), low(N, 0), comp(N, -1), stack;
+  std::vector<bool> onStack(N, false);
+  std::vector<std::vector<int>> comps;
+  int counter = 0;
+  for (int root = 0; root < N; ++root) {
+    if (index[root] != -1) continue;
+    std::vector<std::pair<int, size_t>> work{{root, 0}};
+    index[root] = low[root] = counter++;
+    stack.push_back(root);
+    onStack[root] = true;
+    while (!work.empty()) {
+      auto& [v, i] = work.back();
+      if (i < adj[v].size()) {
+        const int w = adj[v][i++];
+        if (index[w] == -1) {
+          index[w] = low[w] = counter++;
+          stack.push_back(w);
+          onStack[w] = true;
+          work.push_back({w, 0});
+        } else if (onStack[w]) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      if (low[v] == index[v]) {
+        comps.emplace_back();
+        int w;
+        do {
+          w = stack.back();
+          stack.pop_back();
+          onStack[w] = false;
+          comp[w] = static_cast<int>(comps.size()) - 1;
+          comps.back().push_back(w);
+        } while (w != v);
+      }
+      const int done = v;
+      work.pop_back();
+      if (!work.empty()) low[work.back().first] = std::min(low[work.back().first], low[done]);
+    }
+  }
+
+  bool found = false;
+  std::vector<bool> cyclic(comps.size(), false);
+  for (size_t c = 0; c < comps.size(); ++c) {
+    if (comps[c].size() >= 2) {
+      cyclic[c] = true;
+      found = true;
+    } else {
+      const int v = comps[c][0];
+      if (std::find(adj[v].begin(), adj[v].end(), v) != adj[v].end()) {
+        cyclic[c] = true;
+        if (n >= 2) found = true;
+      }
+    }
+  }
+  if (!found) return {false, {}};
+
+  // The longest walk from each node (unbounded once a cycle is reachable).
+  constexpr long kInf = std::numeric_limits<long>::max();
+  std::vector<long> longest(N, 0);
+  for (size_t c = 0; c < comps.size(); ++c)
+    for (int v : comps[c]) {
+      if (cyclic[c]) {
+        longest[v] = kInf;
+        continue;
+      }
+      long best = 0;
+      for (int w : adj[v]) best = std::max(best, longest[w] == kInf ? kInf : longest[w] + 1);
+      longest[v] = best;
+    }
+
+  for (auto e = g.rbegin(); e != g.rend(); ++e) {
+    int v = id.at(e->first);
+    if (longest[v] < n) continue;
+    std::vector<int> walk;
+    walk.reserve(static_cast<size_t>(n));
+    for (int d = n; d > 0; --d) {
+      walk.push_back(v);
+      int next = -1;
+      for (auto w = adj[v].rbegin(); w != adj[v].rend(); ++w)
+        if (longest[*w] >= d - 1) {
+          next = *w;
+          break;
+        }
+      DRIM_ASSERT(next != -1, "isLoop: a walk that cannot go on");
+      v = next;
+    }
+    std::vector<Name> recorded;
+    std::vector<bool> seen(N, false);
+    for (auto w = walk.rbegin(); w != walk.rend(); ++w)
+      if (!seen[*w]) {
+        seen[*w] = true;
+        recorded.push_back(names[*w]);
+      }
+    return {true, recorded};
+  }
+  DRIM_ASSERT(false, "isLoop: a cycle without a walk of full length");
   return {false, {}};
 }
 

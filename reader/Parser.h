@@ -1,12 +1,28 @@
 // The rule-file reader: text to file sections, or the reader's errors.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/Types.h"
+#include "reader/Token.h"
 
 namespace drim {
 
+// cutCOM, replaceSym, scanner, trans and the rule-file grammar.
 RDecls parseTrs(const std::string& text);
+
+// The text before the first "(COMMENT" (the whole text without one).
+std::string cutCOM(const std::string& text);
+// "!" -> "bang", "*" -> "xtimes", "+" -> "xplus", "/" -> "xdiv".
+std::string replaceSym(const std::string& text);
+// Index of the first occurrence of pat in s, none without one.
+std::optional<size_t> findstr(const std::string& pat, const std::string& s);
+// The syntax error for the remaining tokens (offending one first); empty: at EOF.
+[[noreturn]] void parseError(const std::vector<Token>& rest);
+
+// Deepest term or type nesting the reader builds; deeper input is refused.
+constexpr int kMaxReaderDepth = 1000;
 
 }  // namespace drim

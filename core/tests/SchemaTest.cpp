@@ -122,3 +122,44 @@ TEST(Schema, Subterms) {
   // The fixed case of sup needs nothing but the shapes.
   EXPECT_TRUE(sup(mkFun("f", {mkMeta("M", {})}), mkV("y")));
 }
+
+// The fast search gives what the full enumeration gives, path included.
+TEST(Schema, CycleSearchAgreesWithEnumeration) {
+  std::mt19937 rng(7);
+  const std::vector<Name> pool{"a", "b", "c", "d", "e", "f"};
+  for (int round = 0; round < 3000; ++round) {
+    const int entries = static_cast<int>(rng() % 6);
+    FunGraph g;
+    std::vector<Name> srcs = pool;
+    std::shuffle(srcs.begin(), srcs.end(), rng);
+    for (int i = 0; i < entries; ++i) {
+      std::vector<Name> succ;
+      const int k = static_cast<int>(rng() % 4);
+      for (int j = 0; j < k; ++j) {
+        Name x = pool[rng() % pool.size()];
+        if (std::find(succ.begin(), succ.end(), x) == succ.end()) succ.push_back(x);
+      }
+      g.push_back({srcs[static_cast<size_t>(i)], succ});
+    }
+    std::vector<Name> recorded;
+    const bool b = isLoop_(g, recorded);
+    const std::pair<bool, std::vector<Name>> want =
+        b ? std::pair<bool, std::vector<Name>>{true, recorded} : std::pair<bool, std::vector<Name>>{false, {}};
+    ASSERT_EQ(isLoop(g), want) << "round " << round;
+  }
+}
+
+TEST(Schema, CycleSearchOnManyMutualCalls) {
+  std::vector<Name> fs;
+  for (int i = 0; i < 40; ++i) fs.push_back(std::string("f").append(std::to_string(i)));
+  FunGraph g;
+  for (const auto& f : fs) {
+    std::vector<Name> succ;
+    for (const auto& h : fs)
+      if (h != f) succ.push_back(h);
+    g.push_back({f, succ});
+  }
+  auto r = isLoop(g);
+  EXPECT_TRUE(r.first);
+  EXPECT_EQ(r.second.front(), "f38");
+}

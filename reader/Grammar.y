@@ -1,0 +1,148 @@
+// The reader's grammar: rule files (start TRS); further start symbols can be
+// added as further start tokens in front of the token stream.
+%require "3.8"
+%language "c++"
+%skeleton "lalr1.cc"
+%define api.namespace {drim::grammar}
+%define api.parser.class {GrammarParser}
+%define api.value.type variant
+%define api.token.constructor
+%define api.token.prefix {TOK_}
+%parse-param {drim::grammar::Input& in}
+// Conflicts left to the defaults (3 shift/reduce, 2 reduce/reduce, pinned by
+// the tests): "( ty )" shifts ")"; "--->" groups to the right; a comma after
+// the type of "] -->" continues an argument list; at "->" after an arrow's
+// result, that result becomes an argument list (the earlier rule wins).
+%lex-param {drim::grammar::Input& in}
+
+%code requires {
+#include "reader/GrammarInput.h"
+}
+
+%code {
+namespace drim::grammar {
+GrammarParser::symbol_type yylex(Input& in);
+}
+}
+
+// A start token selects the start symbol; the scanner's tokens follow.
+%token START_TRS
+
+// Every token of the scanner. Tokens that no production of a start symbol
+// uses are syntax errors wherever the parser reaches them.
+%token TAt TPlus TQuestion TAssign TTilde TNL TComma TAngleL TAngleR TRewrite
+%token TSemiColon TSqL TSqR TCurL TCurR
+%token <std::string> TWd TUpper
+%token TEq TBSlash TAMP TLongArrow TLonglongArrow TArrow TDArrow TDLongArrow
+%token TBind TColon TDot TParL TParR TTimes TComp TDiv TFUN TVAR TRULES TCOMMENT
+
+%nterm <std::vector<RDecl>> trs
+%nterm <RDecl> section
+%nterm <std::string> ident
+%nterm <Decl> sigdecl
+%nterm <Sig> sigdecls
+%nterm <RRule> rrule
+%nterm <std::vector<RRule>> rrules
+%nterm <std::vector<Name>> idents
+%nterm <PTm> rtm rtmtail
+%nterm <PTy> ty bty
+%nterm <PTys> tys btys
+
+// Application is left-associative over every token that can begin a term;
+// an abstraction body extends as far right as a term can.
+%precedence LAM
+%left APP TWd TUpper TParL TBSlash
+// A comma directly before "->" closes that arrow's argument list, and a
+// comma after an arrow's result continues the next arrow's argument list.
+%precedence TArrow
+%precedence TComma
+
+// Lists are collected in reverse (right recursion reduces the last element
+// first) and turned around once where the enclosing value is built.
+%%
+
+start: START_TRS trs { in.result = reversed(std::move($2)); }
+     ;
+
+trs: section trs { $$ = std::move($2); $$.push_back(std::move($1)); }
+   | %empty { }
+   ;
+
+section: TParL TFUN sigdecls TParR { $$ = RFun{reversed(std::move($3))}; }
+       | TParL TVAR sigdecls TParR { $$ = RVar{reversed(std::move($3))}; }
+       | TParL TRULES rrules TParR { $$ = RRules{reversed(std::move($3))}; }
+       | TParL TCOMMENT TWd TParR { $$ = RComment{"comment"}; }
+       ;
+
+ident: TWd { $$ = std::move($1); }
+     | TUpper { $$ = std::move($1); }
+     ;
+
+sigdecl: ident TColon ty { $$ = Decl{std::move($1), std::move($3.t)}; }
+       ;
+
+sigdecls: sigdecl sigdecls { $$ = std::move($2); $$.push_back(std::move($1)); }
+        | %empty { }
+        ;
+
+rrule: rtm TArrow rtm { $$ = RRule{std::move($1.t), std::move($3.t)}; }
+     ;
+
+rrules: rrule TComma rrules { $$ = std::move($3); $$.push_back(std::move($1)); }
+      | rrule { $$.push_back(std::move($1)); }
+      | %empty { }
+      ;
+
+idents: ident { $$.push_back(std::move($1)); }
+      | ident idents { $$ = std::move($2); $$.push_back(std::move($1)); }
+      ;
+
+rtm: ident { $$ = PTm{mkRID(std::move($1)), 1}; }
+   | TBSlash idents TDot rtm %prec LAM { $$ = lam(reversed(std::move($2)), $4); }
+   | rtm rtm %prec APP { $$ = app($1, $2); }
+   | TParL TParR { $$ = PTm{mkREnd(), 1}; }
+   | TParL rtm TParR { $$ = std::move($2); }
+   | TParL rtm TComma rtmtail TParR { $$ = seq($2, $4); }
+   ;
+
+rtmtail: rtm TComma rtmtail { $$ = seq($1, $3); }
+       | rtm { $$ = seq($1, PTm{mkREnd(), 1}); }
+       ;
+
+// tys before ty: at "->" after an arrow's result, the result becomes the
+// next arrow's argument list (the arrow is right-associative).
+tys: ty { $$ = PTys{{std::move($1.t)}, $1.d}; }
+   | ty TComma tys { $$ = cons(std::move($1), std::move($3)); }
+   | %empty { }
+   | TParL tys TParR { $$ = std::move($2); }
+   ;
+
+ty: TWd { $$ = PTy{mkB(std::move($1)), 1}; }
+  | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
+  | TUpper TParL tys TParR { $$ = tyCon(std::move($1), std::move($3)); }
+  | tys TArrow ty { $$ = arrow(std::move($1), $3); }
+  | TParL ty TParR { $$ = std::move($2); }
+  | TSqL btys TSqR TLongArrow ty { $$ = arrow(std::move($2), $5); }
+  ;
+
+bty: TWd { $$ = PTy{mkB(std::move($1)), 1}; }
+   | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
+   | TUpper TParL btys TParR { $$ = tyCon(std::move($1), std::move($3)); }
+   | bty TLonglongArrow bty { $$ = arrow(PTys{{$1.t}, $1.d}, $3); }
+   | TParL bty TParR { $$ = std::move($2); }
+   ;
+
+btys: bty { $$ = PTys{{std::move($1.t)}, $1.d}; }
+    | bty TComma btys { $$ = cons(std::move($1), std::move($3)); }
+    | %empty { }
+    ;
+
+%%
+
+namespace drim::grammar {
+
+void GrammarParser::error(const std::string&) {
+  // The message is made by the caller from the offending token and those after it.
+}
+
+}  // namespace drim::grammar

@@ -1,0 +1,93 @@
+// Builders of the grammar's values and the token feed of the generated parser.
+#include "reader/GrammarInput.h"
+
+#include "Grammar.hpp"
+#include "reader/Parser.h"
+
+namespace drim::grammar {
+
+int checkDepth(int d) {
+  if (d > kMaxReaderDepth)
+    throw Error("rule file nested too deeply: terms and types may nest at most " +
+                std::to_string(kMaxReaderDepth) + " levels");
+  return d;
+}
+
+PTm lam(std::vector<Name> xs, const PTm& body) {
+  return PTm{mkRLam(std::move(xs), body.t), checkDepth(body.d + 1)};
+}
+PTm app(const PTm& s, const PTm& t) {
+  return PTm{mkRApp(s.t, t.t), checkDepth(std::max(s.d, t.d) + 1)};
+}
+PTm seq(const PTm& head, const PTm& rest) {
+  return PTm{mkRSeq(head.t, rest.t), checkDepth(std::max(head.d, rest.d) + 1)};
+}
+PTys cons(PTy t, PTys ts) {
+  ts.d = std::max(ts.d, t.d);
+  ts.v.push_back(std::move(t.t));
+  return ts;
+}
+PTy tyCon(std::string c, PTys args) {
+  return PTy{mkTyCon(std::move(c), reversed(std::move(args.v))), checkDepth(args.d + 1)};
+}
+PTy arrow(PTys args, const PTy& result) {
+  return PTy{mkArrow(reversed(std::move(args.v)), result.t),
+             checkDepth(std::max(args.d, result.d) + 1)};
+}
+
+using P = GrammarParser;
+
+P::symbol_type yylex(Input& in) {
+  if (!in.startSent) {
+    in.startSent = true;
+    switch (in.start) {
+      case Start::Trs: return P::make_START_TRS();
+    }
+  }
+  in.last = in.source.next();
+  if (!in.last) return P::make_YYEOF();
+  Token& t = *in.last;
+  switch (t.kind) {
+    case Tok::TAt: return P::make_TAt();
+    case Tok::TPlus: return P::make_TPlus();
+    case Tok::TQuestion: return P::make_TQuestion();
+    case Tok::TAssign: return P::make_TAssign();
+    case Tok::TTilde: return P::make_TTilde();
+    case Tok::TNL: return P::make_TNL();
+    case Tok::TComma: return P::make_TComma();
+    case Tok::TAngleL: return P::make_TAngleL();
+    case Tok::TAngleR: return P::make_TAngleR();
+    case Tok::TRewrite: return P::make_TRewrite();
+    case Tok::TSemiColon: return P::make_TSemiColon();
+    case Tok::TWd: return P::make_TWd(t.text);
+    case Tok::TUpper: return P::make_TUpper(t.text);
+    case Tok::TSqL: return P::make_TSqL();
+    case Tok::TSqR: return P::make_TSqR();
+    case Tok::TCurL: return P::make_TCurL();
+    case Tok::TCurR: return P::make_TCurR();
+    case Tok::TEq: return P::make_TEq();
+    case Tok::TBSlash: return P::make_TBSlash();
+    case Tok::TAMP: return P::make_TAMP();
+    case Tok::TLongArrow: return P::make_TLongArrow();
+    case Tok::TLonglongArrow: return P::make_TLonglongArrow();
+    case Tok::TArrow: return P::make_TArrow();
+    case Tok::TDArrow: return P::make_TDArrow();
+    case Tok::TDLongArrow: return P::make_TDLongArrow();
+    case Tok::TBind: return P::make_TBind();
+    case Tok::TColon: return P::make_TColon();
+    case Tok::TDot: return P::make_TDot();
+    case Tok::TParL: return P::make_TParL();
+    case Tok::TParR: return P::make_TParR();
+    case Tok::TTimes: return P::make_TTimes();
+    case Tok::TComp: return P::make_TComp();
+    case Tok::TDiv: return P::make_TDiv();
+    case Tok::TFUN: return P::make_TFUN();
+    case Tok::TVAR: return P::make_TVAR();
+    case Tok::TRULES: return P::make_TRULES();
+    case Tok::TCOMMENT: return P::make_TCOMMENT();
+  }
+  DRIM_ASSERT(false, "reader: unknown token kind");
+  return P::make_YYEOF();
+}
+
+}  // namespace drim::grammar

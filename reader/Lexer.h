@@ -1,0 +1,33 @@
+// The scanner: text to tokens on demand, longest match with rule priorities.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/Token.h"
+
+namespace drim {
+
+// A lazy token stream over a text that outlives it; a lexical error is raised
+// only when the token that would begin at the offending character is asked for.
+class Lexer {
+ public:
+  explicit Lexer(std::string_view text) : text_(text) {}
+  // The next token, none at the end of the text; throws the lexical error.
+  std::optional<Token> next();
+  // Position of the next unread character.
+  const AlexPosn& position() const { return pos_; }
+
+ private:
+  void advance(size_t n);
+  std::string_view text_;
+  size_t at_ = 0;
+  AlexPosn pos_;
+};
+
+// Every token of the text in order, or the first lexical error.
+std::vector<Token> alexScanTokens(const std::string& text);
+
+}  // namespace drim

@@ -1,0 +1,226 @@
+// The rule-file reader: texts to sections, and the exact error messages.
+#include <gtest/gtest.h>
+
+#include "model/CtorText.h"
+#include "model/Types.h"
+#include "reader/Parser.h"
+
+namespace drim {
+
+// Failures show the sections in constructor text.
+void PrintTo(const RDecls& ds, std::ostream* os) {
+  std::string out;
+  ctorText(out, 0, ds);
+  *os << out;
+}
+
+namespace {
+
+RTm id(const char* x) { return mkRID(x); }
+RTm ap(RTm s, RTm t) { return mkRApp(std::move(s), std::move(t)); }
+RTm sq(RTm h, RTm r) { return mkRSeq(std::move(h), std::move(r)); }
+RTm lm(std::vector<Name> xs, RTm b) { return mkRLam(std::move(xs), std::move(b)); }
+RTm end() { return mkREnd(); }
+Ty b(const char* x) { return mkB(x); }
+Ty ar(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
+Ty con(const char* c, Tys as) { return mkTyCon(c, std::move(as)); }
+RDecl fun(Sig s) { return RFun{std::move(s)}; }
+RDecl rules(std::vector<RRule> rs) { return RRules{std::move(rs)}; }
+// One FUN section declaring f with the given type.
+RDecls funF(Ty t) { return {fun({Decl{"f", std::move(t)}})}; }
+
+std::string messageOf(const std::string& text) {
+  try {
+    parseTrs(text);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+struct ParseCase {
+  std::string text;
+  RDecls sections;
+};
+
+TEST(Parser, Sections) {
+  const std::vector<ParseCase> cases = {
+      {"", {}},
+      {"  \n\t\r\n ", {}},
+      {"(COMMENT anything at all", {}},
+      {"(FUN)(FUN f : o)\n(VAR)(RULES)",
+       {fun({}), fun({Decl{"f", b("o")}}), RVar{{}}, rules({})}},
+      {"(RULES a -> b,)", {rules({RRule{id("a"), id("b")}})}},
+      {"(RULES a -> b, c -> d)", {rules({RRule{id("a"), id("b")}, RRule{id("c"), id("d")}})}},
+      {"(FUN f : a, b -> c g : o)", {fun({Decl{"f", ar({b("a"), b("b")}, b("c"))}, Decl{"g", b("o")}})}},
+      {"(VAR X : o F : A)", {RVar{{Decl{"X", b("o")}, Decl{"F", con("A", {})}}}}},
+      {"(RULES f*(x) -> x)", {rules({RRule{ap(id("fxtimes"), id("x")), id("x")}})}},
+      {"(RULES a+b! -> c/d)", {rules({RRule{id("axplusbbang"), id("cxdivd")}})}},
+      {"(VAR x : o)\n(COMMENT this is cut)\n(RULES a -> b)", {RVar{{Decl{"x", b("o")}}}}},
+      {"(VAR x : o)(COMMENTx", {RVar{{Decl{"x", b("o")}}}}},
+      {"( COMMENT x)", {RComment{"comment"}}},
+      {"(\nCOMMENT 42)(RULES)", {RComment{"comment"}, rules({})}},
+      // raw terms
+      {"(RULES f(x, y) -> f() )",
+       {rules({RRule{ap(id("f"), sq(id("x"), sq(id("y"), end()))), ap(id("f"), end())}})}},
+      {"(RULES f(x) -> ((x)))", {rules({RRule{ap(id("f"), id("x")), id("x")}})}},
+      {"(RULES a b c -> (a, b))",
+       {rules({RRule{ap(ap(id("a"), id("b")), id("c")), sq(id("a"), sq(id("b"), end()))}})}},
+      {"(RULES \\x y . f x y -> F)",
+       {rules({RRule{lm({"x", "y"}, ap(ap(id("f"), id("x")), id("y"))), id("F")}})}},
+      {"(RULES a b \\x. c -> \\x. a \\y. b c)",
+       {rules({RRule{ap(ap(id("a"), id("b")), lm({"x"}, id("c"))),
+                     lm({"x"}, ap(id("a"), lm({"y"}, ap(id("b"), id("c")))))}})}},
+      {"(RULES (\\x. x) y -> ())", {rules({RRule{ap(lm({"x"}, id("x")), id("y")), end()}})}},
+      {"(RULES f(\\x. g x, (a b)) -> a)",
+       {rules({RRule{ap(id("f"), sq(lm({"x"}, ap(id("g"), id("x"))), sq(ap(id("a"), id("b")), end()))),
+                     id("a")}})}},
+  };
+  for (const ParseCase& c : cases) EXPECT_EQ(parseTrs(c.text), c.sections) << c.text;
+}
+
+struct TypeCase {
+  std::string type;
+  Ty value;
+};
+
+TEST(Parser, Types) {
+  const std::vector<TypeCase> cases = {
+      {"a", b("a")},
+      {"A", con("A", {})},
+      {"List(a, B)", con("List", {b("a"), con("B", {})})},
+      {"a -> b -> c", ar({b("a")}, ar({b("b")}, b("c")))},
+      {"a, b -> c", ar({b("a"), b("b")}, b("c"))},
+      {"a -> b, c -> d", ar({b("a")}, ar({b("b"), b("c")}, b("d")))},
+      {"A(a, b -> c)", con("A", {ar({b("a"), b("b")}, b("c"))})},
+      {"A(a -> b)", con("A", {ar({b("a")}, b("b"))})},
+      {"(a -> b) -> c", ar({ar({b("a")}, b("b"))}, b("c"))},
+      {"(a) -> c", ar({b("a")}, b("c"))},
+      {"(a)", b("a")},
+      {"((a))", b("a")},
+      {"(a, b) -> c", ar({b("a"), b("b")}, b("c"))},
+      {"((a, b)) -> c", ar({b("a"), b("b")}, b("c"))},
+      {"() -> c", ar({}, b("c"))},
+      {"-> c", ar({}, b("c"))},
+      {"[a -> b -> c, d] --> e", ar({ar({b("a")}, ar({b("b")}, b("c"))), b("d")}, b("e"))},
+      {"[a ---> b] --> c", ar({ar({b("a")}, b("b"))}, b("c"))},
+      {"[] --> c", ar({}, b("c"))},
+      {"[A(a, (b))] --> c", ar({con("A", {b("a"), b("b")})}, b("c"))},
+      {"[a] --> [b] --> c", ar({b("a")}, ar({b("b")}, b("c")))},
+      {"[a] --> b -> c", ar({b("a")}, ar({b("b")}, b("c")))},
+      {"[a] --> b, c -> d", ar({b("a")}, ar({b("b"), b("c")}, b("d")))},
+  };
+  for (const TypeCase& c : cases) {
+    EXPECT_EQ(parseTrs("(FUN f : " + c.type + ")"), funF(c.value)) << c.type;
+    EXPECT_EQ(parseTrs("(FUN f :\n" + c.type + "\ng : o)"),
+              (RDecls{fun({Decl{"f", c.value}, Decl{"g", b("o")}})}))
+        << c.type;
+  }
+}
+
+struct ErrorCase {
+  std::string text;
+  std::string message;
+};
+
+TEST(Parser, Errors) {
+  const std::vector<ErrorCase> cases = {
+      {"(FOO)", "Happy Parse error: TUpper \"FOO\" [TParR]"},
+      {"(RULES a -> b,,)", "Happy Parse error: TComma [TParR]"},
+      {"( COMMENT x y)", "Happy Parse error: TWd \"y\" [TParR]"},
+      {"(FUN f : [a\n, b] --> c)",
+       "Happy Parse error: TNL [TComma,TWd \"b\",TSqR,TLongArrow,TWd \"c\",TParR]"},
+      {"(FUN f : a -> b", "Happy Parse error at EOF"},
+      {"(FUN f : o(COMMENT)", "Happy Parse error at EOF"},
+      {"(FUN f : [a\r] --> b)", "Happy Parse error: TNL [TSqR,TLongArrow,TWd \"b\",TParR]"},
+      {"(FUN f : a", "Happy Parse error at EOF"},
+      {"(RULES a ->", "Happy Parse error at EOF"},
+      {"(", "Happy Parse error at EOF"},
+      {"{", "Happy Parse error: TCurL []"},
+      {"(FUN f : a {) }", "Happy Parse error: TCurL [TParR,TCurR]"},
+      {"(RULES a -> b {", "Happy Parse error: TCurL []"},
+      {"(FUN f : a ] )", "Happy Parse error: TSqR [TParR]"},
+      {"(FUN f : [a, b -> c\n) (VAR)", "Happy Parse error: TNL [TParR,TParL,TVAR,TParR]"},
+      {"(FUN) x", "Happy Parse error: TWd \"x\" []"},
+      {"(FUN)\n\n)", "Happy Parse error: TParR []"},
+      {"(RULES a -> b c -> d)", "Happy Parse error: TArrow [TWd \"d\",TParR]"},
+      {"(RULES f*(x) -> x,,)", "Happy Parse error: TComma [TParR]"},
+      {"(RULES f*(x) x*) -> x)", "Happy Parse error: TParR [TArrow,TWd \"x\",TParR]"},
+      {"(FOO+)", "Happy Parse error: TUpper \"FOOxplus\" [TParR]"},
+      {"(comment x)", "Happy Parse error: TWd \"comment\" [TWd \"x\",TParR]"},
+      {"(RULES -> a)", "Happy Parse error: TArrow [TWd \"a\",TParR]"},
+      {"(RULES \\ . a -> a)", "Happy Parse error: TDot [TWd \"a\",TArrow,TWd \"a\",TParR]"},
+      {"(RULES (a,) -> a)", "Happy Parse error: TParR [TArrow,TWd \"a\",TParR]"},
+      {"(VAR x o)", "Happy Parse error: TWd \"o\" [TParR]"},
+      {"(FUN f : a = b)", "Happy Parse error: TEq [TWd \"b\",TParR]"},
+      // the type grammar's refusals
+      {"(FUN f : (a -> b, c) -> d)", "Happy Parse error: TParR [TArrow,TWd \"d\",TParR]"},
+      {"(FUN f : A(a -> b, c))", "Happy Parse error: TParR [TParR]"},
+      {"(FUN f : (a, b) g : o)", "Happy Parse error: TWd \"g\" [TColon,TWd \"o\",TParR]"},
+      {"(FUN f : a --> b)", "Happy Parse error: TLongArrow [TWd \"b\",TParR]"},
+      {"(FUN f : [a --> b] --> c)",
+       "Happy Parse error: TLongArrow [TWd \"b\",TSqR,TLongArrow,TWd \"c\",TParR]"},
+      {"(FUN f : a ---> b)", "Happy Parse error: TLonglongArrow [TWd \"b\",TParR]"},
+      {"(FUN f : [a] -> b)", "Happy Parse error: TArrow [TWd \"b\",TParR]"},
+      {"(FUN f : [a])", "Happy Parse error: TParR []"},
+      {"(FUN f : ())", "Happy Parse error: TParR []"},
+      {"(FUN f : )", "Happy Parse error: TParR []"},
+      // at most ten tokens after the offending one
+      {"(FUN)) a b c d e f g h i j k l",
+       "Happy Parse error: TParR [TWd \"a\",TWd \"b\",TWd \"c\",TWd \"d\",TWd \"e\",TWd \"f\","
+       "TWd \"g\",TWd \"h\",TWd \"i\",TWd \"j\"]"},
+      {"(FUN)) a b c d e f g h i j #",
+       "Happy Parse error: TParR [TWd \"a\",TWd \"b\",TWd \"c\",TWd \"d\",TWd \"e\",TWd \"f\","
+       "TWd \"g\",TWd \"h\",TWd \"i\",TWd \"j\"]"},
+      // a lexical error met while collecting them wins; before the offending token too
+      {"(FUN)) a b c d e f g h i #", "lexical error at line 1, column 26"},
+      {"(FUN)) a\n #", "lexical error at line 2, column 2"},
+      {"(FUN f : # ) )", "lexical error at line 1, column 10"},
+      {"'", "lexical error at line 1, column 1"},
+      // positions count the replaced text
+      {"(FUN f! : a) #", "lexical error at line 1, column 17"},
+      {"(FUN f : a)\t\"", "lexical error at line 1, column 17"},
+      {"(FUN f : a)\r\n\xC3\xA9", "lexical error at line 2, column 1"},
+      {std::string("(FUN f : a)\0", 12), "lexical error at line 1, column 12"},
+  };
+  for (const ErrorCase& c : cases) EXPECT_EQ(messageOf(c.text), c.message) << c.text;
+}
+
+TEST(Parser, Preparation) {
+  EXPECT_EQ(cutCOM("ab(COMMENT cd"), "ab");
+  EXPECT_EQ(cutCOM("ab(COMMEN"), "ab(COMMEN");
+  EXPECT_EQ(cutCOM("x(COMMENTy(COMMENTz"), "x");
+  EXPECT_EQ(cutCOM("( COMMENT"), "( COMMENT");
+  EXPECT_EQ(replaceSym("a!*+/b"), "abangxtimesxplusxdivb");
+  EXPECT_EQ(findstr("ab", "xxab"), std::optional<size_t>(2));
+  EXPECT_EQ(findstr("ab", "xxa"), std::nullopt);
+  EXPECT_EQ(findstr("", "xxa"), std::optional<size_t>(0));
+}
+
+TEST(Parser, DeepInput) {
+  // Deep parentheses give a shallow value and are read.
+  std::string open(100000, '('), close(100000, ')');
+  EXPECT_EQ(parseTrs("(RULES " + open + "a" + close + " -> a)"),
+            (RDecls{rules({RRule{id("a"), id("a")}})}));
+  const std::string tooDeep =
+      "rule file nested too deeply: terms and types may nest at most 1000 levels";
+  std::string apps;
+  for (int i = 0; i < 5000; ++i) apps += "f ";
+  EXPECT_EQ(messageOf("(RULES " + apps + "-> a)"), tooDeep);
+  std::string arrows;
+  for (int i = 0; i < 5000; ++i) arrows += "a -> ";
+  EXPECT_EQ(messageOf("(FUN f : " + arrows + "a)"), tooDeep);
+  std::string lams;
+  for (int i = 0; i < 5000; ++i) lams += "\\x. ";
+  EXPECT_EQ(messageOf("(RULES " + lams + "x -> a)"), tooDeep);
+  std::string args;
+  for (int i = 0; i < 5000; ++i) args += "x, ";
+  EXPECT_EQ(messageOf("(RULES f(" + args + "x) -> a)"), tooDeep);
+  // Just within the limit.
+  std::string ok;
+  for (int i = 0; i < 999; ++i) ok += "a -> ";
+  EXPECT_NO_THROW(parseTrs("(FUN f : " + ok + "a)"));
+}
+
+}  // namespace
+}  // namespace drim
