@@ -19,6 +19,16 @@ struct LogMode {
   ~LogMode() { xxSetLogMode(old); }
 };
 
+// Takes a deep chain apart from the root, so that freeing it does not recurse.
+void dismantle(Tm t) {
+  while (t) {
+    Tm next;
+    if (const auto* a = std::get_if<TmAbs>(&t->v)) next = a->body;
+    else if (const auto* g = std::get_if<TmFun>(&t->v); g && !g->args.empty()) next = g->args[0];
+    t = next;
+  }
+}
+
 struct TmCase {
   Tm t;
   std::string raw, smart;
@@ -203,6 +213,7 @@ TEST(Print, LinearOnLongAndDeepTerms) {
   std::string s = showTm(t);
   EXPECT_EQ(s.substr(0, 6), "g(g(g(");
   EXPECT_EQ(s.size(), 5000 * 7 + 1);
+  dismantle(std::move(t));
 }
 
 TEST(Print, TooDeepEndsTheRun) {
@@ -210,4 +221,5 @@ TEST(Print, TooDeepEndsTheRun) {
   for (int i = 0; i < 10001; ++i) t = mkAbs("y", t);
   EXPECT_THROW(showTm(t), Error);
   EXPECT_THROW(showTmHat(0, {}, t), Error);
+  dismantle(std::move(t));
 }
