@@ -1,6 +1,10 @@
 // The "ap" vocabulary, raw-term spines, binder operations and predicates.
 #include "core/ApForm.h"
 
+#include <unordered_set>
+
+#include "model/Utils.h"
+
 namespace drim {
 
 std::string showLOG(LOG sw) { return sw == LOG::ON ? "ON" : "OFF"; }
@@ -156,6 +160,12 @@ bool isVar(const Tm& t) {
   return m && m->args.empty();
 }
 
-bool linearOvar(const Tm&) { throw Error("linearOvar: not built yet"); }
+bool linearOvar(const Tm& t) {
+  std::vector<Name> xs = freevars(t);
+  std::unordered_set<Name> seen;
+  for (const Name& x : xs)
+    if (!seen.insert(x).second) return false;
+  return true;
+}
 
 }  // namespace drim

@@ -1,10 +1,17 @@
 // Positions, renaming, substitution, alpha-equivalence and matching.
 #include "core/Subst.h"
 
+#include <algorithm>
+
+#include "core/ApForm.h"
+#include "model/Print.h"
+#include "model/Utils.h"
+#include "unify/Lambda.h"
+#include "unify/Unif.h"
+
 namespace drim {
 
 namespace {
-[[noreturn]] void notYet(const char* what) { throw Error(std::string(what) + ": not built yet"); }
 [[noreturn]] void flexHasNoPositions() {
   throw Error("positions: a postponed flex-flex pair has no positions");
 }
@@ -89,14 +96,237 @@ TmPairs getFlexpairs(const MSubst& th) {
   return out;
 }
 
-Tm mrename(const Name&, const Name&, const Tm&) { notYet("mrename"); }
-Tm msubstvar(const Tm&, const MSubst&) { notYet("msubstvar"); }
-Tm msubst(const Tm&, const MSubst&) { notYet("msubst"); }
-bool alphaEq(const Tm&, const Tm&) { notYet("alphaEq"); }
+namespace {
+
+bool member(const Name& x, const std::vector<Name>& xs) { return std::find(xs.begin(), xs.end(), x) != xs.end(); }
+
+// Whether some name of ns occurs free in t (bound: the binders met on the way).
+bool anyFree(const std::vector<Name>& ns, const Tm& t, std::vector<Name>& bound) {
+  return std::visit(
+      [&](const auto& n) -> bool {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          return member(n.name, ns) && !member(n.name, bound);
+        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
+          for (const Tm& a : n.args)
+            if (anyFree(ns, a, bound)) return true;
+          return false;
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          bound.push_back(n.x);
+          bool r = anyFree(ns, n.body, bound);
+          bound.pop_back();
+          return r;
+        } else {
+          throw Error("freevars: a postponed flex-flex pair has no variables");
+        }
+      },
+      t->v);
+}
+
+bool anyFree(const std::vector<Name>& ns, const Tm& t) {
+  if (ns.empty()) return false;
+  std::vector<Name> bound;
+  return anyFree(ns, t, bound);
+}
+
+// Whether some name of ns is a meta-variable of t outside binders of the same name.
+bool anyFreeMvar(const std::vector<Name>& ns, const Tm& t, std::vector<Name>& bound) {
+  return std::visit(
+      [&](const auto& n) -> bool {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          return false;
+        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
+          if constexpr (std::is_same_v<N, TmMeta>)
+            if (member(n.m, ns) && !member(n.m, bound)) return true;
+          for (const Tm& a : n.args)
+            if (anyFreeMvar(ns, a, bound)) return true;
+          return false;
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          bound.push_back(n.x);
+          bool r = anyFreeMvar(ns, n.body, bound);
+          bound.pop_back();
+          return r;
+        } else {
+          throw Error("freeMvars: a postponed flex-flex pair has no variables");
+        }
+      },
+      t->v);
+}
+
+// The arguments mapped by f; the same node when none changes.
+template <class N, class F>
+Tm mapArgs(const Tm& t, const N& n, F f) {
+  Tms args;
+  args.reserve(n.args.size());
+  bool changed = false;
+  for (const Tm& a : n.args) {
+    args.push_back(f(a));
+    changed = changed || args.back().get() != a.get();
+  }
+  if (!changed) return t;
+  if constexpr (std::is_same_v<N, TmFun>) return mkFun(n.f, std::move(args));
+  else return mkMeta(n.m, std::move(args));
+}
+
+Tm rebuildAbs(const Tm& t, const Name& x, const Name& x2, const Tm& oldBody, const Tm& body) {
+  if (x == x2 && body.get() == oldBody.get()) return t;
+  return mkAbs(x2, body);
+}
+
+// One object substitution with its domain and the free variables of its values.
+struct ObjSubst {
+  const MSubst& th;
+  std::vector<Name> dom;
+  std::vector<Name> valueVars;
+};
+
+Tm substObj(const Tm& t, const ObjSubst& s) {
+  return std::visit(
+      [&](const auto& n) -> Tm {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          for (const auto& [k, v] : s.th)
+            if (k == n.name) return v;
+          return t;
+        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
+          return mapArgs(t, n, [&](const Tm& a) { return substObj(a, s); });
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          if (member(n.x, s.dom)) {
+            // The binder shadows its own key; the other keys still apply below it.
+            MSubst rest;
+            for (const auto& p : s.th)
+              if (p.first != n.x) rest.push_back(p);
+            return msubstvar(t, rest);
+          }
+          if (member(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
+            Name x2 = xxNewO(n.x);
+            return mkAbs(x2, substObj(mrename(x2, n.x, n.body), s));
+          }
+          return rebuildAbs(t, n.x, n.x, n.body, substObj(n.body, s));
+        } else {
+          throw Error("msubstvar: a postponed flex-flex pair cannot be substituted");
+        }
+      },
+      t->v);
+}
+
+struct MetaSubst {
+  const MSubst& th;
+  std::vector<Name> dom;
+  std::vector<Name> valueVars;
+};
+
+Tm substMeta(const Tm& t, const MetaSubst& s) {
+  return std::visit(
+      [&](const auto& n) -> Tm {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          return t;
+        } else if constexpr (std::is_same_v<N, TmFun>) {
+          return mapArgs(t, n, [&](const Tm& a) { return substMeta(a, s); });
+        } else if constexpr (std::is_same_v<N, TmMeta>) {
+          const Tm* val = nullptr;
+          for (const auto& [k, v] : s.th)
+            if (k == n.m) {
+              val = &v;
+              break;
+            }
+          if (!val) return mapArgs(t, n, [&](const Tm& a) { return substMeta(a, s); });
+          // Arguments first, then the value's body with its binders replaced.
+          Tms args;
+          args.reserve(n.args.size());
+          for (const Tm& a : n.args) args.push_back(substMeta(a, s));
+          std::vector<Name> bs = binders(static_cast<long>(args.size()), *val);
+          Tm body = stripBinders(static_cast<long>(args.size()), *val);
+          MSubst pairs;
+          for (size_t i = 0; i < bs.size() && i < args.size(); ++i) pairs.emplace_back(bs[i], args[i]);
+          return msubstvar(body, pairs);
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          std::vector<Name> bound;
+          if (member(n.x, s.valueVars) && anyFreeMvar(s.dom, n.body, bound)) {
+            Name x2 = xxNewO(n.x);
+            return mkAbs(x2, substMeta(mrename(x2, n.x, n.body), s));
+          }
+          return rebuildAbs(t, n.x, n.x, n.body, substMeta(n.body, s));
+        } else {
+          throw Error("msubst: a postponed flex-flex pair cannot be substituted");
+        }
+      },
+      t->v);
+}
+
+std::vector<Name> freevarsOf(const Tms& ts) {
+  std::vector<Name> out;
+  for (const Tm& t : ts)
+    for (Name& x : freevars(t)) out.push_back(std::move(x));
+  return out;
+}
+
+}  // namespace
+
+Tm mrename(const Name& y, const Name& x, const Tm& t) { return msubstvar(t, MSubst{{x, mkV(y)}}); }
+
+Tm msubstvar(const Tm& t, const MSubst& th) {
+  if (th.empty()) return t;
+  ObjSubst s{th, domain(th), freevarsOf(codomain(th))};
+  return substObj(t, s);
+}
+
+Tm msubst(const Tm& t, const MSubst& th) {
+  if (th.empty()) return t;
+  MetaSubst s{th, domain(th), freevarsOf(codomain(th))};
+  return substMeta(t, s);
+}
+
+namespace {
+// Equality up to bound names; syms, when given, is a set of symbols that match each other.
+bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
+  const auto& a = s->v;
+  const auto& b = t->v;
+  if (const auto* x = std::get_if<TmV>(&a)) {
+    const auto* y = std::get_if<TmV>(&b);
+    return y && x->name == y->name;
+  }
+  auto sameArgs = [&](const Tms& ss, const Tms& ts) {
+    if (ss.size() != ts.size()) return false;
+    for (size_t i = 0; i < ss.size(); ++i)
+      if (!alphaIn(syms, ss[i], ts[i])) return false;
+    return true;
+  };
+  if (const auto* f = std::get_if<TmFun>(&a)) {
+    const auto* g = std::get_if<TmFun>(&b);
+    if (!g) return false;
+    bool same = f->f == g->f || (syms && member(f->f, *syms) && member(g->f, *syms));
+    return same && sameArgs(f->args, g->args);
+  }
+  if (const auto* m = std::get_if<TmMeta>(&a)) {
+    const auto* n = std::get_if<TmMeta>(&b);
+    return n && m->m == n->m && sameArgs(m->args, n->args);
+  }
+  if (const auto* x = std::get_if<TmAbs>(&a)) {
+    const auto* y = std::get_if<TmAbs>(&b);
+    if (!y) return false;
+    if (x->x == y->x) return alphaIn(syms, x->body, y->body);
+    Tm renamed = mrename(y->x, x->x, x->body);
+    // The right binder's name must not already occur free on the left.
+    if (anyFree({y->x}, x->body)) return false;
+    return alphaIn(syms, renamed, y->body);
+  }
+  return false;
+}
+}  // namespace
+
+bool alphaEq(const Tm& s, const Tm& t) { return alphaIn(nullptr, s, t); }
 bool alpha(const Tm& s, const Tm& t) { return alphaEq(s, t); }
-bool alphaWith(const std::vector<Name>&, const Tm&, const Tm&) { notYet("alphaWith"); }
-MSubst matchTm(const Tm&, const Tm&) { notYet("matchTm"); }
-MSubst matchB(const BinderCtxT&, const Tm&, const Tm&) { notYet("matchB"); }
-std::string match(const Tm&, const Tm&) { notYet("match"); }
+bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t) { return alphaIn(&syms, s, t); }
+
+MSubst matchTm(const Tm& p, const Tm& t) { return matchB(BinderCtx{}, p, t); }
+
+MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t) {
+  return ltermsubTOmetasub(pmatch(ctx, metaTOlterm(p), metaTOlterm(t)));
+}
+
+std::string match(const Tm& p, const Tm& t) { return showSubst(matchTm(p, t)); }
 
 }  // namespace drim

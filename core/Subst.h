@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "model/Types.h"
+#include "unify/Lambda.h"
 
 namespace drim {
 
 // Result of incl: LT strictly above, GT at or below, EQ parallel.
 enum class PosOrder { LT, EQ, GT };
-
-// (kind, name) pairs, newest first: 'B' both sides, 'L' left only, 'R' right only.
-using BinderCtxT = std::vector<std::pair<char, Name>>;
 
 std::vector<Position> pos(const Tm& t);                   // all positions, preorder
 std::vector<Position> nonVar_pos(const Tm& t);            // applications, abstractions, inside meta arguments
@@ -34,7 +32,7 @@ bool alpha(const Tm& s, const Tm& t);                                     // the
 bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t);  // symbols of syms also match
 
 MSubst matchTm(const Tm& p, const Tm& t);                        // pattern match, empty binder context
-MSubst matchB(const BinderCtxT& ctx, const Tm& p, const Tm& t);  // the same under a binder context
+MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t);  // the same under a binder context
 std::string match(const Tm& p, const Tm& t);                     // showSubst of matchTm
 
 }  // namespace drim

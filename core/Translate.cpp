@@ -1,31 +1,184 @@
 // Translation of parsed rules into labelled, eta-expanded meta-rules.
 #include "core/Translate.h"
 
+#include <algorithm>
+
+#include "core/ApForm.h"
+#include "model/CtorText.h"
+#include "model/Print.h"
+#include "model/PrintTy.h"
+#include "model/Utils.h"
+#include "unify/Lambda.h"
+
 namespace drim {
 
 namespace {
-[[noreturn]] void notYet(const char* what) { throw Error(std::string(what) + ": not built yet"); }
+bool member(const Name& x, const std::vector<Name>& xs) { return std::find(xs.begin(), xs.end(), x) != xs.end(); }
+
+// Declared variables become meta-variables named in upper case.
+Name upper(Name s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
 }  // namespace
 
-NRules toDRIM(const RDecls&) { notYet("toDRIM"); }
-Sig sigDRIM(const RDecls&) { notYet("sigDRIM"); }
+NRules toDRIM(const RDecls& ds) {
+  Sig sig = sigDRIM(ds);
+  Names vs = getVARS(ds);
+  NRules out;
+  int k = 0;
+  for (const RRule& r : getRULES(ds))
+    for (NRule& nr : trRrule(sig, std::to_string(++k), vs, r)) out.push_back(std::move(nr));
+  return out;
+}
+
+Sig sigDRIM(const RDecls& ds) {
+  Sig out;
+  for (const Decl& d : getFUN(ds)) out.push_back(Decl{d.name, uncurTy(d.type)});
+  return out;
+}
+
 Sig toSig(const RDecls& ds) { return sigDRIM(ds); }
-NRules trRrule(const Sig&, const Name&, const std::vector<Name>&, const RRule&) { notYet("trRrule"); }
-Tm trRTm(const std::vector<Name>&, const RTm&) { notYet("trRTm"); }
-Tm tr(const std::vector<Name>&, const std::vector<Name>&, const RTm&) { notYet("tr"); }
-Tm etaExp(const Sig&, const ArgCtx&, const Tm&) { notYet("etaExp"); }
+
+NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
+  Tm lhs = etaExp(sig, std::nullopt, trRTm(vs, r.lhs));
+  Tm rhs = etaExp(sig, std::nullopt, trRTm(vs, r.rhs));
+  NRules out{NRule{label, Rule{lhs, rhs}}};
+  if (hasAP(rhs)) out.push_back(apRule());
+  return out;
+}
+
+Tm trRTm(const std::vector<Name>& vs, const RTm& r) { return tr(vs, boundvarsR(r), r); }
+
+Tm tr(const std::vector<Name>& vs, const std::vector<Name>& bvs, const RTm& r) {
+  return std::visit(
+      [&](const auto& n) -> Tm {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, RID>) {
+          if (member(n.name, bvs)) return mkV(n.name);
+          if (member(n.name, vs)) return mkMeta(upper(n.name), {});
+          return mkFun(n.name, {});
+        } else if constexpr (std::is_same_v<N, RV>) {
+          return mkV(n.name);
+        } else if constexpr (std::is_same_v<N, RApp>) {
+          RTm spine = flatR(r);
+          const auto* seq = std::get_if<RSeq>(&spine->v);
+          const RTm& u = seq ? seq->head : spine;
+          auto args = [&] { return smapR([&](const RTm& a) { return tr(vs, bvs, a); }, seq->rest); };
+          if (const auto* id = std::get_if<RID>(&u->v)) {
+            if (member(id->name, vs)) return mkMeta(upper(id->name), args());
+            return mkFun(id->name, args());
+          }
+          if (const auto* v = std::get_if<RV>(&u->v)) return mkMeta(v->name, args());
+          // A head that is no identifier: application by the symbol "ap".
+          return mkFun(AP_, {tr(vs, bvs, n.fun), tr(vs, bvs, n.arg)});
+        } else if constexpr (std::is_same_v<N, RLam>) {
+          Tm body = tr(vs, bvs, n.body);
+          for (auto it = n.xs.rbegin(); it != n.xs.rend(); ++it) body = mkAbs(*it, body);
+          return body;
+        } else {
+          throw Error("tr: error in " + ctorText(r));
+        }
+      },
+      r->v);
+}
+
+namespace {
+enum class Form { Plain, AP };
+
+Tm etaWith(Form form, const Sig& sig, const ArgCtx& c, const Tm& t);
+
+// The abstractions that the argument type asks for around head(args ++ new variables).
+Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m) {
+  const auto* arrow = std::get_if<TyArrow>(&ty->v);
+  if (!arrow || arrow->args.empty()) return build({});
+  if (arrow->args.size() == 1) return mkAbs("x", build({mkV("x")}));
+  std::vector<Name> zs;
+  for (size_t i = 0; i < arrow->args.size(); ++i) zs.push_back(xxNewO("x"));
+  Tms extra;
+  for (const Name& z : zs) extra.push_back(mkV(z));
+  Tm body = (form == Form::AP && meta) ? mkAPtm(m, extra) : build(extra);
+  for (auto it = zs.rbegin(); it != zs.rend(); ++it) body = mkAbs(*it, body);
+  return body;
+}
+
+Tm etaWith(Form form, const Sig& sig, const ArgCtx& c, const Tm& t) {
+  if (c) {
+    if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
+      Ty ty = argTyAt(c->first, c->second, sig);
+      return expandBy(ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
+                      m->m);
+    }
+    if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
+      Ty ty = argTyAt(c->first, c->second, sig);
+      return expandBy(
+          ty,
+          [&](const Tms& extra) {
+            if (extra.empty()) return t;
+            Tms args = g->args;
+            args.insert(args.end(), extra.begin(), extra.end());
+            return mkFun(g->f, std::move(args));
+          },
+          form, false, g->f);
+    }
+  }
+  return std::visit(
+      [&](const auto& n) -> Tm {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          return t;
+        } else if constexpr (std::is_same_v<N, TmFun>) {
+          Tms args;
+          for (size_t j = 0; j < n.args.size(); ++j)
+            args.push_back(etaWith(form, sig, ArgCtx{{n.f, static_cast<int>(j + 1)}}, n.args[j]));
+          return mkFun(n.f, std::move(args));
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          return mkAbs(n.x, etaWith(form, sig, std::nullopt, n.body));
+        } else if constexpr (std::is_same_v<N, TmMeta>) {
+          Tms args;
+          for (const Tm& a : n.args) args.push_back(etaWith(form, sig, std::nullopt, a));
+          return form == Form::AP ? mkAPtm(n.m, args) : mkMeta(n.m, std::move(args));
+        } else {
+          std::string msg = form == Form::AP ? "etaExpAP at " : "etaExp at ";
+          ctorText(msg, 0, sig);
+          ctorText(msg, 0, c);
+          ctorText(msg, 0, t);
+          throw Error(msg);
+        }
+      },
+      t->v);
+}
+}  // namespace
+
+Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::Plain, sig, c, t); }
 Tm etaExpand(const Sig& sig, const Tm& t) { return etaExp(sig, std::nullopt, t); }
-Tm etaExpAP(const Sig&, const ArgCtx&, const Tm&) { notYet("etaExpAP"); }
+Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::AP, sig, c, t); }
 Tm etaExpandAP(const Sig& sig, const Tm& t) { return etaExpAP(sig, std::nullopt, t); }
-Tm addAP_tr(const std::vector<Name>&, const RTm&) { notYet("addAP_tr"); }
-NRules trRruleAP(const Sig&, const Name&, const std::vector<Name>&, const RRule&) { notYet("trRruleAP"); }
+
+Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
+  if (const auto* app = std::get_if<RApp>(&r->v))
+    if (const auto* id = std::get_if<RID>(&app->fun->v); id && member(id->name, vs))
+      return mkFun(AP_, {mkMeta(id->name, {}), trRTm(vs, app->arg)});
+  if (const auto* lam = std::get_if<RLam>(&r->v)) return addAP_tr(vs, lam->body);
+  return trRTm(vs, r);
+}
+
+NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
+  Tm lhs = etaExpAP(sig, std::nullopt, addAP_tr(vs, r.lhs));
+  Tm rhs = etaExp(sig, std::nullopt, trRTm(vs, r.rhs));
+  NRules out{NRule{label, Rule{lhs, rhs}}};
+  if (hasAP(rhs)) out.push_back(apRule());
+  return out;
+}
 
 std::string centering(const std::string& s) {
   long n = 38 - static_cast<long>(s.size()) / 2;
   return n > 0 ? std::string(static_cast<size_t>(n), ' ') + s : s;
 }
 
-void pr(const RDecls&) { notYet("pr"); }
+void pr(const RDecls& ds) { pr(toDRIM(ds)); }
+
 RDecls swap(const RDecls&) { throw Error("swap: not defined for file sections"); }
 
 }  // namespace drim

@@ -18,7 +18,8 @@ std::vector<std::string>& snlog() {
 }
 }  // namespace
 
-int xxCountUp() { return counter = (counter + 1) % 100; }
+// Stays in 0..99 even after a negative value was stored.
+int xxCountUp() { return counter = ((counter + 1) % 100 + 100) % 100; }
 int xxGetCounter() { return counter; }
 int xxSetCounter(int v) { return counter = v; }
 
@@ -52,35 +53,49 @@ void lpr(const std::string& msg) {
 
 void lprt(const std::string& msg) { lpr(msg + "\n"); }
 
-std::string ansi_(Color c, const std::string& s) {
-  const char* open = "";
+namespace {
+// The opening sequence of ansi'; Match has none.
+const char* openSeq(Color c) {
   switch (c) {
-    case Color::Reverse: open = "\x1b[7m"; break;
-    case Color::Bold: open = "\x1b[1m"; break;
-    case Color::Underline: open = "\x1b[4m"; break;
-    case Color::Red: open = "\x1b[31m"; break;
-    case Color::Green: open = "\x1b[32m"; break;
-    case Color::GreenBold: open = "\x1b[32m\x1b[1m"; break;
-    case Color::Blue: open = "\x1b[34m"; break;
-    case Color::Match: return s;
-    case Color::RedUnderline: open = "\x1b[31m\x1b[4m"; break;
-    case Color::RedBold: open = "\x1b[31m\x1b[1m"; break;
-    case Color::Magenta: open = "\x1b[35m"; break;
-    case Color::Cyan: open = "\x1b[36m"; break;
+    case Color::Reverse: return "\x1b[7m";
+    case Color::Bold: return "\x1b[1m";
+    case Color::Underline: return "\x1b[4m";
+    case Color::Red: return "\x1b[31m";
+    case Color::Green: return "\x1b[32m";
+    case Color::GreenBold: return "\x1b[32m\x1b[1m";
+    case Color::Blue: return "\x1b[34m";
+    case Color::Match: return "";
+    case Color::RedUnderline: return "\x1b[31m\x1b[4m";
+    case Color::RedBold: return "\x1b[31m\x1b[1m";
+    case Color::Magenta: return "\x1b[35m";
+    case Color::Cyan: return "\x1b[36m";
   }
-  return open + s + "\x1b[0m";
+  return "";
+}
+const char* const kReset = "\x1b[0m";
+}  // namespace
+
+std::string ansi_(Color c, const std::string& s) {
+  if (c == Color::Match) return s;
+  return openSeq(c) + s + kReset;
+}
+
+std::pair<std::string, std::string> ansiParts(Color c) {
+  if (c == Color::Match) {
+    switch (logMode) {
+      case 0: return {openSeq(Color::Blue), kReset};
+      case 1: return {"\\h{", "}"};
+      case 2: return {"|", "|"};
+      default: throw Error("ansi: log mode " + std::to_string(logMode) + " is not 0, 1 or 2");
+    }
+  }
+  if (logMode == 0) return {openSeq(c), kReset};
+  return {"", ""};
 }
 
 std::string ansi(Color c, const std::string& s) {
-  if (c == Color::Match) {
-    switch (logMode) {
-      case 0: return ansi_(Color::Blue, s);
-      case 1: return "\\h{" + s + "}";
-      case 2: return "|" + s + "|";
-      default: throw Error("ansi: log mode out of range");
-    }
-  }
-  return logMode == 0 ? ansi_(c, s) : s;
+  auto [open, close] = ansiParts(c);
+  return open + s + close;
 }
 
 }  // namespace drim

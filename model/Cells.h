@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace drim {
@@ -36,5 +37,7 @@ enum class Color { Reverse, Bold, Underline, Red, Green, GreenBold, Blue, Match,
 
 std::string ansi_(Color c, const std::string& s);  // ansi': the colour whatever the mode
 std::string ansi(Color c, const std::string& s);     // by the log mode
+// The texts that ansi puts before and after a text in the current log mode.
+std::pair<std::string, std::string> ansiParts(Color c);
 
 }  // namespace drim

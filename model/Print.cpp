@@ -1,34 +1,315 @@
 // Printers of meta-terms, rules and substitutions.
 #include "model/Print.h"
 
+#include <iostream>
+#include <string_view>
+
+#include "model/Cells.h"
+#include "model/PrintTy.h"
+#include "model/TextBuf.h"
+
 namespace drim {
 
-std::string bra(const std::string& /*open*/, const std::string& /*s*/) { throw Error("bra not built yet"); }
-std::string smartPar(const std::string& /*s*/) { throw Error("smartPar not built yet"); }
-std::string showTm_(const Tm& /*t*/) { throw Error("showTm_ not built yet"); }
-std::string showTm(const Tm& /*t*/) { throw Error("showTm not built yet"); }
-std::string showSeq(const Tms& /*ts*/, const std::string& /*open*/, const std::string& /*sep*/) { throw Error("showSeq not built yet"); }
-std::string showRule(const Rule& /*r*/) { throw Error("showRule not built yet"); }
-std::string showNRule(const NRule& /*r*/) { throw Error("showNRule not built yet"); }
-std::string showNRule_(const NRule& /*r*/) { throw Error("showNRule_ not built yet"); }
-std::string showRules(const NRules& /*rs*/) { throw Error("showRules not built yet"); }
-std::string showNRules(const NRules& /*rs*/) { throw Error("showNRules not built yet"); }
-std::string showSubst(const MSubst& /*s*/) { throw Error("showSubst not built yet"); }
-std::string showTmHat(int /*unused*/, const Position& /*pos*/, const Tm& /*t*/) { throw Error("showTmHat not built yet"); }
-std::string showIdAFSM(const std::string& /*id*/) { throw Error("showIdAFSM not built yet"); }
-const Tm& lhs(const NRule& /*r*/) { throw Error("lhs not built yet"); }
-const Tm& rhs(const NRule& /*r*/) { throw Error("rhs not built yet"); }
-const Name& label(const NRule& /*r*/) { throw Error("label not built yet"); }
-const MSubst& getenv(const OVL& /*o*/) { throw Error("getenv not built yet"); }
-POVL injPOVL(const OVL& /*o*/) { throw Error("injPOVL not built yet"); }
-PCP injPCP(const CP& /*cp*/) { throw Error("injPCP not built yet"); }
-OVL getOVL(const POVL& /*p*/) { throw Error("getOVL not built yet"); }
-TBool andT(TBool /*a*/, TBool /*b*/) { throw Error("andT not built yet"); }
-void pr(const NRule& /*r*/) { throw Error("pr not built yet"); }
-void pr(const NRules& /*rs*/) { throw Error("pr not built yet"); }
-void pr(const Tm& /*t*/) { throw Error("pr not built yet"); }
-void pr(const Decl& /*d*/) { throw Error("pr not built yet"); }
-void pr(const Sig& /*s*/) { throw Error("pr not built yet"); }
-void pr(const Ty& /*t*/) { throw Error("pr not built yet"); }
+namespace {
+
+std::string_view closing(std::string_view open) {
+  if (open == "(") return ")";
+  if (open == "[") return "]";
+  if (open == "[[") return "]]";
+  if (open == "[o| ") return " |]";
+  if (open == "{") return "}";
+  if (open == "<") return ">";
+  if (open == "_" || open == " " || open.empty()) return "";
+  return open;
+}
+
+void tmRaw(const Tm& t, TextBuf& b, int depth);
+
+void tmSmart(const Tm& t, TextBuf& b, int depth) {
+  size_t from = b.mark();
+  tmRaw(t, b, depth);
+  b.smartPar(from);
+}
+
+void seq(const Tms& ts, std::string_view open, std::string_view sep, TextBuf& b, int depth) {
+  if (ts.empty()) return;
+  b << open;
+  for (size_t i = 0; i < ts.size(); ++i) {
+    if (i) b << sep;
+    tmSmart(ts[i], b, depth);
+  }
+  b << closing(open);
+}
+
+[[gnu::noinline]] void flexRaw(const TmFlex& n, TextBuf& b, int depth) {
+  auto [open, close] = ansiParts(Color::Green);
+  b << open;
+  tmRaw(n.left, b, depth + 1);
+  b << "<->";
+  tmRaw(n.right, b, depth + 1);
+  b << close;
+}
+
+// Operator form of a symbol, or nullptr: bind, comp, plus, qu, times with two
+// arguments; pqu with three is handled apart.
+const char* infixOp(const Name& f, size_t arity) {
+  if (arity != 2) return nullptr;
+  if (f == "bind") return " >>=";
+  if (f == "comp") return "<>";
+  if (f == "plus") return " + ";
+  if (f == "qu") return " ? ";
+  if (f == "times") return " * ";
+  return nullptr;
+}
+
+// Kept free of locals with destructors: it recurses once per level.
+void tmRaw(const Tm& t, TextBuf& b, int depth) {
+  checkDepth(depth);
+  if (const auto* v = std::get_if<TmV>(&t->v)) {
+    b << v->name;
+  } else if (const auto* a = std::get_if<TmAbs>(&t->v)) {
+    b << a->x << '.';
+    tmRaw(a->body, b, depth + 1);
+  } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
+    b << m->m;
+    seq(m->args, "[", ",", b, depth + 1);
+  } else if (const auto* f = std::get_if<TmFun>(&t->v)) {
+    const Tms& as = f->args;
+    if (const char* op = infixOp(f->f, as.size())) {
+      b << '(';
+      tmRaw(as[0], b, depth + 1);
+      b << op;
+      tmRaw(as[1], b, depth + 1);
+      b << ')';
+    } else if (as.size() == 3 && f->f == "pqu") {
+      b << '(';
+      tmRaw(as[1], b, depth + 1);
+      b << " ?<";
+      tmSmart(as[0], b, depth + 1);
+      b << "> ";
+      tmRaw(as[2], b, depth + 1);
+      b << ')';
+    } else {
+      b << f->f;
+      seq(as, "(", ",", b, depth + 1);
+    }
+  } else {
+    flexRaw(std::get<TmFlex>(t->v), b, depth);
+  }
+}
+
+// The highlighting walk: `onPath` says that the position walked so far is a
+// prefix of the wanted one, so the check at each node takes constant time.
+struct Hat {
+  const Position& want;
+  TextBuf& b;
+
+  void args(const Tms& ts, std::string_view open, size_t depth, bool onPath) {
+    if (ts.empty()) return;
+    b << open;
+    for (size_t i = 0; i < ts.size(); ++i) {
+      if (i) b << ',';
+      child(ts[i], static_cast<int>(i) + 1, depth, onPath);
+    }
+    b << closing(open);
+  }
+
+  void child(const Tm& t, int i, size_t depth, bool onPath) {
+    node(t, depth + 1, onPath && depth < want.size() && want[depth] == i);
+  }
+
+  void node(const Tm& t, size_t depth, bool onPath) {
+    checkDepth(static_cast<int>(depth));
+    if (onPath && depth == want.size()) highlighted(t, depth);
+    else text(t, depth, onPath);
+  }
+
+  [[gnu::noinline]] void highlighted(const Tm& t, size_t depth) {
+    auto [open, close] = ansiParts(Color::Match);
+    b << open;
+    text(t, depth, true);
+    b << close;
+  }
+
+  // Operator forms of this walk: app, bind and qu with two arguments.
+  static const char* const* hatOp(const Name& f, size_t arity) {
+    static const char* const app[] = {"", "@", ""};
+    static const char* const bind[] = {"(", " >>=", ")"};
+    static const char* const qu[] = {"(", " ? ", ")"};
+    if (arity != 2) return nullptr;
+    if (f == "app") return app;
+    if (f == "bind") return bind;
+    if (f == "qu") return qu;
+    return nullptr;
+  }
+
+  void text(const Tm& t, size_t depth, bool onPath) {
+    if (const auto* v = std::get_if<TmV>(&t->v)) {
+      b << v->name;
+    } else if (const auto* a = std::get_if<TmAbs>(&t->v)) {
+      b << a->x << '.';
+      child(a->body, 1, depth, onPath);
+    } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
+      b << m->m;
+      args(m->args, "[", depth, onPath);
+    } else if (const auto* f = std::get_if<TmFun>(&t->v)) {
+      const Tms& as = f->args;
+      if (const char* const* op = hatOp(f->f, as.size())) {
+        b << op[0];
+        child(as[0], 1, depth, onPath);
+        b << op[1];
+        child(as[1], 2, depth, onPath);
+        b << op[2];
+      } else if (as.size() == 3 && f->f == "pqu") {
+        b << '(';
+        child(as[1], 2, depth, onPath);
+        b << " ?<";
+        child(as[0], 1, depth, onPath);
+        b << "> ";
+        child(as[2], 3, depth, onPath);
+        b << ')';
+      } else {
+        b << f->f;
+        args(as, "(", depth, onPath);
+      }
+    } else {
+      const auto& x = std::get<TmFlex>(t->v);
+      child(x.left, 1, depth, onPath);
+      b << "<->";
+      child(x.right, 2, depth, onPath);
+    }
+  }
+};
+
+void ruleText(const Rule& r, TextBuf& b) {
+  tmSmart(r.lhs, b, 0);
+  b << " => ";
+  tmSmart(r.rhs, b, 0);
+}
+
+void nruleText(const NRule& r, TextBuf& b) {
+  b << '(' << r.label << ")  ";
+  ruleText(r.rule, b);
+}
+
+}  // namespace
+
+std::string bra(const std::string& open, const std::string& s) {
+  std::string out = open + s;
+  out += closing(open);
+  return out;
+}
+
+std::string smartPar(const std::string& s) {
+  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') return s.substr(1, s.size() - 2);
+  return s;
+}
+
+std::string showTm_(const Tm& t) {
+  TextBuf b;
+  tmRaw(t, b, 0);
+  return b.take();
+}
+
+std::string showTm(const Tm& t) {
+  TextBuf b;
+  tmSmart(t, b, 0);
+  return b.take();
+}
+
+std::string showSeq(const Tms& ts, const std::string& open, const std::string& sep) {
+  TextBuf b;
+  seq(ts, open, sep, b, 0);
+  return b.take();
+}
+
+std::string showRule(const Rule& r) {
+  TextBuf b;
+  ruleText(r, b);
+  return b.take();
+}
+
+std::string showNRule(const NRule& r) {
+  TextBuf b;
+  nruleText(r, b);
+  b << '\n';
+  return b.take();
+}
+
+std::string showNRule_(const NRule& r) {
+  TextBuf b;
+  nruleText(r, b);
+  return b.take();
+}
+
+std::string showRules(const NRules& rs) {
+  TextBuf b;
+  for (const auto& r : rs) {
+    nruleText(r, b);
+    b << '\n';
+  }
+  return b.take();
+}
+
+std::string showNRules(const NRules& rs) { return showRules(rs); }
+
+std::string showSubst(const MSubst& s) {
+  TextBuf b;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (i) b << ", ";
+    b << s[i].first << "|-> ";
+    tmSmart(s[i].second, b, 0);
+  }
+  return b.take();
+}
+
+std::string showTmHat(int /*unused*/, const Position& pos, const Tm& t) {
+  TextBuf b;
+  Hat{pos, b}.node(t, 0, true);
+  b.smartPar(0);
+  return b.take();
+}
+
+std::string showIdAFSM(const std::string& id) {
+  std::string out;
+  out.reserve(id.size());
+  for (char c : id) {
+    if (c == '+') out += "xplus";
+    else if (c == '*') out += "xtimes";
+    else if (c == '\'') out += 'd';
+    else out += c;
+  }
+  return out;
+}
+
+const Tm& lhs(const NRule& r) { return r.rule.lhs; }
+const Tm& rhs(const NRule& r) { return r.rule.rhs; }
+const Name& label(const NRule& r) { return r.label; }
+const MSubst& getenv(const OVL& o) { return o.unifier; }
+
+POVL injPOVL(const OVL& o) { return POVL{o.outer, {{o.inner, o.pos}}, o.unifier, o.flex}; }
+
+PCP injPCP(const CP& cp) {
+  return PCP{injPOVL(cp.ovl), cp.outerReduct, cp.peak, {{cp.innerReduct.first}, cp.innerReduct.second}};
+}
+
+OVL getOVL(const POVL& p) {
+  DRIM_ASSERT(p.inners.size() == 1, "getOVL: a parallel overlap with " + std::to_string(p.inners.size()) +
+                                        " inner rules instead of one");
+  return OVL{p.outer, p.inners[0].first, p.inners[0].second, p.unifier, p.flex};
+}
+
+TBool andT(TBool a, TBool b) {
+  if (a == TBool::TUnknown || b == TBool::TUnknown) return TBool::TUnknown;
+  if (a == TBool::TFalse || b == TBool::TFalse) return TBool::TFalse;
+  return TBool::TTrue;
+}
+
+void pr(const NRule& r) { std::cout << showNRule(r) << '\n'; }
+void pr(const NRules& rs) { std::cout << showNRules(rs) << '\n'; }
+void pr(const Tm& t) { std::cout << showTm(t) << '\n'; }
+void pr(const Decl& d) { std::cout << showDecl(d) << '\n'; }
+void pr(const Sig& s) { std::cout << showSig(s) << '\n'; }
+void pr(const Ty& t) { std::cout << showTy(t) << '\n'; }
 
 }  // namespace drim

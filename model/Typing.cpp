@@ -1,25 +1,156 @@
 // Meta-variable typing: signature look-up and inference from argument positions.
 #include "model/Typing.h"
 
+#include <algorithm>
+
+#include "model/PrintTy.h"
+
 namespace drim {
 
 namespace {
-[[noreturn]] void notYet() { throw Error("meta-variable typing: not built yet"); }
+[[noreturn]] void flexError(const char* op) {
+  throw Error(std::string(op) + ": a postponed flex-flex pair has no type");
+}
 }  // namespace
 
-Ty lookupSig(const Name&, const Sig&) { notYet(); }
-Ty typeOf(const Name&, const Sig&) { notYet(); }
-int arity(const Name&, const Sig&) { notYet(); }
-Ty argTyAt(const Name&, int, const Sig&) { notYet(); }
-NRule pickNRule(const Name&, const NRules&) { notYet(); }
-bool occur(const Name&, const Tm&) { notYet(); }
-std::vector<int> whichOccur(const Name&, const Tms&) { notYet(); }
-bool occurMvar(const Name&, const Tm&) { notYet(); }
-Sig collect(const Sig&, const ArgCtx&, const Tm&) { notYet(); }
-Sig mvarSigTm(const Sig&, const Tm&) { notYet(); }
-Sig mvarSigNRule(const Sig&, const NRules&) { notYet(); }
-Ty inferMvarIn(const Name&, const Sig&, const Tm&) { notYet(); }
-Ty inferMvar(const Name&, const NRules&, const Sig&) { notYet(); }
-Ty typeOfTm(const Tm&, const Sig&, const Sig&) { notYet(); }
+Ty lookupSig(const Name& name, const Sig& sig) {
+  for (const Decl& d : sig)
+    if (d.name == name) return d.type;
+  return mkUnknown();
+}
+
+Ty typeOf(const Name& name, const Sig& sig) { return lookupSig(name, sig); }
+
+int arity(const Name& name, const Sig& sig) { return static_cast<int>(src(lookupSig(name, sig)).size()); }
+
+Ty argTyAt(const Name& f, int i, const Sig& sig) {
+  Ty t = lookupSig(f, sig);
+  Tys as = src(t);
+  if (i < 1 || static_cast<size_t>(i) > as.size())
+    throw Error("index error: argument " + std::to_string(i) + " of the symbol " + f + " has no type (" + f +
+                (std::holds_alternative<TyUnknown>(t->v) ? " is not declared"
+                                                         : " declares " + std::to_string(as.size()) +
+                                                               " argument types: " + showTy(t)) +
+                ")");
+  return as[static_cast<size_t>(i - 1)];
+}
+
+NRule pickNRule(const Name& label, const NRules& rs) {
+  for (const NRule& r : rs)
+    if (r.label == label) return r;
+  throw Error("pickNRule: no rule is labelled " + label);
+}
+
+bool occur(const Name& m, const Tm& t) {
+  return std::visit(
+      [&](const auto& n) -> bool {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          return false;
+        } else if constexpr (std::is_same_v<N, TmFun>) {
+          return std::any_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return occur(m, a); });
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          return occur(m, n.body);
+        } else if constexpr (std::is_same_v<N, TmMeta>) {
+          return n.m == m || std::any_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return occur(m, a); });
+        } else {
+          flexError("occur");
+        }
+      },
+      t->v);
+}
+
+std::vector<int> whichOccur(const Name& m, const Tms& ts) {
+  std::vector<int> out;
+  for (size_t i = 0; i < ts.size(); ++i)
+    if (occur(m, ts[i])) out.push_back(static_cast<int>(i + 1));
+  return out;
+}
+
+bool occurMvar(const Name& m, const Tm& t) {
+  const Tm* cur = &t;
+  while (true) {
+    if (const auto* mv = std::get_if<TmMeta>(&(*cur)->v)) return mv->args.empty() && mv->m == m;
+    const auto* a = std::get_if<TmAbs>(&(*cur)->v);
+    if (!a) return false;
+    // x.M[x] is the eta-expanded form of M under its own binder.
+    if (const auto* mv = std::get_if<TmMeta>(&a->body->v)) {
+      if (mv->args.size() == 1)
+        if (const auto* y = std::get_if<TmV>(&mv->args[0]->v))
+          return mv->m == m && y->name == a->x;
+    }
+    cur = &a->body;
+  }
+}
+
+namespace {
+void collectInto(const Sig& sig, const ArgCtx& c, const Tm& t, Sig& out) {
+  std::visit(
+      [&](const auto& n) {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+        } else if constexpr (std::is_same_v<N, TmFun>) {
+          for (size_t i = 0; i < n.args.size(); ++i)
+            collectInto(sig, ArgCtx{{n.f, static_cast<int>(i + 1)}}, n.args[i], out);
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          collectInto(sig, c, n.body, out);
+        } else if constexpr (std::is_same_v<N, TmMeta>) {
+          out.push_back(Decl{n.m, c ? argTyAt(c->first, c->second, sig) : mkUnknown()});
+          for (const Tm& a : n.args) collectInto(sig, std::nullopt, a, out);
+        } else {
+          flexError("collect");
+        }
+      },
+      t->v);
+}
+}  // namespace
+
+Sig collect(const Sig& sig, const ArgCtx& c, const Tm& t) {
+  Sig out;
+  collectInto(sig, c, t, out);
+  return out;
+}
+
+Sig mvarSigTm(const Sig& sig, const Tm& t) { return collect(sig, std::nullopt, t); }
+
+Sig mvarSigNRule(const Sig& sig, const NRules& rs) {
+  Sig out;
+  for (const NRule& r : rs)
+    for (Decl& d : collect(sig, std::nullopt, r.rule.lhs))
+      if (std::find(out.begin(), out.end(), d) == out.end()) out.push_back(std::move(d));
+  return out;
+}
+
+Ty inferMvarIn(const Name& m, const Sig& sig, const Tm& t) {
+  const auto* f = std::get_if<TmFun>(&t->v);
+  if (!f) {
+    if (std::holds_alternative<TmFlex>(t->v)) flexError("inferMvarIn");
+    return mkUnknown();
+  }
+  for (size_t i = 0; i < f->args.size(); ++i)
+    if (occurMvar(m, f->args[i])) return argTyAt(f->f, static_cast<int>(i + 1), sig);
+  // The first known type wins; later arguments are not looked at.
+  for (const Tm& a : f->args) {
+    Ty ty = inferMvarIn(m, sig, a);
+    if (!std::holds_alternative<TyUnknown>(ty->v)) return ty;
+  }
+  return mkUnknown();
+}
+
+Ty inferMvar(const Name& m, const NRules& rs, const Sig& sig) {
+  for (const NRule& r : rs) {
+    Ty ty = inferMvarIn(m, sig, r.rule.lhs);
+    if (std::holds_alternative<TyUnknown>(ty->v)) ty = inferMvarIn(m, sig, r.rule.rhs);
+    if (!std::holds_alternative<TyUnknown>(ty->v)) return ty;
+  }
+  return mkUnknown();
+}
+
+Ty typeOfTm(const Tm& t, const Sig& fsig, const Sig& msig) {
+  if (const auto* f = std::get_if<TmFun>(&t->v)) return tgt(lookupSig(f->f, fsig));
+  if (const auto* m = std::get_if<TmMeta>(&t->v)) return tgt(lookupSig(m->m, msig));
+  if (std::holds_alternative<TmAbs>(t->v)) return mkUnknown();
+  throw Error("typeOfTm: only applications and abstractions have a head type");
+}
 
 }  // namespace drim

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Cells.h"
+#include "model/Types.h"
 
 using namespace drim;
 
@@ -32,4 +33,61 @@ TEST(Cells, LogModeTwoCollectsMessages) {
   lpr("m");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "m");
   xxSetLogMode(0);
+}
+
+TEST(Cells, CounterCountsUpFromAnyStoredValue) {
+  xxSetCounter(0);
+  for (int i = 1; i <= 99; ++i) EXPECT_EQ(xxCountUp(), i);
+  EXPECT_EQ(xxCountUp(), 0);
+  EXPECT_EQ(xxGetCounter(), 0);
+  EXPECT_EQ(xxSetCounter(-5), -5);
+  EXPECT_EQ(xxCountUp(), 96);  // stays in 0..99
+  EXPECT_EQ(xxSetCounter(250), 250);
+  EXPECT_EQ(xxCountUp(), 51);
+  xxSetCounter(0);
+}
+
+TEST(Cells, ColoursPerLogMode) {
+  const std::vector<std::pair<Color, std::string>> opens = {
+      {Color::Reverse, "\x1b[7m"},         {Color::Bold, "\x1b[1m"},           {Color::Underline, "\x1b[4m"},
+      {Color::Red, "\x1b[31m"},            {Color::Green, "\x1b[32m"},         {Color::GreenBold, "\x1b[32m\x1b[1m"},
+      {Color::Blue, "\x1b[34m"},           {Color::RedUnderline, "\x1b[31m\x1b[4m"},
+      {Color::RedBold, "\x1b[31m\x1b[1m"}, {Color::Magenta, "\x1b[35m"},       {Color::Cyan, "\x1b[36m"},
+  };
+  int old = xxGetLogMode();
+  for (const auto& [c, open] : opens) {
+    EXPECT_EQ(ansi_(c, "t"), open + "t\x1b[0m");
+    xxSetLogMode(0);
+    EXPECT_EQ(ansi(c, "t"), open + "t\x1b[0m");
+    xxSetLogMode(1);
+    EXPECT_EQ(ansi(c, "t"), "t");
+    xxSetLogMode(2);
+    EXPECT_EQ(ansi(c, "t"), "t");
+  }
+  xxSetLogMode(2);
+  EXPECT_EQ(ansiParts(Color::Match), std::make_pair(std::string("|"), std::string("|")));
+  xxSetLogMode(7);
+  EXPECT_THROW(ansi(Color::Match, "t"), Error);
+  EXPECT_EQ(ansi(Color::Red, "t"), "t");
+  xxSetLogMode(old);
+}
+
+TEST(Cells, LogPassesValuesThrough) {
+  int old = xxGetLogMode();
+  xxSetLogMode(0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(lprt("x", std::string("v")), "v");
+  EXPECT_EQ(xxlpr("hidden", 3), 3);
+  EXPECT_EQ(xxlprt("hidden", 4), 4);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "x\n");
+  xxSetLogMode(2);
+  xxSetSNlog({"b", "a"});
+  lpr("c");
+  EXPECT_EQ(xxGetSNlog(), (std::vector<std::string>{"c", "b", "a"}));
+  EXPECT_EQ(snLogText(), "abc");
+  xxResetSNlog();
+  EXPECT_EQ(snLogText(), "");
+  EXPECT_EQ(setLogMode(1), 1);
+  EXPECT_EQ(xxGetLogMode(), 1);
+  xxSetLogMode(old);
 }
