@@ -49,6 +49,89 @@ TEST(Only, TheSingleReductOrTheTwoTexts) {
   }
 }
 
+class OverlapsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { xxSetLogMode(2); }
+};
+
+TEST_F(OverlapsTest, NoRootOverlapOfARuleWithItself) {
+  EXPECT_TRUE(overlaps({rule("1", f("f", {m("X")}), m("X"))}).empty());
+  EXPECT_TRUE(overlaps({apRule(), apRule()}).empty());
+}
+
+TEST_F(OverlapsTest, TwoRulesOverlapOnceAtTheRootTheEarlierOuter) {
+  const NRule r1 = rule("1", f("f", {m("X")}), c("a"));
+  const NRule r2 = rule("2", f("f", {c("b")}), c("c"));
+  const std::vector<OVL> os = overlaps({r1, r2});
+  ASSERT_EQ(os.size(), 1u);
+  EXPECT_EQ(os[0].outer, r1);
+  EXPECT_EQ(os[0].inner, r2);
+  EXPECT_EQ(os[0].pos, Position{});
+  EXPECT_EQ(showSubst(os[0].unifier), "X|-> b");
+  EXPECT_TRUE(os[0].flex.empty());
+  const std::vector<OVL> rev = overlaps({r2, r1});
+  ASSERT_EQ(rev.size(), 1u);
+  EXPECT_EQ(rev[0].outer.label, "2");
+
+  const CP cp = computeCP(os[0]);
+  EXPECT_EQ(cp.peak, f("f", {c("b")}));
+  EXPECT_EQ(cp.outerReduct, (std::pair<Name, Tm>{"1", c("a")}));
+  EXPECT_EQ(cp.innerReduct, (std::pair<Name, Tm>{"2", c("c")}));
+}
+
+TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
+  const NRule outer1 = rule("1", f("g", {lam("x", f("h", {v("x")}))}), c("a"));
+  const NRule inner = rule("2", f("h", {m("Y")}), c("b"));
+  std::vector<OVL> os = overlap(numbering({outer1, inner})[0], numbering({outer1, inner})[1]);
+  ASSERT_EQ(os.size(), 1u);
+  EXPECT_EQ(os[0].inner.label, "2_x");
+  EXPECT_EQ(os[0].pos, (Position{1, 1}));
+  EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x")})}));
+
+  const NRule outer2 = rule("1", f("g", {lam("x", lam("y", f("h", {v("x"), v("y")})))}), c("a"));
+  const NRule inner2 = rule("2", f("h", {m("Y"), m("Z")}), c("b"));
+  os = overlap(numbering({outer2, inner2})[0], numbering({outer2, inner2})[1]);
+  ASSERT_EQ(os.size(), 1u);
+  EXPECT_EQ(os[0].inner.label, "2_xy");
+  EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x"), v("y")}), m("Z'", {v("x"), v("y")})}));
+}
+
+TEST_F(OverlapsTest, TheFiftyThirdRuleIsOuterInBothOrders) {
+  NRules rs{rule("1", f("f", {m("X")}), c("a"))};
+  for (int i = 2; i <= 52; ++i) {
+    const std::string n = std::to_string(i);
+    rs.push_back(rule(n, c(std::string("g").append(n)), c("a")));
+  }
+  rs.push_back(rule("53", f("f", {c("b")}), c("c")));
+  const std::vector<OVL> os = overlaps(rs);
+  ASSERT_EQ(os.size(), 2u);
+  EXPECT_EQ(os[0].outer.label, "1");
+  EXPECT_EQ(os[0].inner.label, "53");
+  EXPECT_EQ(os[1].outer.label, "53");
+  EXPECT_EQ(os[1].inner.label, "1");
+}
+
+TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
+  NRules rs;
+  for (int i = 1; i <= 100; ++i) {
+    const std::string n = std::to_string(i);
+    rs.push_back(rule(n, c(std::string("c").append(n)), c("d")));
+  }
+  rs[89] = rule("90", f("f", {m("X")}), c("a"));
+  rs[94] = rule("95", f("f", {c("b")}), c("c"));
+  const std::vector<OVL> os = overlaps(rs);
+  ASSERT_EQ(os.size(), 1u);
+  EXPECT_EQ(os[0].outer.label, "90");
+  EXPECT_EQ(os[0].inner.label, "95");
+}
+
+TEST_F(OverlapsTest, CountsFromZeroForEveryPair) {
+  xxSetCounter(42);
+  const NRule r1 = rule("1", f("f", {m("X", {c("a")})}), c("a"));
+  const NRule r2 = rule("2", f("f", {m("Y", {c("b")})}), c("c"));
+  (void)overlap(numbering({r1, r2})[0], numbering({r1, r2})[1]);
+  EXPECT_LT(xxGetCounter(), 42);
+}
 
 }  // namespace
 }  // namespace drim

@@ -41,5 +41,38 @@ TEST_F(PicturesTest, LastCenterAndPositions) {
   EXPECT_EQ(showPos({12}), showPos({1, 2}));
 }
 
+TEST_F(PicturesTest, JoinLines) {
+  EXPECT_EQ(showJoin(2, {std::nullopt, c("a")}, {}, {}), "  *NO HOPE*");
+  EXPECT_EQ(showJoin(2, {c("a"), std::nullopt}, {}, {}), "  *NO HOPE*");
+  const std::string left = std::string(29, ' ') + "---> a";
+  EXPECT_EQ(showJoin(2, {c("a"), c("a")}, {}, {}), left + " =OK= a <---");
+  EXPECT_EQ(showJoin(2, {c("a"), c("b")}, {}, {}), left + " =#= b <---");
+  EXPECT_EQ(showJoin(2, {lam("x", f("f", {v("x")})), lam("y", f("f", {v("y")}))}, {}, {}),
+            std::string(24, ' ') + "---> x.f(x) =E= y.f(y) <---");
+}
+
+TEST_F(PicturesTest, OverlapAndCriticalPair) {
+  const std::string header = "Overlap (1)-(2)--- X|-> b" + std::string(50, '-');
+  EXPECT_EQ(showOVL(2, ovl()), header + "\n   L: |f(X)| => a\n   R: f(b) => c\n");
+  EXPECT_EQ(showCP(2, cp()), header + "\n   L: |f(X)| => a\n   R: f(b) => c\n" + std::string(36, ' ') +
+                                 "f(b)\n" + std::string(29, ' ') + "a <-(1)-/\\-(2)-> c\n");
+  EXPECT_EQ(ctorText(std::vector<OVL>{ovl(), ovl()}), "[" + showOVL(0, ovl()) + "," + showOVL(0, ovl()) + "]");
+  EXPECT_THROW(showCP(3, cp()), Error);
+}
+
+TEST_F(PicturesTest, NumberedPictures) {
+  EXPECT_EQ(showCPsE(2, {}, {}, {}), "");
+  const NRules rules{ovl().outer, ovl().inner};
+  const std::string all = showCPsE(2, rules, {}, {cp(), cp(), cp()});
+  const std::string one = showCP(2, cp()) + std::string(29, ' ') + "---> a =#= c <---\n";
+  EXPECT_EQ(all, "1: " + one + "2: " + one + "3: " + one);
+}
+
+TEST_F(PicturesTest, ParallelOverlap) {
+  POVL p{ovl().outer, {{ovl().inner, {1}}, {ovl().inner, {}}}, {{"X", c("b")}}, {}};
+  EXPECT_EQ(showPOVL(7, p), "Parallel overlap (1)-{(2)(2)}--- X|-> b" + std::string(37, '-') +
+                                "\n   L: f(X) => a\n   R: {f(b) => c  at 1\n       f(b) => c  at e\n       ");
+}
+
 }  // namespace
 }  // namespace drim

@@ -1,0 +1,74 @@
+#include "core/Criteria.h"
+
+#include <gtest/gtest.h>
+
+#include "TermsForTests.h"
+#include "model/Cells.h"
+
+namespace drim {
+namespace {
+
+using namespace test;
+
+TEST(Linear, MetaVariablesOnceAndNoFreeVariableTwice) {
+  EXPECT_FALSE(linear(f("f", {m("M"), m("M")})));
+  EXPECT_TRUE(linear(f("f", {m("M", {v("x")}), m("N")})));
+  EXPECT_FALSE(linear(f("lam", {lam("x", f("g", {v("x"), v("x")}))})));
+  EXPECT_TRUE(linear(f("lam", {lam("x", f("app", {v("x"), v("y")}))})));
+  EXPECT_TRUE(left_linearRules({}));
+  EXPECT_FALSE(linearRule(rule("1", f("f", {m("M")}), f("g", {m("M"), m("M")}))));
+  EXPECT_TRUE(left_linearRule(rule("1", f("f", {m("M")}), f("g", {m("M"), m("M")}))));
+  EXPECT_FALSE(linearRules({rule("1", c("a"), c("b")), rule("2", f("f", {m("M")}), f("g", {m("M"), m("M")}))}));
+}
+
+TEST(Non2nd, MetaApplicationToAnAbstractionOrTheSpecialTerm) {
+  EXPECT_TRUE(non2ndTm(f("g", {m("M", {lam("x", v("x"))})})));
+  EXPECT_FALSE(non2ndTm(f("g", {m("M", {v("x")})})));
+  const auto special = [](const Name& x, const Tm& first, const Tm& second, const Tm& u) {
+    return f("F", {lam(x, f("F", {first, second, v(x)})), u});
+  };
+  EXPECT_TRUE(non2ndTm(special("x", m("Z"), m("U"), m("U"))));
+  EXPECT_TRUE(non2ndTm(special("y", m("Z"), m("U"), m("U"))));
+  EXPECT_FALSE(non2ndTm(special("x", m("U"), m("Z"), m("U"))));
+  EXPECT_FALSE(non2ndTm(special("x", m("Z"), m("U"), m("U", {c("a")}))));
+  EXPECT_TRUE(non2nd({rule("1", c("a"), c("b")), rule("2", c("a"), m("M", {lam("x", c("b"))}))}));
+  EXPECT_FALSE(non2nd({rule("1", c("a"), c("b"))}));
+}
+
+class ConfCondTest : public ::testing::Test {
+ protected:
+  void SetUp() override { xxSetLogMode(2); }
+};
+
+TEST_F(ConfCondTest, OrthogonalTrivialAndNotLeftLinear) {
+  ConfCond none = confCond({});
+  EXPECT_EQ(none.verdict, Result::YES);
+  EXPECT_EQ(none.reason, "left-linear and orthogonality");
+  EXPECT_TRUE(none.pairs->all().empty());
+
+  ConfCond nonLinear = confCond({rule("1", f("f", {m("X"), m("X")}), m("X"))});
+  EXPECT_EQ(nonLinear.verdict, Result::NO);
+  EXPECT_EQ(nonLinear.reason, "");
+
+  ConfCond trivial = confCond({rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("a"))});
+  EXPECT_EQ(trivial.verdict, Result::YES);
+  EXPECT_EQ(trivial.reason, "left-linear and trivial overlapping");
+  EXPECT_EQ(trivial.pairs->all().size(), 1u);
+  EXPECT_TRUE(triv({}, trivial.pairs->all()));
+}
+
+TEST_F(ConfCondTest, DevelopmentClosedAndNothing) {
+  // The pair b / f(c): one development of f(c) gives b.
+  ConfCond closed = confCond({rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c")),
+                              rule("3", f("f", {c("c")}), c("b"))});
+  EXPECT_EQ(closed.verdict, Result::YES);
+  EXPECT_EQ(closed.reason, "left-linear and development closedness");
+
+  ConfCond open = confCond({rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c"))});
+  EXPECT_EQ(open.verdict, Result::NO);
+  EXPECT_EQ(open.reason, "");
+  EXPECT_EQ(open.pairs->all().size(), 1u);
+}
+
+}  // namespace
+}  // namespace drim

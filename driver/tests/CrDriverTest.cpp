@@ -1,0 +1,42 @@
+#include "driver/CrDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "model/Cells.h"
+
+namespace drim {
+namespace {
+
+Tm c(const Name& f) { return mkFun(f, {}); }
+Tm m(const Name& M, Tms args = {}) { return mkMeta(M, std::move(args)); }
+
+TEST(ShowResult, VerdictTextVerdict) {
+  EXPECT_EQ(showResult({Result::MAYBE, "not valid form"}), "MAYBE\nnot valid form\nMAYBE");
+  EXPECT_EQ(showResult({Result::YES, ""}), "YES\n\nYES");
+}
+
+TEST(CkCR, NotValidFormLeavesTheTerminationLogAlone) {
+  xxSetLogMode(2);
+  xxSetSNlog({"untouched"});
+  // f(X, X) => X is not left-linear; F[y.y] applies a meta-variable to an abstraction.
+  const NRules rules{
+      NRule{"1", Rule{mkFun("f", {m("X"), m("X")}), m("X")}},
+      NRule{"2", Rule{mkFun("h", {mkAbs("x", m("F", {mkV("x")}))}), m("F", {mkAbs("y", mkV("y"))})}}};
+  const auto r = ckCR(rules, {});
+  EXPECT_EQ(showResult(r), "MAYBE\nnot valid form\nMAYBE");
+  EXPECT_EQ(xxGetSNlog(), std::vector<std::string>{"untouched"});
+}
+
+TEST(CkCR, OrthogonalWithoutRedundantRules) {
+  xxSetLogMode(2);
+  const NRules rules{NRule{"1", Rule{mkFun("f", {m("X")}), c("a")}}};
+  const Sig sig{Decl{"f", mkArrow({mkB("o")}, mkB("o"))}, Decl{"a", mkArrow({}, mkB("o"))}};
+  const auto r = ckCR(rules, sig);
+  EXPECT_EQ(showResult(r),
+            "YES\n\nby left-linear and orthogonality.\n\n"
+            "******** Computation rules ********\n(1)  f(X) => a\n"
+            "******** Signature ********\nf : o -> o\na :  -> o\n\nYES");
+}
+
+}  // namespace
+}  // namespace drim
