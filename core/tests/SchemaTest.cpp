@@ -5,6 +5,7 @@
 
 #include "core/Schema.h"
 #include "model/Cells.h"
+#include "model/Utils.h"
 
 using namespace drim;
 
@@ -162,4 +163,29 @@ TEST(Schema, CycleSearchOnManyMutualCalls) {
   auto r = isLoop(g);
   EXPECT_TRUE(r.first);
   EXPECT_EQ(r.second.front(), "f38");
+}
+
+TEST(Schema, FunctionDependencyGraph) {
+  auto M = [](const char* m) { return mkMeta(m, {}); };
+  NRules rs{NRule{"1", Rule{mkFun("f", {M("X")}), mkFun("g", {mkFun("f", {M("X")})})}},
+            NRule{"2", Rule{mkFun("g", {M("X")}), M("X")}}};
+  EXPECT_EQ(mkFundep(rs), (FunGraph{{"f", {"g"}}}));
+  EXPECT_THROW(mk(NRule{"1", Rule{M("X"), M("X")}}), Error);
+  // The graph is what toAdj makes of the concatenated edges.
+  std::mt19937 rng(3);
+  const char* syms[] = {"a", "b", "c", "d", "e"};
+  for (int round = 0; round < 500; ++round) {
+    NRules sys;
+    std::vector<std::pair<Name, Name>> edges;
+    const int n = static_cast<int>(rng() % 6);
+    for (int i = 0; i < n; ++i) {
+      Tms args;
+      for (int j = static_cast<int>(rng() % 4); j > 0; --j) args.push_back(mkFun(syms[rng() % 5], {}));
+      NRule r{std::to_string(i), Rule{mkFun(syms[rng() % 5], {}), mkFun(syms[rng() % 5], args)}};
+      auto e = mk(r);
+      edges.insert(edges.end(), e.begin(), e.end());
+      sys.push_back(r);
+    }
+    ASSERT_EQ(mkFundep(sys), toAdj(edges)) << round;
+  }
 }
