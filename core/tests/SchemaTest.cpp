@@ -189,3 +189,32 @@ TEST(Schema, FunctionDependencyGraph) {
     ASSERT_EQ(mkFundep(sys), toAdj(edges)) << round;
   }
 }
+
+TEST(Schema, SubtermRelations) {
+  Tm a = c("a");
+  Tm ga = mkFun("g", {a});
+  EXPECT_TRUE(sup(mkFun("f", {ga}), ga));
+  EXPECT_FALSE(sup(mkFun("f", {a}), mkFun("f", {a})));
+  EXPECT_TRUE(sup(mkFun("f", {mkAbs("y", mkV("y"))}), mkV("y")));
+  EXPECT_TRUE(sup(mkFun("f", {mkAbs("x", mkFun("h", {mkV("x")}))}), mkAbs("z", mkFun("h", {mkV("z")}))));
+  EXPECT_FALSE(sup(mkFun("f", {mkMeta("M", {}), a}), mkV("y")));
+  EXPECT_TRUE(sup_({"g", "k"}, mkFun("f", {ga}), mkFun("k", {a})));
+  EXPECT_FALSE(sup(mkFun("f", {ga}), mkFun("k", {a})));
+  EXPECT_TRUE(csup(mkAbs("x", mkFun("f", {ga})), mkAbs("x", ga)));
+  EXPECT_FALSE(csup(mkAbs("x", mkFun("f", {ga})), mkAbs("y", ga)));
+}
+
+TEST(Schema, RecursiveCallArguments) {
+  Sig sig{{"f", mkArrow({mkArrow({b("o")}, b("o"))}, b("o"))}, {"s", mkArrow({b("o")}, b("o"))}};
+  Sig msig{{"F", mkArrow({b("o")}, b("o"))}, {"X", b("o")}};
+  // x.F[x] over y.F[y]: y becomes x, F[x] is no strict subterm of itself and
+  // all its arguments are variables of vars.
+  EXPECT_FALSE(gtSt(sig, msig, {"F"}, mkAbs("x", mkMeta("F", {mkV("x")})), mkAbs("y", mkMeta("F", {mkV("y")}))));
+  // A meta-variable applied to something smaller than a variable.
+  Tm fx = mkMeta("F", {mkV("x")});
+  Tm fsx = mkMeta("F", {mkFun("s", {mkV("x")})});
+  EXPECT_TRUE(gtstl(sig, msig, {"x", "F"}, fx, fsx));
+  EXPECT_FALSE(gtstl(sig, msig, {"x", "F"}, fx, mkMeta("G", {mkFun("s", {mkV("x")})})));
+  EXPECT_FALSE(gtstl(sig, msig, {"x", "F"}, fx, fx));
+  EXPECT_TRUE(gtSt(sig, msig, {"X"}, mkFun("s", {mkMeta("X", {})}), mkMeta("X", {})));
+}
