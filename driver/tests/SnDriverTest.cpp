@@ -98,7 +98,7 @@ TEST(SnDriver, EachLogHoldsOnlyItsOwnCheck) {
   ASSERT_NE(second, 0u);
   EXPECT_EQ(out.substr(second), std::string(kAddAnswer) + "\n");
   const std::string first = out.substr(0, second);
-  EXPECT_EQ(first.substr(first.size() - 7), "MAYBE\n");
+  EXPECT_EQ(first.substr(first.size() - 7), "\nMAYBE\n");
   EXPECT_EQ(first.find("add"), std::string::npos);
 }
 
