@@ -35,12 +35,6 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool hasTrsExtension(const std::string& path) {
-  std::string name = fileName(path);
-  auto dot = name.rfind('.');
-  return dot != std::string::npos && name.substr(dot) == ".trs";
-}
-
 }  // namespace
 
 void external_exec(const std::string& timeout, const std::string& path,
@@ -69,9 +63,9 @@ void csiho(const std::string& timeout, const OutDir& outdir, const std::string& 
 
 void wanda(const std::string& timeout, const OutDir& outdir, const std::string& file,
            const std::string& param, const std::string& suffix) {
-  std::string text = readFile(file);
+  std::string text = readFileText(file);
   std::string workName, workText;
-  if (hasTrsExtension(file)) {
+  if (isTrsFile(file)) {
     workText = trs2afsm(parseTrs(text));
     workName = getBase(file) + ".afsm";
   } else {
@@ -80,7 +74,7 @@ void wanda(const std::string& timeout, const OutDir& outdir, const std::string& 
   }
   TempDir dir;
   std::string work = dir.file(workName);
-  writeFile(work, workText);
+  writeFileText(work, workText);
   external_exec(timeout, work, "mywanda", "wanda" + suffix, outdir, param);
 }
 

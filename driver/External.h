@@ -7,8 +7,6 @@
 
 namespace drim {
 
-inline const std::string default_timeout = "60";
-
 // Runs `timeout T W P WORDS(param)`; stdout to DIR/BASE(P).E when outdir is
 // set. Nothing the prover does stops the run.
 void external_exec(const std::string& timeout, const std::string& path,

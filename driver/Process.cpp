@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "model/Types.h"
 
@@ -83,23 +81,6 @@ std::string readProgram(const std::vector<std::string>& argv) {
   if (status != 0)
     throw Error(argv[0] + ": failed with exit status " + std::to_string(status));
   return out;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error(path + ": openFile: does not exist or cannot be read");
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) throw Error(path + ": cannot be read");
-  return ss.str();
-}
-
-void writeFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw Error(path + ": openFile: cannot be written");
-  out << text;
-  out.close();
-  if (!out) throw Error(path + ": cannot be written");
 }
 
 TempDir::TempDir() {

@@ -17,10 +17,6 @@ int runProgram(const std::vector<std::string>& argv, const std::string& outFile 
 // it cannot be started or exits non-zero.
 std::string readProgram(const std::vector<std::string>& argv);
 
-// Whole-file helpers; failures end the run naming the file.
-std::string readFile(const std::string& path);
-void writeFile(const std::string& path, const std::string& text);
-
 // A fresh private directory, removed with its contents when this ends.
 class TempDir {
  public:

@@ -5,6 +5,7 @@
 
 #include "core/Translate.h"
 #include "driver/Afsm.h"
+#include "driver/Com.h"
 #include "driver/Process.h"
 #include "model/PrintTy.h"
 #include "model/Utils.h"
@@ -124,27 +125,27 @@ std::pair<NRules, Sig> loadXMLasDRIM(const std::string& path) {
 std::string drimtoXML(const NRules& rules, const Sig& decls) {
   TempDir dir;
   std::string work = dir.file("tmpfile.afsm");
-  writeFile(work, drimtoAFSM(rules, decls));
+  writeFileText(work, drimtoAFSM(rules, decls));
   std::cout << "convert " << work << " to XML\n";
   return afsmtoXML(work);
 }
 
 void drimtoXMLfile(const NRules& rules, const Sig& decls, const std::string& out) {
   std::string xml = drimtoXML(rules, decls);
-  writeFile(out, xml);
+  writeFileText(out, xml);
   std::cout << "Written as " << out << "\n";
 }
 
 std::string trstoXML(const RDecls& sections) {
   TempDir dir;
   std::string work = dir.file("tmpfile.afsm");
-  writeFile(work, drimtoAFSM(toDRIM(sections), getFUN(sections)));
+  writeFileText(work, drimtoAFSM(toDRIM(sections), getFUN(sections)));
   return afsmtoXML(work);
 }
 
 void trstoXMLfile(const RDecls& sections, const std::string& out) {
   std::string xml = trstoXML(sections);
-  writeFile(out, xml);
+  writeFileText(out, xml);
   std::cout << "Written as " << out << "\n";
 }
 

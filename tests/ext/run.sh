@@ -3,8 +3,15 @@
 # stand-in wrappers, stylesheet and converter. Prints a transcript that is
 # compared with expected.txt (ACCEPT=1 rewrites it).
 set -u
-prog="$1"; here="$(cd "$(dirname "$0")" && pwd)"
-work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
+prog="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+work="$(mktemp -d)"; trap 'rm -rf "$work" "$work.o" "$work.e"' EXIT
+if [ -z "${TRANSCRIPT:-}" ]; then
+  TRANSCRIPT=1 "$0" "$@" > "$work.out" 2>&1
+  if [ "${ACCEPT:-}" = 1 ]; then cp "$work.out" "$here/expected.txt"; fi
+  diff -u "$here/expected.txt" "$work.out"; rc=$?
+  rm -f "$work.out"; exit $rc
+fi
 cp "$here"/*.trs "$here"/*.xml "$here"/*.xsl "$work"
 export PATH="$here/bin:$PATH" TMPDIR="$work/tmp"
 mkdir -p "$work/tmp"
@@ -12,9 +19,9 @@ cd "$work"
 
 run() {  # run ARGS...: the command line, stdout, stderr and status
   echo "\$ Main $*"
-  "$prog" "$@" >out 2>err
+  "$prog" "$@" >"$work.o" 2>"$work.e"
   local rc=$?
-  cat out; sed 's/^/stderr: /' err; echo "status: $rc"
+  cat "$work.o"; sed "s/^/stderr: /" "$work.e"; echo "status: $rc"
 }
 
 mkdir -p 'odd dir'; cp nat.trs "odd dir/it's \$x*;.trs"
@@ -23,7 +30,8 @@ run cr nat.trs --csiho --timeout 5
 run cr "odd dir/it's \$x*;.trs" --acph --timeout ' 7'
 run cr nat.trs --acph --outdir out
 echo "out/nat.acph:"; cat out/nat.acph
-run cr nat.trs --acph --outdir missing/../../nowhere/x
+run cr nat.trs --acph --outdir nat.trs/x
+PATH="/usr/bin:/bin" run cr nat.trs --acph --csiho
 run sn nat.trs --wanda '-t 10' --wanda 'a,b c'
 run sn nat.trs --wanda x --outdir out2
 echo "out2:"; ls out2
