@@ -56,3 +56,8 @@ TEST(CurTypes, NeedsExactlyOneFunSection) {
     }
   }
 }
+
+TEST(CurryTRS, FunSectionsAreReadCurriedAndMangled) {
+  EXPECT_EQ(curryTRS({"(FUN", "+ : o, o -> o", "f' : o -> o", ")"}),
+            (Lines{"(FUN", "  xplus : o -> o -> o", "  fd : o -> o", ")"}));
+}

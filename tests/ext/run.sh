@@ -37,6 +37,7 @@ run sn nat.trs --wanda x --outdir out2
 echo "out2:"; ls out2
 echo "a user file named like the working file stays:"
 echo keep > nat.afsm; cp plus.xml plus.copy
+run sn nat.trs --wanda -q
 run sn plus.xml --wanda -q
 cat nat.afsm; cmp plus.xml plus.copy && echo "plus.xml unchanged"
 echo "temporary directories left: $(ls tmp | wc -l)"
