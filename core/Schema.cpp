@@ -121,13 +121,19 @@ std::vector<std::pair<Name, Name>> mk(const NRule& r) {
   return edges;
 }
 
+// What toAdj gives for the concatenated edges, built with a hash index
+// instead of a search of the list per edge.
 FunGraph mkFundep(const NRules& rs) {
-  std::vector<std::pair<Name, Name>> edges;
-  for (const auto& r : rs) {
-    auto e = mk(r);
-    edges.insert(edges.end(), e.begin(), e.end());
-  }
-  return toAdj(edges);
+  FunGraph g;
+  std::unordered_map<Name, size_t> at;
+  for (const auto& r : rs)
+    for (auto& [f, h] : mk(r)) {
+      auto [it, fresh] = at.emplace(f, g.size());
+      if (fresh) g.push_back({f, {}});
+      auto& succ = g[it->second].second;
+      if (std::find(succ.begin(), succ.end(), h) == succ.end()) succ.push_back(std::move(h));
+    }
+  return g;
 }
 
 std::vector<std::pair<Ty, Ty>> mktyd(const Decl& d) {
@@ -292,10 +298,12 @@ StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig) {
   tb.entries.reserve(sig.size());
   for (const auto& d : sig) tb.entries.push_back({d.name, {d.type, st}});
   tb.equal = equal;
+  tb.sig = sig;
   return tb;
 }
 
 Sig detach(const StatusTable& tb) {
+  if (tb.sig.size() == tb.entries.size()) return tb.sig;
   Sig sig;
   sig.reserve(tb.entries.size());
   for (const auto& e : tb.entries) sig.push_back(Decl{e.first, e.second.first});

@@ -88,6 +88,7 @@ std::pair<bool, std::vector<Name>> tesloop();
 struct StatusTable {
   std::vector<std::pair<Name, std::pair<Ty, Status>>> entries;
   std::vector<Name> equal;
+  Sig sig;  // the signature the entries were made from (attach keeps it)
 };
 // Every declaration of sig with the status st.
 StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig);

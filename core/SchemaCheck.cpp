@@ -3,7 +3,9 @@
 #include "core/SchemaCheck.h"
 
 #include <algorithm>
+#include <deque>
 #include <iostream>
+#include <unordered_map>
 #include <optional>
 
 #include "core/ApForm.h"
@@ -107,14 +109,21 @@ GSOutcome runGS(const NRules& rules, const Sig& sig, const std::function<void()>
 
   // Each left-side head removes its first remaining occurrence; heads are
   // looked at only while names remain.
-  std::vector<Name> cons;
-  cons.reserve(sig.size());
-  for (const auto& d : sig) cons.push_back(d.name);
+  std::unordered_map<Name, std::deque<size_t>> places;
+  for (size_t i = 0; i < sig.size(); ++i) places[sig[i].name].push_back(i);
+  std::vector<bool> removed(sig.size(), false);
+  size_t remaining = sig.size();
   for (const auto& r : rules) {
-    if (cons.empty()) break;
-    const Name& f = rootfun(r.rule.lhs);
-    if (auto it = std::find(cons.begin(), cons.end(), f); it != cons.end()) cons.erase(it);
+    if (remaining == 0) break;
+    auto it = places.find(rootfun(r.rule.lhs));
+    if (it == places.end() || it->second.empty()) continue;
+    removed[it->second.front()] = true;
+    it->second.pop_front();
+    --remaining;
   }
+  std::vector<Name> cons;
+  for (size_t i = 0; i < sig.size(); ++i)
+    if (!removed[i]) cons.push_back(sig[i].name);
   lprt("Found constructors: " + joinNames(cons, ", "));
   if (afterFirst) afterFirst();
 
@@ -162,7 +171,7 @@ struct CC {
   const Name& f;
   const Tms& ls;
   Tm lhs;
-  Sig sig;
+  const Sig& sig;
   std::optional<Sig> msig;
   std::optional<std::vector<Name>> vars;
 
@@ -225,7 +234,11 @@ struct CC {
 
 bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs) {
   if (f == "ap") return false;
-  CC walk{tb, f, ls, mkFun(f, ls), detach(tb), std::nullopt, std::nullopt};
+  // attach keeps the signature beside the entries; a table made otherwise
+  // gives it back through detach.
+  std::optional<Sig> own;
+  if (tb.sig.size() != tb.entries.size()) own = detach(tb);
+  CC walk{tb, f, ls, mkFun(f, ls), own ? *own : tb.sig, std::nullopt, std::nullopt};
   return walk.go(rhs);
 }
 

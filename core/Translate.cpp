@@ -2,6 +2,9 @@
 #include "core/Translate.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/ApForm.h"
 #include "model/CtorText.h"
@@ -15,6 +18,26 @@ namespace drim {
 namespace {
 bool member(const Name& x, const std::vector<Name>& xs) { return std::find(xs.begin(), xs.end(), x) != xs.end(); }
 
+// The signature with its first declaration of each name at hand: large files
+// look symbols up once per argument.
+struct SigIndex {
+  const Sig& sig;
+  std::unordered_map<Name, Ty> first;
+  explicit SigIndex(const Sig& s) : sig(s) {
+    for (const Decl& d : s) first.emplace(d.name, d.type);
+  }
+  Ty argTy(const Name& f, int i) const {
+    auto it = first.find(f);
+    return argTyOf(f, i, it == first.end() ? mkUnknown() : it->second);
+  }
+};
+
+enum class Form { Plain, AP };
+Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t);
+using NameSet = std::unordered_set<Name>;
+NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
+Tm trRTmIn(const NameSet& vs, const RTm& r);
+
 // Declared variables become meta-variables named in upper case.
 Name upper(Name s) {
   for (char& c : s)
@@ -25,11 +48,13 @@ Name upper(Name s) {
 
 NRules toDRIM(const RDecls& ds) {
   Sig sig = sigDRIM(ds);
-  Names vs = getVARS(ds);
+  SigIndex index(sig);
+  Names names = getVARS(ds);
+  NameSet vs(names.begin(), names.end());
   NRules out;
   int k = 0;
   for (const RRule& r : getRULES(ds))
-    for (NRule& nr : trRrule(sig, std::to_string(++k), vs, r)) out.push_back(std::move(nr));
+    for (NRule& nr : trRruleIn(index, std::to_string(++k), vs, r)) out.push_back(std::move(nr));
   return out;
 }
 
@@ -41,40 +66,46 @@ Sig sigDRIM(const RDecls& ds) {
 
 Sig toSig(const RDecls& ds) { return sigDRIM(ds); }
 
-NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
-  Tm lhs = etaExp(sig, std::nullopt, trRTm(vs, r.lhs));
-  Tm rhs = etaExp(sig, std::nullopt, trRTm(vs, r.rhs));
+namespace {
+NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
+  Tm lhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs));
+  Tm rhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs));
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
 }
+}  // namespace
 
-Tm trRTm(const std::vector<Name>& vs, const RTm& r) { return tr(vs, boundvarsR(r), r); }
+NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
+  return trRruleIn(SigIndex(sig), label, NameSet(vs.begin(), vs.end()), r);
+}
 
-Tm tr(const std::vector<Name>& vs, const std::vector<Name>& bvs, const RTm& r) {
+namespace {
+Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r) {
   return std::visit(
       [&](const auto& n) -> Tm {
         using N = std::decay_t<decltype(n)>;
         if constexpr (std::is_same_v<N, RID>) {
-          if (member(n.name, bvs)) return mkV(n.name);
-          if (member(n.name, vs)) return mkMeta(upper(n.name), {});
+          if (bvs.count(n.name)) return mkV(n.name);
+          if (vs.count(n.name)) return mkMeta(upper(n.name), {});
           return mkFun(n.name, {});
         } else if constexpr (std::is_same_v<N, RV>) {
           return mkV(n.name);
         } else if constexpr (std::is_same_v<N, RApp>) {
           RTm spine = flatR(r);
           const auto* seq = std::get_if<RSeq>(&spine->v);
-          const RTm& u = seq ? seq->head : spine;
-          auto args = [&] { return smapR([&](const RTm& a) { return tr(vs, bvs, a); }, seq->rest); };
+          DRIM_ASSERT(seq, "tr: an application spine is a sequence");
+          const RTm& u = seq->head;
+          auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, bvs, a); }, seq->rest); };
           if (const auto* id = std::get_if<RID>(&u->v)) {
-            if (member(id->name, vs)) return mkMeta(upper(id->name), args());
+            if (vs.count(id->name)) return mkMeta(upper(id->name), args());
             return mkFun(id->name, args());
           }
           if (const auto* v = std::get_if<RV>(&u->v)) return mkMeta(v->name, args());
           // A head that is no identifier: application by the symbol "ap".
-          return mkFun(AP_, {tr(vs, bvs, n.fun), tr(vs, bvs, n.arg)});
+          return mkFun(AP_, {trIn(vs, bvs, n.fun), trIn(vs, bvs, n.arg)});
         } else if constexpr (std::is_same_v<N, RLam>) {
-          Tm body = tr(vs, bvs, n.body);
+          Tm body = trIn(vs, bvs, n.body);
           for (auto it = n.xs.rbegin(); it != n.xs.rend(); ++it) body = mkAbs(*it, body);
           return body;
         } else {
@@ -84,11 +115,20 @@ Tm tr(const std::vector<Name>& vs, const std::vector<Name>& bvs, const RTm& r) {
       r->v);
 }
 
+// A name bound anywhere in r counts as bound everywhere in r.
+Tm trRTmIn(const NameSet& vs, const RTm& r) {
+  Names bvs = boundvarsR(r);
+  return trIn(vs, NameSet(bvs.begin(), bvs.end()), r);
+}
+}  // namespace
+
+Tm trRTm(const std::vector<Name>& vs, const RTm& r) { return trRTmIn(NameSet(vs.begin(), vs.end()), r); }
+
+Tm tr(const std::vector<Name>& vs, const std::vector<Name>& bvs, const RTm& r) {
+  return trIn(NameSet(vs.begin(), vs.end()), NameSet(bvs.begin(), bvs.end()), r);
+}
+
 namespace {
-enum class Form { Plain, AP };
-
-Tm etaWith(Form form, const Sig& sig, const ArgCtx& c, const Tm& t);
-
 // The abstractions that the argument type asks for around head(args ++ new variables).
 Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m) {
   const auto* arrow = std::get_if<TyArrow>(&ty->v);
@@ -103,15 +143,15 @@ Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form,
   return body;
 }
 
-Tm etaWith(Form form, const Sig& sig, const ArgCtx& c, const Tm& t) {
+Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t) {
   if (c) {
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
-      Ty ty = argTyAt(c->first, c->second, sig);
+      Ty ty = sig.argTy(c->first, c->second);
       return expandBy(ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
                       m->m);
     }
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
-      Ty ty = argTyAt(c->first, c->second, sig);
+      Ty ty = sig.argTy(c->first, c->second);
       return expandBy(
           ty,
           [&](const Tms& extra) {
@@ -141,7 +181,7 @@ Tm etaWith(Form form, const Sig& sig, const ArgCtx& c, const Tm& t) {
           return form == Form::AP ? mkAPtm(n.m, args) : mkMeta(n.m, std::move(args));
         } else {
           std::string msg = form == Form::AP ? "etaExpAP at " : "etaExp at ";
-          ctorText(msg, 0, sig);
+          ctorText(msg, 0, sig.sig);
           ctorText(msg, 0, c);
           ctorText(msg, 0, t);
           throw Error(msg);
@@ -151,9 +191,9 @@ Tm etaWith(Form form, const Sig& sig, const ArgCtx& c, const Tm& t) {
 }
 }  // namespace
 
-Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::Plain, sig, c, t); }
+Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::Plain, SigIndex(sig), c, t); }
 Tm etaExpand(const Sig& sig, const Tm& t) { return etaExp(sig, std::nullopt, t); }
-Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::AP, sig, c, t); }
+Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::AP, SigIndex(sig), c, t); }
 Tm etaExpandAP(const Sig& sig, const Tm& t) { return etaExpAP(sig, std::nullopt, t); }
 
 Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
@@ -165,8 +205,9 @@ Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
 }
 
 NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
-  Tm lhs = etaExpAP(sig, std::nullopt, addAP_tr(vs, r.lhs));
-  Tm rhs = etaExp(sig, std::nullopt, trRTm(vs, r.rhs));
+  SigIndex index(sig);
+  Tm lhs = etaWith(Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs));
+  Tm rhs = etaWith(Form::Plain, index, std::nullopt, trRTm(vs, r.rhs));
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;

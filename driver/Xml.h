@@ -1,13 +1,40 @@
-// XML problems: conversion to rule-file text and from AFSM text.
+// XML problems: the processor's section text to rule-file text, and the
+// outside converter from AFSM text to XML.
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "model/Types.h"
 
 namespace drim {
 
+using Lines = std::vector<std::string>;
+
+// `xsltproc xtc2tpdb-hor.xsl PATH`'s standard output.
+std::string xmlToPtrs(const std::string& path);
 // The converter's XML text of the AFSM file at path.
 std::string afsmtoXML(const std::string& path);
+
+// Lines of one section up to and including ")", indented; and the rest.
+std::pair<Lines, Lines> tillClosed(const Lines& lines, size_t from = 0);
+// The declarations of the one FUN section, with curried types.
+Sig curTypes(const RDecls& sections);
+// The processor's lines as rule-file lines.
+Lines curryTRS(const Lines& lines);
+
 // Rule-file text of the XML problem at path.
 std::string loadXMLasTRSstr(const std::string& path);
+RDecls ptrs2xtrs(const std::string& processorText);
+RDecls loadXMLasTRS(const std::string& path);
+inline RDecls loadXML(const std::string& path) { return loadXMLasTRS(path); }
+std::pair<NRules, Sig> loadXMLasDRIM(const std::string& path);
+
+// Writers to XML through the converter (no command uses them).
+std::string drimtoXML(const NRules& rules, const Sig& decls);
+void drimtoXMLfile(const NRules& rules, const Sig& decls, const std::string& out);
+std::string trstoXML(const RDecls& sections);
+void trstoXMLfile(const RDecls& sections, const std::string& out);
 
 }  // namespace drim

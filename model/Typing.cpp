@@ -23,16 +23,16 @@ Ty typeOf(const Name& name, const Sig& sig) { return lookupSig(name, sig); }
 
 int arity(const Name& name, const Sig& sig) { return static_cast<int>(src(lookupSig(name, sig)).size()); }
 
-Ty argTyAt(const Name& f, int i, const Sig& sig) {
-  Ty t = lookupSig(f, sig);
-  Tys as = src(t);
-  if (i < 1 || static_cast<size_t>(i) > as.size())
-    throw Error("index error: argument " + std::to_string(i) + " of the symbol " + f + " has no type (" + f +
-                (std::holds_alternative<TyUnknown>(t->v) ? " is not declared"
-                                                         : " declares " + std::to_string(as.size()) +
-                                                               " argument types: " + showTy(t)) +
-                ")");
-  return as[static_cast<size_t>(i - 1)];
+Ty argTyAt(const Name& f, int i, const Sig& sig) { return argTyOf(f, i, lookupSig(f, sig)); }
+
+Ty argTyOf(const Name& f, int i, const Ty& fty) {
+  Tys as = src(fty);
+  if (i >= 1 && static_cast<size_t>(i) <= as.size()) return as[static_cast<size_t>(i - 1)];
+  std::string why = std::holds_alternative<TyUnknown>(fty->v)
+                        ? f + " is not declared"
+                        : f + " is declared with " + std::to_string(as.size()) +
+                              (as.size() == 1 ? " argument type: " : " argument types: ") + showTy(fty);
+  throw Error("index error: argument " + std::to_string(i) + " of " + f + " has no type, as " + why);
 }
 
 NRule pickNRule(const Name& label, const NRules& rs) {

@@ -16,6 +16,7 @@ Ty lookupSig(const Name& name, const Sig& sig);     // type of the first entry n
 Ty typeOf(const Name& name, const Sig& sig);        // the same as lookupSig
 int arity(const Name& name, const Sig& sig);        // number of argument types (0 unless an arrow)
 Ty argTyAt(const Name& f, int i, const Sig& sig);   // i-th argument type of f; index error if f has fewer
+Ty argTyOf(const Name& f, int i, const Ty& fty);    // i-th argument type of f's type fty; the same error
 NRule pickNRule(const Name& label, const NRules& rs);  // first rule with the label; error if none
 bool occur(const Name& m, const Tm& t);                 // m occurs anywhere in t
 std::vector<int> whichOccur(const Name& m, const Tms& ts);  // 1-based indices of the ts where m occurs

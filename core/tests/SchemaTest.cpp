@@ -5,6 +5,7 @@
 
 #include "core/Schema.h"
 #include "model/Cells.h"
+#include "model/Utils.h"
 
 using namespace drim;
 
@@ -162,4 +163,58 @@ TEST(Schema, CycleSearchOnManyMutualCalls) {
   auto r = isLoop(g);
   EXPECT_TRUE(r.first);
   EXPECT_EQ(r.second.front(), "f38");
+}
+
+TEST(Schema, FunctionDependencyGraph) {
+  auto M = [](const char* m) { return mkMeta(m, {}); };
+  NRules rs{NRule{"1", Rule{mkFun("f", {M("X")}), mkFun("g", {mkFun("f", {M("X")})})}},
+            NRule{"2", Rule{mkFun("g", {M("X")}), M("X")}}};
+  EXPECT_EQ(mkFundep(rs), (FunGraph{{"f", {"g"}}}));
+  EXPECT_THROW(mk(NRule{"1", Rule{M("X"), M("X")}}), Error);
+  // The graph is what toAdj makes of the concatenated edges.
+  std::mt19937 rng(3);
+  const char* syms[] = {"a", "b", "c", "d", "e"};
+  for (int round = 0; round < 500; ++round) {
+    NRules sys;
+    std::vector<std::pair<Name, Name>> edges;
+    const int n = static_cast<int>(rng() % 6);
+    for (int i = 0; i < n; ++i) {
+      Tms args;
+      for (int j = static_cast<int>(rng() % 4); j > 0; --j) args.push_back(mkFun(syms[rng() % 5], {}));
+      NRule r{std::to_string(i), Rule{mkFun(syms[rng() % 5], {}), mkFun(syms[rng() % 5], args)}};
+      auto e = mk(r);
+      edges.insert(edges.end(), e.begin(), e.end());
+      sys.push_back(r);
+    }
+    ASSERT_EQ(mkFundep(sys), toAdj(edges)) << round;
+  }
+}
+
+TEST(Schema, SubtermRelations) {
+  Tm a = c("a");
+  Tm ga = mkFun("g", {a});
+  EXPECT_TRUE(sup(mkFun("f", {ga}), ga));
+  EXPECT_FALSE(sup(mkFun("f", {a}), mkFun("f", {a})));
+  EXPECT_TRUE(sup(mkFun("f", {mkAbs("y", mkV("y"))}), mkV("y")));
+  EXPECT_TRUE(sup(mkFun("f", {mkAbs("x", mkFun("h", {mkV("x")}))}), mkAbs("z", mkFun("h", {mkV("z")}))));
+  EXPECT_FALSE(sup(mkFun("f", {mkMeta("M", {}), a}), mkV("y")));
+  EXPECT_TRUE(sup_({"g", "k"}, mkFun("f", {ga}), mkFun("k", {a})));
+  EXPECT_FALSE(sup(mkFun("f", {ga}), mkFun("k", {a})));
+  EXPECT_TRUE(csup(mkAbs("x", mkFun("f", {ga})), mkAbs("x", ga)));
+  EXPECT_FALSE(csup(mkAbs("x", mkFun("f", {ga})), mkAbs("y", ga)));
+}
+
+TEST(Schema, RecursiveCallArguments) {
+  Sig sig{{"f", mkArrow({mkArrow({b("o")}, b("o"))}, b("o"))}, {"s", mkArrow({b("o")}, b("o"))}};
+  Sig msig{{"F", mkArrow({b("o")}, b("o"))}, {"X", b("o")}};
+  // x.F[x] over y.F[y]: y becomes x, F[x] is no strict subterm of itself and
+  // all its arguments are variables of vars.
+  EXPECT_FALSE(gtSt(sig, msig, {"F"}, mkAbs("x", mkMeta("F", {mkV("x")})), mkAbs("y", mkMeta("F", {mkV("y")}))));
+  // A meta-variable applied to something smaller than a variable.
+  Tm fx = mkMeta("F", {mkV("x")});
+  Tm fsx = mkMeta("F", {mkFun("s", {mkV("x")})});
+  EXPECT_TRUE(gtstl(sig, msig, {"x", "F"}, fx, fsx));
+  EXPECT_FALSE(gtstl(sig, msig, {"x", "F"}, fx, mkMeta("G", {mkFun("s", {mkV("x")})})));
+  EXPECT_FALSE(gtstl(sig, msig, {"x", "F"}, fx, fx));
+  EXPECT_TRUE(gtSt(sig, msig, {"X"}, mkFun("s", {mkMeta("X", {})}), mkMeta("X", {})));
 }

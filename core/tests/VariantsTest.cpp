@@ -108,3 +108,14 @@ TEST(Variants, MissingPositions) {
   EXPECT_NE(errorOf([] { bvsUpto({1}, c("f")); }), "no error");
   EXPECT_NE(errorOf([] { replace(mkV("x"), {1}, c("a")); }), "no error");
 }
+
+TEST(Variants, RulesRenamedApart) {
+  // Each side with its own free variables; the label stays.
+  NRule r{"3", Rule{mkFun("lam", {mkAbs("x", mkMeta("M", {mkV("x")}))}), mkMeta("M", {mkV("y'")})}};
+  NRule inner = variant(r, "'", "'");
+  EXPECT_EQ(inner, (NRule{"3", Rule{mkFun("lam", {mkAbs("x'", mkMeta("M'", {mkV("x'")}))}),
+                                      mkMeta("M'", {mkV("yd")})}}));
+  EXPECT_EQ(variantR({r}, "", "").front().rule.lhs.get(), r.rule.lhs.get());
+  EXPECT_EQ(unvariant(inner, '\''), (NRule{"3", Rule{mkFun("lam", {mkAbs("x'", mkMeta("M", {mkV("x'")}))}),
+                                                        mkMeta("M", {mkV("yd")})}}));
+}

@@ -1,0 +1,196 @@
+// The General Schema check: its verdicts and every log entry in order.
+#include <gtest/gtest.h>
+
+#include "core/SchemaCheck.h"
+#include "model/Cells.h"
+
+using namespace drim;
+
+namespace {
+Ty b(const char* n) { return mkB(n); }
+Ty arr(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
+Tm c(const char* f) { return mkFun(f, {}); }
+Tm M(const char* m) { return mkMeta(m, {}); }
+Tm fn(const char* f, Tms as) { return mkFun(f, std::move(as)); }
+NRule rule(const char* l, Tm lhs, Tm rhs) { return NRule{l, Rule{std::move(lhs), std::move(rhs)}}; }
+
+using Entries = std::vector<std::string>;
+
+// Runs the check in log mode 2 and gives the log oldest first, without the empty start entry.
+std::pair<GSOutcome, Entries> run(const NRules& rs, const Sig& sig) {
+  xxSetLogMode(2);
+  xxResetSNlog();
+  GSOutcome out = theGS(rs, sig);
+  Entries log = xxGetSNlog();
+  std::reverse(log.begin(), log.end());
+  log.erase(log.begin());
+  return {out, log};
+}
+
+const std::string kAllOk =
+    "Checking type order >>OK\nChecking positivity of constructors >>OK\nChecking function dependency >>OK\n";
+
+Sig natSig() {
+  return {{"0", arr({}, b("nat"))}, {"s", arr({b("nat")}, b("nat"))}, {"add", arr({b("nat"), b("nat")}, b("nat"))}};
+}
+}  // namespace
+
+TEST(SchemaCheck, WorkedExample) {
+  NRules rs{rule("1", fn("add", {c("0"), M("Y")}), M("Y")),
+            rule("2", fn("add", {fn("s", {M("X")}), M("Y")}), fn("s", {fn("add", {M("X"), M("Y")})}))};
+  auto [out, log] = run(rs, natSig());
+  EXPECT_TRUE(out.verdict);
+  EXPECT_EQ(log, (Entries{"Found constructors: 0, s\n",
+                          kAllOk,
+                          "Checking  (1) add(0,Y) => Y",
+                          "\n (meta Y)[is acc in 0,Y] ", "[is positive in 0] ", "[is acc in Y] ",
+                          " >>True\n",
+                          "Checking  (2) add(s(X),Y) => s(add(X,Y))",
+                          "\n (fun add>s)", "\n (fun add=add) subterm comparison of args w. lexLR",
+                          "\n (meta X)[is acc in s(X),Y] ", "[is positive in s(X)] ", "[is acc in X] ",
+                          "\n (meta Y)[is acc in s(X),Y] ", "[is positive in s(X)] ", "[is acc in Y] ",
+                          " >>True\n"}));
+  EXPECT_EQ(out.failed.get(), std::vector<Name>{});
+}
+
+TEST(SchemaCheck, LoopFailsEveryStatus) {
+  NRules rs{rule("1", fn("f", {M("X")}), fn("f", {M("X")}))};
+  auto [out, log] = run(rs, {{"f", arr({b("nat")}, b("nat"))}});
+  EXPECT_FALSE(out.verdict);
+  Entries want{"Found constructors: \n", kAllOk};
+  for (const char* st : {"LR", "RL", "Mul"}) {
+    if (std::string(st) != "LR") want.push_back(std::string("\nTry again using status ") + st + "\n");
+    want.push_back("Checking  (1) f(X) => f(X)");
+    want.push_back(std::string("\n (fun f=f) subterm comparison of args w. lex") + st);
+    want.push_back(" >>False\n");
+  }
+  EXPECT_EQ(log, want);
+  EXPECT_EQ(out.failed.get(), std::vector<Name>{"1"});
+}
+
+TEST(SchemaCheck, FailedLabelsAreTestedOnlyWhenAskedFor) {
+  NRules rs{rule("1", fn("f", {M("X")}), fn("f", {M("X")})), rule("2", fn("g", {M("X")}), M("X"))};
+  Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  // RL and Mul stop at the first failing rule as well: rule 2 never shows.
+  for (const auto& e : log) EXPECT_EQ(e.find("(2)"), std::string::npos) << e;
+  const size_t before = xxGetSNlog().size();
+  EXPECT_EQ(out.failed.get(), std::vector<Name>{"1"});
+  Entries after = xxGetSNlog();
+  ASSERT_EQ(after.size(), before + 4);
+  EXPECT_EQ(after[3], "Checking  (2) g(X) => X");
+  EXPECT_EQ(after[0], " >>True\n");
+  EXPECT_EQ(out.failed.get(), std::vector<Name>{"1"});
+  EXPECT_EQ(xxGetSNlog().size(), before + 4);  // tested once
+}
+
+TEST(SchemaCheck, ApRuleAlwaysFails) {
+  Tm lam = mkAbs("x", mkMeta("M", {mkV("x")}));
+  NRules rs{rule("ap", fn("ap", {lam, M("N")}), mkMeta("M", {M("N")}))};
+  auto [out, log] = run(rs, {{"ap", arr({arr({b("a")}, b("a")), b("a")}, b("a"))}});
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[2], "Checking  (ap) ap(x.M[x],N) => M[N]");
+  EXPECT_EQ(log[3], " >>False\n");
+  EXPECT_EQ(log[4], "\nTry again using status RL\n");
+}
+
+TEST(SchemaCheck, NegativeConstructorStopsTheCheck) {
+  Sig sig{{"c", arr({arr({b("a")}, b("a"))}, b("a"))}, {"f", arr({b("a")}, b("a"))}};
+  NRules rs{rule("1", fn("f", {M("X")}), M("X"))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log, (Entries{"Found constructors: c\n",
+                          "Checking type order >>OK\nChecking positivity of constructors >>NO\n"}));
+  EXPECT_EQ(out.failed.get(), std::vector<Name>{});
+}
+
+TEST(SchemaCheck, CycleGivesEqualSymbols) {
+  Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
+  NRules rs{rule("1", fn("f", {M("X")}), fn("g", {M("X")})), rule("2", fn("g", {M("X")}), fn("f", {M("X")}))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[1],
+            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+            "Checking function dependency >>Regared as equal: f, g\n");
+  EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
+}
+
+TEST(SchemaCheck, SigmaXplusCycleIsNotReported) {
+  Sig sig{{"sigma", arr({b("nat")}, b("nat"))}, {"xplus", arr({b("nat")}, b("nat"))}};
+  NRules rs{rule("1", fn("sigma", {M("X")}), fn("xplus", {M("X")})),
+            rule("2", fn("xplus", {M("X")}), fn("sigma", {M("X")}))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_EQ(log[1], kAllOk);
+  EXPECT_EQ(log[3], "\n (fun sigma>xplus)");
+  // The same cycle found the other way round is reported.
+  auto [out2, log2] = run({rs[1], rs[0]}, sig);
+  EXPECT_EQ(log2[1],
+            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+            "Checking function dependency >>Regared as equal: xplus, sigma\n");
+}
+
+TEST(SchemaCheck, EmptySystem) {
+  auto [out, log] = run({}, {});
+  EXPECT_TRUE(out.verdict);
+  EXPECT_EQ(log, (Entries{"Found constructors: \n", kAllOk}));
+}
+
+TEST(SchemaCheck, GlobalConditionsEntry) {
+  xxSetLogMode(2);
+  xxResetSNlog();
+  bool called = false;
+  EXPECT_FALSE(msg({true, Tys{b("a")}}, true, {false, {}}, [&] { return called = true; }));
+  EXPECT_FALSE(called);
+  EXPECT_EQ(xxGetSNlog().front(), "Checking type order >>Not well-founded: B \"a\"\n");
+  EXPECT_TRUE(msg({false, {}}, true, {true, {"f", "g"}}, [] { return true; }));
+  EXPECT_EQ(xxGetSNlog().size(), 3u);
+}
+
+TEST(SchemaCheck, Positivity) {
+  EXPECT_FALSE(posQ({"c", arr({arr({b("a")}, b("a"))}, b("a"))}));
+  EXPECT_TRUE(posQ({"c", arr({arr({b("b")}, b("a"))}, b("a"))}));
+  EXPECT_TRUE(posQ({"c", arr({arr({arr({b("a")}, b("b"))}, b("b"))}, b("a"))}));
+  EXPECT_TRUE(posQ({"c", b("a")}));
+  EXPECT_TRUE(occurPositive(b("a"), b("b")));
+  EXPECT_FALSE(ckPositive({{"s", arr({b("a")}, b("a"))}, {"c", arr({arr({b("a")}, b("a"))}, b("a"))}}));
+}
+
+TEST(SchemaCheck, SmallTexts) {
+  xxSetLogMode(2);
+  EXPECT_EQ(showRes(true, false), " =OK= ");
+  EXPECT_EQ(showRes(false, true), " =E= ");
+  EXPECT_EQ(showRes(false, false), " =#= ");
+  EXPECT_EQ(bool2result(false), Result::MAYBE);
+  EXPECT_EQ(bool2result(true), Result::YES);
+  EXPECT_EQ(initLast({}), (std::pair<std::vector<std::string>, std::string>{{}, "-- nothing"}));
+  EXPECT_EQ(initLast({"a", "b"}), (std::pair<std::vector<std::string>, std::string>{{"a"}, "b"}));
+  EXPECT_EQ(showSeqLab({}, "(", ","), "");
+  EXPECT_EQ(showSeqLab({"a", "b"}, "(", ","), "(a,b)");
+  EXPECT_EQ(dash + dashStr + ruleArr, "'d => ");
+}
+
+TEST(SchemaCheck, ckSNCollectsTheLog) {
+  xxSetLogMode(0);
+  NRules rs{rule("1", fn("f", {M("X")}), M("X"))};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ckSN(rs, {{"f", arr({b("nat")}, b("nat"))}}), Result::YES);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(xxGetLogMode(), 2);
+  EXPECT_EQ(xxGetSNlog().back(), "");
+  EXPECT_EQ(xxGetSNlog()[xxGetSNlog().size() - 2], "Found constructors: \n");
+}
+
+TEST(SchemaCheck, snPrintsTheRestInModeZero) {
+  xxSetLogMode(2);
+  xxResetSNlog();
+  NRules rs{rule("1", fn("f", {M("X")}), M("X"))};
+  testing::internal::CaptureStdout();
+  sn(rs, {{"f", arr({b("nat")}, b("nat"))}});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(xxGetSNlog(), (Entries{"Found constructors: \n", ""}));
+  EXPECT_EQ(out.find("Found constructors"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[1mChecking  (1) f(X) => X\x1b[0m"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 5), "#SN!\n");
+  xxSetLogMode(2);
+}

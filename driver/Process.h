@@ -1,0 +1,34 @@
+// Starting outside programs with argument lists (never a shell), and
+// private temporary directories for their working files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace drim {
+
+// Runs argv[0] found on the search path with stdin/stderr inherited and
+// stdout sent to outFile ("" keeps our own stdout); waits for it. Gives the
+// exit status, or -1 when it could not be started. Never throws for the
+// program's own failure.
+int runProgram(const std::vector<std::string>& argv, const std::string& outFile = "");
+
+// Runs argv with empty stdin and gives its whole stdout; ends the run when
+// it cannot be started or exits non-zero.
+std::string readProgram(const std::vector<std::string>& argv);
+
+// A fresh private directory, removed with its contents when this ends.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace drim

@@ -1,0 +1,138 @@
+// The termination driver: answer text, output directory, runs over several files.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "driver/SnDriver.h"
+#include "model/Cells.h"
+
+using namespace drim;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private working directory, removed with everything in it.
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "sndriverXXXXXX").string();
+    DRIM_ASSERT(mkdtemp(tmpl.data()) != nullptr, "mkdtemp failed");
+    path = tmpl;
+  }
+  ~TempDir() { fs::remove_all(path); }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(path / name) << text;
+    return (path / name).string();
+  }
+};
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+const char* kAdd =
+    "(FUN 0 : nat s : nat -> nat add : [nat, nat] --> nat)\n(VAR X : nat Y : nat)\n"
+    "(RULES add(0, Y) -> Y, add(s(X), Y) -> s(add(X, Y)))\n";
+const char* kLoop = "(FUN f : nat -> nat)\n(VAR X : nat)\n(RULES f(X) -> f(X))\n";
+
+const char* kAddAnswer =
+    "******** Modified General Schema criterion ********\n"
+    "Found constructors: 0, s\n"
+    "Checking type order >>OK\nChecking positivity of constructors >>OK\nChecking function dependency >>OK\n"
+    "Checking  (1) add(0,Y) => Y\n"
+    " (meta Y)[is acc in 0,Y] [is positive in 0] [is acc in Y]  >>True\n"
+    "Checking  (2) add(s(X),Y) => s(add(X,Y))\n"
+    " (fun add>s)\n"
+    " (fun add=add) subterm comparison of args w. lexLR\n"
+    " (meta X)[is acc in s(X),Y] [is positive in s(X)] [is acc in X] \n"
+    " (meta Y)[is acc in s(X),Y] [is positive in s(X)] [is acc in Y]  >>True\n"
+    "#SN!\n"
+    "******** Signature ********\n"
+    "0 : nat\ns : nat -> nat\nadd : nat -> nat -> nat\n"
+    "\n"
+    "******** Computation rules ********\n"
+    "(1)  add(0,Y) => Y\n"
+    "(2)  add(s(X),Y) => s(add(X,Y))\n"
+    "\n\n"
+    "YES";
+
+}  // namespace
+
+TEST(SnDriver, AnswerOnStandardOutput) {
+  TempDir d;
+  const std::string f = d.write("add.trs", kAdd);
+  testing::internal::CaptureStdout();
+  ckSNtrsfile(std::nullopt, f);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kAddAnswer) + "\n");
+  EXPECT_EQ(xxGetLogMode(), 2);
+}
+
+TEST(SnDriver, AnswerFileWithoutFinalLineBreak) {
+  TempDir d;
+  const std::string f = d.write("add.v2.trs", kAdd);
+  const std::string out = (d.path / "out").string();
+  fs::create_directory(out);
+  d.write("out/add.v2.sn", "old text that is replaced");
+  testing::internal::CaptureStdout();
+  ckSNtrsfile(out, f);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(slurp(d.path / "out" / "add.v2.sn"), kAddAnswer);
+}
+
+TEST(SnDriver, EachLogHoldsOnlyItsOwnCheck) {
+  TempDir d;
+  const std::string loop = d.write("loop.trs", kLoop);
+  const std::string add = d.write("add.trs", kAdd);
+  testing::internal::CaptureStdout();
+  ckSNtrsfile(std::nullopt, loop);
+  ckSNtrsfile(std::nullopt, add);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const size_t second = out.rfind("******** Modified General Schema criterion");
+  ASSERT_NE(second, 0u);
+  EXPECT_EQ(out.substr(second), std::string(kAddAnswer) + "\n");
+  const std::string first = out.substr(0, second);
+  EXPECT_EQ(first.substr(first.size() - 7), "\nMAYBE\n");
+  EXPECT_EQ(first.find("add"), std::string::npos);
+}
+
+TEST(SnDriver, GeneralSchemaTriple) {
+  xxSetLogMode(2);
+  xxSetSNlog({"stale", ""});
+  NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkFun("f", {mkMeta("X", {})})}}};
+  GSTriple t = generalSchema(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
+  EXPECT_FALSE(t.verdict);
+  EXPECT_EQ(t.text.rfind("******** Modified General Schema criterion ********\nFound constructors: \n", 0), 0u);
+  EXPECT_EQ(t.text.find("stale"), std::string::npos);
+  EXPECT_EQ(t.text.substr(t.text.size() - 19), " >>False\n#No idea..");
+  EXPECT_EQ(t.failed.get(), std::vector<Name>{"1"});
+}
+
+TEST(SnDriver, TerminalModePrintsTheProgressFirst) {
+  TempDir d;
+  const std::string f = d.write("add.trs", kAdd);
+  testing::internal::CaptureStdout();
+  sntrs(f);
+  const std::string out = testing::internal::GetCapturedStdout();
+  // The progress comes first, with colours; the answer's log part is empty.
+  EXPECT_EQ(out.rfind("Found constructors: 0, s\n", 0), 0u);
+  EXPECT_NE(out.find("\x1b[1mChecking  (1) add(0,Y) => Y\x1b[0m"), std::string::npos);
+  EXPECT_NE(out.find("******** Modified General Schema criterion ********\n#SN!\n"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 4), "YES\n");
+  xxSetLogMode(2);
+}
+
+TEST(SnDriver, UnreadableAndMalformedFilesEndTheRun) {
+  TempDir d;
+  EXPECT_THROW(ckSNtrsfile(std::nullopt, (d.path / "missing.trs").string()), Error);
+  const std::string bad = d.write("bad.trs", "(RULES f(X) -> )");
+  testing::internal::CaptureStdout();
+  EXPECT_THROW(ckSNtrsfile(std::nullopt, bad), Error);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
