@@ -128,12 +128,19 @@ std::optional<OVL> OverlapWalk::next() {
   const Tm& l1 = outer_.rule.lhs;
   while (at_ < positions_.size()) {
     const Position& p = positions_[at_++];
+    const Tm sub = sel(l1, p);
+    // Two different function symbols fail at once in the unifier, before it
+    // draws any fresh name: skipping them changes nothing but the time.
+    if (const auto* g = std::get_if<TmFun>(&inner_.lhs->v)) {
+      const auto* h = std::get_if<TmFun>(&sub->v);
+      if (h && h->f != g->f) continue;
+    }
     const std::vector<Name> bs = bvsUpto(p, l1);
     const Tm l2 = fvExt(bs, inner_.lhs);
     std::vector<std::pair<char, Name>> ctx;
     ctx.reserve(bs.size());
     for (const Name& b : bs) ctx.emplace_back('L', b);
-    MSubst th = unifyB(ctx, sel(l1, p), l2);
+    MSubst th = unifyB(ctx, sub, l2);
     if (invalid(th, {lab1_, lab2_})) continue;
     if (lab1_ == lab2_ && p.empty()) continue;
     if (p.empty() && mark1_ != "e" && markerGE(mark1_, mark2_)) continue;
