@@ -1,10 +1,9 @@
 // The termination driver: General Schema text and the `sn --drim` answers.
 #include "driver/SnDriver.h"
 
-#include "driver/Xml.h"
-
 #include "core/Translate.h"
 #include "driver/Afsm.h"
+#include "driver/Xml.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/PrintTy.h"
