@@ -109,6 +109,8 @@ TEST(Parser, Types) {
       {"[a] --> [b] --> c", ar({b("a")}, ar({b("b")}, b("c")))},
       {"[a] --> b -> c", ar({b("a")}, ar({b("b")}, b("c")))},
       {"[a] --> b, c -> d", ar({b("a")}, ar({b("b"), b("c")}, b("d")))},
+      {"[a, b] --> c, d -> e", ar({b("a"), b("b")}, ar({b("c"), b("d")}, b("e")))},
+      {"A((a, b) -> c)", con("A", {ar({b("a"), b("b")}, b("c"))})},
   };
   for (const TypeCase& c : cases) {
     EXPECT_EQ(parseTrs("(FUN f : " + c.type + ")"), funF(c.value)) << c.type;
@@ -127,6 +129,8 @@ TEST(Parser, Errors) {
   const std::vector<ErrorCase> cases = {
       {"(FOO)", "Happy Parse error: TUpper \"FOO\" [TParR]"},
       {"(RULES a -> b,,)", "Happy Parse error: TComma [TParR]"},
+      {"(RULES ,)", "Happy Parse error: TComma [TParR]"},
+      {"(RULES a -> b -> c)", "Happy Parse error: TArrow [TWd \"c\",TParR]"},
       {"( COMMENT x y)", "Happy Parse error: TWd \"y\" [TParR]"},
       {"(FUN f : [a\n, b] --> c)",
        "Happy Parse error: TNL [TComma,TWd \"b\",TSqR,TLongArrow,TWd \"c\",TParR]"},
@@ -156,6 +160,9 @@ TEST(Parser, Errors) {
       // the type grammar's refusals
       {"(FUN f : (a -> b, c) -> d)", "Happy Parse error: TParR [TArrow,TWd \"d\",TParR]"},
       {"(FUN f : A(a -> b, c))", "Happy Parse error: TParR [TParR]"},
+      {"(FUN f : A((a, b) -> c, d))", "Happy Parse error: TParR [TParR]"},
+      // the type after "-->" takes the arrow that follows it
+      {"(FUN f : a, [b] --> c -> d)", "Happy Parse error: TParR []"},
       {"(FUN f : (a, b) g : o)", "Happy Parse error: TWd \"g\" [TColon,TWd \"o\",TParR]"},
       {"(FUN f : a --> b)", "Happy Parse error: TLongArrow [TWd \"b\",TParR]"},
       {"(FUN f : [a --> b] --> c)",
