@@ -240,7 +240,13 @@ Tm substMeta(const Tm& t, const MetaSubst& s) {
           std::vector<Name> bs = binders(static_cast<long>(args.size()), *val);
           Tm body = stripBinders(static_cast<long>(args.size()), *val);
           MSubst pairs;
-          for (size_t i = 0; i < bs.size() && i < args.size(); ++i) pairs.emplace_back(bs[i], args[i]);
+          size_t k = std::min(bs.size(), args.size());
+          for (size_t i = 0; i < k; ++i) {
+            // Of two binders with one name the inner one is seen in the body.
+            bool shadowed = std::find(bs.begin() + static_cast<long>(i) + 1, bs.begin() + static_cast<long>(k),
+                                      bs[i]) != bs.begin() + static_cast<long>(k);
+            if (!shadowed) pairs.emplace_back(bs[i], args[i]);
+          }
           return msubstvar(body, pairs);
         } else if constexpr (std::is_same_v<N, TmAbs>) {
           std::vector<Name> bound;
