@@ -205,12 +205,18 @@ TEST(Parser, Preparation) {
 }
 
 TEST(Parser, DeepInput) {
-  // Deep parentheses give a shallow value and are read.
-  std::string open(100000, '('), close(100000, ')');
-  EXPECT_EQ(parseTrs("(RULES " + open + "a" + close + " -> a)"),
-            (RDecls{rules({RRule{id("a"), id("a")}})}));
   const std::string tooDeep =
       "rule file nested too deeply: terms and types may nest at most 1000 levels";
+  // Brackets count, the section's own included, though they build no value.
+  EXPECT_EQ(parseTrs("(RULES " + std::string(999, '(') + "a" + std::string(999, ')') + " -> a)"),
+            (RDecls{rules({RRule{id("a"), id("a")}})}));
+  EXPECT_EQ(messageOf("(RULES " + std::string(1000, '(') + "a" + std::string(1000, ')') + " -> a)"),
+            tooDeep);
+  EXPECT_EQ(messageOf("(FUN f : " + std::string(100000, '(')), tooDeep);
+  // Closed brackets do not add up.
+  std::string sections;
+  for (int i = 0; i < 5000; ++i) sections += "(FUN f : [(a)] --> (b))";
+  EXPECT_EQ(parseTrs(sections).size(), 5000u);
   std::string apps;
   for (int i = 0; i < 5000; ++i) apps += "f ";
   EXPECT_EQ(messageOf("(RULES " + apps + "-> a)"), tooDeep);
