@@ -28,6 +28,10 @@ void checkDepth(int d) {
     throw Error("term nested more than " + std::to_string(kMaxDepth) + " levels deep in the unifier");
 }
 
+bool isPairOrEnd(const Term& t) {
+  return std::holds_alternative<TermPair>(t->v) || std::holds_alternative<TermEnd>(t->v);
+}
+
 [[noreturn]] void badTerm(const char* op) {
   throw Error(std::string(op) + ": a postponed pair or End inside a term");
 }
@@ -79,23 +83,18 @@ Term reLam(const Term& orig, const TermAbs& a, const Term& b) {
   return mkLam(a.x, b);
 }
 
-// Whether x is a free object variable of a term, remembering the nodes where it is not.
+// Whether x is a free object variable of a term, remembering the answer per node.
 class FreeIn {
  public:
   explicit FreeIn(const Name& x) : x_(x) {}
   bool operator()(const Term& t, int d = 0) {
     checkDepth(d);
     if (const bool* known = known_.find(t)) return *known;
-    bool r = std::visit(
-        [&](const auto& n) -> bool {
-          using N = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<N, TermO>) return n.name == x_;
-          else if constexpr (std::is_same_v<N, TermApp>) return (*this)(n.fun, d + 1) || (*this)(n.arg, d + 1);
-          else if constexpr (std::is_same_v<N, TermAbs>) return n.x != x_ && (*this)(n.body, d + 1);
-          else if constexpr (std::is_same_v<N, TermPair> || std::is_same_v<N, TermEnd>) badTerm("fv");
-          else return false;
-        },
-        t->v);
+    bool r = false;
+    if (auto o = std::get_if<TermO>(&t->v)) r = o->name == x_;
+    else if (auto a = std::get_if<TermApp>(&t->v)) r = (*this)(a->fun, d + 1) || (*this)(a->arg, d + 1);
+    else if (auto l = std::get_if<TermAbs>(&t->v)) r = l->x != x_ && (*this)(l->body, d + 1);
+    else if (isPairOrEnd(t)) badTerm("fv");
     known_.emplace(t, r);
     return r;
   }
@@ -105,23 +104,18 @@ class FreeIn {
   NodeAnswers known_;
 };
 
-// Whether W m occurs in a term (fmv), remembering the nodes where it does not.
+// Whether W m occurs in a term (m among fmv), remembering the answer per node.
 class MetaIn {
  public:
   explicit MetaIn(const Name& m) : m_(m) {}
   bool operator()(const Term& t, int d = 0) {
     checkDepth(d);
     if (const bool* known = known_.find(t)) return *known;
-    bool r = std::visit(
-        [&](const auto& n) -> bool {
-          using N = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<N, TermW>) return n.name == m_;
-          else if constexpr (std::is_same_v<N, TermApp>) return (*this)(n.fun, d + 1) || (*this)(n.arg, d + 1);
-          else if constexpr (std::is_same_v<N, TermAbs>) return (*this)(n.body, d + 1);
-          else if constexpr (std::is_same_v<N, TermPair> || std::is_same_v<N, TermEnd>) badTerm("fmv");
-          else return false;
-        },
-        t->v);
+    bool r = false;
+    if (auto w = std::get_if<TermW>(&t->v)) r = w->name == m_;
+    else if (auto a = std::get_if<TermApp>(&t->v)) r = (*this)(a->fun, d + 1) || (*this)(a->arg, d + 1);
+    else if (auto l = std::get_if<TermAbs>(&t->v)) r = (*this)(l->body, d + 1);
+    else if (isPairOrEnd(t)) badTerm("fmv");
     known_.emplace(t, r);
     return r;
   }
@@ -165,31 +159,26 @@ class SubstVar {
   SubstVar(const Name& x, const Term& s, Draws& draws) : x_(x), s_(s), sFree_(s), xFree_(x), draws_(draws) {}
   Term operator()(const Term& t, int d = 0) {
     checkDepth(d);
-    if (std::holds_alternative<TermPair>(t->v) || std::holds_alternative<TermEnd>(t->v)) badTerm("substvar");
+    if (isPairOrEnd(t)) badTerm("substvar");
     if (!xFree_(t)) return t;  // no free x: nothing replaced and no binder renamed
     if (const Term* done = memo_.find(t)) return *done;
     long before = draws_.n;
-    Term r = std::visit(
-        [&](const auto& n) -> Term {
-          using N = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<N, TermO>) return n.name == x_ ? s_ : t;
-          else if constexpr (std::is_same_v<N, TermApp>) {
-            Term f = (*this)(n.fun, d + 1);
-            Term a = (*this)(n.arg, d + 1);
-            return reApp(t, n, f, a);
-          } else if constexpr (std::is_same_v<N, TermAbs>) {
-            // x is free in the body here, so the order of the tests shows in no result
-            if (sFree_(n.x)) {
-              Name y2 = draws_.fresh(n.x);
-              Term b = substvarD(n.body, n.x, mkO(y2), draws_);
-              return mkLam(y2, (*this)(b, d + 1));
-            }
-            return reLam(t, n, (*this)(n.body, d + 1));
-          } else {
-            return t;
-          }
-        },
-        t->v);
+    Term r = t;
+    if (auto o = std::get_if<TermO>(&t->v)) {
+      if (o->name == x_) r = s_;
+    } else if (auto a = std::get_if<TermApp>(&t->v)) {
+      Term f = (*this)(a->fun, d + 1);
+      r = reApp(t, *a, f, (*this)(a->arg, d + 1));
+    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+      // x is free in the body here, so only the test on s decides
+      if (sFree_(l->x)) {
+        Name y2 = draws_.fresh(l->x);
+        Term b = substvarD(l->body, l->x, mkO(y2), draws_);
+        r = mkLam(y2, (*this)(b, d + 1));
+      } else {
+        r = reLam(t, *l, (*this)(l->body, d + 1));
+      }
+    }
     if (draws_.n == before) memo_.emplace(t, r);
     return r;
   }
@@ -213,30 +202,25 @@ class SubstMeta {
   SubstMeta(const Name& m, const Term& s, Draws& draws) : m_(m), s_(s), sFree_(s), mIn_(m), draws_(draws) {}
   Term operator()(const Term& t, int d = 0) {
     checkDepth(d);
-    if (std::holds_alternative<TermPair>(t->v) || std::holds_alternative<TermEnd>(t->v)) badTerm("subst");
+    if (isPairOrEnd(t)) badTerm("subst");
     if (!mIn_(t)) return t;  // no W m: nothing replaced and no binder renamed
     if (const Term* done = memo_.find(t)) return *done;
     long before = draws_.n;
-    Term r = std::visit(
-        [&](const auto& n) -> Term {
-          using N = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<N, TermW>) return n.name == m_ ? s_ : t;
-          else if constexpr (std::is_same_v<N, TermApp>) {
-            Term f = (*this)(n.fun, d + 1);
-            Term a = (*this)(n.arg, d + 1);
-            return reApp(t, n, f, a);
-          } else if constexpr (std::is_same_v<N, TermAbs>) {
-            if (sFree_(n.x)) {  // and m is in the body, as it is in t
-              Name y2 = draws_.fresh(n.x);
-              Term b = substvarD(n.body, n.x, mkO(y2), draws_);
-              return mkLam(y2, (*this)(b, d + 1));
-            }
-            return reLam(t, n, (*this)(n.body, d + 1));
-          } else {
-            return t;
-          }
-        },
-        t->v);
+    Term r = t;
+    if (auto w = std::get_if<TermW>(&t->v)) {
+      if (w->name == m_) r = s_;
+    } else if (auto a = std::get_if<TermApp>(&t->v)) {
+      Term f = (*this)(a->fun, d + 1);
+      r = reApp(t, *a, f, (*this)(a->arg, d + 1));
+    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+      if (sFree_(l->x)) {  // and m is in the body, as it is in t
+        Name y2 = draws_.fresh(l->x);
+        Term b = substvarD(l->body, l->x, mkO(y2), draws_);
+        r = mkLam(y2, (*this)(b, d + 1));
+      } else {
+        r = reLam(t, *l, (*this)(l->body, d + 1));
+      }
+    }
     if (draws_.n == before) memo_.emplace(t, r);
     return r;
   }
@@ -258,20 +242,15 @@ class Beta {
     checkDepth(d);
     if (const Term* done = memo_.find(t)) return *done;
     long before = draws_.n;
-    Term r = std::visit(
-        [&](const auto& n) -> Term {
-          using N = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<N, TermAbs>) return reLam(t, n, (*this)(n.body, d + 1));
-          else if constexpr (std::is_same_v<N, TermApp>) {
-            Term f = (*this)(n.fun, d + 1);
-            Term a = (*this)(n.arg, d + 1);
-            if (auto lam = std::get_if<TermAbs>(&f->v)) return substvarD(lam->body, lam->x, a, draws_);
-            return reApp(t, n, f, a);
-          } else {
-            return t;
-          }
-        },
-        t->v);
+    Term r = t;
+    if (auto l = std::get_if<TermAbs>(&t->v)) {
+      r = reLam(t, *l, (*this)(l->body, d + 1));
+    } else if (auto a = std::get_if<TermApp>(&t->v)) {
+      Term f = (*this)(a->fun, d + 1);
+      Term u = (*this)(a->arg, d + 1);
+      if (auto lam = std::get_if<TermAbs>(&f->v)) r = substvarD(lam->body, lam->x, u, draws_);
+      else r = reApp(t, *a, f, u);
+    }
     if (draws_.n == before) memo_.emplace(t, r);
     return r;
   }
@@ -281,7 +260,7 @@ class Beta {
   NodeMemo memo_;
 };
 
-// Freezing and thawing, one result per shared node.
+// Freezing and thawing: leaf(t) for W and C leaves, one result per shared node.
 template <class Leaf>
 class MapLeaves {
  public:
@@ -289,15 +268,15 @@ class MapLeaves {
   Term operator()(const Term& t, int d = 0) {
     checkDepth(d);
     if (const Term* done = memo_.find(t)) return *done;
-    Term r = std::visit(
-        [&](const auto& n) -> Term {
-          using N = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<N, TermApp>) return reApp(t, n, (*this)(n.fun, d + 1), (*this)(n.arg, d + 1));
-          else if constexpr (std::is_same_v<N, TermAbs>) return reLam(t, n, (*this)(n.body, d + 1));
-          else if constexpr (std::is_same_v<N, TermW> || std::is_same_v<N, TermC>) return leaf_(t, n);
-          else return t;
-        },
-        t->v);
+    Term r = t;
+    if (auto a = std::get_if<TermApp>(&t->v)) {
+      Term f = (*this)(a->fun, d + 1);
+      r = reApp(t, *a, f, (*this)(a->arg, d + 1));
+    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+      r = reLam(t, *l, (*this)(l->body, d + 1));
+    } else if (std::holds_alternative<TermW>(t->v) || std::holds_alternative<TermC>(t->v)) {
+      r = leaf_(t);
+    }
     memo_.emplace(t, r);
     return r;
   }
@@ -313,51 +292,45 @@ Term mapLeaves(const Term& t, Leaf leaf) { return MapLeaves<Leaf>(leaf)(t); }
 // Variable lists, left to right with repeats.
 void fvInto(const Term& t, Names& out, int d) {
   checkDepth(d);
-  std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TermO>) out.push_back(n.name);
-        else if constexpr (std::is_same_v<N, TermApp>) {
-          fvInto(n.fun, out, d + 1);
-          fvInto(n.arg, out, d + 1);
-        } else if constexpr (std::is_same_v<N, TermAbs>) {
-          size_t from = out.size();
-          fvInto(n.body, out, d + 1);
-          out.erase(std::remove(out.begin() + static_cast<long>(from), out.end(), n.x), out.end());
-        } else if constexpr (std::is_same_v<N, TermPair> || std::is_same_v<N, TermEnd>) badTerm("fv");
-      },
-      t->v);
+  if (auto o = std::get_if<TermO>(&t->v)) {
+    out.push_back(o->name);
+  } else if (auto a = std::get_if<TermApp>(&t->v)) {
+    fvInto(a->fun, out, d + 1);
+    fvInto(a->arg, out, d + 1);
+  } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+    size_t from = out.size();
+    fvInto(l->body, out, d + 1);
+    out.erase(std::remove(out.begin() + static_cast<long>(from), out.end(), l->x), out.end());
+  } else if (isPairOrEnd(t)) {
+    badTerm("fv");
+  }
 }
 
 void bdvInto(const Term& t, Names& out, int d) {
   checkDepth(d);
-  std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TermApp>) {
-          bdvInto(n.fun, out, d + 1);
-          bdvInto(n.arg, out, d + 1);
-        } else if constexpr (std::is_same_v<N, TermAbs>) {
-          out.push_back(n.x);
-          bdvInto(n.body, out, d + 1);
-        } else if constexpr (std::is_same_v<N, TermPair> || std::is_same_v<N, TermEnd>) badTerm("bdv");
-      },
-      t->v);
+  if (auto a = std::get_if<TermApp>(&t->v)) {
+    bdvInto(a->fun, out, d + 1);
+    bdvInto(a->arg, out, d + 1);
+  } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+    out.push_back(l->x);
+    bdvInto(l->body, out, d + 1);
+  } else if (isPairOrEnd(t)) {
+    badTerm("bdv");
+  }
 }
 
 void fmvInto(const Term& t, Names& out, int d) {
   checkDepth(d);
-  std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TermW>) out.push_back(n.name);
-        else if constexpr (std::is_same_v<N, TermApp>) {
-          fmvInto(n.fun, out, d + 1);
-          fmvInto(n.arg, out, d + 1);
-        } else if constexpr (std::is_same_v<N, TermAbs>) fmvInto(n.body, out, d + 1);
-        else if constexpr (std::is_same_v<N, TermPair> || std::is_same_v<N, TermEnd>) badTerm("fmv");
-      },
-      t->v);
+  if (auto w = std::get_if<TermW>(&t->v)) {
+    out.push_back(w->name);
+  } else if (auto a = std::get_if<TermApp>(&t->v)) {
+    fmvInto(a->fun, out, d + 1);
+    fmvInto(a->arg, out, d + 1);
+  } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+    fmvInto(l->body, out, d + 1);
+  } else if (isPairOrEnd(t)) {
+    badTerm("fmv");
+  }
 }
 
 // The occurs check, remembering the nodes and bound names already found free of m.
@@ -367,23 +340,18 @@ class Occurs {
   bool operator()(const Term& t, int d = 0) {
     checkDepth(d);
     if (no_.count(t)) return false;
-    bool r = std::visit(
-        [&](const auto& n) -> bool {
-          using N = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<N, TermW>) {
-            if (n.name == m_) return true;
-            if (!seen_.insert(n.name).second) return false;  // its value is known to be free of m
-            const Term* v = look_(n.name);
-            return v && (*this)(*v, d + 1);
-          } else if constexpr (std::is_same_v<N, TermApp>) {
-            return (*this)(n.fun, d + 1) || (*this)(n.arg, d + 1);
-          } else if constexpr (std::is_same_v<N, TermAbs>) {
-            return (*this)(n.body, d + 1);
-          } else {
-            return false;
-          }
-        },
-        t->v);
+    bool r = false;
+    if (auto w = std::get_if<TermW>(&t->v)) {
+      if (w->name == m_) return true;
+      if (seen_.insert(w->name).second) {  // a name met before is known to be free of m
+        const Term* v = look_(w->name);
+        r = v && (*this)(*v, d + 1);
+      }
+    } else if (auto a = std::get_if<TermApp>(&t->v)) {
+      r = (*this)(a->fun, d + 1) || (*this)(a->arg, d + 1);
+    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+      r = (*this)(l->body, d + 1);
+    }
     if (!r) no_.insert(t);
     return r;
   }
@@ -407,8 +375,10 @@ Term dischargeD(const std::vector<std::pair<Term, Name>>& ps, const Term& t, int
   checkDepth(d);
   for (const auto& p : ps)
     if (p.first == t) return mkO(p.second);
-  if (auto a = std::get_if<TermApp>(&t->v))
-    return reApp(t, *a, dischargeD(ps, a->fun, d + 1), dischargeD(ps, a->arg, d + 1));
+  if (auto a = std::get_if<TermApp>(&t->v)) {
+    Term f = dischargeD(ps, a->fun, d + 1);
+    return reApp(t, *a, f, dischargeD(ps, a->arg, d + 1));
+  }
   if (auto l = std::get_if<TermAbs>(&t->v)) return reLam(t, *l, dischargeD(ps, l->body, d + 1));
   return t;
 }
@@ -423,20 +393,20 @@ Term extD(const Names& vs, const Term& t, int d) {
     args2.push_back(extD(vs, a, d + 1));
     same = same && args2.back().get() == a.get();
   }
-  Term out;
+  Term out = h;
   if (std::holds_alternative<TermW>(h->v)) {
-    out = h;
     for (const auto& v : vs) out = mkApp(out, mkO(v));
     same = same && vs.empty();
   } else if (auto l = std::get_if<TermAbs>(&h->v)) {
     out = reLam(h, *l, extD(vs, l->body, d + 1));
     same = same && out.get() == h.get();
   } else if (auto p = std::get_if<TermPair>(&h->v)) {
-    Term a = extD(vs, p->left, d + 1), b = extD(vs, p->right, d + 1);
-    same = same && a.get() == p->left.get() && b.get() == p->right.get();
-    out = same ? h : mkPair(a, b);
-  } else {
-    out = h;
+    Term a = extD(vs, p->left, d + 1);
+    Term b = extD(vs, p->right, d + 1);
+    if (a.get() != p->left.get() || b.get() != p->right.get()) {
+      out = mkPair(a, b);
+      same = false;
+    }
   }
   if (same) return t;
   for (const auto& a : args2) out = mkApp(out, a);
@@ -523,17 +493,16 @@ Name unO(const Term& t) {
 }
 
 Term gr(const Term& t) {
-  return mapLeaves(t, [](const Term& leaf, const auto& n) -> Term {
-    if constexpr (std::is_same_v<std::decay_t<decltype(n)>, TermW>) return mkC("*" + n.name);
-    else return leaf;
+  return mapLeaves(t, [](const Term& leaf) -> Term {
+    if (auto w = std::get_if<TermW>(&leaf->v)) return mkC("*" + w->name);
+    return leaf;
   });
 }
 
 Term rg(const Term& t) {
-  return mapLeaves(t, [](const Term& leaf, const auto& n) -> Term {
-    if constexpr (std::is_same_v<std::decay_t<decltype(n)>, TermC>) {
-      if (!n.name.empty() && n.name[0] == '*') return mkW(n.name.substr(1));
-    }
+  return mapLeaves(t, [](const Term& leaf) -> Term {
+    auto c = std::get_if<TermC>(&leaf->v);
+    if (c && !c->name.empty() && c->name[0] == '*') return mkW(c->name.substr(1));
     return leaf;
   });
 }
