@@ -197,11 +197,10 @@ Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const T
   return out;
 }
 
-Tm rewrite1(const Tm& t, const NRule& e) { return fstMated(genRewrite(selectOnePoss, LOG::OFF, {e}, t)); }
+// Only the first reduct is wanted: the others are never contracted.
+Tm rewriteN(const Tm& t, const NRules& rules) { return genRewriteStream(selectOnePoss, rules, t)()->first; }
 
-Tm rewriteN(const Tm& t, const NRules& rules) {
-  return fstMated(genRewrite(selectOnePoss, LOG::OFF, rules, t));
-}
+Tm rewrite1(const Tm& t, const NRule& e) { return rewriteN(t, {e}); }
 
 Tms onesteps(const NRules& rules, const Tm& t) {
   Tms out;
