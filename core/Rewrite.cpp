@@ -149,25 +149,42 @@ std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b) {
   return greater ? std::strong_ordering::greater : std::strong_ordering::less;
 }
 
-Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted) {
+namespace {
+Reduct contract(const std::vector<Name>& labels, const Tm& t, const std::vector<const MatchedRule*>& sorted) {
   Tm cur = t;
-  std::vector<Name> labs = labels;
-  for (const auto& m : sorted) {
-    // The stored match belongs to the term before the deeper contractions:
-    // match again where the redex is now.
+  std::vector<Name> labs;
+  labs.reserve(labels.size() + sorted.size());
+  // The stored match belongs to the term before the deeper contractions:
+  // match again where the redex is now.
+  for (const MatchedRule* e : sorted) {
+    const MatchedRule& m = *e;
     MSubst th = matchTm(m.nrule.rule.lhs, sel(cur, m.pos));
     cur = unvari(replace(cur, m.pos, msubst(m.nrule.rule.rhs, th)), '%');
-    labs.insert(labs.begin(), m.nrule.label);
   }
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) labs.push_back((*it)->nrule.label);
+  labs.insert(labs.end(), labels.begin(), labels.end());
   return {cur, labs};
+}
+}  // namespace
+
+Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted) {
+  std::vector<const MatchedRule*> refs;
+  for (const auto& m : sorted) refs.push_back(&m);
+  return contract(labels, t, refs);
+}
+
+Reduct rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s) {
+  std::stable_sort(s.begin(), s.end(), [](const MatchedRule* a, const MatchedRule* b) {
+    return deep_first(*b, *a) == std::strong_ordering::greater;
+  });
+  return contract({}, t, s);
 }
 
 Reduct rewritePoss(const Tm& t, const Selection& s) {
-  Selection sorted = s;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const MatchedRule& a, const MatchedRule& b) {
-    return deep_first(b, a) == std::strong_ordering::greater;
-  });
-  return rewritePoss_({}, t, sorted);
+  std::vector<const MatchedRule*> refs;
+  refs.reserve(s.size());
+  for (const auto& m : s) refs.push_back(&m);
+  return rewritePossRefs(t, std::move(refs));
 }
 
 // ---------------------------------------------------------------------------

@@ -77,18 +77,32 @@ class CompatibleSets {
         }
   }
 
-  std::optional<Selection> next() {
+  // Moves to the next compatible set; false after the last.
+  bool advance() {
     for (size_t i = 0; i < n_; ++i) {
       if (has(i) || clashesAbove(i)) continue;
       for (size_t w = 0; w < i / 64; ++w) set_[w] = 0;
       set_[i / 64] &= ~((bit(i) << 1) - 1);  // bits 0..i of i's word cleared
       set_[i / 64] |= bit(i);
-      Selection s;
-      for (size_t k = i; k < n_; ++k)
-        if (has(k)) s.push_back((*ms_)[k]);
-      return s;
+      low_ = i;
+      return true;
     }
-    return std::nullopt;
+    return false;
+  }
+
+  // The members of the current set, in match order.
+  std::vector<const MatchedRule*> members() const {
+    std::vector<const MatchedRule*> out;
+    for (size_t k = low_; k < n_; ++k)
+      if (has(k)) out.push_back(&(*ms_)[k]);
+    return out;
+  }
+
+  std::optional<Selection> next() {
+    if (!advance()) return std::nullopt;
+    Selection s;
+    for (const MatchedRule* m : members()) s.push_back(*m);
+    return s;
   }
 
  private:
@@ -107,6 +121,7 @@ class CompatibleSets {
 
   std::shared_ptr<const MatchedRules> ms_;
   size_t n_, words_;
+  size_t low_ = 0;  // the lowest member of the current set
   Bits set_;
   Bits clash_;  // row i: the matches that may not join match i
 };
@@ -135,10 +150,18 @@ Selections selectSimuPoss(const MatchedRules& ms) {
 // Multi-step reducts
 
 TmStream simustepStream(const NRules& rules, const Tm& t) {
-  ReductStream rs = genRewriteStream(simuPossSelector(), rules, t);
-  return [rs]() mutable -> std::optional<Tm> {
-    if (auto r = rs()) return std::move(r->first);
-    return std::nullopt;
+  auto ms = std::make_shared<const MatchedRules>(allMatches(t, rules));
+  if (ms->empty()) {
+    return [t, done = false]() mutable -> std::optional<Tm> {
+      if (done) return std::nullopt;
+      done = true;
+      return t;
+    };
+  }
+  auto sets = std::make_shared<CompatibleSets>(ms);
+  return [t, sets]() -> std::optional<Tm> {
+    if (!sets->advance()) return std::nullopt;
+    return rewritePossRefs(t, sets->members()).first;
   };
 }
 
