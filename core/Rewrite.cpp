@@ -78,20 +78,19 @@ Selector selectOnly(const Position& p) {
 
 namespace {
 bool hasBinder(const Tm& t) {
-  return std::visit(
-      [](const auto& n) -> bool {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmAbs>) {
-          return true;
-        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
-          return std::any_of(n.args.begin(), n.args.end(), hasBinder);
-        } else if constexpr (std::is_same_v<N, TmFlex>) {
-          return hasBinder(n.left) || hasBinder(n.right);
-        } else {
-          return false;
-        }
-      },
-      t->v);
+  std::vector<const TmNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (std::holds_alternative<TmAbs>(n->v)) return true;
+    const Tms* args = nullptr;
+    if (const auto* f = std::get_if<TmFun>(&n->v)) args = &f->args;
+    else if (const auto* m = std::get_if<TmMeta>(&n->v)) args = &m->args;
+    else if (const auto* x = std::get_if<TmFlex>(&n->v)) todo.insert(todo.end(), {x->left.get(), x->right.get()});
+    if (args)
+      for (const auto& a : *args) todo.push_back(a.get());
+  }
+  return false;
 }
 
 // Every rule renamed apart for one search: one counter value serves all the
