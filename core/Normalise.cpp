@@ -22,7 +22,7 @@ std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules) {
     Tm next = rewriteN(cur, rules);
     // The second search runs only when the step changed nothing visible: a
     // rule that maps a term to itself must not pass for a normal form.
-    if (alphaEq(next, cur) && allMatches(cur, rules).empty()) return cur;
+    if (alphaEq(next, cur) && !firstMatch(cur, rules)) return cur;
     cur = next;
   }
 }

@@ -115,22 +115,56 @@ std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Positio
   return out;
 }
 
-MatchedRules allMatches(const Tm& t, const NRules& rules) {
-  NRules prepared = prepareRules(rules);
-  std::vector<Position> ps = nonVar_pos(t);
-  MatchedRules out;
-  for (const auto& rule : prepared) {
-    const std::vector<Name> labs{rule.label};
-    for (const auto& p : ps) {
-      Tm sub = sel(t, p);
-      for (const auto& [l, r] : variation(rule.rule.lhs, rule.rule.rhs, p, t)) {
-        MSubst th = matchTm(l, sub);
-        if (!invalid(th, labs)) out.push_back(MatchedRule{NRule{rule.label, Rule{l, r}}, p, std::move(th)});
+namespace {
+// The matches of one search, found one at a time in search order (rules,
+// then positions, then variants), so that a caller wanting only the first
+// match never tries the others.
+class MatchSearch {
+ public:
+  MatchSearch(const Tm& t, const NRules& rules) : t_(t), rules_(prepareRules(rules)), ps_(nonVar_pos(t)) {}
+
+  std::optional<MatchedRule> next() {
+    while (rule_ < rules_.size()) {
+      if (variant_ < variants_.size()) {
+        const auto& [l, r] = variants_[variant_++];
+        MSubst th = matchTm(l, sub_);
+        const NRule& rule = rules_[rule_];
+        if (!invalid(th, {rule.label})) return MatchedRule{NRule{rule.label, Rule{l, r}}, ps_[pos_ - 1], std::move(th)};
+        continue;
       }
+      if (pos_ == ps_.size()) {
+        ++rule_;
+        pos_ = 0;
+        variants_.clear();
+        variant_ = 0;
+        continue;
+      }
+      const Position& p = ps_[pos_++];
+      sub_ = sel(t_, p);
+      variants_ = variation(rules_[rule_].rule.lhs, rules_[rule_].rule.rhs, p, t_);
+      variant_ = 0;
     }
+    return std::nullopt;
   }
+
+ private:
+  Tm t_;
+  NRules rules_;
+  std::vector<Position> ps_;
+  size_t rule_ = 0, pos_ = 0, variant_ = 0;  // pos_: the position after the current one
+  Tm sub_;
+  std::vector<std::pair<Tm, Tm>> variants_;
+};
+}  // namespace
+
+MatchedRules allMatches(const Tm& t, const NRules& rules) {
+  MatchSearch search(t, rules);
+  MatchedRules out;
+  while (auto m = search.next()) out.push_back(std::move(*m));
   return out;
 }
+
+std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules) { return MatchSearch(t, rules).next(); }
 
 Selections genMatched(const Selector& select, const Tm& t, const NRules& rules) {
   return select(allMatches(t, rules));
@@ -213,8 +247,11 @@ Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const T
   return out;
 }
 
-// Only the first reduct is wanted: the others are never contracted.
-Tm rewriteN(const Tm& t, const NRules& rules) { return genRewriteStream(selectOnePoss, rules, t)()->first; }
+// Only the first reduct is wanted: no further match is tried.
+Tm rewriteN(const Tm& t, const NRules& rules) {
+  std::optional<MatchedRule> m = firstMatch(t, rules);
+  return m ? rewritePoss(t, {*m}).first : t;
+}
 
 Tm rewrite1(const Tm& t, const NRule& e) { return rewriteN(t, {e}); }
 
@@ -226,10 +263,14 @@ Tms onesteps(const NRules& rules, const Tm& t) {
 
 ReductFn onestepReducts(const NRules& rules) {
   return [rules](const Tm& t) -> TmStream {
-    auto rs = genRewriteStream(selectOnePoss, rules, t);
-    return [rs]() mutable -> std::optional<Tm> {
-      if (auto r = rs()) return std::move(r->first);
-      return std::nullopt;
+    auto search = std::make_shared<MatchSearch>(t, rules);
+    return [t, search, first = true]() mutable -> std::optional<Tm> {
+      std::optional<MatchedRule> m = search->next();
+      bool none = first && !m;
+      first = false;
+      if (none) return t;
+      if (!m) return std::nullopt;
+      return rewritePoss(t, {*m}).first;
     };
   };
 }

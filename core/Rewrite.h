@@ -73,6 +73,8 @@ Selector selectOnly(const Position& p);                            // selectOnly
 
 // The match list of the rules in t, in search order (rules, positions, variants).
 MatchedRules allMatches(const Tm& t, const NRules& rules);
+// The first match in search order, trying no further; nullopt for a normal form.
+std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules);
 // genMatched: the selector applied to all matches of the rules in t.
 Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
 // Variants of l => r at position p of t: the rule itself, then free variables renamed to binders above p.
