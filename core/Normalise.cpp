@@ -6,6 +6,7 @@
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
+#include "model/TextBuf.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
 
@@ -21,7 +22,7 @@ std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules) {
     Tm next = rewriteN(cur, rules);
     // The second search runs only when the step changed nothing visible: a
     // rule that maps a term to itself must not pass for a normal form.
-    if (alphaEq(next, cur) && allMatches(cur, rules).empty()) return cur;
+    if (alphaEq(next, cur) && !firstMatch(cur, rules)) return cur;
     cur = next;
   }
 }
@@ -181,7 +182,9 @@ bool freeInValues(const Name& x, const TmPairs& al) {
 }
 }  // namespace
 
-Tm disch(const TmPairs& al, const Tm& t) {
+namespace {
+Tm dischAt(const TmPairs& al, const Tm& t, int depth) {
+  checkDepth(depth);
   for (const auto& [k, v] : al)
     if (k == t) return v;
   return std::visit(
@@ -194,7 +197,7 @@ Tm disch(const TmPairs& al, const Tm& t) {
           args.reserve(n.args.size());
           bool same = true;
           for (const auto& a : n.args) {
-            args.push_back(disch(al, a));
+            args.push_back(dischAt(al, a, depth + 1));
             same = same && args.back().get() == a.get();
           }
           if (same) return t;
@@ -203,9 +206,9 @@ Tm disch(const TmPairs& al, const Tm& t) {
         } else if constexpr (std::is_same_v<N, TmAbs>) {
           if (freeInValues(n.x, al)) {
             Name z = xxNewO(n.x);
-            return mkAbs(z, disch(al, mrename(z, n.x, n.body)));
+            return mkAbs(z, dischAt(al, mrename(z, n.x, n.body), depth + 1));
           }
-          Tm body = disch(al, n.body);
+          Tm body = dischAt(al, n.body, depth + 1);
           return body.get() == n.body.get() ? t : mkAbs(n.x, body);
         } else {
           throw Error("disch: no case for a postponed flex-flex pair");
@@ -213,5 +216,8 @@ Tm disch(const TmPairs& al, const Tm& t) {
       },
       t->v);
 }
+}  // namespace
+
+Tm disch(const TmPairs& al, const Tm& t) { return dischAt(al, t, 0); }
 
 }  // namespace drim

@@ -78,20 +78,19 @@ Selector selectOnly(const Position& p) {
 
 namespace {
 bool hasBinder(const Tm& t) {
-  return std::visit(
-      [](const auto& n) -> bool {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmAbs>) {
-          return true;
-        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
-          return std::any_of(n.args.begin(), n.args.end(), hasBinder);
-        } else if constexpr (std::is_same_v<N, TmFlex>) {
-          return hasBinder(n.left) || hasBinder(n.right);
-        } else {
-          return false;
-        }
-      },
-      t->v);
+  std::vector<const TmNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (std::holds_alternative<TmAbs>(n->v)) return true;
+    const Tms* args = nullptr;
+    if (const auto* f = std::get_if<TmFun>(&n->v)) args = &f->args;
+    else if (const auto* m = std::get_if<TmMeta>(&n->v)) args = &m->args;
+    else if (const auto* x = std::get_if<TmFlex>(&n->v)) todo.insert(todo.end(), {x->left.get(), x->right.get()});
+    if (args)
+      for (const auto& a : *args) todo.push_back(a.get());
+  }
+  return false;
 }
 
 // Every rule renamed apart for one search: one counter value serves all the
@@ -116,22 +115,56 @@ std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Positio
   return out;
 }
 
-MatchedRules allMatches(const Tm& t, const NRules& rules) {
-  NRules prepared = prepareRules(rules);
-  std::vector<Position> ps = nonVar_pos(t);
-  MatchedRules out;
-  for (const auto& rule : prepared) {
-    const std::vector<Name> labs{rule.label};
-    for (const auto& p : ps) {
-      Tm sub = sel(t, p);
-      for (const auto& [l, r] : variation(rule.rule.lhs, rule.rule.rhs, p, t)) {
-        MSubst th = matchTm(l, sub);
-        if (!invalid(th, labs)) out.push_back(MatchedRule{NRule{rule.label, Rule{l, r}}, p, std::move(th)});
+namespace {
+// The matches of one search, found one at a time in search order (rules,
+// then positions, then variants), so that a caller wanting only the first
+// match never tries the others.
+class MatchSearch {
+ public:
+  MatchSearch(const Tm& t, const NRules& rules) : t_(t), rules_(prepareRules(rules)), ps_(nonVar_pos(t)) {}
+
+  std::optional<MatchedRule> next() {
+    while (rule_ < rules_.size()) {
+      if (variant_ < variants_.size()) {
+        const auto& [l, r] = variants_[variant_++];
+        MSubst th = matchTm(l, sub_);
+        const NRule& rule = rules_[rule_];
+        if (!invalid(th, {rule.label})) return MatchedRule{NRule{rule.label, Rule{l, r}}, ps_[pos_ - 1], std::move(th)};
+        continue;
       }
+      if (pos_ == ps_.size()) {
+        ++rule_;
+        pos_ = 0;
+        variants_.clear();
+        variant_ = 0;
+        continue;
+      }
+      const Position& p = ps_[pos_++];
+      sub_ = sel(t_, p);
+      variants_ = variation(rules_[rule_].rule.lhs, rules_[rule_].rule.rhs, p, t_);
+      variant_ = 0;
     }
+    return std::nullopt;
   }
+
+ private:
+  Tm t_;
+  NRules rules_;
+  std::vector<Position> ps_;
+  size_t rule_ = 0, pos_ = 0, variant_ = 0;  // pos_: the position after the current one
+  Tm sub_;
+  std::vector<std::pair<Tm, Tm>> variants_;
+};
+}  // namespace
+
+MatchedRules allMatches(const Tm& t, const NRules& rules) {
+  MatchSearch search(t, rules);
+  MatchedRules out;
+  while (auto m = search.next()) out.push_back(std::move(*m));
   return out;
 }
+
+std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules) { return MatchSearch(t, rules).next(); }
 
 Selections genMatched(const Selector& select, const Tm& t, const NRules& rules) {
   return select(allMatches(t, rules));
@@ -149,25 +182,42 @@ std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b) {
   return greater ? std::strong_ordering::greater : std::strong_ordering::less;
 }
 
-Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted) {
+namespace {
+Reduct contract(const std::vector<Name>& labels, const Tm& t, const std::vector<const MatchedRule*>& sorted) {
   Tm cur = t;
-  std::vector<Name> labs = labels;
-  for (const auto& m : sorted) {
-    // The stored match belongs to the term before the deeper contractions:
-    // match again where the redex is now.
+  std::vector<Name> labs;
+  labs.reserve(labels.size() + sorted.size());
+  // The stored match belongs to the term before the deeper contractions:
+  // match again where the redex is now.
+  for (const MatchedRule* e : sorted) {
+    const MatchedRule& m = *e;
     MSubst th = matchTm(m.nrule.rule.lhs, sel(cur, m.pos));
     cur = unvari(replace(cur, m.pos, msubst(m.nrule.rule.rhs, th)), '%');
-    labs.insert(labs.begin(), m.nrule.label);
   }
+  for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) labs.push_back((*it)->nrule.label);
+  labs.insert(labs.end(), labels.begin(), labels.end());
   return {cur, labs};
+}
+}  // namespace
+
+Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted) {
+  std::vector<const MatchedRule*> refs;
+  for (const auto& m : sorted) refs.push_back(&m);
+  return contract(labels, t, refs);
+}
+
+Reduct rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s) {
+  std::stable_sort(s.begin(), s.end(), [](const MatchedRule* a, const MatchedRule* b) {
+    return deep_first(*b, *a) == std::strong_ordering::greater;
+  });
+  return contract({}, t, s);
 }
 
 Reduct rewritePoss(const Tm& t, const Selection& s) {
-  Selection sorted = s;
-  std::stable_sort(sorted.begin(), sorted.end(), [](const MatchedRule& a, const MatchedRule& b) {
-    return deep_first(b, a) == std::strong_ordering::greater;
-  });
-  return rewritePoss_({}, t, sorted);
+  std::vector<const MatchedRule*> refs;
+  refs.reserve(s.size());
+  for (const auto& m : s) refs.push_back(&m);
+  return rewritePossRefs(t, std::move(refs));
 }
 
 // ---------------------------------------------------------------------------
@@ -197,11 +247,13 @@ Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const T
   return out;
 }
 
-Tm rewrite1(const Tm& t, const NRule& e) { return fstMated(genRewrite(selectOnePoss, LOG::OFF, {e}, t)); }
-
+// Only the first reduct is wanted: no further match is tried.
 Tm rewriteN(const Tm& t, const NRules& rules) {
-  return fstMated(genRewrite(selectOnePoss, LOG::OFF, rules, t));
+  std::optional<MatchedRule> m = firstMatch(t, rules);
+  return m ? rewritePoss(t, {*m}).first : t;
 }
+
+Tm rewrite1(const Tm& t, const NRule& e) { return rewriteN(t, {e}); }
 
 Tms onesteps(const NRules& rules, const Tm& t) {
   Tms out;
@@ -211,10 +263,14 @@ Tms onesteps(const NRules& rules, const Tm& t) {
 
 ReductFn onestepReducts(const NRules& rules) {
   return [rules](const Tm& t) -> TmStream {
-    auto rs = genRewriteStream(selectOnePoss, rules, t);
-    return [rs]() mutable -> std::optional<Tm> {
-      if (auto r = rs()) return std::move(r->first);
-      return std::nullopt;
+    auto search = std::make_shared<MatchSearch>(t, rules);
+    return [t, search, first = true]() mutable -> std::optional<Tm> {
+      std::optional<MatchedRule> m = search->next();
+      bool none = first && !m;
+      first = false;
+      if (none) return t;
+      if (!m) return std::nullopt;
+      return rewritePoss(t, {*m}).first;
     };
   };
 }

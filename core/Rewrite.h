@@ -73,6 +73,8 @@ Selector selectOnly(const Position& p);                            // selectOnly
 
 // The match list of the rules in t, in search order (rules, positions, variants).
 MatchedRules allMatches(const Tm& t, const NRules& rules);
+// The first match in search order, trying no further; nullopt for a normal form.
+std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules);
 // genMatched: the selector applied to all matches of the rules in t.
 Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
 // Variants of l => r at position p of t: the rule itself, then free variables renamed to binders above p.
@@ -84,6 +86,7 @@ Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const T
 ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t);
 
 Reduct rewritePoss(const Tm& t, const Selection& s);  // t with the selection contracted, deepest first
+Reduct rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s);  // the same over references
 // The contraction loop: the sorted matches contracted in turn, labels put in front.
 Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted);
 // Longer positions first; equal lengths by position, greater last (never equal).

@@ -327,7 +327,9 @@ bool ckab(const Tm& s, const Tm& t) {
   const auto* g = std::get_if<TmFun>(&t->v);
   if (!f || !g || !f->args.empty() || !g->args.empty()) return false;
   lpr("(const " + f->f + ">" + g->f + ")");
-  return f->f != g->f;
+  // Counting two different constants greater in both directions would prove
+  // f(a) -> f(b), f(b) -> f(a) terminating; constants are left unordered.
+  return false;
 }
 
 namespace {
@@ -393,6 +395,9 @@ bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const 
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
   const auto* m = std::get_if<TmMeta>(&t->v);
   if (!m) return false;
+  // M[ts] is smaller only than a term holding M strictly inside: against
+  // M[xs] itself it would prove f(x.F[x]) -> f(x.F[s(x)]) terminating.
+  if (std::holds_alternative<TmMeta>(s->v)) return false;
   if (!(resultTy(sig, msig, s) == resultTy(sig, msig, t))) return false;
   if (subsetvars(m->args, vars)) return false;
   const auto ms = freeMvars(s);

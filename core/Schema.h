@@ -142,7 +142,7 @@ bool mkext(Eq eq, Status st, Gt gt, const std::vector<T>& xs, const std::vector<
   return false;
 }
 
-// Two constants count as greater when they differ; logs "(const f>g)".
+// Logs "(const f>g)" for two constants; constants are unordered, so false.
 bool ckab(const Tm& s, const Tm& t);
 
 // t and all its subterms, preorder.
@@ -151,7 +151,7 @@ Tms subtms(const Tm& t);
 bool sup(const Tm& s, const Tm& t);
 // The argument comparison of recursive calls.
 bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
-// Its meta-variable case: t = M[ts] of s's result type, M in s, ts not all from vars.
+// Its meta-variable case: t = M[ts] of s's result type, M strictly in s, ts not all from vars.
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 // Some strict subterm u of s with alphaWith(set, t, u).
 bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t);

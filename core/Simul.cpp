@@ -63,52 +63,63 @@ using Bits = std::vector<std::uint64_t>;
 // counting with the first match as the lowest bit. The successor of S among
 // compatible sets keeps the members of S above some bit i, adds i and drops
 // the rest, for the lowest i outside S that is compatible with the members
-// above it; so only compatible sets are ever formed.
+// above it; so only compatible sets are ever formed. The clashes of match i
+// with the later matches are worked out when i is first considered, so a
+// caller that stops early on a large term pays little for them.
 class CompatibleSets {
  public:
   explicit CompatibleSets(std::shared_ptr<const MatchedRules> ms)
-      : ms_(std::move(ms)), n_(ms_->size()), words_((n_ + 63) / 64), set_(words_, 0) {
-    clash_.assign(n_ * words_, 0);
-    for (size_t i = 0; i < n_; ++i)
-      for (size_t j = i + 1; j < n_; ++j)
-        if (!compatible((*ms_)[i], (*ms_)[j])) {
-          clash_[i * words_ + j / 64] |= bit(j);
-          clash_[j * words_ + i / 64] |= bit(i);
-        }
-  }
+      : ms_(std::move(ms)), n_(ms_->size()), words_((n_ + 63) / 64), set_(words_, 0), clash_(n_) {}
 
-  std::optional<Selection> next() {
+  // Moves to the next compatible set; false after the last.
+  bool advance() {
     for (size_t i = 0; i < n_; ++i) {
       if (has(i) || clashesAbove(i)) continue;
       for (size_t w = 0; w < i / 64; ++w) set_[w] = 0;
       set_[i / 64] &= ~((bit(i) << 1) - 1);  // bits 0..i of i's word cleared
       set_[i / 64] |= bit(i);
-      Selection s;
-      for (size_t k = i; k < n_; ++k)
-        if (has(k)) s.push_back((*ms_)[k]);
-      return s;
+      low_ = i;
+      return true;
     }
-    return std::nullopt;
+    return false;
+  }
+
+  // The members of the current set, in match order.
+  std::vector<const MatchedRule*> members() const {
+    std::vector<const MatchedRule*> out;
+    for (size_t k = low_; k < n_; ++k)
+      if (has(k)) out.push_back(&(*ms_)[k]);
+    return out;
+  }
+
+  std::optional<Selection> next() {
+    if (!advance()) return std::nullopt;
+    Selection s;
+    for (const MatchedRule* m : members()) s.push_back(*m);
+    return s;
   }
 
  private:
   static std::uint64_t bit(size_t i) { return std::uint64_t{1} << (i % 64); }
   bool has(size_t i) const { return (set_[i / 64] & bit(i)) != 0; }
   // Some member of the set above i clashes with i.
-  bool clashesAbove(size_t i) const {
-    const std::uint64_t* c = &clash_[i * words_];
-    size_t w0 = i / 64;
-    std::uint64_t above = ~((bit(i) << 1) - 1);
-    if (c[w0] & set_[w0] & above) return true;
-    for (size_t w = w0 + 1; w < words_; ++w)
+  bool clashesAbove(size_t i) {
+    Bits& c = clash_[i];
+    if (c.empty()) {
+      c.assign(words_, 0);
+      for (size_t j = i + 1; j < n_; ++j)
+        if (!compatible((*ms_)[i], (*ms_)[j])) c[j / 64] |= bit(j);
+    }
+    for (size_t w = i / 64; w < words_; ++w)
       if (c[w] & set_[w]) return true;
     return false;
   }
 
   std::shared_ptr<const MatchedRules> ms_;
   size_t n_, words_;
+  size_t low_ = 0;  // the lowest member of the current set
   Bits set_;
-  Bits clash_;  // row i: the matches that may not join match i
+  std::vector<Bits> clash_;  // row i: the later matches that may not join match i; empty until needed
 };
 }  // namespace
 
@@ -135,10 +146,18 @@ Selections selectSimuPoss(const MatchedRules& ms) {
 // Multi-step reducts
 
 TmStream simustepStream(const NRules& rules, const Tm& t) {
-  ReductStream rs = genRewriteStream(simuPossSelector(), rules, t);
-  return [rs]() mutable -> std::optional<Tm> {
-    if (auto r = rs()) return std::move(r->first);
-    return std::nullopt;
+  auto ms = std::make_shared<const MatchedRules>(allMatches(t, rules));
+  if (ms->empty()) {
+    return [t, done = false]() mutable -> std::optional<Tm> {
+      if (done) return std::nullopt;
+      done = true;
+      return t;
+    };
+  }
+  auto sets = std::make_shared<CompatibleSets>(ms);
+  return [t, sets]() -> std::optional<Tm> {
+    if (!sets->advance()) return std::nullopt;
+    return rewritePossRefs(t, sets->members()).first;
   };
 }
 

@@ -240,7 +240,13 @@ Tm substMeta(const Tm& t, const MetaSubst& s) {
           std::vector<Name> bs = binders(static_cast<long>(args.size()), *val);
           Tm body = stripBinders(static_cast<long>(args.size()), *val);
           MSubst pairs;
-          for (size_t i = 0; i < bs.size() && i < args.size(); ++i) pairs.emplace_back(bs[i], args[i]);
+          size_t k = std::min(bs.size(), args.size());
+          for (size_t i = 0; i < k; ++i) {
+            // Of two binders with one name the inner one is seen in the body.
+            bool shadowed = std::find(bs.begin() + static_cast<long>(i) + 1, bs.begin() + static_cast<long>(k),
+                                      bs[i]) != bs.begin() + static_cast<long>(k);
+            if (!shadowed) pairs.emplace_back(bs[i], args[i]);
+          }
           return msubstvar(body, pairs);
         } else if constexpr (std::is_same_v<N, TmAbs>) {
           std::vector<Name> bound;
@@ -281,6 +287,9 @@ Tm msubst(const Tm& t, const MSubst& th) {
 
 namespace {
 // Equality up to bound names; syms, when given, is a set of symbols that match each other.
+// The comparisons run in the order of the plain definition, so that the renamings draw the
+// same fresh names; the two soundness checks (equal argument counts, no capture of a free
+// name by the right binder) come last.
 bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
   const auto& a = s->v;
   const auto& b = t->v;
@@ -289,10 +298,9 @@ bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
     return y && x->name == y->name;
   }
   auto sameArgs = [&](const Tms& ss, const Tms& ts) {
-    if (ss.size() != ts.size()) return false;
-    for (size_t i = 0; i < ss.size(); ++i)
+    for (size_t i = 0; i < ss.size() && i < ts.size(); ++i)
       if (!alphaIn(syms, ss[i], ts[i])) return false;
-    return true;
+    return ss.size() == ts.size();
   };
   if (const auto* f = std::get_if<TmFun>(&a)) {
     const auto* g = std::get_if<TmFun>(&b);
@@ -308,10 +316,9 @@ bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
     const auto* y = std::get_if<TmAbs>(&b);
     if (!y) return false;
     if (x->x == y->x) return alphaIn(syms, x->body, y->body);
-    Tm renamed = mrename(y->x, x->x, x->body);
-    // The right binder's name must not already occur free on the left.
-    if (anyFree({y->x}, x->body)) return false;
-    return alphaIn(syms, renamed, y->body);
+    if (!alphaIn(syms, mrename(y->x, x->x, x->body), y->body)) return false;
+    // The right binder's name must not occur free on the left.
+    return !anyFree({y->x}, x->body);
   }
   return false;
 }

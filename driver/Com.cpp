@@ -85,13 +85,13 @@ std::string joinPath(const std::string& dir, const std::string& name) {
 std::string ioKind(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR:
       return "does not exist";
     case EACCES:
     case EPERM:
     case EROFS:
       return "permission denied";
     case EISDIR:
+    case ENOTDIR:
       return "inappropriate type";
     case ENOSPC:
     case EDQUOT:
@@ -102,7 +102,8 @@ std::string ioKind(int err) {
 }
 
 std::string ioError(const std::string& path, const char* op, int err) {
-  return path + ": " + op + ": " + ioKind(err) + " (" + std::strerror(err) + ")";
+  const std::string why = err == EISDIR ? "is a directory" : std::strerror(err);
+  return path + ": " + op + ": " + ioKind(err) + " (" + why + ")";
 }
 
 bool writeAll(int fd, const std::string& text) {

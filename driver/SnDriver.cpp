@@ -3,6 +3,7 @@
 
 #include "core/Translate.h"
 #include "driver/Afsm.h"
+#include "driver/Xml.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/PrintTy.h"
@@ -38,8 +39,7 @@ void ckSNtrs(int logMode, const OutDir& outdir, const Loader& load, const std::s
 
 void ckSNtrsfile(const OutDir& outdir, const std::string& file) { ckSNtrs(2, outdir, safeLoadtrs, file); }
 
-// The XML conversion is not part of this build yet: the stand-in ends the run.
-void ckSNxml(const OutDir&, const std::string&) { throw Error("sn --drim on XML problems: not built yet"); }
+void ckSNxml(const OutDir& outdir, const std::string& file) { ckSNtrs(2, outdir, safeLoadXMLasTRS, file); }
 
 void sntrs(const std::string& file) { ckSNtrs(0, std::nullopt, safeLoadtrs, file); }
 
@@ -47,8 +47,6 @@ void snXML(const std::string& file) { ckSNtrs(2, std::nullopt, safeLoadXMLasTRS,
 
 RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
 
-RDecls safeLoadXMLasTRS(const std::string&) {
-  throw Error("loading XML problems: not built yet");
-}
+RDecls safeLoadXMLasTRS(const std::string& path) { return ptrs2xtrs(xmlToPtrs(path)); }
 
 }  // namespace drim

@@ -14,6 +14,9 @@ struct Overloaded : F... {
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
+// Rules, declarations, sections and overlap records nest only a few levels
+// around their terms, so their text recurses; terms and types use Writer.
+
 // A prefix constructor's parentheses: only as a field of another prefix one.
 struct PrefixParen {
   std::string& out;
@@ -92,9 +95,135 @@ unsigned long nextChar(const std::string& s, size_t& i) {
   return cp;
 }
 
+
+// Terms and types may be nested deeper than the call stack allows, so they
+// are written from an explicit stack of pending pieces instead of recursing.
+struct Lit { const char* s; };
+struct Str { const std::string* s; };
+struct TyI { const TyNode* t; int prec; };
+struct TmI { const TmNode* t; int prec; };
+struct TermI { const TermNode* t; int prec; };
+struct RTmI { const RTmNode* t; int prec; };
+template <class T>
+struct ListI { const std::vector<T>* xs; };
+using Item = std::variant<Lit, Str, TyI, TmI, TermI, RTmI, ListI<Ty>, ListI<Tm>, ListI<Name>>;
+
+Item item(const Ty& t, int prec) { return TyI{t.get(), prec}; }
+Item item(const Tm& t, int prec) { return TmI{t.get(), prec}; }
+Item item(const Term& t, int prec) { return TermI{t.get(), prec}; }
+Item item(const RTm& t, int prec) { return RTmI{t.get(), prec}; }
+Item item(const Name& s, int) { return Str{&s}; }
+template <class T>
+Item item(const std::vector<T>& xs, int) { return ListI<T>{&xs}; }
+
+void writeString(std::string& out, const std::string& s);
+
+class Writer {
+ public:
+  explicit Writer(std::string& out) : out_(out) {}
+
+  void run(Item root) {
+    stack_.push_back(root);
+    while (!stack_.empty()) {
+      const Item it = stack_.back();
+      stack_.pop_back();
+      std::visit([this](const auto& x) { step(x); }, it);
+    }
+  }
+
+ private:
+  std::string& out_;
+  std::vector<Item> stack_;
+
+  // Name and fields at precedence 11, parenthesised as a field itself.
+  template <class... F>
+  void prefix(int prec, const char* name, const F&... fields) {
+    const bool paren = prec >= 11;
+    if (paren) out_ += '(';
+    out_ += name;
+    if (paren) stack_.push_back(Lit{")"});
+    pushFields(fields...);
+  }
+  void pushFields() {}
+  template <class F, class... Rest>
+  void pushFields(const F& f, const Rest&... rest) {
+    pushFields(rest...);
+    stack_.push_back(item(f, 11));
+    stack_.push_back(Lit{" "});
+  }
+
+  template <class L, class R>
+  void infix(int prec, int fixity, const L& l, const char* op, const R& r) {
+    const bool paren = prec > fixity;
+    if (paren) out_ += '(';
+    if (paren) stack_.push_back(Lit{")"});
+    stack_.push_back(item(r, fixity + 1));
+    stack_.push_back(Lit{op});
+    stack_.push_back(item(l, fixity + 1));
+  }
+
+  void step(const Lit& l) { out_ += l.s; }
+  void step(const Str& s) { writeString(out_, *s.s); }
+  template <class T>
+  void step(const ListI<T>& l) {
+    out_ += '[';
+    stack_.push_back(Lit{"]"});
+    for (size_t i = l.xs->size(); i-- > 0;) {
+      stack_.push_back(item((*l.xs)[i], 0));
+      if (i > 0) stack_.push_back(Lit{","});
+    }
+  }
+  void step(const TyI& i) {
+    std::visit(Overloaded{
+                   [&](const TyB& b) { prefix(i.prec, "B", b.name); },
+                   [&](const TyArrow& a) { infix(i.prec, 5, a.args, " :-> ", a.result); },
+                   [&](const TyCon& c) { infix(i.prec, 9, c.con, " :<< ", c.args); },
+                   [&](const TyUnknown&) { out_ += "Unknown"; },
+               },
+               i.t->v);
+  }
+  void step(const TmI& i) {
+    std::visit(Overloaded{
+                   [&](const TmV& v) { prefix(i.prec, "V", v.name); },
+                   [&](const TmFun& f) { infix(i.prec, 4, f.f, " :< ", f.args); },
+                   [&](const TmAbs& a) { infix(i.prec, 8, a.x, " :. ", a.body); },
+                   [&](const TmMeta& m) { infix(i.prec, 9, m.m, " :$ ", m.args); },
+                   [&](const TmFlex& f) { prefix(i.prec, "FLEX", f.left, f.right); },
+               },
+               i.t->v);
+  }
+  void step(const TermI& i) {
+    std::visit(Overloaded{
+                   [&](const TermW& w) { prefix(i.prec, "W", w.name); },
+                   [&](const TermO& o) { prefix(i.prec, "O", o.name); },
+                   [&](const TermC& c) { prefix(i.prec, "C", c.name); },
+                   [&](const TermApp& a) { infix(i.prec, 9, a.fun, " :@ ", a.arg); },
+                   [&](const TermAbs& a) { infix(i.prec, 8, a.x, " :.: ", a.body); },
+                   [&](const TermPair& q) { infix(i.prec, 9, q.left, " :#: ", q.right); },
+                   [&](const TermEnd&) { out_ += "End"; },
+               },
+               i.t->v);
+  }
+  void step(const RTmI& i) {
+    std::visit(Overloaded{
+                   [&](const RID& x) { prefix(i.prec, "RID", x.name); },
+                   [&](const RV& x) { prefix(i.prec, "RV", x.name); },
+                   [&](const RApp& a) { infix(i.prec, 9, a.fun, " :@: ", a.arg); },
+                   [&](const RLam& l) { infix(i.prec, 8, l.xs, " :.. ", l.body); },
+                   [&](const RSeq& q) { infix(i.prec, 8, q.head, " :#:: ", q.rest); },
+                   [&](const REnd&) { out_ += "REnd"; },
+               },
+               i.t->v);
+  }
+};
+
 }  // namespace
 
-void ctorText(std::string& out, int, const std::string& s) {
+void ctorText(std::string& out, int, const std::string& s) { writeString(out, s); }
+
+namespace {
+
+void writeString(std::string& out, const std::string& s) {
   out += '"';
   size_t i = 0;
   while (i < s.size()) {
@@ -123,6 +252,8 @@ void ctorText(std::string& out, int, const std::string& s) {
   out += '"';
 }
 
+}  // namespace
+
 void ctorText(std::string& out, int prec, int n) {
   const bool paren = n < 0 && prec >= 7;
   if (paren) out += '(';
@@ -130,43 +261,11 @@ void ctorText(std::string& out, int prec, int n) {
   if (paren) out += ')';
 }
 
-void ctorText(std::string& out, int prec, const Ty& t) {
-  std::visit(Overloaded{
-                 [&](const TyB& b) { PrefixParen p(out, prec, "B"); field(out, b.name); },
-                 [&](const TyArrow& a) { infix(out, prec, 5, a.args, ":->", a.result); },
-                 [&](const TyCon& c) { infix(out, prec, 9, c.con, ":<<", c.args); },
-                 [&](const TyUnknown&) { out += "Unknown"; },
-             },
-             t->v);
-}
+void ctorText(std::string& out, int prec, const Ty& t) { Writer(out).run(item(t, prec)); }
 
-void ctorText(std::string& out, int prec, const Tm& t) {
-  std::visit(Overloaded{
-                 [&](const TmV& v) { PrefixParen p(out, prec, "V"); field(out, v.name); },
-                 [&](const TmFun& f) { infix(out, prec, 4, f.f, ":<", f.args); },
-                 [&](const TmAbs& a) { infix(out, prec, 8, a.x, ":.", a.body); },
-                 [&](const TmMeta& m) { infix(out, prec, 9, m.m, ":$", m.args); },
-                 [&](const TmFlex& f) {
-                   PrefixParen p(out, prec, "FLEX");
-                   field(out, f.left);
-                   field(out, f.right);
-                 },
-             },
-             t->v);
-}
+void ctorText(std::string& out, int prec, const Tm& t) { Writer(out).run(item(t, prec)); }
 
-void ctorText(std::string& out, int prec, const Term& t) {
-  std::visit(Overloaded{
-                 [&](const TermW& w) { PrefixParen p(out, prec, "W"); field(out, w.name); },
-                 [&](const TermO& o) { PrefixParen p(out, prec, "O"); field(out, o.name); },
-                 [&](const TermC& c) { PrefixParen p(out, prec, "C"); field(out, c.name); },
-                 [&](const TermApp& a) { infix(out, prec, 9, a.fun, ":@", a.arg); },
-                 [&](const TermAbs& a) { infix(out, prec, 8, a.x, ":.:", a.body); },
-                 [&](const TermPair& q) { infix(out, prec, 9, q.left, ":#:", q.right); },
-                 [&](const TermEnd&) { out += "End"; },
-             },
-             t->v);
-}
+void ctorText(std::string& out, int prec, const Term& t) { Writer(out).run(item(t, prec)); }
 
 void ctorText(std::string& out, int prec, const Rule& r) { infix(out, prec, 3, r.lhs, ":=>", r.rhs); }
 
@@ -174,17 +273,7 @@ void ctorText(std::string& out, int prec, const NRule& r) { infix(out, prec, 2, 
 
 void ctorText(std::string& out, int prec, const Decl& d) { infix(out, prec, 2, d.name, ":::", d.type); }
 
-void ctorText(std::string& out, int prec, const RTm& t) {
-  std::visit(Overloaded{
-                 [&](const RID& x) { PrefixParen p(out, prec, "RID"); field(out, x.name); },
-                 [&](const RV& x) { PrefixParen p(out, prec, "RV"); field(out, x.name); },
-                 [&](const RApp& a) { infix(out, prec, 9, a.fun, ":@:", a.arg); },
-                 [&](const RLam& l) { infix(out, prec, 8, l.xs, ":..", l.body); },
-                 [&](const RSeq& s) { infix(out, prec, 8, s.head, ":#::", s.rest); },
-                 [&](const REnd&) { out += "REnd"; },
-             },
-             t->v);
-}
+void ctorText(std::string& out, int prec, const RTm& t) { Writer(out).run(item(t, prec)); }
 
 void ctorText(std::string& out, int prec, const RRule& r) { infix(out, prec, 3, r.lhs, ":=>:", r.rhs); }
 

@@ -24,26 +24,21 @@ void tySeq(const Tys& ts, const std::string& open, const std::string& sep, TextB
 
 void tyText(const Ty& t, TextBuf& b, int depth) {
   checkDepth(depth);
-  std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TyB>) {
-          b << n.name;
-        } else if constexpr (std::is_same_v<N, TyArrow>) {
-          b << '(';
-          if (n.args.size() == 1) tyText(n.args[0], b, depth + 1);
-          else tySeq(n.args, "(", ",", b, depth + 1);
-          b << " -> ";
-          tyText(n.result, b, depth + 1);
-          b << ')';
-        } else if constexpr (std::is_same_v<N, TyCon>) {
-          b << n.con;
-          tySeq(n.args, "(", ",", b, depth + 1);
-        } else {
-          b << '?';
-        }
-      },
-      t->v);
+  if (const auto* base = std::get_if<TyB>(&t->v)) {
+    b << base->name;
+  } else if (const auto* a = std::get_if<TyArrow>(&t->v)) {
+    b << '(';
+    if (a->args.size() == 1) tyText(a->args[0], b, depth + 1);
+    else tySeq(a->args, "(", ",", b, depth + 1);
+    b << " -> ";
+    tyText(a->result, b, depth + 1);
+    b << ')';
+  } else if (const auto* c = std::get_if<TyCon>(&t->v)) {
+    b << c->con;
+    tySeq(c->args, "(", ",", b, depth + 1);
+  } else {
+    b << '?';
+  }
 }
 
 void declText(const Decl& d, TextBuf& b) {

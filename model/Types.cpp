@@ -4,11 +4,62 @@
 namespace drim {
 
 namespace {
+
 template <class Node, class Alt>
 Ref<Node> make(Alt&& alt) {
-  return Ref<Node>(std::make_shared<const Node>(Node{std::forward<Alt>(alt)}));
+  return Ref<Node>(std::make_shared<const Node>(std::forward<Alt>(alt)));
 }
+
+// Frees the children of a dying node through one worklist per node type
+// instead of recursing, so the depth of a term never reaches the stack.
+template <class Node>
+struct Dismantler {
+  static inline thread_local std::vector<std::shared_ptr<const Node>>* pending = nullptr;
+
+  static void take(Ref<Node>& r) {
+    auto p = r.release();
+    if (p && p.use_count() == 1) pending->push_back(std::move(p));
+  }
+  static void takeAll(std::vector<Ref<Node>>& rs) {
+    for (auto& r : rs) take(r);
+  }
+
+  template <class Variant>
+  static void run(Variant& v) {
+    auto children = [](auto& alt) {
+      using A = std::decay_t<decltype(alt)>;
+      if constexpr (requires { alt.args; }) {
+        if constexpr (std::is_same_v<decltype(alt.args), std::vector<Ref<Node>>>) takeAll(alt.args);
+      }
+      if constexpr (requires { alt.result; }) take(alt.result);
+      if constexpr (requires { alt.body; }) take(alt.body);
+      if constexpr (requires { alt.left; }) { take(alt.left); take(alt.right); }
+      if constexpr (requires { alt.fun; }) { take(alt.fun); take(alt.arg); }
+      if constexpr (requires { alt.head; }) { take(alt.head); take(alt.rest); }
+      (void)sizeof(A);
+    };
+    if (pending) {
+      std::visit(children, v);
+      return;
+    }
+    std::vector<std::shared_ptr<const Node>> local;
+    pending = &local;
+    std::visit(children, v);
+    while (!local.empty()) {
+      auto p = std::move(local.back());
+      local.pop_back();
+      p.reset();  // may push its own children onto local
+    }
+    pending = nullptr;
+  }
+};
+
 }  // namespace
+
+TyNode::~TyNode() { Dismantler<TyNode>::run(v); }
+TmNode::~TmNode() { Dismantler<TmNode>::run(v); }
+TermNode::~TermNode() { Dismantler<TermNode>::run(v); }
+RTmNode::~RTmNode() { Dismantler<RTmNode>::run(v); }
 
 Ty mkB(Name b) { return make<TyNode>(TyB{std::move(b)}); }
 Ty mkArrow(Tys args, Ty result) { return make<TyNode>(TyArrow{std::move(args), std::move(result)}); }

@@ -37,6 +37,8 @@ class Ref {
   const Node* operator->() const { return p_.get(); }
   const Node* get() const { return p_.get(); }
   explicit operator bool() const { return static_cast<bool>(p_); }
+  // Gives up this handle's share; only node destructors use it.
+  std::shared_ptr<const Node> release() { return std::move(p_); }
   friend bool operator==(const Ref& a, const Ref& b) {
     return a.p_ == b.p_ || (a.p_ && b.p_ && *a.p_ == *b.p_);
   }
@@ -57,6 +59,7 @@ struct TyUnknown { bool operator==(const TyUnknown&) const = default; };
 struct TyNode {
   std::variant<TyB, TyArrow, TyCon, TyUnknown> v;
   bool operator==(const TyNode&) const = default;
+  ~TyNode();  // iterative: freeing a deep term must not overflow the stack
 };
 Ty mkB(Name b);
 Ty mkArrow(Tys args, Ty result);  // args :-> result
@@ -76,6 +79,7 @@ struct TmFlex { Tm left, right; bool operator==(const TmFlex&) const = default; 
 struct TmNode {
   std::variant<TmV, TmFun, TmAbs, TmMeta, TmFlex> v;
   bool operator==(const TmNode&) const = default;
+  ~TmNode();  // iterative: freeing a deep term must not overflow the stack
 };
 Tm mkV(Name x);
 Tm mkFun(Name f, Tms args);
@@ -99,6 +103,7 @@ struct TermEnd { bool operator==(const TermEnd&) const = default; };
 struct TermNode {
   std::variant<TermW, TermO, TermC, TermApp, TermAbs, TermPair, TermEnd> v;
   bool operator==(const TermNode&) const = default;
+  ~TermNode();  // iterative: freeing a deep term must not overflow the stack
 };
 Term mkW(Name m);
 Term mkO(Name x);
@@ -145,6 +150,7 @@ struct REnd { bool operator==(const REnd&) const = default; };
 struct RTmNode {
   std::variant<RID, RV, RApp, RLam, RSeq, REnd> v;
   bool operator==(const RTmNode&) const = default;
+  ~RTmNode();  // iterative: freeing a deep term must not overflow the stack
 };
 RTm mkRID(Name x);
 RTm mkRV(Name x);

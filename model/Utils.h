@@ -80,16 +80,18 @@ Adj<A, B> add(const std::pair<A, B>& e, Adj<A, B> adj) {
   return adj;
 }
 
-// Sources in order of first occurrence, targets in edge order without repeats.
+// Sources in order of first occurrence, targets in edge order without repeats:
+// what folding add over the edges from the last one gives, built in one pass.
 template <class A, class B>
 Adj<A, B> toAdj(const std::vector<std::pair<A, B>>& edges) {
   Adj<A, B> adj;
-  for (auto it = edges.rbegin(); it != edges.rend(); ++it) adj = add(*it, std::move(adj));
-  for (auto& entry : adj) {
-    std::vector<B> firsts;
-    for (const auto& b : entry.second)
-      if (std::find(firsts.begin(), firsts.end(), b) == firsts.end()) firsts.push_back(b);
-    entry.second = std::move(firsts);
+  for (const auto& [a, b] : edges) {
+    auto it = std::find_if(adj.begin(), adj.end(), [&](const auto& p) { return p.first == a; });
+    if (it == adj.end()) {
+      adj.push_back({a, std::vector<B>{b}});
+    } else if (std::find(it->second.begin(), it->second.end(), b) == it->second.end()) {
+      it->second.push_back(b);
+    }
   }
   return adj;
 }

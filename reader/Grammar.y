@@ -9,11 +9,12 @@
 %define api.token.constructor
 %define api.token.prefix {TOK_}
 %parse-param {drim::grammar::Input& in}
+%lex-param {drim::grammar::Input& in}
+
 // Conflicts left to the defaults (3 shift/reduce, 2 reduce/reduce, pinned by
 // the tests): "( ty )" shifts ")"; "--->" groups to the right; a comma after
 // the type of "] -->" continues an argument list; at "->" after an arrow's
 // result, that result becomes an argument list (the earlier rule wins).
-%lex-param {drim::grammar::Input& in}
 
 %code requires {
 #include "reader/GrammarInput.h"

@@ -47,6 +47,10 @@ P::symbol_type yylex(Input& in) {
   in.last = in.source.next();
   if (!in.last) return P::make_YYEOF();
   Token& t = *in.last;
+  // Every open bracket waits on the parser's stack, so deep nesting is bounded
+  // here like deep values, before it costs memory.
+  if (t.kind == Tok::TParL || t.kind == Tok::TSqL) checkDepth(++in.open);
+  if ((t.kind == Tok::TParR || t.kind == Tok::TSqR) && in.open > 0) --in.open;
   switch (t.kind) {
     case Tok::TAt: return P::make_TAt();
     case Tok::TPlus: return P::make_TPlus();

@@ -23,6 +23,7 @@ struct Input {
   TokenSource& source;
   bool startSent = false;
   std::optional<Token> last;  // none: the end of the tokens
+  int open = 0;               // brackets opened and not yet closed
   RDecls result;
 };
 

@@ -113,7 +113,7 @@ static void BM_DevClosedNoHitRoot(benchmark::State& state) {
   measure(state, [&] { benchmark::DoNotOptimize(dev_closed(rules(), cps)); });
 }
 
-#define SIZES ->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1)
+#define SIZES ->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(0.2)
 BENCHMARK(BM_SimustepsStream) SIZES;
 BENCHMARK(BM_SimustepsList) SIZES;
 BENCHMARK(BM_DevClosedEarlyHit) SIZES;

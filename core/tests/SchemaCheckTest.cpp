@@ -194,3 +194,20 @@ TEST(SchemaCheck, snPrintsTheRestInModeZero) {
   EXPECT_EQ(out.substr(out.size() - 5), "#SN!\n");
   xxSetLogMode(2);
 }
+
+// Two looping systems that must not be proved terminating.
+TEST(SchemaCheck, LoopsThroughConstantsOrInstancesAreNotProved) {
+  Sig sig{{"a", arr({}, b("nat"))}, {"b", arr({}, b("nat"))}, {"f", arr({b("nat")}, b("nat"))}};
+  NRules rs{rule("1", fn("f", {c("a")}), fn("f", {c("b")})), rule("2", fn("f", {c("b")}), fn("f", {c("a")}))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[3], "\n (fun f=f) subterm comparison of args w. lexLR");
+  EXPECT_EQ(log[4], "(const a>b)");
+  EXPECT_EQ(log[5], " >>False\n");
+
+  Tm fx = mkMeta("F", {mkV("x")});
+  Tm fsx = mkMeta("F", {fn("s", {mkV("x")})});
+  Sig sig2{{"s", arr({b("nat")}, b("nat"))}, {"f", arr({arr({b("nat")}, b("nat"))}, b("nat"))}};
+  NRules rs2{rule("1", fn("f", {mkAbs("x", fx)}), fn("f", {mkAbs("x", fsx)}))};
+  EXPECT_FALSE(run(rs2, sig2).first.verdict);
+}

@@ -71,8 +71,9 @@ TEST(Schema, ConstantsLogged) {
   xxSetLogMode(2);
   xxResetSNlog();
   EXPECT_FALSE(ckab(c("c"), c("c")));
-  EXPECT_TRUE(ckab(c("c"), c("d")));
-  EXPECT_TRUE(ckab(c("d"), c("c")));
+  // Not greater in both directions: constants are left unordered.
+  EXPECT_FALSE(ckab(c("c"), c("d")));
+  EXPECT_FALSE(ckab(c("d"), c("c")));
   EXPECT_FALSE(ckab(c("c"), mkV("x")));
   EXPECT_FALSE(ckab(mkFun("f", {c("a")}), c("c")));
   EXPECT_EQ(snLogText(), "(const c>c)(const c>d)(const d>c)");
@@ -213,8 +214,11 @@ TEST(Schema, RecursiveCallArguments) {
   // A meta-variable applied to something smaller than a variable.
   Tm fx = mkMeta("F", {mkV("x")});
   Tm fsx = mkMeta("F", {mkFun("s", {mkV("x")})});
-  EXPECT_TRUE(gtstl(sig, msig, {"x", "F"}, fx, fsx));
   EXPECT_FALSE(gtstl(sig, msig, {"x", "F"}, fx, mkMeta("G", {mkFun("s", {mkV("x")})})));
   EXPECT_FALSE(gtstl(sig, msig, {"x", "F"}, fx, fx));
   EXPECT_TRUE(gtSt(sig, msig, {"X"}, mkFun("s", {mkMeta("X", {})}), mkMeta("X", {})));
+  // Below a symbol, an instance of F is smaller (ordinal-like recursion);
+  // against F[x] itself it is not, else f(x.F[x]) -> f(x.F[s(x)]) would pass.
+  EXPECT_TRUE(gtstl(sig, msig, {"x", "F"}, mkFun("s", {fx}), fsx));
+  EXPECT_FALSE(gtSt(sig, msig, {"F"}, mkAbs("x", fx), mkAbs("y", mkMeta("F", {mkFun("s", {mkV("y")})}))));
 }

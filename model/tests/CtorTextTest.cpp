@@ -157,3 +157,38 @@ TEST(CtorText, StringEscapes) {
   for (const auto& [s, want] : table) EXPECT_EQ(ctorText(s), want) << want;
   EXPECT_EQ(ctorText(mkV("\n")), R"(V "\n")");
 }
+
+namespace {
+
+// Takes a deep chain apart from the root, so that freeing it does not recurse.
+template <class R, class Next>
+void dismantle(R t, Next next) {
+  while (t) t = next(t);
+}
+
+}  // namespace
+
+TEST(CtorText, DeepValuesDoNotExhaustTheStack) {
+  const int n = 100000;
+  Tm tm = mkV("x");
+  Term term = mkO("x");
+  RTm rtm = mkRID("x");
+  Ty ty = mkB("a");
+  for (int i = 0; i < n; ++i) {
+    tm = mkAbs("x", tm);
+    term = mkApp(mkC("f"), term);
+    rtm = mkRApp(mkRID("f"), rtm);
+    ty = mkArrow({}, ty);
+  }
+  const std::string t1 = ctorText(tm), t2 = ctorText(term), t3 = ctorText(rtm), t4 = ctorText(ty);
+  EXPECT_EQ(t1.substr(0, 15), R"("x" :. ("x" :. )");
+  EXPECT_EQ(t1.size(), 9u * n + 3);  // `"x" :. ` and "()" per level but the outermost, then `V "x"`
+  const std::string closing(n - 1, ')');
+  EXPECT_TRUE(t2.starts_with(R"(C "f" :@ (C "f" :@ )") && t2.ends_with(R"(C "f" :@ O "x")" + closing));
+  EXPECT_TRUE(t3.starts_with(R"(RID "f" :@: (RID "f" :@: )") && t3.ends_with(R"(RID "f" :@: RID "x")" + closing));
+  EXPECT_TRUE(t4.starts_with("[] :-> ([] :-> (") && t4.ends_with(R"([] :-> B "a")" + closing));
+  dismantle(std::move(tm), [](const Tm& t) { auto* a = std::get_if<TmAbs>(&t->v); return a ? a->body : Tm(); });
+  dismantle(std::move(term), [](const Term& t) { auto* a = std::get_if<TermApp>(&t->v); return a ? a->arg : Term(); });
+  dismantle(std::move(rtm), [](const RTm& t) { auto* a = std::get_if<RApp>(&t->v); return a ? a->arg : RTm(); });
+  dismantle(std::move(ty), [](const Ty& t) { auto* a = std::get_if<TyArrow>(&t->v); return a ? a->result : Ty(); });
+}

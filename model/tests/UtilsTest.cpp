@@ -154,6 +154,17 @@ TEST(Utils, AdjacencyLists) {
   Adj<std::string, std::string> want = {{"a", {"b", "e"}}, {"c", {"d"}}};
   EXPECT_EQ(toAdj(std::vector<E>{{"a", "b"}, {"c", "d"}, {"a", "e"}, {"a", "b"}}), want);
   EXPECT_EQ(toAdj(std::vector<E>{}), (Adj<std::string, std::string>{}));
+  // The one-pass build agrees with folding add from the last edge.
+  std::vector<std::pair<int, int>> edges = {{1, 2}, {3, 1}, {1, 2}, {2, 2}, {3, 4}, {1, 5}, {3, 1}, {2, 1}};
+  Adj<int, int> folded;
+  for (auto it = edges.rbegin(); it != edges.rend(); ++it) folded = add(*it, std::move(folded));
+  for (auto& [a, bs] : folded) {
+    std::vector<int> firsts;
+    for (int b : bs)
+      if (std::find(firsts.begin(), firsts.end(), b) == firsts.end()) firsts.push_back(b);
+    bs = firsts;
+  }
+  EXPECT_EQ(toAdj(edges), folded);
   Adj<int, int> adj = {{1, {2}}, {3, {4}}};
   EXPECT_EQ(add(std::make_pair(3, 5), adj), (Adj<int, int>{{3, {5, 4}}, {1, {2}}}));
   EXPECT_EQ(add(std::make_pair(7, 5), adj), (Adj<int, int>{{7, {5}}, {1, {2}}, {3, {4}}}));

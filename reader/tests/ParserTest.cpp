@@ -109,6 +109,8 @@ TEST(Parser, Types) {
       {"[a] --> [b] --> c", ar({b("a")}, ar({b("b")}, b("c")))},
       {"[a] --> b -> c", ar({b("a")}, ar({b("b")}, b("c")))},
       {"[a] --> b, c -> d", ar({b("a")}, ar({b("b"), b("c")}, b("d")))},
+      {"[a, b] --> c, d -> e", ar({b("a"), b("b")}, ar({b("c"), b("d")}, b("e")))},
+      {"A((a, b) -> c)", con("A", {ar({b("a"), b("b")}, b("c"))})},
   };
   for (const TypeCase& c : cases) {
     EXPECT_EQ(parseTrs("(FUN f : " + c.type + ")"), funF(c.value)) << c.type;
@@ -127,6 +129,8 @@ TEST(Parser, Errors) {
   const std::vector<ErrorCase> cases = {
       {"(FOO)", "Happy Parse error: TUpper \"FOO\" [TParR]"},
       {"(RULES a -> b,,)", "Happy Parse error: TComma [TParR]"},
+      {"(RULES ,)", "Happy Parse error: TComma [TParR]"},
+      {"(RULES a -> b -> c)", "Happy Parse error: TArrow [TWd \"c\",TParR]"},
       {"( COMMENT x y)", "Happy Parse error: TWd \"y\" [TParR]"},
       {"(FUN f : [a\n, b] --> c)",
        "Happy Parse error: TNL [TComma,TWd \"b\",TSqR,TLongArrow,TWd \"c\",TParR]"},
@@ -156,6 +160,9 @@ TEST(Parser, Errors) {
       // the type grammar's refusals
       {"(FUN f : (a -> b, c) -> d)", "Happy Parse error: TParR [TArrow,TWd \"d\",TParR]"},
       {"(FUN f : A(a -> b, c))", "Happy Parse error: TParR [TParR]"},
+      {"(FUN f : A((a, b) -> c, d))", "Happy Parse error: TParR [TParR]"},
+      // the type after "-->" takes the arrow that follows it
+      {"(FUN f : a, [b] --> c -> d)", "Happy Parse error: TParR []"},
       {"(FUN f : (a, b) g : o)", "Happy Parse error: TWd \"g\" [TColon,TWd \"o\",TParR]"},
       {"(FUN f : a --> b)", "Happy Parse error: TLongArrow [TWd \"b\",TParR]"},
       {"(FUN f : [a --> b] --> c)",
@@ -198,12 +205,18 @@ TEST(Parser, Preparation) {
 }
 
 TEST(Parser, DeepInput) {
-  // Deep parentheses give a shallow value and are read.
-  std::string open(100000, '('), close(100000, ')');
-  EXPECT_EQ(parseTrs("(RULES " + open + "a" + close + " -> a)"),
-            (RDecls{rules({RRule{id("a"), id("a")}})}));
   const std::string tooDeep =
       "rule file nested too deeply: terms and types may nest at most 1000 levels";
+  // Brackets count, the section's own included, though they build no value.
+  EXPECT_EQ(parseTrs("(RULES " + std::string(999, '(') + "a" + std::string(999, ')') + " -> a)"),
+            (RDecls{rules({RRule{id("a"), id("a")}})}));
+  EXPECT_EQ(messageOf("(RULES " + std::string(1000, '(') + "a" + std::string(1000, ')') + " -> a)"),
+            tooDeep);
+  EXPECT_EQ(messageOf("(FUN f : " + std::string(100000, '(')), tooDeep);
+  // Closed brackets do not add up.
+  std::string sections;
+  for (int i = 0; i < 5000; ++i) sections += "(FUN f : [(a)] --> (b))";
+  EXPECT_EQ(parseTrs(sections).size(), 5000u);
   std::string apps;
   for (int i = 0; i < 5000; ++i) apps += "f ";
   EXPECT_EQ(messageOf("(RULES " + apps + "-> a)"), tooDeep);

@@ -59,3 +59,8 @@ XSL
 cp badsheet.xsl xtc2tpdb-hor.xsl
 run print plus.xml --format trs
 PATH="/usr/bin:/bin" run print nat.trs --format xml
+cp "$here/xtc2tpdb-hor.xsl" .
+run print add.xml --format trs
+run sn add.xml --drim
+run sn add.xml --drim --outdir out4
+echo "out4:"; ls out4; tail -c 20 out4/add.sn; echo

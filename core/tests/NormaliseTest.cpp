@@ -1,0 +1,190 @@
+// Bounded normalisation, verdicts, redundant rules, disch and isJoin's order.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/Normalise.h"
+#include "model/Cells.h"
+
+using namespace drim;
+
+namespace {
+Tm c(const std::string& f) { return mkFun(f, {}); }
+Tm f1(const std::string& f, const Tm& a) { return mkFun(f, {a}); }
+Tm X(const std::string& m = "X") { return mkMeta(m, {}); }
+NRule rule(const std::string& lab, const Tm& l, const Tm& r) { return NRule{lab, Rule{l, r}}; }
+
+// a0 => a1, ..., a(n-1) => an
+NRules chain(int n) {
+  NRules rs;
+  for (int i = 0; i < n; ++i)
+    rs.push_back(rule(std::to_string(i), c("a" + std::to_string(i)), c("a" + std::to_string(i + 1))));
+  return rs;
+}
+
+CP pairOf(const Tm& t1, const Tm& t2) {
+  NRule r = rule("1", c("a"), c("b"));
+  return CP{OVL{r, r, {}, {}, {}}, {"1", t1}, t1, {"1", t2}};
+}
+}  // namespace
+
+TEST(NormaliseBound, NineStepsButNotTen) {
+  EXPECT_EQ(normalise(c("a9"), chain(9)), c("a9"));
+  EXPECT_EQ(normalise(c("a0"), chain(9)), c("a9"));
+  EXPECT_EQ(normalise(c("a0"), chain(10)), std::nullopt);
+  EXPECT_EQ(normalise(c("a1"), chain(10)), c("a10"));
+  EXPECT_EQ(normalise_(1, c("a1"), chain(10)), std::nullopt);
+  // A redex always remains: abandoned, though every step is alpha-equal.
+  EXPECT_EQ(normalise(c("a"), {rule("1", c("a"), c("a"))}), std::nullopt);
+}
+
+TEST(NormaliseBound, FirstRuleWithARedexFirst) {
+  // Rule 1 has its redex inside rule 2's: rule 1 is contracted first.
+  NRules rs{rule("1", c("a"), c("b")), rule("2", f1("f", c("a")), c("c"))};
+  EXPECT_EQ(normalise(f1("f", c("a")), rs), f1("f", c("b")));
+  NRules sr{rs[1], rs[0]};
+  EXPECT_EQ(normalise(f1("f", c("a")), sr), c("c"));
+}
+
+TEST(NormaliseVerdict, PairOutcomes) {
+  Tm xf = mkAbs("x", f1("f", mkV("x")));
+  Tm yf = mkAbs("y", f1("f", mkV("y")));
+  struct Case { Result a; Tm s, t; JoinOutcome want; };
+  std::vector<Case> cases{
+      {Result::YES, xf, yf, {true, Result::YES}},
+      {Result::YES, c("a"), c("b"), {false, Result::NO}},
+      {Result::MAYBE, c("a"), c("b"), {false, Result::NO}},
+      {Result::MAYBE, c("a"), c("a"), {true, Result::MAYBE}},
+      {Result::NO, c("a"), c("a"), {true, Result::MAYBE}},
+      {Result::NO, c("a"), c("b"), {false, Result::MAYBE}},
+  };
+  for (const auto& k : cases) EXPECT_EQ(isJoinE(k.a, k.s, k.t, {}, {}, {}), k.want);
+  NRules loop{rule("1", c("l"), c("l"))};
+  EXPECT_EQ(isJoinE(Result::YES, c("l"), c("a"), loop, {}, {}), (JoinOutcome{false, Result::MAYBE}));
+  EXPECT_EQ(isJoinE(Result::YES, c("a"), c("l"), loop, {}, {}), (JoinOutcome{false, Result::MAYBE}));
+}
+
+TEST(NormaliseVerdict, JoinableCombines) {
+  EXPECT_EQ(joinableE(Result::MAYBE, {}, {}, {}), (JoinVerdict{Result::MAYBE, 0, 0}));
+  NRules rs{rule("1", c("a"), c("b"))};
+  std::vector<CP> cps{pairOf(c("a"), c("b")), pairOf(c("a"), c("c")), pairOf(c("l"), c("l"))};
+  EXPECT_EQ(joinableE(Result::YES, rs, {}, {cps[0]}), (JoinVerdict{Result::YES, 1, 0}));
+  EXPECT_EQ(joinableE(Result::YES, rs, {}, cps), (JoinVerdict{Result::NO, 3, 1}));
+  NRules loop{rs[0], rule("2", c("l"), c("l"))};
+  EXPECT_EQ(joinableE(Result::YES, loop, {}, {cps[0], cps[2]}), (JoinVerdict{Result::MAYBE, 2, 1}));
+}
+
+TEST(NormaliseVerdict, EqualityModuloOneEquation) {
+  NRules eqs{rule("e", f1("f", X()), f1("g", X()))};
+  EXPECT_TRUE(decideEq(f1("f", c("a")), f1("g", c("a")), eqs, {}));
+  EXPECT_TRUE(decideEq(f1("g", c("a")), f1("f", c("a")), eqs, {}));
+  EXPECT_FALSE(decideEq(f1("f", c("a")), f1("f", c("b")), eqs, {}));
+  EXPECT_TRUE(decideEq(f1("f", c("a")), f1("f", c("a")), {}, {}));
+  EXPECT_FALSE(decideEq(f1("f", c("a")), f1("g", c("a")), {}, {}));
+  // Both sides by one step of the same equation.
+  EXPECT_TRUE(decideEq(f1("f", f1("g", c("a"))), f1("g", f1("f", c("a"))), eqs, {}));
+  // Never by two different equations: f(a) and h(a) do not meet in g(a).
+  NRules two{eqs[0], rule("e2", f1("h", X()), f1("g", X()))};
+  EXPECT_FALSE(decideEq(f1("f", c("a")), f1("h", c("a")), two, {}));
+}
+
+TEST(NormaliseRedundant, SameSidesUnderTwoLabels) {
+  NRule r1 = rule("1", f1("f", c("a")), c("b"));
+  NRule r2 = rule("2", f1("f", c("a")), c("b"));
+  NRule r3 = rule("3", c("c"), c("d"));
+  EXPECT_EQ(redundant({r1, r2, r3}), (NRules{r1, r2}));
+  EXPECT_EQ(redun(r3, {r1, r2, r3}), Result::NO);
+  // Identical copies see each other.
+  EXPECT_EQ(redundant({r1, r1}), (NRules{r1, r1}));
+  // An abandoned side is not redundant either.
+  NRule loop = rule("4", c("l"), c("l"));
+  EXPECT_EQ(redun(rule("5", c("l"), c("m")), {loop, rule("5", c("l"), c("m"))}), Result::MAYBE);
+}
+
+TEST(NormaliseDisch, RenamesACapturingBinder) {
+  xxSetCounter(20);
+  Tm t = mkAbs("x", f1("f", c("a")));
+  EXPECT_EQ(disch({{c("a"), mkV("x")}}, t), mkAbs("x21", f1("f", mkV("x"))));
+  EXPECT_EQ(disch({{c("a"), mkV("y")}}, t), mkAbs("x", f1("f", mkV("y"))));
+  // A matched subterm is replaced whole; the first pair wins.
+  Tm fa = f1("f", c("a"));
+  EXPECT_EQ(disch({{fa, c("b")}, {fa, c("c")}, {c("a"), c("d")}}, mkFun("g", {fa, c("a")})),
+            mkFun("g", {c("b"), c("d")}));
+  Tm same = mkFun("g", {c("e")});
+  EXPECT_EQ(disch({{c("a"), c("b")}}, same).get(), same.get());
+  EXPECT_THROW(disch({}, mkFlex(c("a"), c("b"))), Error);
+}
+
+// ---------------------------------------------------------------------------
+// isJoin compares in the order of a lazy double search with the second list
+// computed once; the reduct functions here draw from the counter as they go.
+
+namespace {
+// The reducts of term named k: names, each made after drawing `cost` values.
+struct FakeReducts {
+  std::map<std::string, std::vector<std::pair<std::string, int>>> table;
+  ReductFn fn() const {
+    return [this](const Tm& t) -> TmStream {
+      const auto& rs = table.at(std::get<TmFun>(t->v).f);
+      xxCountUp();  // the search
+      return [&rs, i = size_t{0}]() mutable -> std::optional<Tm> {
+        if (i >= rs.size()) return std::nullopt;
+        for (int k = 0; k < rs[i].second; ++k) xxCountUp();
+        return c(rs[i++].first);
+      };
+    };
+  }
+};
+
+// The lazy reference: every list element made once, when first needed.
+bool lazyAny(const Tm& a, const ReductFn& outer, const ReductFn& inner, const Tm& b) {
+  TmStream xs = outer(a);
+  std::optional<TmStream> ys;
+  Tms made;
+  bool done = false;
+  while (auto x = xs()) {
+    if (!ys) ys = inner(b);
+    for (size_t i = 0;; ++i) {
+      if (i == made.size()) {
+        if (done) break;
+        auto y = (*ys)();
+        if (!y) { done = true; break; }
+        made.push_back(*y);
+      }
+      if (std::get<TmFun>((*x)->v).f == std::get<TmFun>(made[i]->v).f) return true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+TEST(NormaliseIsJoin, DrawsAsTheLazyOrder) {
+  std::vector<std::string> names{"p", "q", "r", "s"};
+  for (unsigned seed = 0; seed < 400; ++seed) {
+    unsigned v = seed * 2654435761u;
+    auto rnd = [&v](unsigned n) { v = v * 1103515245u + 12345u; return (v >> 16) % n; };
+    FakeReducts g, f;
+    for (auto* fr : {&g, &f})
+      for (const char* t : {"t1", "t2"})
+        for (unsigned k = rnd(4); k > 0; --k) fr->table[t].push_back({names[rnd(4)], static_cast<int>(rnd(3))});
+    for (const char* t : {"t1", "t2"}) {
+      g.table[t];
+      f.table[t];
+    }
+    bool sym = rnd(2);
+    xxSetCounter(0);
+    bool want = lazyAny(c("t1"), g.fn(), f.fn(), c("t2")) || (sym && lazyAny(c("t1"), f.fn(), g.fn(), c("t2")));
+    int wantCounter = xxGetCounter();
+    xxSetCounter(0);
+    EXPECT_EQ(isJoin(c("t1"), g.fn(), f.fn(), c("t2"), sym), want) << "seed " << seed;
+    EXPECT_EQ(xxGetCounter(), wantCounter) << "seed " << seed;
+  }
+}
+
+TEST(NormaliseIsJoin, OneStepJoinability) {
+  NRules rs{rule("1", c("a"), c("b")), rule("2", c("c"), c("b"))};
+  EXPECT_TRUE(joinable(rs, {pairOf(c("a"), c("c"))}));
+  EXPECT_TRUE(joinable(rs, {pairOf(c("a"), c("b"))}));
+  EXPECT_FALSE(joinable(rs, {pairOf(c("a"), c("d"))}));
+  EXPECT_TRUE(joinable(rs, {}));
+}

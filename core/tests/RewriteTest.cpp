@@ -1,0 +1,122 @@
+// Redex search order, contraction of selections and derivation texts.
+#include <gtest/gtest.h>
+
+#include "core/Rewrite.h"
+#include "core/Subst.h"
+#include "model/Cells.h"
+
+using namespace drim;
+
+namespace {
+Tm c(const std::string& f) { return mkFun(f, {}); }
+Tm f1(const std::string& f, const Tm& a) { return mkFun(f, {a}); }
+Tm X(const std::string& m = "X") { return mkMeta(m, {}); }
+NRule rule(const std::string& lab, const Tm& l, const Tm& r) { return NRule{lab, Rule{l, r}}; }
+
+std::vector<std::vector<Name>> labelsOf(const Reducts& rs) {
+  std::vector<std::vector<Name>> out;
+  for (const auto& r : rs) out.push_back(r.second);
+  return out;
+}
+}  // namespace
+
+TEST(RewriteSteps, NoRedexGivesTheTermItself) {
+  Tm t = f1("f", c("a"));
+  for (const NRules& rs : {NRules{}, NRules{rule("1", c("b"), c("c"))}}) {
+    EXPECT_EQ(genRewrite(selectOnePoss, LOG::OFF, rs, t), (Reducts{{t, {}}}));
+    EXPECT_EQ(onesteps(rs, t), (Tms{t}));
+    EXPECT_EQ(rewriteN(t, rs), t);
+    EXPECT_TRUE(allMatches(t, rs).empty());
+  }
+  EXPECT_EQ(rewrite1(t, rule("1", c("b"), c("c"))), t);
+  // Matches elsewhere than the chosen position give no selection either.
+  EXPECT_EQ(genRewrite(selectOnly({}), LOG::OFF, {rule("1", c("a"), c("b"))}, t), (Reducts{{t, {}}}));
+}
+
+TEST(RewriteSteps, SearchOrderRulesThenPositions) {
+  NRule ra = rule("1", c("a"), c("b"));
+  NRule rf = rule("2", f1("f", X()), f1("h", X()));
+  Tm t = f1("f", c("a"));
+  // Rule order before position: the inner redex of rule 1 comes first.
+  EXPECT_EQ(onesteps({ra, rf}, t), (Tms{f1("f", c("b")), f1("h", c("a"))}));
+  EXPECT_EQ(rewriteN(t, {ra, rf}), f1("f", c("b")));
+  EXPECT_EQ(onesteps({rf, ra}, t), (Tms{f1("h", c("a")), f1("f", c("b"))}));
+  // Two rules at one position: the earlier rule's reduct first.
+  NRule rg = rule("3", f1("f", X("Y")), c("d"));
+  EXPECT_EQ(labelsOf(genRewrite(selectOnePoss, LOG::OFF, {rg, rf}, t)),
+            (std::vector<std::vector<Name>>{{"3"}, {"2"}}));
+  // A rule given twice gives every reduct twice.
+  EXPECT_EQ(onesteps({ra, ra}, f1("g", c("a"))), (Tms{f1("g", c("b")), f1("g", c("b"))}));
+  // Preorder among the positions of one rule.
+  Tm two = mkFun("g", {f1("f", c("a")), c("a")});
+  EXPECT_EQ(onesteps({ra}, two), (Tms{mkFun("g", {f1("f", c("b")), c("a")}), mkFun("g", {f1("f", c("a")), c("b")})}));
+  EXPECT_EQ(selectOnly({2}, allMatches(two, {ra})).size(), 1u);
+}
+
+TEST(RewriteSteps, FreeObjectVariableMatchesBelowBinders) {
+  NRule r = rule("1", f1("f", mkV("x")), c("a"));
+  EXPECT_EQ(onesteps({r}, f1("f", mkV("x"))), (Tms{c("a")}));
+  EXPECT_EQ(onesteps({r}, mkAbs("y", f1("f", mkV("y")))), (Tms{mkAbs("y", c("a"))}));
+  EXPECT_EQ(onesteps({r}, f1("f", mkV("y"))), (Tms{f1("f", mkV("y"))}));
+  EXPECT_EQ(variation(f1("f", mkV("x")), c("a"), {1}, mkAbs("y", f1("f", mkV("y")))).size(), 2u);
+}
+
+TEST(RewriteSteps, SuffixCutFromMetaVariables) {
+  NRule r = rule("1", c("a"), c("b"));
+  Tm t = mkFun("g", {c("a"), mkMeta("X%", {}), mkMeta("Y", {})});
+  EXPECT_EQ(onesteps({r}, t), (Tms{mkFun("g", {c("b"), mkMeta("X", {}), mkMeta("Y", {})})}));
+}
+
+TEST(RewriteSteps, OneDrawPerSearchOverRulesWithBinders) {
+  NRule plain = rule("1", f1("f", X()), X());
+  NRule bind = rule("2", f1("f", X()), mkAbs("z", X()));
+  Tm t = f1("f", c("a"));
+  xxSetCounter(40);
+  allMatches(t, {plain});
+  EXPECT_EQ(xxGetCounter(), 40);
+  allMatches(t, {plain, bind});
+  EXPECT_EQ(xxGetCounter(), 41);
+  allMatches(c("a"), {bind});  // drawn even when nothing matches
+  EXPECT_EQ(xxGetCounter(), 42);
+  EXPECT_EQ(onesteps({bind}, t), (Tms{mkAbs("z43", c("a"))}));
+}
+
+TEST(RewriteSteps, DeepFirstOrder) {
+  auto m = [](Position p) { return MatchedRule{rule("1", c("a"), c("b")), std::move(p), {}}; };
+  EXPECT_EQ(deep_first(m({1, 1}), m({2})), std::strong_ordering::less);
+  EXPECT_EQ(deep_first(m({2}), m({1, 1})), std::strong_ordering::greater);
+  EXPECT_EQ(deep_first(m({2}), m({1})), std::strong_ordering::greater);
+  EXPECT_EQ(deep_first(m({1}), m({2})), std::strong_ordering::less);
+  EXPECT_EQ(deep_first(m({1}), m({1})), std::strong_ordering::less);
+}
+
+TEST(RewriteSteps, SelectionContractedDeepestFirst) {
+  NRule ra = rule("1", c("a"), c("b"));
+  NRule rf = rule("2", f1("f", X()), f1("h", X()));
+  Tm t = f1("f", c("a"));
+  MatchedRules ms = allMatches(t, {rf, ra});
+  ASSERT_EQ(ms.size(), 2u);
+  // The outer match, listed first, is matched again after the inner one.
+  EXPECT_EQ(rewritePoss(t, ms), (Reduct{f1("h", c("b")), {"2", "1"}}));
+  EXPECT_EQ(rewritePoss_({"0"}, t, {ms[1]}), (Reduct{f1("f", c("b")), {"1", "0"}}));
+}
+
+TEST(RewriteText, DerivationText) {
+  Tm t = f1("f", c("a"));
+  EXPECT_EQ(showLabs({}), "");
+  EXPECT_EQ(showLabs({"2", "1"}), "(2,1)");
+  EXPECT_EQ(rewriteInfo(t, {{c("b"), {"1"}}}), "f(a)-(1)-> b");
+  EXPECT_EQ(rewriteInfo(t, {{c("b"), {"1"}}, {c("c"), {"2"}}}), "f(a)-(1)-> b\n     -(2)-> c");
+  EXPECT_THROW(rewriteInfo(t, {}), Error);
+}
+
+TEST(RewriteText, TraceOnlyUnderOn) {
+  NRule ra = rule("1", c("a"), c("b"));
+  testing::internal::CaptureStderr();
+  genRewrite(selectOnePoss, LOG::OFF, {ra}, c("a"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  testing::internal::CaptureStderr();
+  genRewrite(selectOnePoss, LOG::ON, {ra}, c("a"));
+  genRewrite(selectOnePoss, LOG::ON, {ra}, c("b"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), " a-(1)-> b\n *no further matched\n");
+}

@@ -1,0 +1,96 @@
+// Multi-step reducts, development closedness and N-step reducts.
+#include <gtest/gtest.h>
+
+#include "core/ApForm.h"
+#include "core/Simul.h"
+#include "model/Cells.h"
+
+using namespace drim;
+
+namespace {
+Tm c(const std::string& f) { return mkFun(f, {}); }
+Tm f1(const std::string& f, const Tm& a) { return mkFun(f, {a}); }
+Tm f2(const std::string& f, const Tm& a, const Tm& b) { return mkFun(f, {a, b}); }
+Tm X(const std::string& m = "X") { return mkMeta(m, {}); }
+NRule rule(const std::string& lab, const Tm& l, const Tm& r) { return NRule{lab, Rule{l, r}}; }
+
+CP pairAt(const Tm& t1, const Tm& t2, Position p) {
+  NRule r = rule("1", c("a"), c("b"));
+  return CP{OVL{r, r, std::move(p), {}, {}}, {"1", t1}, t1, {"1", t2}};
+}
+}  // namespace
+
+TEST(SimulSteps, ParallelRedexes) {
+  NRules rs{rule("1", c("a"), c("c")), rule("2", c("b"), c("d"))};
+  EXPECT_EQ(simusteps(rs, f2("f", c("a"), c("b"))),
+            (Tms{f2("f", c("c"), c("b")), f2("f", c("a"), c("d")), f2("f", c("c"), c("d"))}));
+  EXPECT_EQ(simusteps(rs, c("e")), (Tms{c("e")}));
+}
+
+TEST(SimulSteps, InnerRedexOnThePathOfTheOuterLeftSide) {
+  NRules rs{rule("1", f1("f", f1("g", X())), X()), rule("2", f1("g", c("a")), c("b"))};
+  EXPECT_EQ(simusteps(rs, f1("f", f1("g", c("a")))), (Tms{c("a"), f1("f", c("b"))}));
+}
+
+TEST(SimulSteps, InnerRedexInsideTheInstance) {
+  NRules rs{rule("1", f1("f", X()), f1("h", X())), rule("2", c("a"), c("b"))};
+  EXPECT_EQ(simusteps(rs, f1("f", c("a"))), (Tms{f1("h", c("a")), f1("f", c("b")), f1("h", c("b"))}));
+  Selections sets = genMatched(simuPossSelector(), f1("f", c("a")), rs);
+  ASSERT_EQ(sets.size(), 3u);
+  EXPECT_EQ(rewritePoss(f1("f", c("a")), sets[2]).second, (std::vector<Name>{"1", "2"}));
+}
+
+// ap(x.M[x],N) at the root of ap(x.f(g(a)),b).
+TEST(SimulSteps, RedexesUnderTheApRule) {
+  Tm t = f2("ap", mkAbs("x", f1("f", f1("g", c("a")))), c("b"));
+  NRules withG{apRule(), rule("1", f1("g", c("a")), c("c"))};
+  EXPECT_EQ(simusteps(withG, t),
+            (Tms{f1("f", f1("g", c("a"))), f2("ap", mkAbs("x", f1("f", c("c"))), c("b"))}));
+  NRules withA{apRule(), rule("1", c("a"), c("c"))};
+  EXPECT_EQ(simusteps(withA, t), (Tms{f1("f", f1("g", c("a"))), f2("ap", mkAbs("x", f1("f", f1("g", c("c")))), c("b")),
+                                      f1("f", f1("g", c("c")))}));
+}
+
+TEST(SimulSteps, StreamStopsWhereAsked) {
+  NRules rs{rule("1", c("a"), c("b"))};
+  Tms args(40, c("a"));
+  TmStream next = simustepStream(rs, mkFun("f", args));
+  Tms want = args;
+  want[0] = c("b");
+  EXPECT_EQ(next(), mkFun("f", want));
+  want[0] = c("a");
+  want[1] = c("b");
+  EXPECT_EQ(next(), mkFun("f", want));
+}
+
+TEST(SimulDevClosed, Cases) {
+  NRules rs{rule("1", c("a"), c("b"))};
+  EXPECT_TRUE(dev_closed(rs, {}));
+  // Equal sides in normal form.
+  EXPECT_TRUE(dev_closed(rs, {pairAt(c("b"), c("b"), {1})}));
+  // Equal sides with a redex: a is not among its own multi-step reducts.
+  EXPECT_FALSE(dev_closed(rs, {pairAt(c("a"), c("a"), {1})}));
+  // At the root a multi-step reduct meets a one-step reduct.
+  EXPECT_TRUE(dev_closed(rs, {pairAt(c("a"), c("a"), {})}));
+  // One side a multi-step reduct of the other, either way.
+  Tm faa = f2("f", c("a"), c("a"));
+  Tm fbb = f2("f", c("b"), c("b"));
+  EXPECT_TRUE(dev_closed(rs, {pairAt(faa, fbb, {1})}));
+  EXPECT_TRUE(dev_closed(rs, {pairAt(fbb, faa, {1})}));
+  EXPECT_FALSE(dev_closed(rs, {pairAt(faa, fbb, {1}), pairAt(c("a"), c("c"), {1})}));
+}
+
+TEST(SimulNSteps, Lists) {
+  NRules rs{rule("1", c("a"), c("b")), rule("2", c("a"), c("c"))};
+  Tm t = f2("f", c("a"), c("a"));
+  EXPECT_EQ(nsteps_(0, rs, t), (Tms{t}));
+  EXPECT_EQ(nsteps_(1, rs, c("a")), (Tms{c("b"), c("c")}));
+  // A normal form is its own one-step reduct at every depth.
+  EXPECT_EQ(nsteps_(2, rs, c("a")), (Tms{c("b"), c("c")}));
+  EXPECT_EQ(uptoNsteps_(2, rs, c("a")), (Tms{c("a"), c("b"), c("b"), c("a"), c("c"), c("c")}));
+  EXPECT_EQ(uptoNsteps(2, rs, c("a")), (Tms{c("a"), c("b"), c("c")}));
+  Tms two = nsteps_(2, rs, t);
+  EXPECT_EQ(two.size(), 8u);
+  EXPECT_EQ(nsteps(2, rs, t).size(), 4u);
+  EXPECT_THROW(nsteps_(-1, rs, t), Error);
+}

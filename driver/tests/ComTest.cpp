@@ -1,0 +1,161 @@
+// The command line's settings, names and output helpers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "driver/Com.h"
+#include "model/Types.h"
+
+using namespace drim;
+
+namespace {
+
+CommandLine parse(std::vector<std::string> args) { return parseCommandLine(args); }
+
+std::string errorOf(std::vector<std::string> args) {
+  try {
+    parse(args);
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A fresh private directory for the file tests, removed afterwards.
+struct Scratch {
+  std::string dir;
+  Scratch() {
+    std::string t = (std::filesystem::temp_directory_path() / "comtest.XXXXXX").string();
+    dir = ::mkdtemp(t.data());
+  }
+  ~Scratch() { std::filesystem::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST(Com, BaseNames) {
+  const std::vector<std::pair<std::string, std::string>> table = {
+      {"ex.1.trs", "ex.1"}, {"a/b.c.trs", "b.c"}, {"noext", "noext"}, {".trs", ""},
+      {"dir.x/name", "name"}, {"/abs/p.xml", "p"}, {"a/b/", ""}, {"x.", "x"},
+  };
+  for (const auto& [path, base] : table) EXPECT_EQ(getBase(path), base) << path;
+}
+
+TEST(Com, RuleFileOrXmlByLastExtension) {
+  EXPECT_TRUE(isTrsFile("x.trs"));
+  EXPECT_TRUE(isTrsFile("d.xml/.trs"));
+  EXPECT_TRUE(isTrsFile("a.b.trs"));
+  EXPECT_FALSE(isTrsFile("x.TRS"));
+  EXPECT_FALSE(isTrsFile("x.trs.xml"));
+  EXPECT_FALSE(isTrsFile("trs"));
+  EXPECT_FALSE(isTrsFile("x.trs/y"));
+  EXPECT_FALSE(isTrsFile("x.trsx"));
+}
+
+TEST(Com, SanitizeParam) {
+  EXPECT_EQ(sanitizeParam("a 1"), "a_1");
+  EXPECT_EQ(sanitizeParam("b,2"), "b_2");
+  EXPECT_EQ(sanitizeParam(" -x,y z,"), "_-x_y_z_");
+  EXPECT_EQ(sanitizeParam("a\tb.c"), "a\tb.c");
+}
+
+TEST(Com, SettingsFromTheOptionList) {
+  const auto cl = parse({"sn", "--format", "afsm", "--output", "xml", "--timeout", "5", "f.trs",
+                         "--timeout", "9", "--wanda", "a 1", "--wanda", "b,2", "--wanda=a 1",
+                         "--outdir=o", "--outdir", "p"});
+  EXPECT_EQ(cl.words, (std::vector<std::string>{"sn", "f.trs"}));
+  EXPECT_EQ(getFormat(cl.opts), "afsm");
+  EXPECT_EQ(getTimeout(cl.opts), "5");
+  EXPECT_EQ(getOutDir(cl.opts), "o");
+  EXPECT_EQ(wandaParams(cl.opts), (std::vector<std::string>{"a 1", "b,2", "a 1"}));
+  EXPECT_FALSE(hasFlag(cl.opts, OptKind::Drim));
+
+  const auto none = parse({"cr", "x.trs"});
+  EXPECT_EQ(getTimeout(none.opts), "60");
+  EXPECT_EQ(getFormat(none.opts), std::nullopt);
+  EXPECT_EQ(getOutDir(none.opts), std::nullopt);
+  EXPECT_TRUE(wandaParams(none.opts).empty());
+
+  const auto flags = parse({"--so", "--dr", "--ac", "--cs", "x", "--output=", "--timeout="});
+  for (auto k : {OptKind::Sort, OptKind::Drim, OptKind::ACPH, OptKind::CSIho}) EXPECT_TRUE(hasFlag(flags.opts, k));
+  EXPECT_EQ(getFormat(flags.opts), "");
+  EXPECT_EQ(getTimeout(flags.opts), "");
+  EXPECT_EQ(flags.opts.front(), (Option{OptKind::Sort, ""}));
+}
+
+TEST(Com, PlainWordsAndEndOfOptions) {
+  EXPECT_EQ(parse({"cr", "--", "--drim", "-h", "x.trs"}).words,
+            (std::vector<std::string>{"cr", "--drim", "-h", "x.trs"}));
+  EXPECT_TRUE(parse({"cr", "--", "--drim"}).opts.empty());
+  EXPECT_EQ(parse({"-", "a"}).words, (std::vector<std::string>{"-", "a"}));
+  EXPECT_EQ(getOutDir(parse({"--outdir", "--sort"}).opts), "--sort");
+  EXPECT_EQ(getOutDir(parse({"--outdir", "--"}).opts), "--");
+}
+
+TEST(Com, UsageText) {
+  const std::string u = usageText();
+  EXPECT_EQ(u.substr(0, 105),
+            "Usage: COMMAND file [OPTION...]\nExample: ./Main cr foo/bar.trs --drim\n\nCOMMAND: cr, sn, or print\nOPTION:\n");
+  EXPECT_NE(u.find("\n    --format=format     print output in the format\n"), std::string::npos);
+  EXPECT_NE(u.find("\n    --sort              sort input files\n"), std::string::npos);
+  EXPECT_TRUE(u.ends_with("\n    --wanda=PARAM       PARAM is a command-line option of wanda which must not DOT\n"));
+}
+
+TEST(Com, OptionErrors) {
+  const std::string u = usageText() + ")";
+  EXPECT_EQ(errorOf({"--sort=yes"}), "user error (option `--sort' doesn't allow an argument\n" + u);
+  EXPECT_EQ(errorOf({"x", "--outdir"}), "user error (option `--outdir' requires an argument DIRECTORY\n" + u);
+  EXPECT_EQ(errorOf({"--bogus", "--sort=1"}),
+            "user error (option `--sort' doesn't allow an argument\nunrecognized option `--bogus'\n" + u);
+  EXPECT_EQ(errorOf({"-hv"}), "user error (unrecognized option `-h'\nunrecognized option `-v'\n" + u);
+  EXPECT_EQ(errorOf({"--out", "x"}),
+            "user error (option `--out' is ambiguous; could be one of:\n"
+            "    --output=output     print output in the format\n"
+            "    --outdir=DIRECTORY  output directory name\n" + u);
+  EXPECT_EQ(errorOf({"--fo=1", "--s=2", "--x=3"}),
+            "user error (option `--s' doesn't allow an argument\nunrecognized option `--x=3'\n" + u);
+  EXPECT_EQ(errorOf({"--outp", "x"}), "(no error)");
+}
+
+TEST(Com, WriteReplacesWholeAndReportsFailures) {
+  Scratch s;
+  const std::string f = s.dir + "/a.txt";
+  writeFileText(f, "first text, longer");
+  writeFileText(f, "second");
+  EXPECT_EQ(slurp(f), "second");
+  EXPECT_EQ(readFileText(f), "second");
+  writeFileText(f, std::string("nul\0inside", 10));
+  EXPECT_EQ(readFileText(f).size(), 10u);
+  // Only the file itself is left: no working file stays behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.dir), {}), 1);
+  try {
+    writeFileText(s.dir + "/no/such/dir/x", "t");
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), s.dir + "/no/such/dir/x: openFile: does not exist (No such file or directory)");
+  }
+  EXPECT_THROW(writeFileText(s.dir, "t"), Error);
+  EXPECT_THROW(readFileText(s.dir + "/none"), Error);
+  EXPECT_THROW(readFileText(s.dir), Error);
+}
+
+TEST(Com, UseOutdir) {
+  Scratch s;
+  use_outdir("a/b.c.trs", s.dir, std::string("afsm"), "text");
+  EXPECT_EQ(slurp(s.dir + "/b.c.afsm"), "text");
+  testing::internal::CaptureStdout();
+  use_outdir("a/b.c.trs", std::nullopt, std::string("afsm"), "text");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "text\n");
+  EXPECT_THROW(use_outdir("x.trs", std::nullopt, std::nullopt, "t"), Error);
+}

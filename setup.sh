@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what the build needs (only what is missing; Debian, as root or
+# through sudo), then configures and builds the Release build in build/.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+  g++ cmake make               # compiler and build
+  libgtest-dev                 # unit tests
+  libbenchmark-dev             # benchmarks
+  libz3-dev                    # the polynomial termination prover's solver
+  bison flex                   # reader tooling
+  xsltproc                     # XML problems
+  clang libclang-rt-14-dev     # fuzzing
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  if ((EUID == 0)); then
+    sudo=()
+  elif command -v sudo >/dev/null; then
+    sudo=(sudo)
+  else
+    echo "setup: missing packages ${missing[*]}; run as root to install them" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)"

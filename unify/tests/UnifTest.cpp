@@ -1,0 +1,232 @@
+// Pattern unification and matching: bindings, fresh names, failures, order.
+#include <gtest/gtest.h>
+
+#include "model/Cells.h"
+#include "unify/Unif.h"
+#include "unify/tests/Build.h"
+
+using namespace drim;
+using namespace drim::test;
+
+namespace {
+
+// Runs with the counter reset, as the overlap computation does.
+LSubst unify0(const BinderCtx& ctx, const Term& s, const Term& t) {
+  xxSetCounter(0);
+  return punify(ctx, s, t);
+}
+
+std::string failure(const LSubst& th) {
+  for (const auto& [n, v] : th)
+    if (n == "FAIL") return unO(v);
+  return "(no failure)";
+}
+
+Term f(std::initializer_list<Term> args) { return A(C("f"), args); }
+Term g(std::initializer_list<Term> args) { return A(C("g"), args); }
+
+}  // namespace
+
+TEST(Unif, Solutions) {
+  struct Case {
+    const char* what;
+    BinderCtx ctx;
+    Term s, t;
+    LSubst expected;
+  };
+  const std::vector<Case> cases{
+      {"meta-variable against a rigid term", {}, W("F"), f({C("a")}), {{"F", f({C("a")})}}},
+      {"argument abstracted", {{'B', "x"}}, A(W("F"), {O("x")}), g({O("x")}),
+       {{"F", L("z1", g({O("z1")}))}}},
+      {"abstractions with different binders", {}, L("x", A(W("F"), {O("x")})), L("y", g({O("y")})),
+       {{"F", L("z1", g({O("z1")}))}}},
+      {"bindings oldest first", {}, f({W("F"), W("G")}), f({C("a"), C("b")}), {{"F", C("a")}, {"G", C("b")}}},
+      {"same meta-variable, same arguments", {}, A(W("F"), {O("x")}), A(W("F"), {O("x")}), {}},
+      {"flexflex2 case 1", {}, A(W("F"), {O("x")}), A(W("G"), {O("x"), O("y")}),
+       {{"G", L("z1", L("z2", A(W("F"), {O("z1")})))}}},
+      {"flexflex2 case 2", {}, A(W("F"), {O("x"), O("y")}), A(W("G"), {O("y")}),
+       {{"F", L("z1", L("z2", A(W("G"), {O("z2")})))}}},
+      // F's binding is the newer of the two, so G comes first
+      {"flexflex2 case 3", {}, A(W("F"), {O("x")}), A(W("G"), {O("y")}),
+       {{"G", L("z1", W("H1"))}, {"F", L("z1", W("H1"))}}},
+      {"flexflex1 draws H", {}, A(W("F"), {O("x"), O("y")}), A(W("F"), {O("y"), O("x")}),
+       {{"F", L("z1", L("z2", A(W("H1"), {O("z2"), O("z1")})))}}},
+      {"flex-rigid from the right", {}, g({C("a")}), A(W("F"), {C("a")}), {{"F", L("z1", g({O("z1")}))}}},
+      {"eta-expansion of the right side", {}, L("x", A(W("F"), {O("x")})), O("k"), {{"F", L("z1", A(O("k"), {O("z1")}))}}},
+      {"eta-expansion of the left side", {}, A(W("F"), {C("a")}), L("y", A(C("k"), {O("y")})),
+       {{"F", L("z1", L("z2", A(C("k"), {O("z2")})))}}},
+      // G z y is pruned to H1 z: y is not among the allowed names
+      {"prune draws H", {}, A(W("F"), {O("x")}), g({A(W("G"), {O("x"), O("y")})}),
+       {{"F", L("z1", g({A(W("H1"), {O("z1")})}))}, {"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}},
+      // the left binder u is raised into G, which the pruning then empties
+      {"raising", {{'L', "u"}}, A(W("F"), {C("a")}), g({W("G")}),
+       {{"F", L("z1", g({L("z1", W("H1"))}))}, {"G", L("z1", W("H1"))}}},
+      {"a free variable may stay", {}, W("F"), g({O("x")}), {{"F", g({O("x")})}}},
+      {"a right-only binder may stay on FR", {{'R', "x"}}, W("F"), g({O("x")}), {{"F", g({O("x")})}}},
+      {"a left-only binder may stay on RF", {{'L', "x"}}, g({O("x")}), W("F"), {{"F", g({O("x")})}}},
+      {"abstraction on the right only", {}, W("F"), L("y", A(O("y"), {C("a")})),
+       {{"F", L("z1", A(O("z1"), {C("a")}))}}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text(unify0(c.ctx, c.s, c.t)), text(c.expected)) << c.what;
+}
+
+TEST(Unif, Failures) {
+  struct Case {
+    const char* what;
+    BinderCtx ctx;
+    Term s, t;
+    std::string message;
+  };
+  const std::vector<Case> cases{
+      {"abstraction against a constant", {}, L("x", W("F")), C("c"), "flex-rigid at unif"},
+      {"constant head against an abstraction", {}, f({C("a")}), L("x", W("F")), "flex-rigid at unif"},
+      {"occurs check", {}, W("F"), g({W("F")}), "Not unifiable at flex-rigid"},
+      {"occurs check through the substitution", {}, f({W("F"), W("G")}), f({g({W("G")}), W("F")}),
+       "Not unifiable at flex-rigid"},
+      {"rigid-rigid", {}, f({C("a")}), g({C("a")}), "Not unifiable at rigid-rigid: C \"f\" C \"g\""},
+      {"rigid-rigid of applications", {}, A(O("x"), {C("a")}), A(C("x"), {C("a")}),
+       "Not unifiable at rigid-rigid: O \"x\" C \"x\""},
+      {"flexflex same", {}, A(W("F"), {O("x")}), A(W("F"), {O("x"), O("y")}), "Not unifiable -- flexflex same"},
+      {"prune, both-side binder", {{'B', "x"}}, W("F"), g({O("x")}),
+       "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[]"},
+      {"prune, left binder on FR", {{'L', "x"}}, A(W("F"), {C("a")}), g({O("x")}),
+       "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[O \"z1\"]"},
+      // the binder y of the rigid side is allowed in front of F's argument names
+      {"prune below a binder", {{'B', "x"}}, A(W("F"), {C("a")}), g({L("y", O("x"))}),
+       "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[O \"y\",O \"z1\"]"},
+  };
+  for (const auto& c : cases) {
+    LSubst r = unify0(c.ctx, c.s, c.t);
+    ASSERT_EQ(r.size(), 1u) << c.what;
+    EXPECT_EQ(r[0].first, "FAIL") << c.what;
+    EXPECT_EQ(failure(r), c.message) << c.what;
+  }
+}
+
+TEST(Unif, PostponedPair) {
+  xxSetCounter(0);
+  // O x is a strict subterm of f x: neither flexflex2 rule applies
+  LSubst r = punify({}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
+  EXPECT_EQ(text(r), text(LSubst{{"%FLEX1", mkPair(A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}))}}));
+  // the context's names, newest first, abstract both sides
+  xxSetCounter(0);
+  r = punify({{'B', "v"}, {'L', "u"}}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
+  EXPECT_EQ(text(r), text(LSubst{{"%FLEX1", mkPair(L("v", L("u", A(W("F"), {f({O("x")})}))),
+                                                   L("v", L("u", A(W("G"), {O("x")}))))}}));
+  // ordinary bindings come first, postponed pairs after them, newest first
+  xxSetCounter(0);
+  r = punify({}, f({A(W("F"), {f({O("x")})}), A(W("K"), {f({O("y")})}), W("M")}),
+             f({A(W("G"), {O("x")}), A(W("N"), {O("y")}), C("c")}));
+  ASSERT_EQ(r.size(), 3u);
+  EXPECT_EQ(r[0].first, "M");
+  EXPECT_EQ(r[1].first, "%FLEX2");
+  EXPECT_EQ(r[2].first, "%FLEX1");
+}
+
+TEST(Unif, FailureKeepsOnlyLaterBindings) {
+  // F is bound before the failure and lost; G is bound after it and stays
+  LSubst r = unify0({}, f({W("F"), C("a"), W("G")}), f({C("c"), C("b"), C("d")}));
+  EXPECT_EQ(text(r), text(LSubst{{"FAIL", O("Not unifiable at rigid-rigid: C \"a\" C \"b\"")}, {"G", C("d")}}));
+  // a later failure replaces the earlier one
+  r = unify0({}, f({C("a"), W("G"), C("a")}), f({C("b"), C("d"), C("c")}));
+  EXPECT_EQ(text(r), text(LSubst{{"FAIL", O("Not unifiable at rigid-rigid: C \"a\" C \"c\"")}}));
+}
+
+TEST(Unif, SurplusArgumentsAreIgnored) {
+  EXPECT_EQ(text(unify0({}, f({W("F")}), f({C("a"), C("b")}))), text(LSubst{{"F", C("a")}}));
+}
+
+TEST(Unif, EqselBeyondTheNamesThroughPrune) {
+  // G's arguments z y w are discharged to z3 w; z3 stands at index 2 of the allowed
+  // names z1 z2 z3, beyond G's two argument names: it takes G's first name
+  LSubst r = unify0({}, A(W("F"), {O("x"), O("y"), O("z")}), g({A(W("G"), {O("z"), O("w")})}));
+  EXPECT_EQ(text(r), text(LSubst{{"F", L("z1", L("z2", L("z3", g({A(W("H1"), {O("z3")})}))))},
+                                 {"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
+}
+
+TEST(Unif, EqselBeyondTheNamesThroughFlexflex2) {
+  // a stands at index 3 of G's arguments, beyond F's three names: both sides get H a b
+  LSubst r = unify0({}, A(W("F"), {C("a"), C("b"), C("e")}), A(W("G"), {C("b"), C("d"), C("c"), C("a")}));
+  EXPECT_EQ(text(r), text(LSubst{{"G", L("z1", L("z2", L("z3", L("z4", A(W("H1"), {O("z4"), O("z1")})))))},
+                                 {"F", L("z1", L("z2", L("z3", A(W("H1"), {O("z1"), O("z2")}))))}}));
+}
+
+TEST(Unif, Matching) {
+  EXPECT_EQ(text(pmatch({}, W("F"), A(W("G"), {C("a")}))), text(LSubst{{"F", A(W("G"), {C("a")})}}));
+  LSubst r = pmatch({}, f({W("X")}), f({W("Y")}));
+  EXPECT_EQ(text(r), text(LSubst{{"X", W("Y")}}));
+  EXPECT_EQ(text(pmatch({}, A(W("F"), {C("a")}), g({C("a")}))), text(LSubst{{"F", L("z1", g({O("z1")}))}}));
+  // the term's own meta-variables are constants: no binding of Y, a rigid-rigid failure
+  r = pmatch({}, f({C("a")}), f({W("Y")}));
+  EXPECT_EQ(failure(r), "Not unifiable at rigid-rigid: C \"a\" C \"*Y\"");
+  EXPECT_EQ(text(pmatch({}, L("x", A(W("F"), {O("x")})), L("x", g({O("x")})))),
+            text(LSubst{{"F", L("z1", g({O("z1")}))}}));
+}
+
+TEST(Unif, Steps) {
+  LSubst th{{"K", C("k")}};
+  EXPECT_EQ(text(unif({}, th, W("F"), C("a"))), text(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_EQ(text(cases({}, th, C("a"), W("F"))), text(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_EQ(text(rigidrigid({}, C("f"), {W("F")}, C("f"), {C("a")}, {})), text(LSubst{{"F", C("a")}}));
+  EXPECT_EQ(text(flexflex1("F", {O("x")}, {O("x")}, th)), text(th));
+  EXPECT_EQ(text(flexflex({}, "F", {O("x")}, "G", {O("x")}, {})),
+            text(LSubst{{"G", L("z1", A(W("F"), {O("z1")}))}}));
+  xxSetCounter(10);
+  EXPECT_EQ(text(flexflex2_({{'B', "u"}}, "F", {f({O("x")})}, "G", {O("x")}, {})),
+            text(LSubst{{"%FLEX11", mkPair(L("u", A(W("F"), {f({O("x")})})), L("u", A(W("G"), {O("x")})))}}));
+  EXPECT_EQ(text(flexrigid("RF", {}, "F", {}, C("a"), th)), text(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_THROW(flexrigid("XX", {}, "F", {}, C("a"), th), Error);
+  xxSetCounter(0);
+  EXPECT_EQ(text(prune("FR", {}, {O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
+            text(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
+  EXPECT_EQ(text(prune("FR", {}, {O("z1")}, th, A(W("G"), {O("z1")}))), text(th));
+  EXPECT_THROW(prune("FR", {}, {}, {}, mkPair(C("a"), C("b"))), Error);
+}
+
+TEST(Unif, NoBlowUpOnLargeTerms) {
+  // f(F1, ..., Fn) against f(g(F2, F2), ..., g(Fn, Fn), c): the solution doubles per level
+  const int n = 150;
+  auto name = [](int i) {
+    std::string s = std::to_string(i);
+    s.insert(s.begin(), 'F');
+    return s;
+  };
+  Term s = C("f"), t = C("f");
+  for (int i = 1; i <= n; ++i) {
+    s = mkApp(s, W(name(i)));
+    t = mkApp(t, i < n ? g({W(name(i + 1)), W(name(i + 1))}) : C("c"));
+  }
+  LSubst r = unify0({}, s, t);
+  ASSERT_EQ(r.size(), static_cast<size_t>(n));
+  EXPECT_EQ(r.back().first, name(n));
+  EXPECT_EQ(r.back().second, C("c"));
+  // nested binders on both sides, renamed level by level
+  const Names xs{"x0", "x1", "x2"}, ys{"y0", "y1", "y2", "y3", "y4"};
+  Term l = A(W("M"), {O("x0")}), rt = g({O("y0")});
+  for (int i = 1; i <= 300; ++i) {
+    l = L(xs[i % 3], A(C("h"), {l}));
+    rt = L(ys[i % 5], A(C("h"), {rt}));
+  }
+  r = unify0({{'B', "x0"}}, l, L("x0", rt));
+  EXPECT_EQ(r.size(), 1u);
+}
+
+TEST(Unif, DeepTermsEndTheRunWithAMessage) {
+  Term s = W("F"), t = C("a");
+  for (int i = 0; i < 2990; ++i) {
+    s = A(C("f"), {s});
+    t = A(C("f"), {t});
+  }
+  EXPECT_EQ(text(unify0({}, s, t)), text(LSubst{{"F", C("a")}}));
+  for (int i = 0; i < 50000; ++i) {
+    s = A(C("f"), {s});
+    t = A(C("f"), {t});
+  }
+  EXPECT_THROW(unify0({}, s, t), Error);
+  EXPECT_THROW(pmatch({}, s, t), Error);
+  for (Term* p : {&s, &t})
+    while (auto a = std::get_if<TermApp>(&(*p)->v)) {
+      Term next = a->arg;
+      *p = next;
+    }
+}
