@@ -19,7 +19,6 @@ namespace drim {
 
 namespace {
 
-
 // Deeper terms end the run with a message instead of overflowing the stack.
 constexpr int kMaxDepth = 10000;
 
