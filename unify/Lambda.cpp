@@ -19,7 +19,6 @@ namespace drim {
 
 namespace {
 
-
 // Deeper terms end the run with a message instead of overflowing the stack.
 constexpr int kMaxDepth = 10000;
 
@@ -563,11 +562,14 @@ LSubst co(const LSubst& th, const LSubst& acc) {
     for (size_t i = 0; i < out.size(); ++i) {
       // a value without m and without a redex is left exactly as it is, drawing nothing
       if (!facts[i].metas.count(m) && !facts[i].redex) continue;
-      Term v = betaNF(subst(out[i].second, m, s));
-      if (v.get() != out[i].second.get()) {
-        out[i].second = v;
-        facts[i] = factsOf(v);
+      Term v = subst(out[i].second, m, s);
+      ValueFacts vf = factsOf(v);
+      if (vf.redex) {  // without a redex the beta pass is the identity
+        v = betaNF(v);
+        vf = factsOf(v);
       }
+      out[i].second = v;
+      facts[i] = std::move(vf);
     }
   return out;
 }

@@ -109,7 +109,8 @@ Names mkvarsN(size_t n);  // z1 .. z9, z:, z;, ... (not drawn from the counter)
 template <class T>
 Names mkvars(const std::vector<T>& xs) { return mkvarsN(xs.size()); }
 
-// The O names of the arguments common to as and bs, in the order of the shorter list.
+// The O names of the arguments common to as and bs, in the order of the shorter list;
+// where names runs parallel to the short list instead, by position in it (see the source).
 Terms eqsel(const Names& names, const Terms& as, const Terms& bs);
 
 Term discharge(const std::vector<std::pair<Term, Name>>& ps, const Term& t);  // listed subterms by O name

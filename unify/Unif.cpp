@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <string>
 
-#include "model/Cells.h"
 #include "model/CtorText.h"
 
 namespace drim {
 
 namespace {
 
-
+// Nesting of arguments and binders that one equation may reach; each level costs
+// the engine a few frames, so the bound is lower than the toolkit's.
 constexpr int kMaxDepth = 3000;
 
 void checkDepth(int d) {

@@ -112,6 +112,12 @@ TEST(Lambda, SubstOfAMetaVariable) {
   EXPECT_EQ(subst(t, "M", L("z", O("y"))), L("y41", A(L("z", O("y")), {O("y41")})));
   EXPECT_EQ(subst(t, "M", C("c")), L("y", A(C("c"), {O("y")})));
   EXPECT_EQ(subst(t, "N", O("y")).get(), t.get());
+  // the untouched argument is the same node in the result
+  Term big = A(C("g"), {C("a"), L("u", O("u"))});
+  Term r = subst(A(C("f"), {big, W("M")}), "M", C("c"));
+  EXPECT_EQ(std::get<TermApp>(std::get<TermApp>(r->v).fun->v).arg.get(), big.get());
+  LSubst composed = composeAll({{"M", C("c")}, {"F", A(C("f"), {big, W("M")})}});
+  EXPECT_EQ(std::get<TermApp>(std::get<TermApp>(composed[0].second->v).fun->v).arg.get(), big.get());
   EXPECT_EQ(xxGetCounter(), 41);
   EXPECT_THROW(subst(mkEnd(), "M", C("c")), Error);
 }

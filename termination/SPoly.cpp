@@ -1,0 +1,258 @@
+// Queries of the polynomial termination prover, their SMT encoding, and
+// the answer and model texts.
+#include "termination/SPoly.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "model/Cells.h"
+#include "model/Print.h"
+#include "model/PrintTy.h"
+#include "model/Utils.h"
+
+namespace drim {
+
+const std::string mes_bind =
+    "%%%%%%%%% Binding system interpretation %%%%%%%%%\n"
+    "Since there is no meta-application in the system, FO polynomials suffice.\n\n";
+
+namespace {
+Sy cmpGt(const Sy& a, const Sy& b) { return syGt(a, b); }
+Sy cmpGe(const Sy& a, const Sy& b) { return syGe(a, b); }
+
+// The model is fixed (and its names drawn) when the query is built; the
+// traces and the solver variables come when it runs.
+Query makeQuery(const NRules& weak, const NRules& strict, const Sig& sig, const Model& model,
+                const std::string& notice) {
+  SelModel sel = selModel(model);
+  Names names = coffs(model);
+  return Query{[=](SyRun& run) -> std::pair<Sy, SyAux> {
+    std::cerr << notice + "[ " + showModel(sig, sel) + " ] \n" << '\n';
+    auto [cenv, ccond] = mkcenv(run, names);
+    auto s = mkConstraint(run, cmpGt, ">", strict, sel, cenv);
+    auto w = mkConstraint(run, cmpGe, ">=", weak, sel, cenv);
+    SyAux aux = s.second;
+    aux.insert(aux.end(), w.second.begin(), w.second.end());
+    return {syAnd({ccond, syAnd({s.first, w.first})}), aux};
+  }};
+}
+}  // namespace
+
+Query mkq(const NRules& weak, const NRules& strict, const Sig& sig) {
+  xxSetCounter(0);
+  Masks all;
+  for (const NRules* rs : {&strict, &weak})
+    for (const auto& r : *rs) {
+      Masks m = cm(r);
+      all.insert(all.end(), m.begin(), m.end());
+    }
+  Model model = filModel(sig, toAdj(all));
+  return makeQuery(weak, strict, sig, model, "");
+}
+
+Query mkqB(const NRules& weak, const NRules& strict, const Sig& sig) {
+  xxSetCounter(0);
+  Model model;
+  model.reserve(sig.size());
+  for (const auto& d : sig)
+    model.emplace_back(d.name, mkPoly(d.name, static_cast<int>(src(d.type).size()), {}));
+  return makeQuery(weak, strict, sig, model, mes_bind);
+}
+
+Query mkQuery(const NRules& weak, const Sig& sig) { return mkq(weak, {}, sig); }
+
+std::pair<Sy, SyAux> mkConstraint(SyRun& run, const SyCmp& cmp, const std::string& cmpText,
+                                  const NRules& rs, const SelModel& model, const SyEnv& cenv) {
+  std::vector<Sy> parts;
+  SyAux aux;
+  parts.reserve(rs.size());
+  for (const auto& r : rs) {
+    auto [c, a] = tran(run, cmp, cmpText, r, model, cenv);
+    parts.push_back(std::move(c));
+    aux.insert(aux.end(), a.begin(), a.end());
+  }
+  return {sand(parts), aux};
+}
+
+std::pair<Sy, SyAux> tran(SyRun& run, const SyCmp& cmp, const std::string& cmpText,
+                          const NRule& r, const SelModel& model, const SyEnv& cenv) {
+  const Tm& l = r.rule.lhs;
+  const Tm& rr = r.rule.rhs;
+  Names vs = freeMvars(l);
+  Names vr = freeMvars(rr);
+  vs.insert(vs.end(), vr.begin(), vr.end());
+  vs = nub_(vs);
+  const auto& fv = formalVars();
+  Names names(fv.begin(), fv.begin() + static_cast<long>(std::min(vs.size(), fv.size())));
+  Poly pl = interp(vs, model, l);
+  Poly pr = interp(vs, model, rr);
+  PolyTm tl = toPolyTm(pl, names);
+  PolyTm tr = toPolyTm(pr, names);
+
+  std::string trace;
+  for (size_t i = 0; i < vs.size(); ++i) {
+    if (i) trace += ',';
+    trace += vs[i];
+  }
+  trace += "|- [[" + showTm(l) + "]]= " + ansi(Color::Blue, showpoly(pl)) + " " +
+           ansi(Color::Bold, cmpText) + " " + ansi(Color::Red, showpoly(pr)) + " =[[" +
+           showTm(rr) + "]]\n";
+  std::cerr << trace << '\n';
+
+  auto [xenv, premise] = mkxenv(run, names);
+  std::vector<int> bound;
+  bound.reserve(xenv.size());
+  for (const auto& e : xenv) bound.push_back(e.second->var);
+  SyEnv env = xenv;
+  env.insert(env.end(), cenv.begin(), cenv.end());
+  Sy sl = polyTm2sy(tl, env);
+  Sy sr = polyTm2sy(tr, env);
+  return {syForall(std::move(bound), syImplies(premise, cmp(sl, sr))), {}};
+}
+
+namespace {
+std::pair<SyEnv, Sy> mkenv(const Names& names, const std::function<int()>& fresh) {
+  SyEnv env;
+  std::vector<Sy> conds;
+  env.reserve(names.size());
+  conds.reserve(names.size());
+  for (const auto& n : names) {
+    Sy v = syVar(fresh());
+    env.emplace_back(n, v);
+    conds.push_back(syGe(v, syLit(1)));
+  }
+  return {std::move(env), sand(conds)};
+}
+}  // namespace
+
+std::pair<SyEnv, Sy> mkcenv(SyRun& run, const Names& names) {
+  return mkenv(names, [&] { return run.exists(); });
+}
+
+std::pair<SyEnv, Sy> mkxenv(SyRun& run, const Names& names) {
+  return mkenv(names, [&] { return run.forall(); });
+}
+
+Sy polyTm2sy(const PolyTm& t, const SyEnv& env) {
+  return std::visit(
+      [&](const auto& n) -> Sy {
+        using T = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<T, PTV>) {
+          return trustLookup(n.name, env, "polyTm2sy");
+        } else if constexpr (std::is_same_v<T, PTC>) {
+          return syLit(n.n);
+        } else if constexpr (std::is_same_v<T, PTK>) {
+          return exp2sy(n.e, env);
+        } else if constexpr (std::is_same_v<T, PTAdd>) {
+          Sy a = polyTm2sy(n.a, env);
+          return syAdd(a, polyTm2sy(n.b, env));
+        } else if constexpr (std::is_same_v<T, PTMul>) {
+          Sy a = polyTm2sy(n.a, env);
+          return syMul(a, polyTm2sy(n.b, env));
+        } else {
+          DRIM_ASSERT(n.k >= 0, "polyTm2sy: negative exponent " + std::to_string(n.k));
+          // a * (a * (... * 1)), k factors of a
+          Sy base = polyTm2sy(n.a, env);
+          Sy acc = syLit(1);
+          for (Int i = 0; i < n.k; ++i) acc = syMul(base, acc);
+          return acc;
+        }
+      },
+      t->v);
+}
+
+Sy exp2sy(const Exp& e, const SyEnv& env) {
+  return std::visit(
+      [&](const auto& n) -> Sy {
+        using T = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<T, ExpV>) {
+          return trustLookup(n.name, env, "exp2sy");
+        } else if constexpr (std::is_same_v<T, ExpC>) {
+          return syLit(n.n);
+        } else if constexpr (std::is_same_v<T, ExpAdd>) {
+          Sy a = exp2sy(n.a, env);
+          return syAdd(a, exp2sy(n.b, env));
+        } else {
+          Sy a = exp2sy(n.a, env);
+          return syMul(a, exp2sy(n.b, env));
+        }
+      },
+      e->v);
+}
+
+Sy sand(const std::vector<Sy>& bs) { return syAnd(bs); }
+
+SolverConfig mysolver() { return SolverConfig{180u * 1000u}; }
+
+SatResult satisfy(const Query& q, const SolverConfig& cfg) {
+  SyRun run;
+  auto p = q.run(run);
+  return solveSy(f1(p), run, cfg);
+}
+
+std::pair<std::pair<Result, std::string>, std::string> satisfyWithLog(const Query& q,
+                                                                      const SolverConfig& cfg) {
+  SyRun run;
+  auto p = q.run(run);
+  SatResult r = solveSy(f1(p), run, cfg);
+  return {satRes2snRes(r), showAux(f2(p))};
+}
+
+Sy f1(const std::pair<Sy, SyAux>& p) { return p.first; }
+SyAux f2(const std::pair<Sy, SyAux>& p) { return p.second; }
+std::string showAux(const SyAux& /*aux*/) { return "<sy expr>"; }
+
+std::pair<Result, std::string> satRes2snRes(const SatResult& r) {
+  switch (r.kind) {
+    case SatKind::Unsat: return {Result::MAYBE, "Unsatisfiable"};
+    case SatKind::Sat: return {Result::YES, "#Satisfiable with the values\n" + showAL(r.model)};
+    case SatKind::Unknown:
+    case SatKind::ProofError: return {Result::MAYBE, "Unknown by solver"};
+    case SatKind::Timeout: return {Result::MAYBE, "Timeout"};
+  }
+  throw Error("satRes2snRes: unknown solver result");
+}
+
+std::string showSatResult(const SatResult& r) {
+  switch (r.kind) {
+    case SatKind::Unsat: return "#Unsatisfiable..";
+    case SatKind::Sat: return "#Satisfiable with the values\n" + showAL(r.model);
+    case SatKind::Unknown: return "#Unknown";
+    case SatKind::ProofError: return "#Proof error";
+    case SatKind::Timeout: return "#Timeout";
+  }
+  throw Error("showSatResult: unknown solver result");
+}
+
+ModelEntries mysort(const ModelEntries& m) {
+  auto number = [](const std::string& name) {
+    std::string digits = name.empty() ? "" : name.substr(1);
+    DRIM_ASSERT(!digits.empty() && std::all_of(digits.begin(), digits.end(), ::isdigit),
+                "mysort: no number in the name \"" + name + "\"");
+    return std::stoll(digits);
+  };
+  std::vector<std::pair<long long, size_t>> keys;
+  keys.reserve(m.size());
+  for (size_t i = 0; i < m.size(); ++i) keys.emplace_back(number(m[i].first), i);
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  ModelEntries out;
+  out.reserve(m.size());
+  for (const auto& k : keys) out.push_back(m[k.second]);
+  return out;
+}
+
+std::string showAL(const ModelEntries& m) {
+  std::string out;
+  bool first = true;
+  for (const auto& [name, value] : mysort(m)) {
+    if (!first) out += ", ";
+    first = false;
+    std::string n = name;
+    std::replace(n.begin(), n.end(), 's', 'a');
+    out += n + "=" + value.substr(0, value.find(' '));
+  }
+  return out;
+}
+
+}  // namespace drim
