@@ -75,13 +75,6 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// DIR/NAME; an empty DIR is the current directory.
-std::string joinPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
 std::string ioKind(int err) {
   switch (err) {
     case ENOENT:
@@ -164,7 +157,7 @@ class TempDir {
     std::error_code ec;
     std::string base = std::filesystem::temp_directory_path(ec).string();
     if (ec || base.empty()) base = "/tmp";
-    std::string templ = joinPath(base, "drim.XXXXXX");
+    std::string templ = outdirPath(base, "drim.XXXXXX");
     if (!::mkdtemp(templ.data())) throw Error(ioError(templ, "mkdtemp", errno));
     path_ = templ;
   }
@@ -191,7 +184,7 @@ std::string printText(const std::string& file, const std::string& text,
     if (!trs) return text;
     const std::string afsm = trs2afsm(parseTrs(text));
     TempDir tmp;
-    const std::string work = joinPath(tmp.path(), "tmptmptmp.afsm");
+    const std::string work = outdirPath(tmp.path(), "tmptmptmp.afsm");
     writeFileText(work, afsm);
     return afsmtoXML(work);
   }
@@ -200,7 +193,7 @@ std::string printText(const std::string& file, const std::string& text,
 }
 
 void copyInto(const OutDir& outdir, const std::string& file, const std::string& text) {
-  if (outdir) (void)writeWhole(joinPath(*outdir, fileName(file)), text);
+  if (outdir) (void)writeWhole(outdirPath(*outdir, fileName(file)), text);
 }
 
 void handleFile(const std::string& command, const Options& opts, const std::string& file) {
@@ -323,6 +316,12 @@ std::string getBase(const std::string& path) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
+std::string outdirPath(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
 bool isTrsFile(const std::string& path) {
   const std::string name = fileName(path);
   const auto dot = name.rfind('.');
@@ -336,7 +335,7 @@ void use_outdir(const std::string& file, const OutDir& outdir,
     printLine(text);
     return;
   }
-  writeFileText(joinPath(*outdir, getBase(file) + "." + *format), text);
+  writeFileText(outdirPath(*outdir, getBase(file) + "." + *format), text);
 }
 
 std::string sanitizeParam(const std::string& p) {

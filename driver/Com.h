@@ -44,6 +44,9 @@ bool hasFlag(const Options& os, OptKind k);              // --sort/--drim/--acph
 // The path's file name without its directory and its last extension.
 std::string getBase(const std::string& path);
 
+// DIR/NAME for a file of the output directory; an empty DIR is the current one.
+std::string outdirPath(const std::string& dir, const std::string& name);
+
 // Whether the path's file name ends in the extension ".trs" (else XML).
 bool isTrsFile(const std::string& path);
 

@@ -159,3 +159,10 @@ TEST(Com, UseOutdir) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "text\n");
   EXPECT_THROW(use_outdir("x.trs", std::nullopt, std::nullopt, "t"), Error);
 }
+
+TEST(Com, OutdirPaths) {
+  EXPECT_EQ(outdirPath("o", "a.cr"), "o/a.cr");
+  EXPECT_EQ(outdirPath("o/", "a.cr"), "o/a.cr");
+  EXPECT_EQ(outdirPath("", "a.cr"), "a.cr");
+  EXPECT_EQ(outdirPath("/", "a.cr"), "/a.cr");
+}
