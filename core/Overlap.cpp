@@ -101,50 +101,62 @@ NRules markeq(const NRules& rs) {
 }
 
 std::vector<OVL> overlaps(const NRules& rs) {
-  const NRules nrs = numbering(rs);
+  std::vector<std::shared_ptr<const OverlapRule>> nrs;
+  for (const NRule& r : numbering(rs)) nrs.push_back(std::make_shared<const OverlapRule>(r));
   std::vector<OVL> out;
-  for (const NRule& r1 : nrs)
-    for (const NRule& r2 : nrs) {
-      std::vector<OVL> os = overlap(r1, r2);
-      out.insert(out.end(), std::make_move_iterator(os.begin()), std::make_move_iterator(os.end()));
+  for (const auto& r1 : nrs)
+    for (const auto& r2 : nrs) {
+      OverlapWalk w(r1, r2);
+      while (auto o = w.next()) out.push_back(std::move(*o));
     }
   return out;
 }
 
+OverlapRule::OverlapRule(const NRule& numbered) {
+  const NRule v1 = variant(numbered, "", "");
+  const NRule v2 = variant(numbered, "'", "'");
+  std::tie(mark, lab) = splitMarker(v1.label);
+  outer = v1.rule;
+  inner = v2.rule;
+  positions = nonVar_nonBinder_pos(outer.lhs);
+  subterms.reserve(positions.size());
+  for (const Position& p : positions) subterms.push_back(sel(outer.lhs, p));
+}
+
+OverlapWalk::OverlapWalk(const NRule& r1, const NRule& r2)
+    : OverlapWalk(std::make_shared<const OverlapRule>(r1), std::make_shared<const OverlapRule>(r2)) {}
+
 // The positions of one ordered pair are walked one at a time, so that a
 // critical pair can be built before the next position is unified.
-OverlapWalk::OverlapWalk(const NRule& r1, const NRule& r2) {
+OverlapWalk::OverlapWalk(std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2)
+    : r1_(std::move(r1)), r2_(std::move(r2)) {
   xxSetCounter(0);
-  const NRule v1 = variant(r1, "", "");
-  const NRule v2 = variant(r2, "'", "'");
-  std::tie(mark1_, lab1_) = splitMarker(v1.label);
-  std::tie(mark2_, lab2_) = splitMarker(v2.label);
-  outer_ = NRule{lab1_, v1.rule};
-  inner_ = v2.rule;
-  positions_ = nonVar_nonBinder_pos(outer_.rule.lhs);
 }
 
 std::optional<OVL> OverlapWalk::next() {
-  const Tm& l1 = outer_.rule.lhs;
-  while (at_ < positions_.size()) {
-    const Position& p = positions_[at_++];
-    const Tm sub = sel(l1, p);
+  const OverlapRule& o = *r1_;
+  const OverlapRule& i = *r2_;
+  const Tm& l1 = o.outer.lhs;
+  const auto* g = std::get_if<TmFun>(&i.inner.lhs->v);
+  while (at_ < o.positions.size()) {
+    const Position& p = o.positions[at_];
+    const Tm& sub = o.subterms[at_++];
     // Two different function symbols fail at once in the unifier, before it
     // draws any fresh name: skipping them changes nothing but the time.
-    if (const auto* g = std::get_if<TmFun>(&inner_.lhs->v)) {
+    if (g) {
       const auto* h = std::get_if<TmFun>(&sub->v);
       if (h && h->f != g->f) continue;
     }
     const std::vector<Name> bs = bvsUpto(p, l1);
-    const Tm l2 = fvExt(bs, inner_.lhs);
+    const Tm l2 = fvExt(bs, i.inner.lhs);
     std::vector<std::pair<char, Name>> ctx;
     ctx.reserve(bs.size());
     for (const Name& b : bs) ctx.emplace_back('L', b);
     MSubst th = unifyB(ctx, sub, l2);
-    if (invalid(th, {lab1_, lab2_})) continue;
-    if (lab1_ == lab2_ && p.empty()) continue;
-    if (p.empty() && mark1_ != "e" && markerGE(mark1_, mark2_)) continue;
-    std::string label2 = lab2_;
+    if (invalid(th, {o.lab, i.lab})) continue;
+    if (o.lab == i.lab && p.empty()) continue;
+    if (p.empty() && o.mark != "e" && markerGE(o.mark, i.mark)) continue;
+    std::string label2 = i.lab;
     if (!bs.empty()) {
       std::string names;
       for (const Name& b : bs) names += b;
@@ -152,7 +164,8 @@ std::optional<OVL> OverlapWalk::next() {
       label2 += ansi(Color::Green, names);
     }
     TmPairs fl = getFlexpairs(th);
-    return OVL{outer_, NRule{label2, Rule{l2, fvExt(bs, inner_.rhs)}}, p, std::move(th), std::move(fl)};
+    return OVL{NRule{o.lab, o.outer}, NRule{label2, Rule{l2, fvExt(bs, i.inner.rhs)}}, p, std::move(th),
+               std::move(fl)};
   }
   return std::nullopt;
 }
@@ -204,7 +217,9 @@ Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs) {
 
 namespace drim {
 
-CriticalPairs::CriticalPairs(const NRules& rs) : rules_(numbering(rs)) {}
+CriticalPairs::CriticalPairs(const NRules& rs) {
+  for (const NRule& r : numbering(rs)) rules_.push_back(std::make_shared<const OverlapRule>(r));
+}
 
 bool CriticalPairs::moreOverlaps(std::size_t n) {
   while (ovls_.size() < n && !done_) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -23,18 +24,26 @@ std::string unify(const Tm& s, const Tm& t);                        // showSubst
 CP computeCP(const OVL& o);                                          // peak and its two one-step reducts
 Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs);   // the term of the single reduct, else an Error
 
+// A numbered rule renamed apart once for both of its parts in the overlaps:
+// as outer rule (no suffixes) and as inner rule (suffix "'").
+struct OverlapRule {
+  explicit OverlapRule(const NRule& numbered);
+  std::string mark, lab;                 // marker character and the label without it
+  Rule outer, inner;
+  std::vector<Position> positions;       // nonVar_nonBinder_pos of the outer left side
+  std::vector<Tm> subterms;              // the outer left side's subterm at each position
+};
+
 // The overlaps of one ordered pair of numbered rules, one position at a time;
 // construction resets the fresh-name counter, as `overlap` does.
 class OverlapWalk {
  public:
   OverlapWalk(const NRule& r1, const NRule& r2);
+  OverlapWalk(std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
   std::optional<OVL> next();  // the overlap at the next position that gives one
 
  private:
-  std::string mark1_, lab1_, mark2_, lab2_;
-  NRule outer_;
-  Rule inner_;
-  std::vector<Position> positions_;
+  std::shared_ptr<const OverlapRule> r1_, r2_;
   std::size_t at_ = 0;
 };
 
@@ -49,7 +58,7 @@ class CriticalPairs {
 
  private:
   bool moreOverlaps(std::size_t n);   // at least n overlaps exist
-  NRules rules_;
+  std::vector<std::shared_ptr<const OverlapRule>> rules_;
   std::size_t r1_ = 0, r2_ = 0;
   std::optional<OverlapWalk> walk_;
   bool done_ = false;
