@@ -115,9 +115,10 @@ static void BM_DevClosedNoHitRoot(benchmark::State& state) {
 
 #define SIZES ->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(0.2)
 BENCHMARK(BM_SimustepsStream) SIZES;
-BENCHMARK(BM_SimustepsList) SIZES;
 BENCHMARK(BM_DevClosedEarlyHit) SIZES;
 BENCHMARK(BM_DevClosedNoHit) SIZES;
 BENCHMARK(BM_DevClosedNoHitRoot) SIZES;
+// Last: freeing its large lists makes the allocator slow for a while after.
+BENCHMARK(BM_SimustepsList) SIZES;
 
 BENCHMARK_MAIN();
