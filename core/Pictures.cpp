@@ -40,9 +40,10 @@ std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const 
     out += ansi(Color::Bold, std::to_string(++n));
     out += ": ";
     out += showCP(mode, cp);
-    // The outer reduct is normalised first, as the join line reads them.
+    // The join line looks at the outer normal form first; when that one is
+    // abandoned the inner reduct is not normalised at all.
     std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
-    std::optional<Tm> nf2 = normalise(cp.innerReduct.second, rules);
+    std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
     out += showJoin(mode, {nf1, nf2}, axioms, cp.ovl.flex);
     out += "\n";
   }

@@ -68,6 +68,15 @@ TEST_F(PicturesTest, NumberedPictures) {
   EXPECT_EQ(all, "1: " + one + "2: " + one + "3: " + one);
 }
 
+TEST_F(PicturesTest, AnAbandonedOuterReductGivesNoHope) {
+  // c => d(c) never ends, whatever the inner reduct gives.
+  const NRules rules{rule("1", c("c"), f("d", {c("c")}))};
+  CP loop = cp();
+  loop.outerReduct.second = c("c");
+  const std::string all = showCPsE(2, rules, {}, {loop});
+  EXPECT_EQ(all.substr(all.size() - 12), "  *NO HOPE*\n");
+}
+
 TEST_F(PicturesTest, ParallelOverlap) {
   POVL p{ovl().outer, {{ovl().inner, {1}}, {ovl().inner, {}}}, {{"X", c("b")}}, {}};
   EXPECT_EQ(showPOVL(7, p), "Parallel overlap (1)-{(2)(2)}--- X|-> b" + std::string(37, '-') +
