@@ -49,6 +49,15 @@ TEST(Only, TheSingleReductOrTheTwoTexts) {
   }
 }
 
+TEST(Unify, MetaTermsThroughTheLambdaTermUnifier) {
+  EXPECT_EQ(unify(f("f", {m("X"), m("Y")}), f("f", {c("a"), c("b")})), "X|-> a, Y|-> b");
+  EXPECT_EQ(unifyTm(m("F", {v("x")}), f("g", {v("x")})),
+            (MSubst{{"F", lam("z1", f("g", {v("z1")}))}}));
+  const MSubst fail = unifyB({{'L', "x"}}, f("f", {c("a")}), f("g", {c("a")}));
+  ASSERT_EQ(fail.size(), 1u);
+  EXPECT_EQ(fail[0].first, "FAIL");
+}
+
 class OverlapsTest : public ::testing::Test {
  protected:
   void SetUp() override { xxSetLogMode(2); }
