@@ -7,13 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "driver/Afsm.h"
 #include "driver/CrDriver.h"
@@ -116,7 +115,6 @@ bool writeAll(int fd, const std::string& text) {
 // file first and replaces path by a rename, so a failed write leaves the old
 // file (or none) rather than half a text.
 std::optional<std::string> writeWhole(const std::string& path, const std::string& text) {
-  static std::atomic<unsigned> serial{0};
   const auto slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   struct stat st;
@@ -125,7 +123,7 @@ std::optional<std::string> writeWhole(const std::string& path, const std::string
   std::string tmp;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     tmp = dir + "." + fileName(path) + ".drim-" + std::to_string(::getpid()) + "-" +
-          std::to_string(serial++);
+          std::to_string(attempt);
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) break;
   }

@@ -58,6 +58,8 @@ struct TyCon { Name con; Tys args; bool operator==(const TyCon&) const = default
 struct TyUnknown { bool operator==(const TyUnknown&) const = default; };
 struct TyNode {
   std::variant<TyB, TyArrow, TyCon, TyUnknown> v;
+  template <class A>
+  explicit TyNode(A&& alt) : v(std::forward<A>(alt)) {}
   bool operator==(const TyNode&) const = default;
   ~TyNode();  // iterative: freeing a deep term must not overflow the stack
 };
@@ -78,6 +80,8 @@ struct TmMeta { Name m; Tms args; bool operator==(const TmMeta&) const = default
 struct TmFlex { Tm left, right; bool operator==(const TmFlex&) const = default; };      // FLEX l r
 struct TmNode {
   std::variant<TmV, TmFun, TmAbs, TmMeta, TmFlex> v;
+  template <class A>
+  explicit TmNode(A&& alt) : v(std::forward<A>(alt)) {}
   bool operator==(const TmNode&) const = default;
   ~TmNode();  // iterative: freeing a deep term must not overflow the stack
 };
@@ -102,6 +106,8 @@ struct TermPair { Term left, right; bool operator==(const TermPair&) const = def
 struct TermEnd { bool operator==(const TermEnd&) const = default; };
 struct TermNode {
   std::variant<TermW, TermO, TermC, TermApp, TermAbs, TermPair, TermEnd> v;
+  template <class A>
+  explicit TermNode(A&& alt) : v(std::forward<A>(alt)) {}
   bool operator==(const TermNode&) const = default;
   ~TermNode();  // iterative: freeing a deep term must not overflow the stack
 };
@@ -149,6 +155,8 @@ struct RSeq { RTm head, rest; bool operator==(const RSeq&) const = default; };  
 struct REnd { bool operator==(const REnd&) const = default; };
 struct RTmNode {
   std::variant<RID, RV, RApp, RLam, RSeq, REnd> v;
+  template <class A>
+  explicit RTmNode(A&& alt) : v(std::forward<A>(alt)) {}
   bool operator==(const RTmNode&) const = default;
   ~RTmNode();  // iterative: freeing a deep term must not overflow the stack
 };

@@ -85,7 +85,9 @@ Adj<A, B> add(const std::pair<A, B>& e, Adj<A, B> adj) {
 template <class A, class B>
 Adj<A, B> toAdj(const std::vector<std::pair<A, B>>& edges) {
   Adj<A, B> adj;
-  for (const auto& [a, b] : edges) {
+  for (const auto& edge : edges) {
+    const A& a = edge.first;
+    const B& b = edge.second;
     auto it = std::find_if(adj.begin(), adj.end(), [&](const auto& p) { return p.first == a; });
     if (it == adj.end()) {
       adj.push_back({a, std::vector<B>{b}});
