@@ -14,11 +14,12 @@ Tm f1(const std::string& f, const Tm& a) { return mkFun(f, {a}); }
 Tm X(const std::string& m = "X") { return mkMeta(m, {}); }
 NRule rule(const std::string& lab, const Tm& l, const Tm& r) { return NRule{lab, Rule{l, r}}; }
 
+Tm a(int i) { return c(std::string("a").append(std::to_string(i))); }
+
 // a0 => a1, ..., a(n-1) => an
 NRules chain(int n) {
   NRules rs;
-  for (int i = 0; i < n; ++i)
-    rs.push_back(rule(std::to_string(i), c("a" + std::to_string(i)), c("a" + std::to_string(i + 1))));
+  for (int i = 0; i < n; ++i) rs.push_back(rule(std::to_string(i), a(i), a(i + 1)));
   return rs;
 }
 
