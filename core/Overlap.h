@@ -53,7 +53,7 @@ class CriticalPairs {
  public:
   explicit CriticalPairs(const NRules& rs);
   bool noOverlap();                   // computes the first overlap only
-  const CP* at(std::size_t i);        // the i-th pair, or nullptr past the end
+  const CP* at(std::size_t i);        // the i-th pair (valid until the next call), or nullptr past the end
   const std::vector<CP>& all();       // every pair
 
  private:
