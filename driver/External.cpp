@@ -44,7 +44,7 @@ void external_exec(const std::string& timeout, const std::string& path,
   for (auto& w : words(param)) argv.push_back(std::move(w));
   std::string outFile;
   if (outdir) {
-    outFile = *outdir + "/" + getBase(path) + "." + ext;
+    outFile = outdirPath(*outdir, getBase(path) + "." + ext);
     int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) return;  // no answer file, no run; the run goes on
     ::close(fd);

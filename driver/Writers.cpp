@@ -1,0 +1,229 @@
+// AFS, TRS and HTRS writers.
+#include "driver/Writers.h"
+
+#include <algorithm>
+
+#include "core/Translate.h"
+#include "driver/Afsm.h"
+#include "driver/Com.h"
+#include "driver/Loaders.h"
+#include "driver/SnDriver.h"
+#include "model/Print.h"
+#include "model/PrintTy.h"
+#include "model/TextBuf.h"
+#include "model/Typing.h"
+#include "model/Utils.h"
+
+namespace drim {
+
+namespace {
+
+void appendAFS(std::string& out, const Tm& t, int depth);
+
+void appendArgsAFS(std::string& out, const Tms& ts, int depth) {
+  for (const Tm& a : ts) {
+    out += '*';
+    appendAFS(out, a, depth + 1);
+  }
+}
+
+void appendFunAFS(std::string& out, const Name& f, const Tms& ts, int depth) {
+  out += showIdAFSM(f);
+  if (ts.empty()) return;
+  out += '(';
+  for (size_t i = 0; i < ts.size(); ++i) {
+    if (i) out += ',';
+    appendAFS(out, ts[i], depth + 1);
+  }
+  out += ')';
+}
+
+void appendAppAFS(std::string& out, const Name& m, const Tms& ts, int depth) {
+  if (ts.empty()) {
+    out += showIdAFSM(m);
+    return;
+  }
+  out += '(';
+  out += showIdAFSM(m);
+  // Two or more arguments sit behind one blank: "(F *x*y)".
+  if (ts.size() > 1) out += ' ';
+  appendArgsAFS(out, ts, depth);
+  out += ')';
+}
+
+void appendAFS(std::string& out, const Tm& t, int depth) {
+  checkDepth(depth);
+  std::visit(
+      [&](const auto& n) {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          out += showIdAFSM(n.name);
+        } else if constexpr (std::is_same_v<N, TmFun>) {
+          appendFunAFS(out, n.f, n.args, depth);
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          out += "(/\\";
+          out += showIdAFSM(n.x);
+          out += '.';
+          appendAFS(out, n.body, depth + 1);
+          out += ')';
+        } else if constexpr (std::is_same_v<N, TmMeta>) {
+          appendAppAFS(out, n.m, n.args, depth);
+        } else {
+          throw Error("showTmAFS: a postponed flex-flex pair has no AFS form");
+        }
+      },
+      t->v);
+}
+
+bool member(const std::vector<Name>& xs, const Name& x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); }
+
+}  // namespace
+
+std::string showTmAFS(const Tm& t) {
+  std::string out;
+  appendAFS(out, t, 0);
+  return out;
+}
+
+std::string showTmAFSFun(const Name& f, const Tms& ts) {
+  std::string out;
+  appendFunAFS(out, f, ts, 0);
+  return out;
+}
+
+std::string showTmAFSApp(const Name& m, const Tms& ts) {
+  std::string out;
+  appendAppAFS(out, m, ts, 0);
+  return out;
+}
+
+std::string showAppseqAFS(const Tms& ts, const std::string& open, const std::string& /*sep*/) {
+  if (ts.empty()) return "";
+  std::string body;
+  appendArgsAFS(body, ts, 0);
+  return bra(open, body);
+}
+
+std::string showSeqAFS(const Tms& ts, const std::string& open) { return showAppseqAFS(ts, open, open); }
+
+std::string showRuleAFS(const NRule& r) {
+  std::string out;
+  appendAFS(out, r.rule.lhs, 0);
+  out += " => ";
+  appendAFS(out, r.rule.rhs, 0);
+  out += '\n';
+  return out;
+}
+
+std::string showTyAFS_(const Ty& t) {
+  return std::visit(
+      [&](const auto& n) -> std::string {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TyB>) {
+          return n.name;
+        } else if constexpr (std::is_same_v<N, TyArrow>) {
+          if (n.args.empty()) return showTyAFS_(n.result);
+          return "(" + showProdTy(n.args) + " --> " + smartPar(showTyAFS_(n.result)) + ")";
+        } else if constexpr (std::is_same_v<N, TyCon>) {
+          return n.con + showTySeqAFS(n.args, "", "");
+        } else {
+          return "Unknown";
+        }
+      },
+      t->v);
+}
+
+std::string showTyAFS(const Ty& t) { return smartPar(showTyAFS_(t)); }
+
+std::string showTySeqAFS(const Tys& ts, const std::string& open, const std::string& sep) {
+  if (ts.empty()) return "";
+  std::string body;
+  for (size_t i = 0; i < ts.size(); ++i) {
+    if (i) body += sep;
+    body += showTyAFS(ts[i]);
+  }
+  return bra(open, body);
+}
+
+std::string showDeclAFS(const Decl& d) {
+  return showIdAFSM(d.name) + " : " + smartPar(showTyAFS_(uncurTy(d.type))) + "\n";
+}
+
+std::string drimtoAFS(const NRules& rs, const Sig& sig) {
+  std::vector<Name> used;
+  for (const auto& r : rs)
+    for (const auto& f : funsRule(r))
+      if (!member(used, f)) used.push_back(f);
+  std::string out;
+  for (const auto& d : sig)
+    if (member(used, d.name)) out += showDeclAFS(d);
+  out += '\n';
+  for (const auto& d : mvarSigNRule(uncurSig(sig), rs)) out += showDeclAFSM(d);
+  out += '\n';
+  for (const auto& r : rs) out += showRuleAFS(r);
+  return out;
+}
+
+std::string trs2afs(const RDecls& ds) { return drimtoAFS(toDRIM(ds), getFUN(ds)); }
+
+void toafs(const std::string& name) { pri(trs2afs(loadtrs("hor/toTPDB/" + name))); }
+
+std::string showRuleTRS(const NRule& r) {
+  return "  " + showTmTRS(r.rule.lhs) + " -> " + showTmTRS(r.rule.rhs);
+}
+
+std::string drimtoTRS(const NRules& rs) {
+  std::string out = "(VAR ";
+  for (const auto& v : fvRules(rs)) {
+    out += v;
+    out += ' ';
+  }
+  out += ")\n(RULES\n";
+  for (const auto& r : rs) out += showRuleTRS(r);
+  out += ')';
+  return out;
+}
+
+namespace {
+
+// Writes first, so that a failed write prints nothing.
+void writeAndEcho(const NRules& rs, const std::string& name, const std::string& text) {
+  const std::string path = "./" + name + ".trs";
+  writeFileText(path, text);
+  pr(rs);
+  prin("------- translated TRS format in " + path);
+  prin(text);
+}
+
+}  // namespace
+
+void toTRS(const NRules& rs, const Sig& /*unused*/, const std::string& name) {
+  writeAndEcho(rs, name, drimtoTRS(rs));
+}
+
+void prtrs_(const RDecls& ds) { pr(toDRIM(ds)); }
+
+void prtrs(const std::string& path) { prtrs_(safeLoadtrs(path)); }
+
+std::string drimtoHTRS(const NRules& rs, const Sig& sig) {
+  std::string out = "(FUN\n";
+  for (const auto& d : sig) out += "  " + showDeclAFSM(d);
+  out += ")\n(VAR\n";
+  for (const auto& d : mvarSigNRule(sig, rs)) out += "  " + showDeclAFSM(d);
+  out += ")\n(RULES\n";
+  for (const auto& r : rs) out += showRuleTRS(r) + ",\n";
+  out += ')';
+  return out;
+}
+
+void toHTRS(const NRules& rs, const Sig& sig, const std::string& name) {
+  writeAndEcho(rs, name, drimtoHTRS(rs, sig));
+}
+
+std::string showTRSvarsig1(const NRules& rs, const Sig& sig) {
+  std::string out;
+  for (const auto& v : fvRules(rs)) out += "  " + v + " : " + smartPar(showTyAFSM(inferMvar(v, rs, sig))) + "\n";
+  return out;
+}
+
+}  // namespace drim
