@@ -3,6 +3,7 @@
 
 #include "core/ApForm.h"
 #include "core/Criteria.h"
+#include "core/Modulo.h"
 #include "core/Normalise.h"
 #include "core/Overlap.h"
 #include "core/Pictures.h"

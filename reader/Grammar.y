@@ -1,5 +1,6 @@
-// The reader's grammar: rule files (start TRS); further start symbols can be
-// added as further start tokens in front of the token stream.
+// The reader's grammar: rule files, raw terms and raw rule lists, and the
+// native notation of meta-terms, rules, declarations and types. A start token
+// in front of the token stream selects the start symbol.
 %require "3.8"
 %language "c++"
 %skeleton "lalr1.cc"
@@ -11,10 +12,13 @@
 %parse-param {drim::grammar::Input& in}
 %lex-param {drim::grammar::Input& in}
 
-// Conflicts left to the defaults (3 shift/reduce, 2 reduce/reduce, pinned by
-// the tests): "( ty )" shifts ")"; "--->" groups to the right; a comma after
-// the type of "] -->" continues an argument list; at "->" after an arrow's
-// result, that result becomes an argument list (the earlier rule wins).
+// Conflicts left to the defaults (4 shift/reduce, 7 reduce/reduce, pinned by
+// the tests). Rule files (3 and 2): "( ty )" shifts ")"; "--->" groups to the
+// right; a comma after the type of "] -->" continues an argument list; at "->"
+// after an arrow's result, that result becomes an argument list (the earlier
+// rule wins). Native notation (1 and 5, the latter one per lookahead token):
+// "( word )" before a rule is a label; a second separator that a rule or a
+// separator may follow opens a new group of separators (the earlier rule wins).
 
 %code requires {
 #include "reader/GrammarInput.h"
@@ -27,7 +31,8 @@ GrammarParser::symbol_type yylex(Input& in);
 }
 
 // A start token selects the start symbol; the scanner's tokens follow.
-%token START_TRS
+%token START_TRS START_RTM START_RRULES
+%token START_TM START_TY START_DECL START_DECLS START_RULE START_NRULE START_NRULES
 
 // Every token of the scanner. Tokens that no production of a start symbol
 // uses are syntax errors wherever the parser reaches them.
@@ -48,6 +53,13 @@ GrammarParser::symbol_type yylex(Input& in);
 %nterm <PTm> rtm rtmtail
 %nterm <PTy> ty bty
 %nterm <PTys> tys btys
+%nterm <PMTm> tm
+%nterm <PMTms> tms
+%nterm <Rule> rule
+%nterm <NRule> nrule
+%nterm <NRules> nrules
+%nterm <Decl> decl
+%nterm <Sig> decls
 
 // Application is left-associative over every token that can begin a term;
 // an abstraction body extends as far right as a term can.
@@ -57,12 +69,24 @@ GrammarParser::symbol_type yylex(Input& in);
 // comma after an arrow's result continues the next arrow's argument list.
 %precedence TArrow
 %precedence TComma
+// The native infix operators share one level and group to the right; an
+// abstraction body and a conditional's last operand extend as far as they can.
+%right INFIX TAt TPlus TTimes TComp TQuestion TBind TAssign
 
 // Lists are collected in reverse (right recursion reduces the last element
 // first) and turned around once where the enclosing value is built.
 %%
 
 start: START_TRS trs { in.result = reversed(std::move($2)); }
+     | START_RTM rtm { in.result = std::move($2.t); }
+     | START_RRULES rrules { in.result = reversed(std::move($2)); }
+     | START_TM tm { in.result = std::move($2.t); }
+     | START_TY ty { in.result = std::move($2.t); }
+     | START_DECL decl { in.result = std::move($2); }
+     | START_DECLS decls { in.result = reversed(std::move($2)); }
+     | START_RULE rule { in.result = std::move($2); }
+     | START_NRULE nrule { in.result = std::move($2); }
+     | START_NRULES nrules { in.result = reversed(std::move($2)); }
      ;
 
 trs: section trs { $$ = std::move($2); $$.push_back(std::move($1)); }
@@ -137,6 +161,69 @@ btys: bty { $$ = PTys{{std::move($1.t)}, $1.d}; }
     | bty TComma btys { $$ = cons(std::move($1), std::move($3)); }
     | %empty { }
     ;
+
+// The native notation. Its lists are collected in reverse like the others.
+
+tm: TWd { $$ = var(std::move($1)); }
+  | TWd TParL tms TParR { $$ = fun(std::move($1), std::move($3)); }
+  | TParL tm TParR { $$ = std::move($2); }
+  | TUpper { $$ = meta(std::move($1), {}); }
+  | TUpper TSqL tms TSqR { $$ = meta(std::move($1), std::move($3)); }
+  | tm TAt tm { $$ = op("app", {$1, $3}); }
+  | tm TPlus tm { $$ = op("plus", {$1, $3}); }
+  | tm TTimes tm { $$ = op("times", {$1, $3}); }
+  | tm TComp tm { $$ = op("comp", {$1, $3}); }
+  | tm TQuestion tm { $$ = op("qu", {$1, $3}); }
+  | tm TBind tm { $$ = op("bind", {$1, $3}); }
+  | tm TAssign tm { $$ = op("upd", {$1, $3}); }
+  | tm TQuestion TAngleL tm TAngleR tm %prec INFIX { $$ = op("pqu", {$4, $1, $6}); }
+  | tm TQuestion TAngleL tm TTilde tm TAngleR tm %prec INFIX
+      { $$ = op("peq", {$4, $6, $1, $8}); }
+  | TWd TDot tm %prec INFIX { $$ = abs(std::move($1), $3); }
+  ;
+
+tms: tm TComma tms { $$ = cons(std::move($1), std::move($3)); }
+   | tm { $$ = cons(std::move($1), {}); }
+   | %empty { }
+   ;
+
+rule: tm TDArrow tm { $$ = Rule{std::move($1.t), std::move($3.t)}; }
+    | tm TEq tm { $$ = Rule{std::move($1.t), std::move($3.t)}; }
+    ;
+
+// "(" word ")" at the start is a label, never a parenthesised variable (the
+// shift wins).
+nrule: TParL TWd TParR rule { $$ = NRule{std::move($2), std::move($4)}; }
+     | rule { $$ = NRule{"", std::move($1)}; }
+     ;
+
+nrules: seps nrule seps nrules { $$ = std::move($4); $$.push_back(std::move($2)); }
+      | nrule seps nrules { $$ = std::move($3); $$.push_back(std::move($1)); }
+      | nrule { $$.push_back(std::move($1)); }
+      | %empty { }
+      ;
+
+sep: TNL
+   | TSemiColon
+   ;
+
+// "seps: sep" first: a separator after the first one that may still be
+// followed by a rule opens a new group of leading separators.
+seps: sep
+    | seps sep
+    ;
+
+decl: TWd TColon ty { $$ = Decl{std::move($1), std::move($3.t)}; }
+    ;
+
+decls: decl { $$.push_back(std::move($1)); }
+     | decl TNL { $$.push_back(std::move($1)); }
+     | decl TSemiColon decls { $$ = std::move($3); $$.push_back(std::move($1)); }
+     | decl TNL decls { $$ = std::move($3); $$.push_back(std::move($1)); }
+     | TNL decl { $$.push_back(std::move($2)); }
+     | TNL decl TSemiColon decls { $$ = std::move($4); $$.push_back(std::move($2)); }
+     | TNL decl TNL decls { $$ = std::move($4); $$.push_back(std::move($2)); }
+     ;
 
 %%
 

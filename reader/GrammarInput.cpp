@@ -35,6 +35,31 @@ PTy arrow(PTys args, const PTy& result) {
              checkDepth(std::max(args.d, result.d) + 1)};
 }
 
+PMTm var(Name x) { return PMTm{mkV(std::move(x)), 1}; }
+PMTm fun(Name f, PMTms args) {
+  return PMTm{mkFun(std::move(f), reversed(std::move(args.v))), checkDepth(args.d + 1)};
+}
+PMTm meta(Name m, PMTms args) {
+  return PMTm{mkMeta(std::move(m), reversed(std::move(args.v))), checkDepth(args.d + 1)};
+}
+PMTm op(Name f, const std::vector<PMTm>& args) {
+  Tms ts;
+  int d = 0;
+  for (const PMTm& a : args) {
+    ts.push_back(a.t);
+    d = std::max(d, a.d);
+  }
+  return PMTm{mkFun(std::move(f), std::move(ts)), checkDepth(d + 1)};
+}
+PMTm abs(Name x, const PMTm& body) {
+  return PMTm{mkAbs(std::move(x), body.t), checkDepth(body.d + 1)};
+}
+PMTms cons(PMTm t, PMTms ts) {
+  ts.d = std::max(ts.d, t.d);
+  ts.v.push_back(std::move(t.t));
+  return ts;
+}
+
 using P = GrammarParser;
 
 P::symbol_type yylex(Input& in) {
@@ -42,6 +67,15 @@ P::symbol_type yylex(Input& in) {
     in.startSent = true;
     switch (in.start) {
       case Start::Trs: return P::make_START_TRS();
+      case Start::RTm: return P::make_START_RTM();
+      case Start::RRules: return P::make_START_RRULES();
+      case Start::Tm: return P::make_START_TM();
+      case Start::Ty: return P::make_START_TY();
+      case Start::Decl: return P::make_START_DECL();
+      case Start::Decls: return P::make_START_DECLS();
+      case Start::Rule: return P::make_START_RULE();
+      case Start::NRule: return P::make_START_NRULE();
+      case Start::NRules: return P::make_START_NRULES();
     }
   }
   in.last = in.source.next();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "model/Types.h"
@@ -13,7 +14,12 @@
 namespace drim::grammar {
 
 // The start symbols; each is announced to the parser by its own start token.
-enum class Start { Trs };
+// Trs, RTm and RRules read the rule-file language, the others the native one.
+enum class Start { Trs, RTm, RRules, Tm, Ty, Decl, Decls, Rule, NRule, NRules };
+
+// The value of whichever start symbol was parsed.
+using Value = std::variant<std::monostate, RDecls, RTm, std::vector<RRule>, Tm, Ty, Decl, Sig,
+                           Rule, NRule, NRules>;
 
 // The parser's input: the start token, then the tokens of the source. The
 // last token handed out is kept, since a syntax error is reported from it.
@@ -24,14 +30,19 @@ struct Input {
   bool startSent = false;
   std::optional<Token> last;  // none: the end of the tokens
   int open = 0;               // brackets opened and not yet closed
-  RDecls result;
+  Value result;
 };
+
+// Parses the source from the given start symbol; a syntax error ends the run.
+Value runGrammar(Start start, TokenSource& src);
 
 // A term or type with the depth of its value, so that nesting is bounded
 // while it is built (deep values would overflow the stack later on).
 struct PTm { RTm t; int d = 0; };
 struct PTy { Ty t; int d = 0; };
 struct PTys { Tys v; int d = 0; };  // in reverse order
+struct PMTm { Tm t; int d = 0; };    // a meta-term of the native syntax
+struct PMTms { Tms v; int d = 0; };  // in reverse order
 
 // Ends the run when a value gets deeper than the reader allows.
 int checkDepth(int d);
@@ -48,5 +59,13 @@ PTm seq(const PTm& head, const PTm& rest);
 PTys cons(PTy t, PTys ts);
 PTy tyCon(std::string c, PTys args);
 PTy arrow(PTys args, const PTy& result);
+
+// Builders of the native meta-terms.
+PMTm var(Name x);
+PMTm fun(Name f, PMTms args);                    // args in reverse order
+PMTm meta(Name m, PMTms args);                   // args in reverse order
+PMTm op(Name f, const std::vector<PMTm>& args);  // an operator's term, args in order
+PMTm abs(Name x, const PMTm& body);
+PMTms cons(PMTm t, PMTms ts);
 
 }  // namespace drim::grammar

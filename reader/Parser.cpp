@@ -13,9 +13,11 @@ namespace {
 // At most this many tokens after the offending one are quoted in a syntax error.
 constexpr size_t kErrorContext = 10;
 
-RDecls runGrammar(grammar::Start start, TokenSource& src) {
-  grammar::Input in(start, src);
-  grammar::GrammarParser parser(in);
+}  // namespace
+
+grammar::Value grammar::runGrammar(Start start, TokenSource& src) {
+  Input in(start, src);
+  GrammarParser parser(in);
   if (parser.parse() == 0) return std::move(in.result);
   if (!in.last) parseError({});
   // Collecting the following tokens may meet a lexical error, which then wins.
@@ -27,8 +29,6 @@ RDecls runGrammar(grammar::Start start, TokenSource& src) {
   }
   parseError(rest);
 }
-
-}  // namespace
 
 std::optional<size_t> findstr(const std::string& pat, const std::string& s) {
   size_t i = s.find(pat);
@@ -68,7 +68,7 @@ RDecls parseTrs(const std::string& text) {
   Lexer lexer(prepared);
   LexerSource scanned(lexer);
   TransSource filtered(scanned);
-  return runGrammar(grammar::Start::Trs, filtered);
+  return std::get<RDecls>(grammar::runGrammar(grammar::Start::Trs, filtered));
 }
 
 }  // namespace drim

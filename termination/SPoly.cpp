@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <unordered_map>
 
 #include "model/Cells.h"
 #include "model/Print.h"
@@ -133,7 +134,35 @@ std::pair<SyEnv, Sy> mkxenv(SyRun& run, const Names& names) {
   return mkenv(names, [&] { return run.forall(); });
 }
 
-Sy polyTm2sy(const PolyTm& t, const SyEnv& env) {
+namespace {
+// Coefficients of nested symbols share their subexpressions; translating
+// each shared node once keeps the solver's formula as small as the polynomial.
+using ExpMemo = std::unordered_map<const ExpNode*, Sy>;
+
+Sy expTo(const Exp& e, const SyEnv& env, ExpMemo& memo) {
+  auto hit = memo.find(e.get());
+  if (hit != memo.end()) return hit->second;
+  Sy out = std::visit(
+      [&](const auto& n) -> Sy {
+        using T = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<T, ExpV>) {
+          return trustLookup(n.name, env, "exp2sy");
+        } else if constexpr (std::is_same_v<T, ExpC>) {
+          return syLit(n.n);
+        } else if constexpr (std::is_same_v<T, ExpAdd>) {
+          Sy a = expTo(n.a, env, memo);
+          return syAdd(a, expTo(n.b, env, memo));
+        } else {
+          Sy a = expTo(n.a, env, memo);
+          return syMul(a, expTo(n.b, env, memo));
+        }
+      },
+      e->v);
+  memo.emplace(e.get(), out);
+  return out;
+}
+
+Sy polyTmTo(const PolyTm& t, const SyEnv& env, ExpMemo& memo) {
   return std::visit(
       [&](const auto& n) -> Sy {
         using T = std::decay_t<decltype(n)>;
@@ -142,17 +171,17 @@ Sy polyTm2sy(const PolyTm& t, const SyEnv& env) {
         } else if constexpr (std::is_same_v<T, PTC>) {
           return syLit(n.n);
         } else if constexpr (std::is_same_v<T, PTK>) {
-          return exp2sy(n.e, env);
+          return expTo(n.e, env, memo);
         } else if constexpr (std::is_same_v<T, PTAdd>) {
-          Sy a = polyTm2sy(n.a, env);
-          return syAdd(a, polyTm2sy(n.b, env));
+          Sy a = polyTmTo(n.a, env, memo);
+          return syAdd(a, polyTmTo(n.b, env, memo));
         } else if constexpr (std::is_same_v<T, PTMul>) {
-          Sy a = polyTm2sy(n.a, env);
-          return syMul(a, polyTm2sy(n.b, env));
+          Sy a = polyTmTo(n.a, env, memo);
+          return syMul(a, polyTmTo(n.b, env, memo));
         } else {
           DRIM_ASSERT(n.k >= 0, "polyTm2sy: negative exponent " + std::to_string(n.k));
           // a * (a * (... * 1)), k factors of a
-          Sy base = polyTm2sy(n.a, env);
+          Sy base = polyTmTo(n.a, env, memo);
           Sy acc = syLit(1);
           for (Int i = 0; i < n.k; ++i) acc = syMul(base, acc);
           return acc;
@@ -160,24 +189,16 @@ Sy polyTm2sy(const PolyTm& t, const SyEnv& env) {
       },
       t->v);
 }
+}  // namespace
+
+Sy polyTm2sy(const PolyTm& t, const SyEnv& env) {
+  ExpMemo memo;
+  return polyTmTo(t, env, memo);
+}
 
 Sy exp2sy(const Exp& e, const SyEnv& env) {
-  return std::visit(
-      [&](const auto& n) -> Sy {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, ExpV>) {
-          return trustLookup(n.name, env, "exp2sy");
-        } else if constexpr (std::is_same_v<T, ExpC>) {
-          return syLit(n.n);
-        } else if constexpr (std::is_same_v<T, ExpAdd>) {
-          Sy a = exp2sy(n.a, env);
-          return syAdd(a, exp2sy(n.b, env));
-        } else {
-          Sy a = exp2sy(n.a, env);
-          return syMul(a, exp2sy(n.b, env));
-        }
-      },
-      e->v);
+  ExpMemo memo;
+  return expTo(e, env, memo);
 }
 
 Sy sand(const std::vector<Sy>& bs) { return syAnd(bs); }

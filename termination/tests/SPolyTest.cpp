@@ -211,6 +211,10 @@ TEST(SPoly, SolverTerms) {
   EXPECT_EQ(errorOf([&] { exp2sy(mkEV("a9"), all); }), "trustLookup: no \"a9\" in exp2sy");
   EXPECT_EQ(errorOf([&] { polyTm2sy(mkPK(mkEV("a9")), all); }), "trustLookup: no \"a9\" in exp2sy");
   EXPECT_EQ(syToSmtLib(sand({}), SyRun()), "(assert true)\n");
+  // a shared coefficient is translated once
+  Exp shared = mkEMul(mkEV("a0"), mkEV("a1"));
+  Sy twice = exp2sy(mkEAdd(shared, shared), all);
+  EXPECT_EQ(twice->kids[0].get(), twice->kids[1].get());
 }
 
 TEST(SPoly, TimeLimitIsPassedToTheSolver) {

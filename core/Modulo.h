@@ -1,0 +1,21 @@
+// Confluence modulo equational axioms by critical pairs, with a printed report.
+#pragma once
+
+#include <vector>
+
+#include "model/Types.h"
+
+namespace drim {
+
+std::vector<OVL> overlapsE(const NRules& rules, const NRules& axioms);  // rule-rule, then rule-axiom both ways
+std::vector<CP> cpairsE(const NRules& rules, const NRules& axioms);     // computeCP of each overlapsE, in order
+Result crimodE(int mode, const NRules& rules, const NRules& axioms);   // prints the report; the verdict
+Result crimod(const NRules& rules, const NRules& axioms);              // crimodE in picture mode 0, log mode kept
+Result crimodtex(const NRules& rules, const NRules& axioms);           // crimodE in picture mode 1, log mode kept
+Result cri(const NRules& rules);                                        // log mode 0, picture mode 0, no axioms
+Result wcr(const NRules& rules);                                        // the same as cri
+Result critex(const NRules& rules);                                     // log mode 1, picture mode 1, no axioms
+Result wcrtex(const NRules& rules);                                     // the same as critex
+Result ckWCR(const NRules& rules);                                      // log mode 2, picture mode 0, no axioms
+
+}  // namespace drim
