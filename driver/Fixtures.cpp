@@ -3,6 +3,7 @@
 
 #include "core/Simul.h"
 #include "core/Translate.h"
+#include "driver/ExplicitSubst.h"
 #include "driver/Loaders.h"
 #include "model/Utils.h"
 
@@ -92,6 +93,11 @@ const Selections& s7() {
 
 const Tm& s8() {
   static const Tm v = etaExpand(toSig(s6e()), F("f", {F("f", {M("Z"), M("U"), V("x")}), M("U")}));
+  return v;
+}
+
+const std::vector<std::pair<std::string, bool>>& tt2() {
+  static const std::vector<std::pair<std::string, bool>> v = dotrsdir(bindingCRS, tt2Dir);
   return v;
 }
 

@@ -1,6 +1,11 @@
 // Constant values for interactive testing, each computed when first used;
-// rus, s1, s2, s5, s5_, s6e and s7 read rule files relative to the working directory.
+// rus, s1, s2, s5, s5_, s6e, s7, s8 and tt2 read rule files relative to the
+// working directory.
 #pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Rewrite.h"
 #include "model/Types.h"
@@ -21,5 +26,8 @@ const Reduct& s5_();        // rewritePoss_ [] fhha with the third selection of 
 const RDecls& s6e();        // the sections of "hor/sttrs/Applicative_05__Ex6_11.trs"
 const Selections& s7();     // genMatched selectOnePoss on s6 under toDRIM of s6e
 const Tm& s8();             // etaExpand under toSig s6e of f(f(Z, U, x), U)
+// The directory that tt2 scans.
+inline const std::string tt2Dir = "hor/sttrs";
+const std::vector<std::pair<std::string, bool>>& tt2();  // dotrsdir bindingCRS of tt2Dir
 
 }  // namespace drim::fixtures

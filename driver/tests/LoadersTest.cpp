@@ -1,0 +1,192 @@
+// Loaders, directory converters, rule searches, utilities and fixtures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "driver/Com.h"
+#include "driver/Fixtures.h"
+#include "driver/Loaders.h"
+#include "driver/Process.h"
+#include "model/Cells.h"
+#include "model/Print.h"
+#include "model/Utils.h"
+
+using namespace drim;
+
+namespace {
+Tm V(const Name& x) { return mkV(x); }
+Tm F(const Name& f, Tms ts = {}) { return mkFun(f, std::move(ts)); }
+Tm M(const Name& m, Tms ts = {}) { return mkMeta(m, std::move(ts)); }
+Tm L(const Name& x, Tm b) { return mkAbs(x, std::move(b)); }
+NRule R(const Name& l, Tm a, Tm b) { return NRule{l, Rule{std::move(a), std::move(b)}}; }
+
+// Runs inside a fresh directory and returns to the old one.
+class InDir {
+ public:
+  InDir() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
+  ~InDir() { std::filesystem::current_path(old_); }
+
+ private:
+  TempDir dir_;
+  std::filesystem::path old_;
+};
+
+const char* const fText = "(FUN\n  f : o -> o\n  g : o -> o\n)\n(VAR\n  X : o\n)\n(RULES\n  f(X) -> g(X)\n)\n";
+}  // namespace
+
+TEST(Loaders, RuleFiles) {
+  InDir d;
+  writeFileText("a.trs", fText);
+  const RDecls ds = loadtrs("a.trs");
+  ASSERT_EQ(ds.size(), 3u);
+  auto [rules, sig] = loadTRSasDRIM("a.trs");
+  EXPECT_EQ(showRules(rules), "(1)  f(X) => g(X)\n");
+  EXPECT_EQ(sig.size(), 2u);
+  EXPECT_THROW(loadtrs("none.trs"), Error);
+  writeFileText("bad.trs", "(RULES f(X) -> \n");
+  EXPECT_THROW(loadtrs("bad.trs"), Error);
+}
+
+TEST(Loaders, PtrsTextHasItsSymbolsReplaced) {
+  InDir d;
+  writeFileText("p.ptrs", "a + b * c / d ! e\n");
+  EXPECT_EQ(loadptrs("p.ptrs"), "a xplus b xtimes c xdiv d bang e\n");
+  EXPECT_EQ(safeloadptrs("p.ptrs"), loadptrs("p.ptrs"));
+  EXPECT_THROW(loadptrs("none.ptrs"), Error);
+}
+
+TEST(Loaders, Dotrsdir) {
+  InDir d;
+  std::filesystem::create_directory("empty");
+  writeFileText("empty/x.ptrs", "");
+  auto none = dotrsdir([](const NRules& rs, const Sig&) { return rs.size(); }, "empty");
+  EXPECT_TRUE(none.empty());
+  std::filesystem::create_directory("dir");
+  writeFileText("dir/one.trs", fText);
+  writeFileText("dir/two.v1.trs", fText);
+  writeFileText("dir/notes.txt", "x");
+  std::filesystem::create_directory("dir/sub.d");
+  auto got = dotrsdir([](const NRules& rs, const Sig& s) { return rs.size() + 10 * s.size(); }, "dir");
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, size_t>>{{"one", 21}, {"two.v1", 21}}));
+  EXPECT_THROW(dotrsdir([](const NRules&, const Sig&) { return 0; }, "missing"), Error);
+}
+
+TEST(Loaders, PtrsDirectoryToRuleFiles) {
+  InDir d;
+  std::filesystem::create_directories("in");
+  std::filesystem::create_directories("out");
+  writeFileText("in/p1.ptrs", "(VAR\nx\n)\n(RULES\na + x -> x\n)\n");
+  writeFileText("in/other.trs", "not read");
+  testing::internal::CaptureStdout();
+  ptrs2xtrsDir("in", "out");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Written in out/p1.trs\n");
+  EXPECT_EQ(readFileText("out/p1.trs"), "(VAR\n  x\n)\n(RULES\n  a xplus x -> x\n)\n");
+  EXPECT_FALSE(std::filesystem::exists("out/other.trs"));
+}
+
+TEST(Loaders, LdWrReplacesTheOutputFile) {
+  InDir d;
+  std::filesystem::create_directories("in");
+  std::filesystem::create_directories("out");
+  writeFileText("in/q.ptrs", "(RULES\na -> b\nb -> c\n)\n");
+  writeFileText("out/q.trs", "old");
+  testing::internal::CaptureStdout();
+  ld_wr("in", "out", "q.ptrs");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Written in out/q.trs\n");
+  EXPECT_EQ(readFileText("out/q.trs"), "(RULES\n  a -> b,\n  b -> c\n)\n");
+  EXPECT_THROW(ld_wr("in", "out", "none.ptrs"), Error);
+}
+
+TEST(Loaders, LhsMatRhs) {
+  const Tm fgX = F("f", {F("g", {M("X")})});
+  const std::vector<std::pair<NRules, std::vector<Name>>> cases{
+      {{R("1", fgX, F("h", {F("f", {F("g", {F("a")})})}))}, {"1"}},
+      {{R("1", fgX, F("h", {F("g", {F("a")})}))}, {}},
+      // A ground left side matches with the empty substitution: not counted.
+      {{R("1", F("f", {F("a")}), F("h", {F("f", {F("a")})}))}, {}},
+      // The right side itself is not a proper subterm.
+      {{R("1", fgX, F("f", {F("g", {F("b")})}))}, {}},
+      // Every matching subterm counts, in order, over all rules.
+      {{R("1", F("c"), F("c")), R("2", fgX, F("k", {F("f", {F("g", {V("x")})}), F("f", {F("g", {F("f", {F("g", {M("Y")})})})})})),
+        R("3", F("s", {M("X")}), F("s", {F("s", {M("X")})}))},
+       {"2", "2", "2", "3"}},
+  };
+  for (const auto& [rs, labels] : cases) EXPECT_EQ(lhsMatRhs(rs), labels);
+}
+
+TEST(Loaders, Diff) {
+  using AL = std::vector<std::pair<int, std::string>>;
+  using D = std::vector<std::tuple<int, std::string, std::string>>;
+  EXPECT_EQ(diff(AL{{1, "a"}, {2, "b"}}, AL{{1, "a"}, {2, "c"}}), (D{{2, "b", "c"}}));
+  EXPECT_EQ(diff(AL{{1, "a"}, {2, "b"}}, AL{{3, "a"}, {2, "c"}}), D{});
+  EXPECT_EQ(diff(AL{{1, "a"}, {2, "b"}, {3, "x"}}, AL{{1, "z"}, {4, "b"}, {3, "y"}}), (D{{1, "a", "z"}}));
+  EXPECT_EQ(diff(AL{{1, "a"}, {2, "b"}}, AL{{1, "b"}}), (D{{1, "a", "b"}}));
+  EXPECT_EQ(diff(AL{}, AL{{1, "b"}}), D{});
+}
+
+TEST(Loaders, FailMarks) {
+  EXPECT_FALSE(hasFail(MSubst{}));
+  EXPECT_TRUE(noFail(MSubst{{"X", V("a")}}));
+  EXPECT_TRUE(hasFail(MSubst{{"X", V("a")}, {"FAIL", V("clash")}}));
+  EXPECT_FALSE(noFail(MSubst{{"FAIL", V("clash")}}));
+  EXPECT_TRUE(hasFail(LSubst{{"FAIL", mkO("clash")}}));
+  EXPECT_TRUE(noFail(LSubst{{"%FLEX1", mkO("x")}}));
+}
+
+TEST(Loaders, AbsAndFreshNames) {
+  const Tm t = F("f", {V("x"), V("y")});
+  EXPECT_EQ(showTm(abs({"x", "y"}, t)), "x.y.f(x,y)");
+  EXPECT_EQ(abs({"x", "y"}, t), L("x", L("y", t)));
+  EXPECT_EQ(abs({}, t).get(), t.get());
+  xxSetCounter(41);
+  EXPECT_EQ(xxNewVar("x"), "x42");
+  xxSetCounter(99);
+  EXPECT_EQ(xxNewVar("H"), "H0");
+}
+
+TEST(Loaders, ShellPrograms) {
+  InDir d;
+  writeFileText("a b;c", "text\n");
+  testing::internal::CaptureStdout();
+  cat("a b;c");
+  lss("a b;c");
+  cat("none");  // its failure is ignored
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "text\na b;c\n");
+  testing::internal::CaptureStdout();
+  pwd();
+  const std::string here = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(here, std::filesystem::current_path().string() + "\n");
+  testing::internal::CaptureStdout();
+  ls();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "a b;c\n");
+}
+
+TEST(Fixtures, ConstantTerms) {
+  using namespace drim::fixtures;
+  EXPECT_EQ(showTm(bot()), "bot");
+  EXPECT_EQ(showTm(fhha()), "f(h(h(a)))");
+  EXPECT_EQ(showTm(s6()), "f(x.f(xd7.g(f(z2.H5,z2.H2),xd7),H5),z1.H2)");
+  EXPECT_EQ(&bot(), &bot());
+  EXPECT_EQ(sig().size(), 2u);
+  EXPECT_EQ(showRules(re()),
+            "(1)  app(abs(x.T[x]),S) => T[S]\n"
+            "(2)  app(abs(y.abs(x.M[y,x])),S) => abs(x.app(abs(y.M[y,x]),S))\n"
+            "(3)  app(app(abs(x.T[x]),S),U) => app(abs(x.app(T[x],U)),S)\n");
+  // The stored match is ignored: the rule is matched again at [1].
+  EXPECT_EQ(showTm(s3().first), "f(h'(h(a)))");
+  EXPECT_EQ(s3().second, std::vector<Name>{"3"});
+}
+
+TEST(Fixtures, RewritingOnARuleFile) {
+  using namespace drim::fixtures;
+  InDir d;
+  std::filesystem::create_directory("ex");
+  writeFileText("ex/454.trs", "(FUN\n  f : o -> o\n  h : o -> o\n  k : o -> o\n)\n(VAR\n  X : o\n)\n(RULES\n  h(X) -> k(X)\n)\n");
+  EXPECT_EQ(showRules(rus()), "(1)  h(X) => k(X)\n");
+  ASSERT_EQ(s1().size(), 3u);
+  ASSERT_EQ(s2().size(), 3u);
+  EXPECT_EQ(s5(), s5_());
+  EXPECT_EQ(s5().first, nth(s2(), 3));
+}
