@@ -61,4 +61,6 @@ bool isMetaAppTmR(const Tm& t);  // isMetaAppTm, or an application of "ap"
 bool noMetaApp(const NRule& r);  // no such subterm on either side
 bool bindingCRS(const NRules& rs, const Sig& sig);  // every rule passes noMetaApp (sig unused)
 
+std::string snMark(Result v);  // "#SN!", "#Not SN.." or "#No idea.."
+
 }  // namespace drim
