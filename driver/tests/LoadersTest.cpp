@@ -190,3 +190,29 @@ TEST(Fixtures, RewritingOnARuleFile) {
   EXPECT_EQ(s5(), s5_());
   EXPECT_EQ(s5().first, nth(s2(), 3));
 }
+
+namespace {
+// A stand-in stylesheet: every XML problem becomes the same processor text.
+const char* const stylesheet =
+    "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+    "<xsl:output method=\"text\"/>\n"
+    "<xsl:template match=\"/\">(FUN\nf : o -> o\ng : o -> o\n)\n(VAR\nX : o\n)\n(RULES\n"
+    "<xsl:value-of select=\"/problem/rule\"/>\n)\n</xsl:template>\n"
+    "</xsl:stylesheet>\n";
+}  // namespace
+
+TEST(Loaders, XmlDirectoryToRuleFiles) {
+  InDir d;
+  writeFileText("xtc2tpdb-hor.xsl", stylesheet);
+  std::filesystem::create_directories("in");
+  std::filesystem::create_directories("out");
+  writeFileText("in/p.xml", "<problem><rule>f(g(X)) -> g(f(g(f(g(X)))))</rule></problem>");
+  writeFileText("in/p.ptrs", "not read");
+  testing::internal::CaptureStdout();
+  xml2xtrsDir("in", "out");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Written in out/p.trs\n");
+  EXPECT_EQ(readFileText("out/p.trs"),
+            "(FUN\n  f : o -> o\n  g : o -> o\n)\n(VAR\n  X : o\n)\n(RULES\n  f(g(X)) -> g(f(g(f(g(X)))))\n)\n");
+  using Q = std::vector<std::tuple<Name, std::string, std::string, std::string>>;
+  EXPECT_EQ(my("in/p.xml"), (Q{{"1", "f(g(X))", "f(g(f(g(X))))", "X|-> f(g(X))"}, {"1", "f(g(X))", "f(g(X))", "X|-> X"}}));
+}
