@@ -1,13 +1,56 @@
 // Polynomial-only termination drivers.
 #include "driver/PolyDriver.h"
 
+#include <iostream>
+
+#include "core/Translate.h"
+#include "driver/Afsm.h"
+#include "driver/ExplicitSubst.h"
+#include "driver/Loaders.h"
+#include "model/Cells.h"
+#include "model/CtorText.h"
+#include "model/PrintTy.h"
+#include "termination/SPoly.h"
+
 namespace drim {
 
-std::string ckSNb(int /*logMode*/, const NRules& /*rs*/, const Sig& /*sig*/) { throw Error("ckSNb not built yet"); }
-std::pair<Result, std::string> funSNb(int /*logMode*/, const NRules& /*rs*/, const Sig& /*sig*/) { throw Error("funSNb not built yet"); }
-std::string ckSNtrsB(const RDecls& /*ds*/) { throw Error("ckSNtrsB not built yet"); }
-void bsn(const NRules& /*rs*/, const Sig& /*sig*/) { throw Error("bsn not built yet"); }
-void snbtrs(const std::string& /*path*/) { throw Error("snbtrs not built yet"); }
-void good(const std::string& /*dir*/) { throw Error("good not built yet"); }
+std::pair<Result, std::string> funSNb(int logMode, const NRules& rs, const Sig& sig) {
+  // The mode is set first: the query's traces follow it.
+  xxSetLogMode(logMode);
+  return satisfyWithLog(mkqB({}, rs, sig)).first;
+}
+
+std::string ckSNb(int logMode, const NRules& rs, const Sig& sig) {
+  const auto [v, a] = funSNb(logMode, rs, sig);
+  std::string text = ctorText(v);
+  text += "\n\n******** Signature ********\n";
+  for (const Decl& d : sig) text += showDeclAFSM(d);
+  text += showRulesAxs(rs, {});
+  if (!a.empty()) {
+    text += "******** Termination model ********\n";
+    text += a;
+    text += "\n";
+    text += snMark(v);
+  }
+  return text;
+}
+
+std::string ckSNtrsB(const RDecls& ds) { return ckSNb(2, toDRIM(ds), sigDRIM(ds)); }
+
+void bsn(const NRules& rs, const Sig& sig) { std::cout << ckSNb(0, rs, sig) << "\n"; }
+
+void snbtrs(const std::string& path) {
+  const RDecls ds = loadtrs(path);
+  std::string text(52, '-');
+  text += path;
+  text += "\n";
+  text += ckSNb(0, toDRIM(ds), sigDRIM(ds));
+  std::cout << text << "\n";
+}
+
+void good(const std::string& dir) {
+  for (const auto& [name, binding] : dotrsdir(bindingCRS, dir))
+    if (binding) snbtrs(dir + "/" + name + ".trs");
+}
 
 }  // namespace drim

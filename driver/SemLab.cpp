@@ -1,19 +1,153 @@
 // Higher-order semantic labelling.
 #include "driver/SemLab.h"
 
+#include <iostream>
+
+#include "core/ApForm.h"
+#include "core/SchemaCheck.h"
+#include "driver/Afsm.h"
+#include "driver/SnDriver.h"
+#include "model/Print.h"
+#include "model/PrintTy.h"
+#include "model/Typing.h"
+#include "termination/Poly.h"
+#include "termination/SPoly.h"
+
 namespace drim {
 
-Name labelling(const Name& /*f*/) { throw Error("labelling not built yet"); }
-bool funHeaded(const Tm& /*t*/) { throw Error("funHeaded not built yet"); }
-Tm xxHSLpi(const std::string& /*caller*/, const Tms& /*ts*/) { throw Error("xxHSLpi not built yet"); }
-Tm xxFirstArg(const Tm& /*t*/) { throw Error("xxFirstArg not built yet"); }
-Name pickName(const Tm& /*t*/) { throw Error("pickName not built yet"); }
-SeaResult sea(const Name& /*f*/, const Tm& /*t*/) { throw Error("sea not built yet"); }
-SearchResult search(const Name& /*f*/, const Tm& /*t*/) { throw Error("search not built yet"); }
-std::tuple<NRule, NRule, Decl> pickKeyPair(const Name& /*label*/, const NRules& /*rs*/, const Sig& /*sig*/) { throw Error("pickKeyPair not built yet"); }
-bool isHSLpossible(const NRules& /*rs*/, const Sig& /*sig*/) { throw Error("isHSLpossible not built yet"); }
-std::tuple<Result, std::string, NRules> hsl_(const NRules& /*rs*/, const Sig& /*sig*/) { throw Error("hsl_ not built yet"); }
-std::tuple<Result, std::string, NRules> hsl(const NRules& /*rs*/, const Sig& /*sig*/) { throw Error("hsl not built yet"); }
-Names funSyms(const NRules& /*rs*/) { throw Error("funSyms not built yet"); }
+namespace {
+
+constexpr int kMaxDepth = 10000;
+
+Tm walk(const Name& f, const Tm& t, std::optional<Tms>& latest, int depth) {
+  if (depth > kMaxDepth)
+    throw Error("sea: term nested more than " + std::to_string(kMaxDepth) + " levels deep");
+  auto args = [&](const Tms& ts) {
+    Tms out;
+    out.reserve(ts.size());
+    for (const Tm& u : ts) out.push_back(walk(f, u, latest, depth + 1));
+    return out;
+  };
+  if (std::holds_alternative<TmV>(t->v)) return t;
+  if (const auto* a = std::get_if<TmFun>(&t->v)) {
+    if (a->f == f) {
+      latest = a->args;
+      return mkFun(labelling(f), a->args);
+    }
+    Tms out = args(a->args);
+    return out == a->args ? t : mkFun(a->f, std::move(out));
+  }
+  if (const auto* a = std::get_if<TmAbs>(&t->v)) {
+    Tm body = walk(f, a->body, latest, depth + 1);
+    return body == a->body ? t : mkAbs(a->x, std::move(body));
+  }
+  if (const auto* m = std::get_if<TmMeta>(&t->v)) {
+    Tms out = args(m->args);
+    return out == m->args ? t : mkMeta(m->m, std::move(out));
+  }
+  throw Error("sea: a postponed flex-flex pair");
+}
+
+// The first label that fails the General Schema check.
+Name firstFailed(const NRules& rs, const Sig& sig) {
+  const GSTriple gs = generalSchema(rs, sig);
+  const std::vector<Name>& failed = gs.failed.get();
+  DRIM_ASSERT(!failed.empty(), "head: empty list (the General Schema check fails no rule)");
+  return failed.front();
+}
+
+}  // namespace
+
+Tm SearchResult::key() const { return latest ? xxHSLpi("sea", *latest) : mkV("BOT"); }
+
+Name labelling(const Name& f) { return f + "%"; }
+
+bool funHeaded(const Tm& t) { return std::holds_alternative<TmFun>(t->v); }
+
+Tm xxHSLpi(const std::string& caller, const Tms& ts) {
+  if (ts.empty()) throw Error("xxHSLpi is called with " + caller);
+  for (const Tm& t : ts)
+    if (funHeaded(t)) return t;
+  return mkV("bot");
+}
+
+Tm xxFirstArg(const Tm& t) {
+  const auto* f = std::get_if<TmFun>(&t->v);
+  if (!f) throw Error("xxFirstArg: not a function application: " + showTm(t));
+  return xxHSLpi("xxFirstArg", f->args);
+}
+
+Name pickName(const Tm& t) {
+  const Tm* cur = &t;
+  while (const auto* a = std::get_if<TmAbs>(&(*cur)->v)) cur = &a->body;
+  if (const auto* v = std::get_if<TmV>(&(*cur)->v)) return v->name;
+  if (const auto* f = std::get_if<TmFun>(&(*cur)->v)) return f->f;
+  if (const auto* m = std::get_if<TmMeta>(&(*cur)->v)) {
+    if (m->args.empty()) return m->m;
+    throw Error("pickName: " + showTm(*cur));
+  }
+  throw Error("pickName: a postponed flex-flex pair");
+}
+
+SeaResult sea(const Name& f, const Tm& t) {
+  SeaResult r{t, std::nullopt};
+  r.term = walk(f, t, r.latest, 0);
+  return r;
+}
+
+SearchResult search(const Name& f, const Tm& t) {
+  SeaResult s = sea(f, t);
+  return SearchResult{std::move(s.term), std::move(s.latest)};
+}
+
+std::tuple<NRule, NRule, Decl> pickKeyPair(const Name& label, const NRules& rs, const Sig& sig) {
+  const NRule r = pickNRule(label, rs);
+  const auto* l = std::get_if<TmFun>(&r.rule.lhs->v);
+  if (!l || !funHeaded(r.rule.rhs)) return {r, r, Decl{"bot", mkB("bot")}};
+  const SearchResult s = search(l->f, r.rule.rhs);
+  NRule labelled{label + "L", Rule{r.rule.lhs, s.term}};
+  std::cerr << "\nKey rule=" << label << "\n";
+  const Tm k = s.key();
+  const Tm keyLhs = l->args.empty() ? mkFun(l->f, {}) : stripBinders_(xxHSLpi("pickKeyPair", l->args));
+  NRule key{label + "/" + pickName(k), Rule{keyLhs, k}};
+  return {std::move(key), std::move(labelled), Decl{labelling(l->f), typeOf(l->f, sig)}};
+}
+
+bool isHSLpossible(const NRules& rs, const Sig& sig) {
+  const NRule r = pickNRule(firstFailed(rs, sig), rs);
+  return funHeaded(r.rule.lhs) && funHeaded(r.rule.rhs);
+}
+
+std::tuple<Result, std::string, NRules> hsl_(const NRules& rs, const Sig& sig) {
+  const Name l0 = firstFailed(rs, sig);
+  const auto [key, labelled, decl] = pickKeyPair(l0, rs, sig);
+  const auto answer = satisfyWithLog(mkq(rs, {key}, sig)).first;
+  if (answer.first != Result::YES) return {answer.first, answer.second, rs};
+  NRules nrules = replaceNRule(l0, labelled, rs);
+  Sig nsig = sig;
+  nsig.push_back(decl);
+  const GSTriple gs = generalSchema(nrules, nsig);
+  std::string text = "******** Higher-order semantic labelling ********\n";
+  text += "---- Calculating weak model with key decreasingness..\n";
+  text += answer.second;
+  text += "\n\n---- Checking GS with HO semantic labelled ruless..\n";
+  text += gs.text;
+  text += "\n";
+  return {bool2result(gs.verdict), std::move(text), std::move(nrules)};
+}
+
+std::tuple<Result, std::string, NRules> hsl(const NRules& rs, const Sig& sig) {
+  if (isHSLpossible(rs, sig)) return hsl_(rs, sig);
+  return {Result::MAYBE, "", rs};
+}
+
+Names funSyms(const NRules& rs) {
+  Names all;
+  for (const NRule& r : rs) {
+    Names fs = funsRule(r);
+    all.insert(all.end(), fs.begin(), fs.end());
+  }
+  return nub_(all);
+}
 
 }  // namespace drim
