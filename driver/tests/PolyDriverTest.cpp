@@ -1,0 +1,141 @@
+// Termination by polynomial interpretations alone: answer texts, log mode,
+// rule files and directories of them.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "driver/PolyDriver.h"
+#include "model/Cells.h"
+#include "reader/Parser.h"
+
+using namespace drim;
+namespace fs = std::filesystem;
+
+namespace {
+
+Ty o() { return mkB("o"); }
+Ty arr(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
+Tm f(const char* g, Tms as = {}) { return mkFun(g, std::move(as)); }
+Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
+NRule rule(const char* lab, Tm l, Tm r) { return NRule{lab, Rule{std::move(l), std::move(r)}}; }
+
+struct LogMode {
+  int old;
+  LogMode() : old(xxGetLogMode()) {}
+  ~LogMode() { xxSetLogMode(old); }
+};
+
+struct TempDir {
+  fs::path path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "polydriverXXXXXX").string();
+    DRIM_ASSERT(mkdtemp(tmpl.data()) != nullptr, "mkdtemp failed");
+    path = tmpl;
+  }
+  ~TempDir() { fs::remove_all(path); }
+  void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
+};
+
+// Standard output and standard error of an action.
+std::pair<std::string, std::string> captured(const std::function<void()>& act) {
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  act();
+  std::string err = testing::internal::GetCapturedStderr();
+  return {testing::internal::GetCapturedStdout(), err};
+}
+
+const Sig sigF{{"f", arr({o()}, o())}, {"c", o()}};
+const NRule shrink = rule("1", f("f", {m("X")}), m("X"));
+const NRule loop = rule("1", f("f", {m("X")}), f("f", {m("X")}));
+
+const char* kShrinkFile = "(FUN f : o -> o c : o)\n(VAR X : o)\n(RULES f(X) -> X)\n";
+const char* kLoopFile = "(FUN f : o -> o)\n(VAR X : o)\n(RULES f(X) -> f(X))\n";
+
+// The values a0=.. of the model, masked: they are the solver's choice.
+std::string masked(std::string s) {
+  const std::string head = "#Satisfiable with the values\n";
+  size_t at = s.find(head);
+  if (at == std::string::npos) return s;
+  at += head.size();
+  size_t end = s.find('\n', at);
+  return s.replace(at, end - at, "VALUES");
+}
+
+}  // namespace
+
+TEST(PolyDriver, ProvedAnswerText) {
+  LogMode keep;
+  std::string text;
+  auto io = captured([&] { text = ckSNb(2, {shrink}, sigF); });
+  EXPECT_EQ(xxGetLogMode(), 2);
+  EXPECT_EQ(masked(text),
+            "YES\n\n******** Signature ********\n"
+            "f : o -> o\nc : o\n"
+            "******** Computation rules ********\n(1)  f(X) => X\n"
+            "******** Termination model ********\n#Satisfiable with the values\nVALUES\n#SN!");
+  EXPECT_EQ(io.first, "");
+  EXPECT_NE(io.second.find("X|- [[f(X)]]= a0x+a1 > 1x =[[X]]\n\n"), std::string::npos) << io.second;
+}
+
+TEST(PolyDriver, UnprovedAnswer) {
+  LogMode keep;
+  std::pair<Result, std::string> r;
+  captured([&] { r = funSNb(1, {loop}, sigF); });
+  EXPECT_EQ(xxGetLogMode(), 1);
+  EXPECT_EQ(r.first, Result::MAYBE);
+  EXPECT_EQ(r.second, "Unsatisfiable");
+  std::string text;
+  captured([&] { text = ckSNb(2, {loop}, sigF); });
+  EXPECT_EQ(text.rfind("MAYBE\n\n******** Signature ********\n", 0), 0u);
+  const std::string tail = "\n******** Termination model ********\nUnsatisfiable\n#No idea..";
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+}
+
+TEST(PolyDriver, FileWithoutRules) {
+  LogMode keep;
+  std::string text;
+  captured([&] { text = ckSNtrsB(parseTrs("(FUN c : o)\n")); });
+  EXPECT_EQ(masked(text),
+            "YES\n\n******** Signature ********\nc : o\n"
+            "******** Computation rules ********\n"
+            "******** Termination model ********\n#Satisfiable with the values\nVALUES\n#SN!");
+}
+
+TEST(PolyDriver, PrintedAnswers) {
+  LogMode keep;
+  TempDir dir;
+  dir.write("a.trs", kShrinkFile);
+  const std::string path = (dir.path / "a.trs").string();
+  auto io = captured([&] { snbtrs(path); });
+  EXPECT_EQ(xxGetLogMode(), 0);
+  const std::string head = std::string(52, '-') + path + "\nYES\n\n******** Signature ********\n";
+  EXPECT_EQ(io.first.substr(0, head.size()), head);
+  EXPECT_EQ(io.first.substr(io.first.size() - 6), "\n#SN!\n");
+  auto io2 = captured([&] { bsn({shrink}, sigF); });
+  EXPECT_EQ(io2.first.rfind("YES\n\n", 0), 0u);
+  EXPECT_EQ(io2.first.substr(io2.first.size() - 6), "\n#SN!\n");
+}
+
+TEST(PolyDriver, DirectoryOfBindingSystems) {
+  LogMode keep;
+  TempDir dir;
+  dir.write("loop.trs", kLoopFile);
+  dir.write("shrink.trs", kShrinkFile);
+  dir.write("notes.txt", kShrinkFile);
+  // A right side applying a meta-variable to a non-variable is no binding system.
+  dir.write("app.trs", "(FUN f : (o -> o) -> o c : o)\n(VAR F : o -> o)\n(RULES f(F) -> F(c))\n");
+  auto io = captured([&] { good(dir.path.string()); });
+  const std::string sep(52, '-');
+  EXPECT_NE(io.first.find(sep + (dir.path / "shrink.trs").string() + "\nYES\n"), std::string::npos) << io.first;
+  EXPECT_NE(io.first.find(sep + (dir.path / "loop.trs").string() + "\nMAYBE\n"), std::string::npos) << io.first;
+  EXPECT_EQ(io.first.find("app.trs"), std::string::npos);
+  EXPECT_EQ(io.first.find("notes"), std::string::npos);
+
+  TempDir none;
+  none.write("app.trs", "(FUN f : (o -> o) -> o c : o)\n(VAR F : o -> o)\n(RULES f(F) -> F(c))\n");
+  EXPECT_EQ(captured([&] { good(none.path.string()); }).first, "");
+}
