@@ -173,3 +173,10 @@ TEST(SemLab, LabelledSystemPassesTheSchema) {
   EXPECT_EQ(text.substr(text.size() - 6), "\n#SN!\n");
   EXPECT_EQ(text.find("<sy expr>"), std::string::npos);
 }
+
+TEST(SemLab, AcceptedSystemHasNoFailedRule) {
+  LogMode mode(2);
+  const NRules rs{rule("1", f("f", {f("c", {m("X")})}), m("X"))};
+  EXPECT_NE(errorOf([&] { isHSLpossible(rs, sig); }), "no error");
+  EXPECT_NE(errorOf([&] { hsl(rs, sig); }), "no error");
+}
