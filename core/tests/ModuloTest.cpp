@@ -71,5 +71,87 @@ TEST_F(ModuloTest, JoinableModuloAxiomsReport) {
   EXPECT_EQ(verdict, Result::YES);
 }
 
+TEST_F(ModuloTest, NonLinearRulesAreRefusedOnlyWithAxioms) {
+  const NRules nonLinear{rule("1", f("f", {m("M"), m("M")}), m("M"))};
+  const NRules ab{rule("A", c("a"), c("b"))};
+  const auto [refused, v1] = report([&] { return crimodE(2, nonLinear, ab); });
+  EXPECT_EQ(refused,
+            "******** Computation rules ********\n(1)  f(M,M) => M\n\n"
+            "******** Equational axioms ********\n(A)  a => b\n"
+            "*Computation rules must be linear for checking CR modulo.\n");
+  EXPECT_EQ(v1, Result::MAYBE);
+  // Without axioms the check runs: no overlap, no picture, no " modulo E".
+  const auto [ran, v2] = report([&] { return crimodE(2, nonLinear, {}); });
+  EXPECT_EQ(ran, "******** Computation rules ********\n(1)  f(M,M) => M\n#Joinable! (Total 0 CPs)\n");
+  EXPECT_EQ(v2, Result::YES);
+  // A non-linear right side is refused too.
+  const NRules dup{rule("1", f("f", {m("M")}), f("g", {m("M"), m("M")}))};
+  EXPECT_EQ(report([&] { return crimodE(2, dup, ab); }).second, Result::MAYBE);
+}
+
+TEST_F(ModuloTest, CountsPairsNotShownEqual) {
+  // f(a) => g(a) joins both pairs with A; of the root pairs of h, k and m two differ.
+  const NRules rs{rule("1", f("f", {c("a")}), f("g", {c("a")})),
+                  rule("2", f("h", {c("a")}), c("c")), rule("3", f("h", {m("X")}), c("d")),
+                  rule("4", f("k", {c("a")}), c("c")), rule("5", f("k", {m("X")}), c("c")),
+                  rule("6", f("m", {c("a")}), c("c")), rule("7", f("m", {m("X")}), c("d"))};
+  const auto [out, verdict] = report([&] { return crimodE(2, rs, axiomA()); });
+  const std::string summary = "#NON 2 joinable modulo E... (Total 5 CPs)\n";
+  ASSERT_GE(out.size(), summary.size());
+  EXPECT_EQ(out.substr(out.size() - summary.size()), summary);
+  EXPECT_EQ(verdict, Result::NO);
+}
+
+TEST_F(ModuloTest, AbandonedNormalisationGivesMaybe) {
+  const NRules loop{rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), f("g", {c("a")}))};
+  const auto [out, verdict] = report([&] { return crimodE(2, loop, {}); });
+  EXPECT_EQ(out,
+            "******** Computation rules ********\n(1)  f(a) => b\n(2)  a => g(a)\n"
+            "1: Overlap (1)-(2)--- " + std::string(50, '-') + "\n   L: f(|a|) => b\n   R: a => g(a)\n" +
+                std::string(36, ' ') + "f(a)\n" + std::string(29, ' ') + "b <-(1)-/\\-(2)-> f(g(a))\n"
+                "  *NO HOPE*\n#NON 1 joinable... (Total 1 CPs)\n");
+  EXPECT_EQ(verdict, Result::MAYBE);
+}
+
+// The wrappers without axioms: the log mode each sets and the picture mode each prints in.
+TEST_F(ModuloTest, WrappersSetTheirModes) {
+  const NRules rs{rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c"))};
+  const std::string rules = "******** Computation rules ********\n(1)  f(a) => b\n(2)  a => c\n";
+  const std::string tail = "\n   R: a => c\n";
+  const std::string summary = "#NON 1 joinable... (Total 1 CPs)\n";
+  const std::string blanks(26, ' ');
+  const std::string terminal =
+      rules + "\x1b[1m1\x1b[0m: \x1b[1mOverlap \x1b[0m(1)-(2)--- " + std::string(49, '-') +
+      "\n   L: f(\x1b[34ma\x1b[0m) => b" + tail + std::string(32, ' ') + "\x1b[1mf(a)\x1b[0m\n" + blanks +
+      "b <-(1)-/\\-(2)-> f(c)\n" + blanks + "---> b\x1b[31m =#= \x1b[0mf(c) <---\n" + summary;
+  const std::string tex = rules + "1: Overlap (1)-(2)--- " + std::string(50, '-') + "\n   L: f(\\h{a}) => b" + tail +
+                          std::string(33, ' ') + "\\rbox{f(a)}\n" + blanks + "b <-(1)-$\\jo$-(2)-> f(c)\n" + blanks +
+                          "---> b =#= f(c) <---\n" + summary;
+  const std::string plain = rules + "1: Overlap (1)-(2)--- " + std::string(50, '-') + "\n   L: f(|a|) => b" + tail +
+                            std::string(36, ' ') + "f(a)\n" + blanks + "b <-(1)-/\\-(2)-> f(c)\n" + blanks +
+                            "---> b =#= f(c) <---\n" + summary;
+  struct Case {
+    Result (*run)(const NRules&);
+    int logMode;
+    std::string text;
+  };
+  const std::vector<Case> cases{{cri, 0, terminal}, {wcr, 0, terminal}, {critex, 1, tex},
+                                {wcrtex, 1, tex},   {ckWCR, 2, plain}};
+  for (const Case& k : cases) {
+    xxSetLogMode(k.logMode == 2 ? 0 : 2);
+    const auto [out, verdict] = report([&] { return k.run(rs); });
+    EXPECT_EQ(out, k.text) << k.logMode;
+    EXPECT_EQ(verdict, Result::NO);
+    EXPECT_EQ(xxGetLogMode(), k.logMode);
+  }
+  // crimod and crimodtex keep the log mode in force: plain marks, pictures of modes 0 and 1.
+  xxSetLogMode(2);
+  EXPECT_EQ(report([&] { return crimod(rs, {}); }).first, plain);
+  const std::string texPlain = report([&] { return crimodtex(rs, {}); }).first;
+  EXPECT_NE(texPlain.find("   L: f(|a|) => b\n"), std::string::npos);
+  EXPECT_NE(texPlain.find(std::string(33, ' ') + "\\rbox{f(a)}\n"), std::string::npos);
+  EXPECT_EQ(xxGetLogMode(), 2);
+}
+
 }  // namespace
 }  // namespace drim
