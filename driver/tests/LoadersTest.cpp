@@ -216,3 +216,16 @@ TEST(Loaders, XmlDirectoryToRuleFiles) {
   using Q = std::vector<std::tuple<Name, std::string, std::string, std::string>>;
   EXPECT_EQ(my("in/p.xml"), (Q{{"1", "f(g(X))", "f(g(f(g(X))))", "X|-> f(g(X))"}, {"1", "f(g(X))", "f(g(X))", "X|-> X"}}));
 }
+
+TEST(Fixtures, Tt2ScansItsDirectoryForBindingSystems) {
+  using namespace drim::fixtures;
+  InDir d;
+  std::filesystem::create_directories(tt2Dir);
+  writeFileText(tt2Dir + "/first.trs", fText);
+  writeFileText(tt2Dir + "/beta.trs",
+                "(FUN\n  lam : (term -> term) -> term\n  app : term, term -> term\n)\n"
+                "(VAR\n  M : term -> term\n  N : term\n)\n(RULES\n  app(lam(M), N) -> M(N)\n)\n");
+  auto got = tt2();
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, bool>>{{"beta", false}, {"first", true}}));
+}
