@@ -17,6 +17,7 @@
 #include "driver/Afsm.h"
 #include "driver/CrDriver.h"
 #include "driver/External.h"
+#include "driver/Process.h"
 #include "driver/SnDriver.h"
 #include "driver/Xml.h"
 #include "model/Types.h"
@@ -148,28 +149,6 @@ void printLine(const std::string& text) {
   std::cout << '\n';
 }
 
-// A private working directory, removed with what it holds.
-class TempDir {
- public:
-  TempDir() {
-    std::error_code ec;
-    std::string base = std::filesystem::temp_directory_path(ec).string();
-    if (ec || base.empty()) base = "/tmp";
-    std::string templ = outdirPath(base, "drim.XXXXXX");
-    if (!::mkdtemp(templ.data())) throw Error(ioError(templ, "mkdtemp", errno));
-    path_ = templ;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // print: the text that the format asks for, or an error for a pair that has none.
 std::string printText(const std::string& file, const std::string& text,

@@ -40,26 +40,9 @@ std::string lastExtension(const std::string& name) {
   return dot == std::string::npos ? "" : name.substr(dot);
 }
 
-Lines splitLines(const std::string& text) {
-  Lines out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t nl = text.find('\n', start);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(start, nl - start));
-    start = nl + 1;
-  }
-  return out;
-}
-
 void writeCurried(const std::string& text, const std::string& out, const std::string& name) {
   const std::string path = out + "/" + getBase(name) + ".trs";
-  std::string file;
-  for (const auto& l : curryTRS(splitLines(text))) {
-    file += l;
-    file += '\n';
-  }
-  writeFileText(path, file);
+  writeFileText(path, unlines(curryTRS(splitLines(text))));
   prin("Written in " + path);
 }
 

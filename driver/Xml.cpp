@@ -17,6 +17,20 @@ namespace {
 
 const std::string indentTRS = "  ";
 
+// Index form of tillClosed: collected lines and the index after the section.
+size_t collect(const Lines& lines, size_t i, Lines& out) {
+  for (; i < lines.size(); ++i) {
+    if (lines[i] == ")") {
+      out.push_back(")");
+      return i + 1;
+    }
+    out.push_back(indentTRS + lines[i]);
+  }
+  return i;
+}
+
+}  // namespace
+
 Lines splitLines(const std::string& text) {
   Lines out;
   size_t start = 0;
@@ -37,20 +51,6 @@ std::string unlines(const Lines& lines) {
   }
   return out;
 }
-
-// Index form of tillClosed: collected lines and the index after the section.
-size_t collect(const Lines& lines, size_t i, Lines& out) {
-  for (; i < lines.size(); ++i) {
-    if (lines[i] == ")") {
-      out.push_back(")");
-      return i + 1;
-    }
-    out.push_back(indentTRS + lines[i]);
-  }
-  return i;
-}
-
-}  // namespace
 
 std::string xmlToPtrs(const std::string& path) {
   return readProgram({"xsltproc", "xtc2tpdb-hor.xsl", path});

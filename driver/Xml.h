@@ -12,6 +12,11 @@ namespace drim {
 
 using Lines = std::vector<std::string>;
 
+// The lines of a text (a final line break adds no empty line), and back
+// with a line break after every line.
+Lines splitLines(const std::string& text);
+std::string unlines(const Lines& lines);
+
 // `xsltproc xtc2tpdb-hor.xsl PATH`'s standard output.
 std::string xmlToPtrs(const std::string& path);
 // The converter's XML text of the AFSM file at path.
