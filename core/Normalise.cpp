@@ -75,10 +75,17 @@ Result redun(const NRule& r, const NRules& rules) {
   return isJoinE(Result::YES, r.rule.lhs, r.rule.rhs, others, {}, {}).second;
 }
 
+// A rule may go only when its sides join under the rules that stay, so each
+// redundant rule is taken out before the next is judged: of two copies of a
+// rule one stays.
 NRules redundant(const NRules& rules) {
   NRules out;
+  NRules staying = rules;
   for (const auto& r : rules)
-    if (redun(r, rules) == Result::YES) out.push_back(r);
+    if (redun(r, staying) == Result::YES) {
+      out.push_back(r);
+      staying.erase(std::find(staying.begin(), staying.end(), r));
+    }
   return out;
 }
 

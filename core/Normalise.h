@@ -36,7 +36,7 @@ JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, con
 JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
 // Whether the rule's sides join under the rules without (one copy of) it.
 Result redun(const NRule& r, const NRules& rules);
-// The rules whose redun is YES, each judged against all the others.
+// The rules whose redun is YES, in order, each judged against the rules not yet found redundant.
 NRules redundant(const NRules& rules);
 
 // Some g-reduct of t1 alpha-equals some f-reduct of t2, or (sym) some f-reduct

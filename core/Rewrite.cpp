@@ -183,42 +183,50 @@ std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b) {
 }
 
 namespace {
-Reduct contract(const std::vector<Name>& labels, const Tm& t, const std::vector<const MatchedRule*>& sorted) {
+std::optional<Reduct> contract(const std::vector<Name>& labels, const Tm& t,
+                               const std::vector<const MatchedRule*>& sorted) {
   Tm cur = t;
   std::vector<Name> labs;
   labs.reserve(labels.size() + sorted.size());
   // The stored match belongs to the term before the deeper contractions:
-  // match again where the redex is now.
+  // match again where the redex is now. Where that fails the redex is gone,
+  // and the selection has no reduct.
   for (const MatchedRule* e : sorted) {
     const MatchedRule& m = *e;
     MSubst th = matchTm(m.nrule.rule.lhs, sel(cur, m.pos));
+    if (invalid(th, {m.nrule.label})) return std::nullopt;
     cur = unvari(replace(cur, m.pos, msubst(m.nrule.rule.rhs, th)), '%');
   }
   for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) labs.push_back((*it)->nrule.label);
   labs.insert(labs.end(), labels.begin(), labels.end());
-  return {cur, labs};
+  return Reduct{cur, labs};
+}
+
+Reduct contracted(std::optional<Reduct> r) {
+  DRIM_ASSERT(r, "rewritePoss: a redex of the selection no longer matches");
+  return std::move(*r);
+}
+
+std::vector<const MatchedRule*> refsOf(const Selection& s) {
+  std::vector<const MatchedRule*> refs;
+  refs.reserve(s.size());
+  for (const auto& m : s) refs.push_back(&m);
+  return refs;
 }
 }  // namespace
 
 Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted) {
-  std::vector<const MatchedRule*> refs;
-  for (const auto& m : sorted) refs.push_back(&m);
-  return contract(labels, t, refs);
+  return contracted(contract(labels, t, refsOf(sorted)));
 }
 
-Reduct rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s) {
+std::optional<Reduct> rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s) {
   std::stable_sort(s.begin(), s.end(), [](const MatchedRule* a, const MatchedRule* b) {
     return deep_first(*b, *a) == std::strong_ordering::greater;
   });
   return contract({}, t, s);
 }
 
-Reduct rewritePoss(const Tm& t, const Selection& s) {
-  std::vector<const MatchedRule*> refs;
-  refs.reserve(s.size());
-  for (const auto& m : s) refs.push_back(&m);
-  return rewritePossRefs(t, std::move(refs));
-}
+Reduct rewritePoss(const Tm& t, const Selection& s) { return contracted(rewritePossRefs(t, refsOf(s))); }
 
 // ---------------------------------------------------------------------------
 // Steps
@@ -226,23 +234,24 @@ Reduct rewritePoss(const Tm& t, const Selection& s) {
 ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t) {
   auto sels = select.start(std::make_shared<const MatchedRules>(allMatches(t, rules)));
   return [t, sels, first = true]() mutable -> std::optional<Reduct> {
-    auto s = sels();
-    if (!s) {
-      if (!first) return std::nullopt;
+    while (auto s = sels()) {
       first = false;
-      return Reduct{t, {}};
+      if (auto r = rewritePossRefs(t, refsOf(*s))) return r;
     }
+    if (!first) return std::nullopt;
     first = false;
-    return rewritePoss(t, *s);
+    return Reduct{t, {}};
   };
 }
 
+// A selection whose contraction fails (two redexes at one position) gives no reduct.
 Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t) {
   Selections sels = genMatched(select, t, rules);
-  if (sels.empty()) return mytrace(log, "*no further matched", Reducts{Reduct{t, {}}});
   Reducts out;
   out.reserve(sels.size());
-  for (const auto& s : sels) out.push_back(rewritePoss(t, s));
+  for (const auto& s : sels)
+    if (auto r = rewritePossRefs(t, refsOf(s))) out.push_back(std::move(*r));
+  if (out.empty()) return mytrace(log, "*no further matched", Reducts{Reduct{t, {}}});
   if (log == LOG::ON) mytrace(log, rewriteInfo(t, out), 0);
   return out;
 }

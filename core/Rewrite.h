@@ -86,7 +86,8 @@ Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const T
 ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t);
 
 Reduct rewritePoss(const Tm& t, const Selection& s);  // t with the selection contracted, deepest first
-Reduct rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s);  // the same over references
+// The same over references; nullopt when a redex no longer matches once the deeper ones are contracted.
+std::optional<Reduct> rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s);
 // The contraction loop: the sorted matches contracted in turn, labels put in front.
 Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted);
 // Longer positions first; equal lengths by position, greater last (never equal).

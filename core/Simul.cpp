@@ -49,8 +49,10 @@ bool simuPos(const Tm& l, const Position& p, const Position& q) {
 }
 
 namespace {
-// The condition simuPoss sets on one unordered pair of matches.
+// The condition simuPoss sets on one unordered pair of matches. One step
+// contracts at most one redex per position.
 bool compatible(const MatchedRule& a, const MatchedRule& b) {
+  if (a.pos == b.pos) return false;
   if (incl(a.pos, b.pos) == PosOrder::LT && !simuPos(a.nrule.rule.lhs, a.pos, b.pos)) return false;
   if (incl(b.pos, a.pos) == PosOrder::LT && !simuPos(b.nrule.rule.lhs, b.pos, a.pos)) return false;
   return true;
@@ -124,10 +126,9 @@ class CompatibleSets {
 }  // namespace
 
 bool simuPoss(const MatchedRules& ms) {
-  for (const auto& a : ms)
-    for (const auto& b : ms)
-      if (a.pos != b.pos && incl(a.pos, b.pos) == PosOrder::LT && !simuPos(a.nrule.rule.lhs, a.pos, b.pos))
-        return false;
+  for (size_t i = 0; i < ms.size(); ++i)
+    for (size_t j = i + 1; j < ms.size(); ++j)
+      if (!compatible(ms[i], ms[j])) return false;
   return true;
 }
 
@@ -156,8 +157,9 @@ TmStream simustepStream(const NRules& rules, const Tm& t) {
   }
   auto sets = std::make_shared<CompatibleSets>(ms);
   return [t, sets]() -> std::optional<Tm> {
-    if (!sets->advance()) return std::nullopt;
-    return rewritePossRefs(t, sets->members()).first;
+    while (sets->advance())
+      if (auto r = rewritePossRefs(t, sets->members())) return r->first;
+    return std::nullopt;
   };
 }
 

@@ -93,10 +93,15 @@ TEST(NormaliseRedundant, SameSidesUnderTwoLabels) {
   NRule r1 = rule("1", f1("f", c("a")), c("b"));
   NRule r2 = rule("2", f1("f", c("a")), c("b"));
   NRule r3 = rule("3", c("c"), c("d"));
-  EXPECT_EQ(redundant({r1, r2, r3}), (NRules{r1, r2}));
+  // The first goes through the second, which then has no copy left to go through.
+  EXPECT_EQ(redundant({r1, r2, r3}), (NRules{r1}));
   EXPECT_EQ(redun(r3, {r1, r2, r3}), Result::NO);
-  // Identical copies see each other.
-  EXPECT_EQ(redundant({r1, r1}), (NRules{r1, r1}));
+  // Of two identical copies one stays.
+  EXPECT_EQ(redundant({r1, r1}), (NRules{r1}));
+  // a -> b twice next to a -> c: the second copy would go through a -> c only if
+  // b and c joined; they do not.
+  NRule ab1 = rule("1", c("a"), c("b")), ab2 = rule("2", c("a"), c("b")), ac = rule("3", c("a"), c("c"));
+  EXPECT_EQ(redundant({ab1, ab2, ac}), (NRules{ab1}));
   // An abandoned side is not redundant either.
   NRule loop = rule("4", c("l"), c("l"));
   EXPECT_EQ(redun(rule("5", c("l"), c("m")), {loop, rule("5", c("l"), c("m"))}), Result::MAYBE);

@@ -70,10 +70,15 @@ TEST(SimulPos, CompatibleSets) {
   ASSERT_EQ(sets.size(), 2u);
   EXPECT_EQ(positionsOf(sets[0]), (std::vector<Position>{{}}));
   EXPECT_EQ(positionsOf(sets[1]), (std::vector<Position>{{1}}));
-  // Below X the two may go together; so may two matches at one position.
-  MatchedRules ok{at({}, fg), at({1, 1}, c("a")), at({1, 1}, c("a"))};
+  // Below X the two may go together; two matches at one position never.
+  MatchedRules ok{at({}, fg), at({1, 1}, c("a"))};
   EXPECT_TRUE(simuPoss(ok));
-  EXPECT_EQ(selectSimuPoss(ok).size(), 7u);
+  MatchedRules twice{at({}, fg), at({1, 1}, c("a")), at({1, 1}, c("a"))};
+  EXPECT_FALSE(simuPoss(twice));
+  std::vector<std::vector<Position>> want{{{}}, {{1, 1}}, {{}, {1, 1}}, {{1, 1}}, {{}, {1, 1}}};
+  std::vector<std::vector<Position>> got;
+  for (const auto& s : selectSimuPoss(twice)) got.push_back(positionsOf(s));
+  EXPECT_EQ(got, want);
   EXPECT_TRUE(selectSimuPoss({}).empty());
 }
 
