@@ -142,11 +142,14 @@ class FreeInS {
 };
 
 // Fresh draws made while computing a result, so only draw-free results are remembered.
+// A drawn name that already occurs in the terms concerned is passed over.
 struct Draws {
   long n = 0;
-  Name fresh(const Name& base) {
-    ++n;
-    return xxNewO(base);
+  Name fresh(const Name& base, const Term& a, const Term& b) {
+    return freshName(base, [&](const Name& y) {
+      ++n;
+      return occursIn(y, a) || occursIn(y, b);
+    });
   }
 };
 
@@ -171,7 +174,7 @@ class SubstVar {
     } else if (auto l = std::get_if<TermAbs>(&t->v)) {
       // x is free in the body here, so only the test on s decides
       if (sFree_(l->x)) {
-        Name y2 = draws_.fresh(l->x);
+        Name y2 = draws_.fresh(l->x, l->body, s_);
         Term b = substvarD(l->body, l->x, mkO(y2), draws_);
         r = mkLam(y2, (*this)(b, d + 1));
       } else {
@@ -213,7 +216,7 @@ class SubstMeta {
       r = reApp(t, *a, f, (*this)(a->arg, d + 1));
     } else if (auto l = std::get_if<TermAbs>(&t->v)) {
       if (sFree_(l->x)) {  // and m is in the body, as it is in t
-        Name y2 = draws_.fresh(l->x);
+        Name y2 = draws_.fresh(l->x, l->body, s_);
         Term b = substvarD(l->body, l->x, mkO(y2), draws_);
         r = mkLam(y2, (*this)(b, d + 1));
       } else {
@@ -479,6 +482,40 @@ ValueFacts factsOf(const Term& t) {
 
 // ---------------------------------------------------------------------------
 Name xxNewO(const Name& base) { return base + std::to_string(xxCountUp()); }
+
+Name freshName(const Name& base, const std::function<bool(const Name&)>& taken) {
+  // Within one hundred draws the counter comes round to every suffix once.
+  for (int i = 0; i < 100; ++i) {
+    Name y = xxNewO(base);
+    if (!taken(y)) return y;
+  }
+  throw Error("no fresh name for " + base + ": every suffix is taken");
+}
+
+bool occursIn(const Name& y, const Term& t) {
+  std::vector<const TermNode*> todo{t.get()};
+  std::unordered_set<const TermNode*> seen;  // values share subterms: each node once
+  while (!todo.empty()) {
+    const TermNode* n = todo.back();
+    todo.pop_back();
+    if (!seen.insert(n).second) continue;
+    if (auto w = std::get_if<TermW>(&n->v)) {
+      if (w->name == y) return true;
+    } else if (auto o = std::get_if<TermO>(&n->v)) {
+      if (o->name == y) return true;
+    } else if (auto a = std::get_if<TermApp>(&n->v)) {
+      todo.push_back(a->fun.get());
+      todo.push_back(a->arg.get());
+    } else if (auto l = std::get_if<TermAbs>(&n->v)) {
+      if (l->x == y) return true;
+      todo.push_back(l->body.get());
+    } else if (auto p = std::get_if<TermPair>(&n->v)) {
+      todo.push_back(p->left.get());
+      todo.push_back(p->right.get());
+    }
+  }
+  return false;
+}
 Term xxNewW(const Name& base) { return mkW(xxNewO(base)); }
 
 LSubst xxFail(const std::string& msg) { return LSubst{{"FAIL", mkO(msg)}}; }
@@ -584,6 +621,35 @@ LSubst composeAll(const LSubst& th) {
   std::reverse(out.begin(), out.end());
   out.insert(out.end(), postponed.begin(), postponed.end());
   return out;
+}
+
+LSubst idempotent(LSubst th) {
+  std::unordered_set<Name> dom;
+  for (const auto& [n, v] : th) {
+    if (n == "FAIL") return th;
+    if (!flexSymbol(n)) dom.insert(n);
+  }
+  auto boundIn = [&](const Term& v) {
+    for (const Name& m : factsOf(v).metas)
+      if (dom.count(m)) return true;
+    return false;
+  };
+  // A binding may name meta-variables bound before it; each round puts the
+  // bindings into the values once. Bindings never refer to themselves through
+  // others (the occurs check), so the rounds end.
+  for (size_t round = 0; round <= th.size(); ++round) {
+    bool changed = false;
+    for (auto& [n, v] : th) {
+      if (flexSymbol(n) || !boundIn(v)) continue;
+      const std::unordered_set<Name> metas = factsOf(v).metas;
+      for (const auto& [m, s] : th)
+        if (!flexSymbol(m) && metas.count(m)) v = subst(v, m, s);
+      for (int pass = 0; pass < 1000 && factsOf(v).redex; ++pass) v = betaNF(v);
+      changed = true;
+    }
+    if (!changed) break;
+  }
+  return th;
 }
 
 MSubst ltermsubTOmetasub(const LSubst& th) {

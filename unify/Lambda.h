@@ -21,6 +21,10 @@ using BinderCtx = std::vector<std::pair<char, Name>>;
 // Fresh names, trace and failure.
 Name xxNewO(const Name& base);  // base followed by the next counter value
 Term xxNewW(const Name& base);  // W of xxNewO base
+// xxNewO base, drawn again while taken(name) holds; the counter advances once per draw.
+Name freshName(const Name& base, const std::function<bool(const Name&)>& taken);
+// y is a meta-variable, object variable or binder of t (free or bound).
+bool occursIn(const Name& y, const Term& t);
 
 // The disabled trace hook: gives x and writes nothing.
 template <class T>
@@ -90,6 +94,9 @@ Term subst(const Term& t, const Name& m, const Term& s);      // t with s for W 
 // Composition.
 LSubst co(const LSubst& th, const LSubst& acc);  // every binding of th applied to acc's values, in order
 LSubst composeAll(const LSubst& th);             // ordinary names oldest first, then the '%' pairs
+// The same pairs with every bound meta-variable put into the values until none is left
+// (a composed substitution may still name meta-variables bound before a binding was made).
+LSubst idempotent(LSubst th);
 MSubst ltermsubTOmetasub(const LSubst& th);      // the same pairs with meta-term values
 
 // Dereferencing and occurs check through a substitution (searched front to back).

@@ -6,7 +6,9 @@
 #include "unify/Unif.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "model/CtorText.h"
 
@@ -60,26 +62,88 @@ std::string text(const Term& t) {
   return out;
 }
 
+// Every name of a term (meta-variables, object variables, binders) into a set.
+void namesInto(const Term& t, std::unordered_set<Name>& out) {
+  std::vector<const TermNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TermNode* n = todo.back();
+    todo.pop_back();
+    if (auto w = std::get_if<TermW>(&n->v)) out.insert(w->name);
+    else if (auto o = std::get_if<TermO>(&n->v)) out.insert(o->name);
+    else if (auto a = std::get_if<TermApp>(&n->v)) todo.insert(todo.end(), {a->fun.get(), a->arg.get()});
+    else if (auto l = std::get_if<TermAbs>(&n->v)) {
+      out.insert(l->x);
+      todo.push_back(l->body.get());
+    } else if (auto p = std::get_if<TermPair>(&n->v)) {
+      todo.insert(todo.end(), {p->left.get(), p->right.get()});
+    }
+  }
+}
+
+bool inCtx(const Ctx& ctx, const Name& x) {
+  return std::any_of(ctx.begin(), ctx.end(), [&](const auto& e) { return e.second == x; });
+}
+
+// The element of `in` that each element of `of` stands for: its first occurrence
+// not yet taken, or none.
+std::vector<std::optional<size_t>> occurrences(const Terms& of, const Terms& in) {
+  std::vector<bool> taken(in.size(), false);
+  std::vector<std::optional<size_t>> out;
+  out.reserve(of.size());
+  for (const auto& e : of) {
+    std::optional<size_t> at;
+    for (size_t i = 0; i < in.size() && !at; ++i)
+      if (!taken[i] && in[i] == e) at = i;
+    if (at) taken[*at] = true;
+    out.push_back(at);
+  }
+  return out;
+}
+
 class Engine {
  public:
+  // names: every name of the problem, so that fresh names stay apart from them.
+  explicit Engine(std::unordered_set<Name> names = {}) : names_(std::move(names)) {}
+
   Th unif(Ctx& ctx, Th th, const Term& s, const Term& t, int d) {
     checkDepth(d);
     Term s1 = devarE(th, s);
     if (auto ls = std::get_if<TermAbs>(&s1->v)) {
       Term t1 = devarE(th, t);
       if (auto lt = std::get_if<TermAbs>(&t1->v)) {
-        Term c = lt->x == ls->x ? lt->body : rename(ls->x, lt->x, lt->body);
-        return under(ctx, 'B', ls->x, [&] { return unif(ctx, std::move(th), ls->body, c, d + 1); });
+        // Both binders become one name; it must not capture a free name of the
+        // other body. (Hiding a binder of the context is harmless here: a
+        // binder of both sides is the strictest kind.)
+        Name x = ls->x;
+        Term b = ls->body;
+        if (lt->x != x && freeIn(x, lt->body)) {
+          x = fresh(ls->x, b, lt->body);
+          b = rename(x, ls->x, b);
+        }
+        Term c = lt->x == x ? lt->body : rename(x, lt->x, lt->body);
+        return under(ctx, 'B', x, [&] { return unif(ctx, std::move(th), b, c, d + 1); });
       }
       if (isConstHead(t1)) return failE("flex-rigid at unif");
-      Term eta = mkApp(t1, mkO(ls->x));
-      return under(ctx, 'L', ls->x, [&] { return unif(ctx, std::move(th), ls->body, eta, d + 1); });
+      Name x = ls->x;
+      Term b = ls->body;
+      if (inCtx(ctx, x) || freeIn(x, t1)) {
+        x = fresh(ls->x, b, t1);
+        b = rename(x, ls->x, b);
+      }
+      Term eta = mkApp(t1, mkO(x));
+      return under(ctx, 'L', x, [&] { return unif(ctx, std::move(th), b, eta, d + 1); });
     }
     Term t1 = devarE(th, t);
     if (auto lt = std::get_if<TermAbs>(&t1->v)) {
       if (isConstHead(s1)) return failE("flex-rigid at unif");
-      Term eta = mkApp(s1, mkO(lt->x));
-      return under(ctx, 'R', lt->x, [&] { return unif(ctx, std::move(th), eta, lt->body, d + 1); });
+      Name y = lt->x;
+      Term c = lt->body;
+      if (inCtx(ctx, y) || freeIn(y, s1)) {
+        y = fresh(lt->x, c, s1);
+        c = rename(y, lt->x, c);
+      }
+      Term eta = mkApp(s1, mkO(y));
+      return under(ctx, 'R', y, [&] { return unif(ctx, std::move(th), eta, c, d + 1); });
     }
     return cases(ctx, std::move(th), s1, t1, d);
   }
@@ -107,28 +171,46 @@ class Engine {
     return flexflex2(ctx, f1, as, f2, bs, std::move(th));
   }
 
+  // F as = F bs: F keeps the arguments that agree place by place.
   Th flexflex1(const Name& f, const Terms& as, const Terms& bs, Th th) {
     if (as == bs) return th;
     if (as.size() != bs.size()) return failE("Not unifiable -- flexflex same");
     Names zs = mkvars(as);
-    Term h = xxNewW("H");
-    return withBinding(std::move(th), f, hnf(zs, h, eqsel(zs, as, bs)));
+    Term h = freshW();
+    Terms keep;
+    for (size_t i = 0; i < as.size(); ++i)
+      if (as[i] == bs[i]) keep.push_back(mkO(zs[i]));
+    return withBinding(std::move(th), f, hnf(zs, h, keep));
   }
 
+  // F1 as = F2 bs with every argument of one side among the other's: the
+  // larger side becomes the smaller applied to the matching argument names.
+  // Otherwise both become one fresh H applied to their common arguments, taken
+  // in the order of the shorter side.
   Th flexflex2(const Ctx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs, Th th) {
+    auto namesOf = [](const Names& zs, const std::vector<std::optional<size_t>>& at) {
+      Terms out;
+      for (const auto& i : at)
+        if (i) out.push_back(mkO(zs[*i]));
+      return out;
+    };
     if (subset(as, bs)) {
       Names zs2 = mkvars(bs);
-      return withBinding(std::move(th), f2, hnf(zs2, mkW(f1), eqsel(zs2, as, bs)));
+      return withBinding(std::move(th), f2, hnf(zs2, mkW(f1), namesOf(zs2, occurrences(as, bs))));
     }
     if (subset(bs, as)) {
       Names zs1 = mkvars(as);
-      return withBinding(std::move(th), f1, hnf(zs1, mkW(f2), eqsel(zs1, as, bs)));
+      return withBinding(std::move(th), f1, hnf(zs1, mkW(f2), namesOf(zs1, occurrences(bs, as))));
     }
     if (global_restriction(f1, as, f2, bs)) {
-      Term h = xxNewW("H");
+      Term h = freshW();
       Names zs1 = mkvars(as), zs2 = mkvars(bs);
-      Term v1 = hnf(zs1, h, eqsel(zs1, as, bs));
-      Term v2 = hnf(zs2, h, eqsel(zs2, as, bs));
+      const Terms& shortL = as.size() < bs.size() ? as : bs;
+      Terms common;
+      for (const auto& e : shortL)
+        if (contains(as, e) && contains(bs, e)) common.push_back(e);
+      Term v1 = hnf(zs1, h, namesOf(zs1, occurrences(common, as)));
+      Term v2 = hnf(zs2, h, namesOf(zs2, occurrences(common, bs)));
       th = withBinding(std::move(th), f2, v2);  // F1's binding is the newer one
       return withBinding(std::move(th), f1, v1);
     }
@@ -138,22 +220,21 @@ class Engine {
     return withBinding(std::move(th), n, mkPair(hnf(vs, mkW(f1), as), hnf(vs, mkW(f2), bs)));
   }
 
+  // F as against a rigid t: F becomes t with its arguments abstracted, and
+  // whatever t holds beyond them is pruned. The meta-variables of t are
+  // already raised over every binder they may see, so nothing is raised here.
   Th flexrigid(const std::string& side, Ctx& ctx, const Name& f, const Terms& as, const Term& t, Th th, int d) {
+    whichSide(side);  // "FR" or "RF", nothing else
     if (occBy(f, lookup(th), t)) return failE("Not unifiable at flex-rigid");
-    Names zs = mkvars(as);
+    Names zs = argNames(as, t);
     std::vector<std::pair<Term, Name>> ps;
     for (size_t i = 0; i < as.size(); ++i) ps.emplace_back(as[i], zs[i]);
     Term dt = discharge(ps, t);
     th = withBinding(std::move(th), f, abst(zs, dt));
-    char kind = whichSide(side);
-    Names vs;
-    for (auto it = ctx.rbegin(); it != ctx.rend(); ++it)
-      if (it->first == kind) vs.push_back(unO(discharge(ps, mkO(it->second))));
-    Term t2 = ext(vs, dt);
     Terms allowed;
     allowed.reserve(as.size());
     for (const auto& a : as) allowed.push_back(discharge(ps, a));
-    return prune(side, ctx, allowed, std::move(th), t2, d);
+    return prune(side, ctx, allowed, std::move(th), dt, d);
   }
 
   // allowed is newest first, as its text shows in a failure message.
@@ -182,9 +263,13 @@ class Engine {
     }
     if (auto w = std::get_if<TermW>(&h->v)) {
       if (subset(args, allowed)) return th;
+      // m keeps the arguments that may stay, taken in the order of allowed.
       Names zs = mkvars(args);
-      Term hh = xxNewW("H");
-      return withBinding(std::move(th), w->name, hnf(zs, hh, eqsel(zs, allowed, args)));
+      Term hh = freshW();
+      Terms keep;
+      for (const auto& i : occurrences(allowed, args))
+        if (i) keep.push_back(mkO(zs[*i]));
+      return withBinding(std::move(th), w->name, hnf(zs, hh, keep));
     }
     throw Error("prune: unexpected head " + text(h));
   }
@@ -195,6 +280,42 @@ class Engine {
     return th;
   }
 
+  // A new meta-variable "H" and a counter value, apart from every name of the problem.
+  Term freshW() {
+    Name n = freshName("H", [&](const Name& y) { return names_.count(y) != 0; });
+    names_.insert(n);
+    return mkW(n);
+  }
+
+  // A new binder name for x, apart from the problem's names and the two bodies.
+  Name fresh(const Name& x, const Term& a, const Term& b) {
+    Name n = freshName(x, [&](const Name& y) { return names_.count(y) || occursIn(y, a) || occursIn(y, b); });
+    names_.insert(n);
+    return n;
+  }
+
+  static bool freeIn(const Name& x, const Term& t) {
+    Names fs = fv(t);
+    return std::find(fs.begin(), fs.end(), x) != fs.end();
+  }
+
+  // The argument names z1, z2, ... of a binding, primed while one of them
+  // occurs in the arguments or in the term they are abstracted from.
+  static Names argNames(const Terms& as, const Term& t) {
+    Names zs = mkvars(as);
+    auto clash = [&] {
+      for (const auto& z : zs) {
+        if (occursIn(z, t)) return true;
+        for (const auto& a : as)
+          if (occursIn(z, a)) return true;
+      }
+      return false;
+    };
+    while (clash())
+      for (auto& z : zs) z += '\'';
+    return zs;
+  }
+
   // Runs k with one more binder in the context.
   template <class K>
   Th under(Ctx& ctx, char kind, const Name& x, K&& k) {
@@ -203,7 +324,19 @@ class Engine {
     ctx.pop_back();
     return r;
   }
+
+  std::unordered_set<Name> names_;
 };
+
+std::unordered_set<Name> problemNames(std::initializer_list<const Term*> ts, const Th& th = {}) {
+  std::unordered_set<Name> out;
+  for (const Term* t : ts) namesInto(*t, out);
+  for (const auto& [n, v] : th) {
+    out.insert(n);
+    namesInto(v, out);
+  }
+  return out;
+}
 
 LSubst thaw(LSubst th) {
   for (auto& p : th) p.second = rg(p.second);
@@ -215,42 +348,42 @@ LSubst thaw(LSubst th) {
 // ---------------------------------------------------------------------------
 LSubst punify(const BinderCtx& ctx, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return composeAll(reversed(Engine().unif(c, Th{}, s, t, 0)));
+  return idempotent(composeAll(reversed(Engine(problemNames({&s, &t})).unif(c, Th{}, s, t, 0))));
 }
 
 LSubst pmatch(const BinderCtx& ctx, const Term& p, const Term& t) {
   Ctx c = reversed(ctx);
-  return thaw(composeAll(reversed(Engine().unif(c, Th{}, p, gr(t), 0))));
+  return thaw(composeAll(reversed(Engine(problemNames({&p, &t})).unif(c, Th{}, p, gr(t), 0))));
 }
 
 LSubst unif(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine().unif(c, reversed(th), s, t, 0));
+  return reversed(Engine(problemNames({&s, &t}, th)).unif(c, reversed(th), s, t, 0));
 }
 
 LSubst cases(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine().cases(c, reversed(th), s, t, 0));
+  return reversed(Engine(problemNames({&s, &t}, th)).cases(c, reversed(th), s, t, 0));
 }
 
 LSubst rigidrigid(const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
                   const LSubst& th) {
   Ctx c = reversed(ctx);
-  return reversed(Engine().rigidrigid(c, h1, as, h2, bs, reversed(th), 0));
+  return reversed(Engine(problemNames({}, th)).rigidrigid(c, h1, as, h2, bs, reversed(th), 0));
 }
 
 LSubst flexflex(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                 const LSubst& th) {
-  return reversed(Engine().flexflex(reversed(ctx), f1, as, f2, bs, reversed(th)));
+  return reversed(Engine(problemNames({}, th)).flexflex(reversed(ctx), f1, as, f2, bs, reversed(th)));
 }
 
 LSubst flexflex1(const Name& f, const Terms& as, const Terms& bs, const LSubst& th) {
-  return reversed(Engine().flexflex1(f, as, bs, reversed(th)));
+  return reversed(Engine(problemNames({}, th)).flexflex1(f, as, bs, reversed(th)));
 }
 
 LSubst flexflex2(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                  const LSubst& th) {
-  return reversed(Engine().flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th)));
+  return reversed(Engine(problemNames({}, th)).flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th)));
 }
 
 LSubst flexflex2_(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
@@ -261,13 +394,13 @@ LSubst flexflex2_(const BinderCtx& ctx, const Name& f1, const Terms& as, const N
 LSubst flexrigid(const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
                  const LSubst& th) {
   Ctx c = reversed(ctx);
-  return reversed(Engine().flexrigid(side, c, f, as, t, reversed(th), 0));
+  return reversed(Engine(problemNames({&t}, th)).flexrigid(side, c, f, as, t, reversed(th), 0));
 }
 
 LSubst prune(const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
              const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine().prune(side, c, allowed, reversed(th), t, 0));
+  return reversed(Engine(problemNames({&t}, th)).prune(side, c, allowed, reversed(th), t, 0));
 }
 
 }  // namespace drim

@@ -49,8 +49,22 @@ TEST(Unif, Solutions) {
       // F's binding is the newer of the two, so G comes first
       {"flexflex2 case 3", {}, A(W("F"), {O("x")}), A(W("G"), {O("y")}),
        {{"G", L("z1", W("H1"))}, {"F", L("z1", W("H1"))}}},
+      // only the arguments that agree place by place stay
       {"flexflex1 draws H", {}, A(W("F"), {O("x"), O("y")}), A(W("F"), {O("y"), O("x")}),
-       {{"F", L("z1", L("z2", A(W("H1"), {O("z2"), O("z1")})))}}},
+       {{"F", L("z1", L("z2", W("H1")))}}},
+      {"flexflex1 keeps agreeing places", {}, A(W("F"), {O("x"), O("y"), O("w")}), A(W("F"), {O("x"), O("v"), O("w")}),
+       {{"F", L("z1", L("z2", L("z3", A(W("H1"), {O("z1"), O("z3")}))))}}},
+      // G y w x = F x y w: each argument of F found at its place among G's
+      {"flexflex2 case 1, a permutation", {}, A(W("F"), {O("x"), O("y"), O("w")}),
+       A(W("G"), {O("y"), O("w"), O("x")}),
+       {{"G", L("z1", L("z2", L("z3", A(W("F"), {O("z3"), O("z1"), O("z2")}))))}}},
+      // both sides keep every common argument, in the order of the shorter side
+      {"flexflex2 case 3 keeps all common arguments", {}, A(W("F"), {O("x"), O("y")}),
+       A(W("G"), {O("w"), O("x")}),
+       {{"G", L("z1", L("z2", A(W("H1"), {O("z2")})))}, {"F", L("z1", L("z2", A(W("H1"), {O("z1")})))}}},
+      // a unifier names no meta-variable that it binds: S is s(R), not s(K)
+      {"idempotent", {}, f({W("R"), W("S")}), f({W("K"), g({W("K")})}),
+       {{"K", W("R")}, {"S", g({W("R")})}}},
       {"flex-rigid from the right", {}, g({C("a")}), A(W("F"), {C("a")}), {{"F", L("z1", g({O("z1")}))}}},
       {"eta-expansion of the right side", {}, L("x", A(W("F"), {O("x")})), O("k"), {{"F", L("z1", A(O("k"), {O("z1")}))}}},
       {"eta-expansion of the left side", {}, A(W("F"), {C("a")}), L("y", A(C("k"), {O("y")})),
@@ -58,9 +72,11 @@ TEST(Unif, Solutions) {
       // G z y is pruned to H1 z: y is not among the allowed names
       {"prune draws H", {}, A(W("F"), {O("x")}), g({A(W("G"), {O("x"), O("y")})}),
        {{"F", L("z1", g({A(W("H1"), {O("z1")})}))}, {"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}},
-      // the left binder u is raised into G, which the pruning then empties
-      {"raising", {{'L', "u"}}, A(W("F"), {C("a")}), g({W("G")}),
-       {{"F", L("z1", g({L("z1", W("H1"))}))}, {"G", L("z1", W("H1"))}}},
+      // the meta-variables of the rigid side are not raised over the left binder u
+      {"no raising", {{'L', "u"}}, A(W("F"), {C("a")}), g({W("G")}), {{"F", L("z1", g({W("G")}))}}},
+      // the argument names z1 z2 stay apart from a name z1 of the rigid side
+      {"argument names apart", {{'B', "x"}, {'B', "z1"}}, A(W("F"), {O("x"), O("z1")}), g({O("z1"), O("x")}),
+       {{"F", L("z1'", L("z2'", g({O("z2'"), O("z1'")})))}}},
       {"a free variable may stay", {}, W("F"), g({O("x")}), {{"F", g({O("x")})}}},
       {"a right-only binder may stay on FR", {{'R', "x"}}, W("F"), g({O("x")}), {{"F", g({O("x")})}}},
       {"a left-only binder may stay on RF", {{'L', "x"}}, g({O("x")}), W("F"), {{"F", g({O("x")})}}},
@@ -180,6 +196,10 @@ TEST(Unif, Steps) {
   EXPECT_EQ(text(prune("FR", {}, {O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
             text(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
   EXPECT_EQ(text(prune("FR", {}, {O("z1")}, th, A(W("G"), {O("z1")}))), text(th));
+  // every allowed argument stays, even after one that G does not have
+  xxSetCounter(0);
+  EXPECT_EQ(text(prune("FR", {}, {O("w"), O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
+            text(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
   EXPECT_THROW(prune("FR", {}, {}, {}, mkPair(C("a"), C("b"))), Error);
 }
 
