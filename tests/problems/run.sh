@@ -51,7 +51,9 @@ for xml in "$xmls"/*.xml; do
   fi
   if ((${#problem[@]})); then
     failed=$((failed + 1))
-    printf 'FAIL %s: %s\n' "$name" "${problem[@]}"
+    printf 'FAIL %s:' "$name"
+    printf ' %s;' "${problem[@]}"
+    echo
   else
     printf '%-40s %s\n' "$name" "$from_xml"
   fi
