@@ -1,0 +1,1 @@
+../../../share/xtc2tpdb-hor.xsl
