@@ -33,7 +33,7 @@ struct SigIndex {
 };
 
 enum class Form { Plain, AP };
-Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t);
+Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs);
 using NameSet = std::unordered_set<Name>;
 NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
 Tm trRTmIn(const NameSet& vs, const RTm& r);
@@ -68,8 +68,8 @@ Sig toSig(const RDecls& ds) { return sigDRIM(ds); }
 
 namespace {
 NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
-  Tm lhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs));
-  Tm rhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs));
+  Tm lhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
+  Tm rhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), false);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
@@ -129,13 +129,31 @@ Tm tr(const std::vector<Name>& vs, const std::vector<Name>& bvs, const RTm& r) {
 }
 
 namespace {
+// The names a new binder must avoid where it is put: the binders above it and
+// the object variables free in the term it abstracts.
+struct Avoid {
+  const std::vector<Name>& above;
+  Names freeNames;
+  bool taken(const Name& y) const {
+    return std::find(above.begin(), above.end(), y) != above.end() ||
+           std::find(freeNames.begin(), freeNames.end(), y) != freeNames.end();
+  }
+};
+
 // The abstractions that the argument type asks for around head(args ++ new variables).
-Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m) {
+Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m,
+            Avoid avoid) {
   const auto* arrow = std::get_if<TyArrow>(&ty->v);
   if (!arrow || arrow->args.empty()) return build({});
-  if (arrow->args.size() == 1) return mkAbs("x", build({mkV("x")}));
+  if (arrow->args.size() == 1) {
+    Name x = avoid.taken("x") ? freshName("x", [&](const Name& y) { return avoid.taken(y); }) : Name("x");
+    return mkAbs(x, build({mkV(x)}));
+  }
   std::vector<Name> zs;
-  for (size_t i = 0; i < arrow->args.size(); ++i) zs.push_back(xxNewO("x"));
+  for (size_t i = 0; i < arrow->args.size(); ++i) {
+    zs.push_back(freshName("x", [&](const Name& y) { return avoid.taken(y); }));
+    avoid.freeNames.push_back(zs.back());  // the names of one expansion differ too
+  }
   Tms extra;
   for (const Name& z : zs) extra.push_back(mkV(z));
   Tm body = (form == Form::AP && meta) ? mkAPtm(m, extra) : build(extra);
@@ -143,24 +161,34 @@ Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form,
   return body;
 }
 
-Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t) {
+// above: the binders on the path from the root of the rule side to t.
+// nested: the arguments of a function application at an argument place are
+// expanded too. A left side needs it: a bare meta-variable of arrow type
+// there would match only itself. On a right side the instance of a bare
+// meta-variable is already the abstraction its match gives.
+Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
   if (c) {
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
       Ty ty = sig.argTy(c->first, c->second);
       return expandBy(ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
-                      m->m);
+                      m->m, Avoid{above, {}});
     }
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
       Ty ty = sig.argTy(c->first, c->second);
+      Tms args = g->args;
+      if (nested)
+        for (size_t j = 0; j < args.size(); ++j)
+          args[j] = etaIn(form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
+      Tm t2 = nested ? mkFun(g->f, args) : t;
       return expandBy(
           ty,
           [&](const Tms& extra) {
-            if (extra.empty()) return t;
-            Tms args = g->args;
-            args.insert(args.end(), extra.begin(), extra.end());
-            return mkFun(g->f, std::move(args));
+            if (extra.empty()) return t2;
+            Tms all = args;
+            all.insert(all.end(), extra.begin(), extra.end());
+            return mkFun(g->f, std::move(all));
           },
-          form, false, g->f);
+          form, false, g->f, Avoid{above, freevars(t2)});
     }
   }
   return std::visit(
@@ -171,13 +199,16 @@ Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t) {
         } else if constexpr (std::is_same_v<N, TmFun>) {
           Tms args;
           for (size_t j = 0; j < n.args.size(); ++j)
-            args.push_back(etaWith(form, sig, ArgCtx{{n.f, static_cast<int>(j + 1)}}, n.args[j]));
+            args.push_back(etaIn(form, sig, ArgCtx{{n.f, static_cast<int>(j + 1)}}, n.args[j], above, nested));
           return mkFun(n.f, std::move(args));
         } else if constexpr (std::is_same_v<N, TmAbs>) {
-          return mkAbs(n.x, etaWith(form, sig, std::nullopt, n.body));
+          above.push_back(n.x);
+          Tm body = etaIn(form, sig, std::nullopt, n.body, above, nested);
+          above.pop_back();
+          return mkAbs(n.x, body);
         } else if constexpr (std::is_same_v<N, TmMeta>) {
           Tms args;
-          for (const Tm& a : n.args) args.push_back(etaWith(form, sig, std::nullopt, a));
+          for (const Tm& a : n.args) args.push_back(etaIn(form, sig, std::nullopt, a, above, nested));
           return form == Form::AP ? mkAPtm(n.m, args) : mkMeta(n.m, std::move(args));
         } else {
           std::string msg = form == Form::AP ? "etaExpAP at " : "etaExp at ";
@@ -189,11 +220,16 @@ Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t) {
       },
       t->v);
 }
+
+Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs) {
+  std::vector<Name> above;
+  return etaIn(form, sig, c, t, above, lhs);
+}
 }  // namespace
 
-Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::Plain, SigIndex(sig), c, t); }
+Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::Plain, SigIndex(sig), c, t, false); }
 Tm etaExpand(const Sig& sig, const Tm& t) { return etaExp(sig, std::nullopt, t); }
-Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::AP, SigIndex(sig), c, t); }
+Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::AP, SigIndex(sig), c, t, false); }
 Tm etaExpandAP(const Sig& sig, const Tm& t) { return etaExpAP(sig, std::nullopt, t); }
 
 Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
@@ -206,8 +242,8 @@ Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
 
 NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
   SigIndex index(sig);
-  Tm lhs = etaWith(Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs));
-  Tm rhs = etaWith(Form::Plain, index, std::nullopt, trRTm(vs, r.rhs));
+  Tm lhs = etaWith(Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs), true);
+  Tm rhs = etaWith(Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), false);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;

@@ -183,7 +183,7 @@ TEST(WritersAFS, ToafsReadsUnderHorToTPDB) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "lam : (term -> term) --> term\napp : (term * term) --> term\n\n"
             "M : term -> term\nN : term\n\n"
-            "app(lam(M),N) => (M*N)\n");
+            "app(lam((/\\x.(M*x))),N) => (M*N)\n");  // the left side is eta-long
   EXPECT_THROW(toafs("none.trs"), Error);
 }
 
