@@ -212,7 +212,12 @@ Tm dischAt(const TmPairs& al, const Tm& t, int depth) {
           else return mkMeta(n.m, std::move(args));
         } else if constexpr (std::is_same_v<N, TmAbs>) {
           if (freeInValues(n.x, al)) {
-            Name z = xxNewO(n.x);
+            Name z = freshName(n.x, [&](const Name& y) {
+              if (nameIn(y, n.body)) return true;
+              for (const auto& [k, v] : al)
+                if (nameIn(y, k) || nameIn(y, v)) return true;
+              return false;
+            });
             return mkAbs(z, dischAt(al, mrename(z, n.x, n.body), depth + 1));
           }
           Tm body = dischAt(al, n.body, depth + 1);

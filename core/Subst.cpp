@@ -154,6 +154,17 @@ bool anyFreeMvar(const std::vector<Name>& ns, const Tm& t, std::vector<Name>& bo
       t->v);
 }
 
+// A new name for the binder x, drawn again while it occurs in the body or in
+// a value of the substitution: it must capture nothing.
+Name freshApart(const Name& x, const Tm& body, const MSubst& th) {
+  return freshName(x, [&](const Name& y) {
+    if (nameIn(y, body)) return true;
+    for (const auto& [k, v] : th)
+      if (k == y || nameIn(y, v)) return true;
+    return false;
+  });
+}
+
 // The arguments mapped by f; the same node when none changes.
 template <class N, class F>
 Tm mapArgs(const Tm& t, const N& n, F f) {
@@ -200,7 +211,7 @@ Tm substObj(const Tm& t, const ObjSubst& s) {
             return msubstvar(t, rest);
           }
           if (member(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
-            Name x2 = xxNewO(n.x);
+            Name x2 = freshApart(n.x, n.body, s.th);
             return mkAbs(x2, substObj(mrename(x2, n.x, n.body), s));
           }
           return rebuildAbs(t, n.x, n.x, n.body, substObj(n.body, s));
@@ -251,7 +262,7 @@ Tm substMeta(const Tm& t, const MetaSubst& s) {
         } else if constexpr (std::is_same_v<N, TmAbs>) {
           std::vector<Name> bound;
           if (member(n.x, s.valueVars) && anyFreeMvar(s.dom, n.body, bound)) {
-            Name x2 = xxNewO(n.x);
+            Name x2 = freshApart(n.x, n.body, s.th);
             return mkAbs(x2, substMeta(mrename(x2, n.x, n.body), s));
           }
           return rebuildAbs(t, n.x, n.x, n.body, substMeta(n.body, s));

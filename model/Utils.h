@@ -20,6 +20,7 @@ Names funsyms(const Tm& t);    // function symbols
 Names freevars(const Tm& t);   // free object variables
 Names boundvars(const Tm& t);  // binder names
 Names freeMvars(const Tm& t);  // meta-variables, minus names bound above them
+bool nameIn(const Name& y, const Tm& t);  // y is an object variable, binder or meta-variable of t
 Names funsymsRule(const Rule& r);       // funsyms of lhs then rhs
 Names funsymsNRule(const NRule& r);     // funsymsRule of the rule
 Names funsymsNRules(const NRules& rs);  // concatenated

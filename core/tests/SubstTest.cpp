@@ -66,6 +66,10 @@ TEST(Subst, MsubstvarLooksUpEveryPairAndRefusesFlex) {
   EXPECT_EQ(msubstvar(F("f", {V("%a"), M("M", {V("y")})}), {{"%a", F("c")}, {"y", F("d")}}),
             F("f", {F("c"), M("M", {F("d")})}));
   EXPECT_THROW(msubstvar(mkFlex(V("x"), V("y")), {{"x", V("z")}}), Error);
+  // a drawn name that the body or a value holds is passed over: x1 and x2 are taken
+  xxSetCounter(0);
+  EXPECT_EQ(msubstvar(L("x", F("f", {V("y"), V("x1")})), {{"y", F("g", {V("x"), V("x2")})}}),
+            L("x3", F("f", {F("g", {V("x"), V("x2")}), V("x1")})));
 }
 
 TEST(Subst, Mrename) {

@@ -84,6 +84,18 @@ TEST(Lambda, SubstvarRenamesACapturingBinder) {
   EXPECT_THROW(substvar(mkPair(O("x"), O("y")), "x", C("a")), Error);
 }
 
+TEST(Lambda, FreshBinderNamesCaptureNothing) {
+  // y1 is taken by the body and y2 by the substituted term: the binder becomes y3
+  xxSetCounter(0);
+  EXPECT_EQ(substvar(L("y", A(O("x"), {O("y1")})), "x", A(O("y"), {O("y2")})),
+            L("y3", A(A(O("y"), {O("y2")}), {O("y1")})));
+  EXPECT_EQ(xxGetCounter(), 3);
+  // the same for a meta-variable, and for a name bound inside the body
+  xxSetCounter(0);
+  EXPECT_EQ(subst(L("y", A(W("M"), {L("y1", O("y1"))})), "M", O("y")),
+            L("y2", A(O("y"), {L("y1", O("y1"))})));
+}
+
 TEST(Lambda, SubstvarDrawsInTreeOrder) {
   // both occurrences of the shared binder are renamed, left one first
   Term shared = L("y", A(O("x"), {O("y")}));
