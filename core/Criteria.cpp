@@ -2,6 +2,7 @@
 #include "core/Criteria.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/ApForm.h"
 #include "core/Schema.h"
@@ -36,16 +37,17 @@ ConfCond confCond(const NRules& rs) {
   if (!std::all_of(rs.begin(), rs.end(), left_linearRule)) return {Result::NO, "", pairs};
   if (pairs->noOverlap()) return {Result::YES, "left-linear and orthogonality", pairs};
   // Pairs are asked for one at a time: a criterion stops at its first failure.
+  // A pair that stands for no real peak proves nothing.
   bool trivial = true;
   for (size_t i = 0; const CP* cp = pairs->at(i); ++i)
-    if (!trivialPair(*cp)) {
+    if (!pairs->trusted(i) || !trivialPair(*cp)) {
       trivial = false;
       break;
     }
   if (trivial) return {Result::YES, "left-linear and trivial overlapping", pairs};
   bool closed = true;
   for (size_t i = 0; const CP* cp = pairs->at(i); ++i)
-    if (!dev_closed(rs, std::vector<CP>{*cp})) {
+    if (!pairs->trusted(i) || !dev_closed(rs, std::vector<CP>{*cp})) {
       closed = false;
       break;
     }
@@ -73,6 +75,87 @@ bool non2ndTm(const Tm& t) {
     if (std::any_of(args.begin(), args.end(), [](const Tm& a) { return isAbs(a); })) return true;
   }
   return alphaEq(t, specialTerm());
+}
+
+namespace {
+// Walks one rule side, binders on a stack; false at the first thing outside the form.
+class FormCheck {
+ public:
+  FormCheck(std::map<Name, size_t>& metas, std::map<Name, size_t>& funs) : metas_(metas), funs_(funs) {}
+
+  bool side(const Tm& t, bool lhs) {
+    lhs_ = lhs;
+    bound_.clear();
+    return walk(t);
+  }
+
+ private:
+  bool walk(const Tm& t) {
+    return std::visit(
+        [&](const auto& n) -> bool {
+          using N = std::decay_t<decltype(n)>;
+          if constexpr (std::is_same_v<N, TmV>) {
+            return isBound(n.name);
+          } else if constexpr (std::is_same_v<N, TmFun>) {
+            if (!arity(funs_, n.f, n.args.size())) return false;
+            return std::all_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return walk(a); });
+          } else if constexpr (std::is_same_v<N, TmAbs>) {
+            bound_.push_back(n.x);
+            bool ok = walk(n.body);
+            bound_.pop_back();
+            return ok;
+          } else if constexpr (std::is_same_v<N, TmMeta>) {
+            if (!lhs_) {
+              // A bare occurrence on the right is instantiated by the whole abstraction.
+              auto it = metas_.find(n.m);
+              if (it == metas_.end() || (!n.args.empty() && it->second != n.args.size())) return false;
+              return std::all_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return walk(a); });
+            }
+            if (!arity(metas_, n.m, n.args.size())) return false;
+            std::vector<Name> seen;
+            for (const Tm& a : n.args) {
+              const auto* v = std::get_if<TmV>(&a->v);
+              if (!v || !isBound(v->name) || std::find(seen.begin(), seen.end(), v->name) != seen.end())
+                return false;
+              seen.push_back(v->name);
+            }
+            return true;
+          } else {
+            return false;
+          }
+        },
+        t->v);
+  }
+
+  bool isBound(const Name& x) const { return std::find(bound_.begin(), bound_.end(), x) != bound_.end(); }
+
+  // The first occurrence (or the declaration) fixes the number of arguments.
+  static bool arity(std::map<Name, size_t>& known, const Name& f, size_t n) {
+    auto [it, fresh] = known.emplace(f, n);
+    return fresh || it->second == n;
+  }
+
+  std::map<Name, size_t>& metas_;
+  std::map<Name, size_t>& funs_;
+  std::vector<Name> bound_;
+  bool lhs_ = true;
+};
+}  // namespace
+
+bool checkableForm(const NRules& rs, const Sig& sig) {
+  std::map<Name, size_t> funs;
+  for (const Decl& d : sig)
+    if (!funs.count(d.name)) {
+      const auto* a = std::get_if<TyArrow>(&d.type->v);
+      funs.emplace(d.name, a ? a->args.size() : 0);
+    }
+  for (const NRule& r : rs) {
+    if (!std::holds_alternative<TmFun>(r.rule.lhs->v)) return false;
+    std::map<Name, size_t> metas;
+    FormCheck check(metas, funs);
+    if (!check.side(r.rule.lhs, true) || !check.side(r.rule.rhs, false)) return false;
+  }
+  return true;
 }
 
 bool non2nd(const NRules& rs) {

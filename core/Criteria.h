@@ -27,5 +27,11 @@ bool linearRule(const NRule& r);                             // both sides linea
 bool linearRules(const NRules& rs);                          // every rule linear in both sides
 bool non2ndTm(const Tm& t);                                  // meta-variable applied to an abstraction, or the special term
 bool non2nd(const NRules& rs);                               // some side of some rule is non2ndTm
+// Every rule is one the confluence check can judge: its left side is a
+// function symbol applied to a pattern (meta-variables applied to distinct
+// variables bound in it), every meta-variable keeps one number of arguments
+// and the right side uses only those of the left, no object variable is free,
+// and every function symbol has one number of arguments, its declared one.
+bool checkableForm(const NRules& rs, const Sig& sig);
 
 }  // namespace drim

@@ -1,14 +1,20 @@
 // Overlaps of labelled rules and their critical pairs.
 #include "core/Overlap.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
+
 #include "core/Rewrite.h"
 #include "core/Normalise.h"
+#include "core/Schema.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
 #include "model/Utils.h"
+#include "unify/Lambda.h"
 #include "unify/Unif.h"
 
 namespace drim {
@@ -112,9 +118,47 @@ std::vector<OVL> overlaps(const NRules& rs) {
   return out;
 }
 
+bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global) {
+  std::map<Name, size_t> arity;
+  bool consistent = true;
+  auto note = [&](const Tm& u) {
+    for (const Tm& v : subtms(u))
+      if (const auto* m = std::get_if<TmMeta>(&v->v)) {
+        auto [it, fresh] = arity.emplace(m->m, m->args.size());
+        consistent = consistent && (fresh || it->second == m->args.size());
+      }
+  };
+  note(s);
+  note(t);
+  std::set<Name> dom;
+  for (const auto& [n, v] : th) {
+    if (n == "FAIL" || flexSymbol(n)) return false;
+    dom.insert(n);
+    note(stripBinders_(v));
+  }
+  if (!consistent) return false;
+  for (const auto& [n, v] : th) {
+    size_t k = 0;
+    for (Tm u = v; std::holds_alternative<TmAbs>(u->v); u = std::get<TmAbs>(u->v).body) ++k;
+    auto it = arity.find(n);
+    if (it != arity.end() && it->second != k) return false;
+    for (const Name& x : freevars(v))
+      if (std::find(global.begin(), global.end(), x) == global.end()) return false;
+    for (const Name& m : freeMvars(v))
+      if (dom.count(m)) return false;
+  }
+  // Instantiating may rename binders; the check must leave the counter as it was.
+  const int counter = xxGetCounter();
+  const bool equal = alphaEq(msubst(s, th), msubst(t, th));
+  xxSetCounter(counter);
+  return equal;
+}
+
 OverlapRule::OverlapRule(const NRule& numbered) {
   const NRule v1 = variant(numbered, "", "");
   const NRule v2 = variant(numbered, "'", "'");
+  for (const Tm& side : {v1.rule.lhs, v2.rule.lhs})
+    for (Name& x : freevars(side)) global.push_back(std::move(x));
   std::tie(mark, lab) = splitMarker(v1.label);
   outer = v1.rule;
   inner = v2.rule;
@@ -163,6 +207,9 @@ std::optional<OVL> OverlapWalk::next() {
       label2 += '_';
       label2 += ansi(Color::Green, names);
     }
+    std::vector<Name> global = o.global;
+    global.insert(global.end(), i.global.begin(), i.global.end());
+    trusted_ = verifiedUnifier(sub, l2, th, global);
     TmPairs fl = getFlexpairs(th);
     return OVL{NRule{o.lab, o.outer}, NRule{label2, Rule{l2, fvExt(bs, i.inner.rhs)}}, p, std::move(th),
                std::move(fl)};
@@ -194,16 +241,24 @@ MSubst unifyTm(const Tm& s, const Tm& t) { return unifyB({}, s, t); }
 std::string unify(const Tm& s, const Tm& t) { return showSubst(unifyTm(s, t)); }
 
 CP computeCP(const OVL& o) {
+  bool matched = false;
+  return computeCP(o, matched);
+}
+
+CP computeCP(const OVL& o, bool& matched) {
   const NRule& r1 = o.outer;
   const NRule& r2 = o.inner;
   Tm peak = msubst(r1.rule.lhs, o.unifier);
   if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(o.flex, peak);
-  Tm outer = only(genRewrite(selectOnly(Position{}), LOG::OFF, NRules{r1}, peak));
+  std::vector<Reduct> outerRs = genRewrite(selectOnly(Position{}), LOG::OFF, NRules{r1}, peak);
+  Tm outer = only(outerRs);
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
   // contraction is the reduct of the pair.
   std::vector<Reduct> innerRs = genRewrite(selectOnly(o.pos), LOG::OFF, NRules{r2}, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
+  // Without a match the engine hands back the peak itself, which is no reduct.
+  matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();
   return CP{o, {r1.label, std::move(outer)}, std::move(peak), {r2.label, std::move(inner)}};
 }
 
@@ -232,6 +287,7 @@ bool CriticalPairs::moreOverlaps(std::size_t n) {
     }
     if (auto o = walk_->next()) {
       ovls_.push_back(std::move(*o));
+      trusted_.push_back(walk_->trusted());
       continue;
     }
     walk_.reset();
@@ -248,7 +304,9 @@ bool CriticalPairs::noOverlap() { return !moreOverlaps(1); }
 const CP* CriticalPairs::at(std::size_t i) {
   while (cps_.size() <= i) {
     if (!moreOverlaps(cps_.size() + 1)) return nullptr;
-    cps_.push_back(computeCP(ovls_[cps_.size()]));
+    bool matched = false;
+    cps_.push_back(computeCP(ovls_[cps_.size()], matched));
+    trusted_[cps_.size() - 1] = trusted_[cps_.size() - 1] && matched;
   }
   return &cps_[i];
 }

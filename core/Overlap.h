@@ -22,6 +22,13 @@ MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
 MSubst unifyTm(const Tm& s, const Tm& t);                           // unifyB with the empty context
 std::string unify(const Tm& s, const Tm& t);                        // showSubst of unifyTm
 CP computeCP(const OVL& o);                                          // peak and its two one-step reducts
+// The same; matched tells whether both reducts come from a match of their rule.
+CP computeCP(const OVL& o, bool& matched);
+// th really unifies s and t: no failure and no postponed pair, every binding
+// closed (but for the names of `global`) with as many leading binders as its
+// meta-variable has arguments, no bound meta-variable in a value, and both
+// sides equal under th up to bound names. Draws no fresh name.
+bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
 Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs);   // the term of the single reduct, else an Error
 
 // A numbered rule renamed apart once for both of its parts in the overlaps:
@@ -32,6 +39,7 @@ struct OverlapRule {
   Rule outer, inner;
   std::vector<Position> positions;       // nonVar_nonBinder_pos of the outer left side
   std::vector<Tm> subterms;              // the outer left side's subterm at each position
+  std::vector<Name> global;              // free object variables of the two left sides
 };
 
 // The overlaps of one ordered pair of numbered rules, one position at a time;
@@ -41,10 +49,12 @@ class OverlapWalk {
   OverlapWalk(const NRule& r1, const NRule& r2);
   OverlapWalk(std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
   std::optional<OVL> next();  // the overlap at the next position that gives one
+  bool trusted() const { return trusted_; }  // the last overlap's unifier is verified
 
  private:
   std::shared_ptr<const OverlapRule> r1_, r2_;
   std::size_t at_ = 0;
+  bool trusted_ = true;
 };
 
 // The critical pairs of a rule list in the order of `overlaps`, each overlap
@@ -55,6 +65,9 @@ class CriticalPairs {
   bool noOverlap();                   // computes the first overlap only
   const CP* at(std::size_t i);        // the i-th pair (valid until the next call), or nullptr past the end
   const std::vector<CP>& all();       // every pair
+  // Pair i (already computed) stands for a real peak: a verified unifier and
+  // two reducts by real matches. A verdict may rest only on such pairs.
+  bool trusted(std::size_t i) const { return trusted_[i]; }
 
  private:
   bool moreOverlaps(std::size_t n);   // at least n overlaps exist
@@ -64,6 +77,7 @@ class CriticalPairs {
   bool done_ = false;
   std::vector<OVL> ovls_;
   std::vector<CP> cps_;
+  std::vector<bool> trusted_;  // per overlap, then per pair
 };
 
 }  // namespace drim

@@ -143,14 +143,18 @@ struct Avoid {
 // The abstractions that the argument type asks for around head(args ++ new variables).
 Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m,
             Avoid avoid) {
-  const auto* arrow = std::get_if<TyArrow>(&ty->v);
-  if (!arrow || arrow->args.empty()) return build({});
-  if (arrow->args.size() == 1) {
+  // Every argument of the type, also of an arrow result (a -> b -> c takes two):
+  // the eta-long form applies to all of them.
+  size_t arity = 0;
+  for (const Ty* cur = &ty; const auto* a = std::get_if<TyArrow>(&(*cur)->v); cur = &a->result)
+    arity += a->args.size();
+  if (arity == 0) return build({});
+  if (arity == 1) {
     Name x = avoid.taken("x") ? freshName("x", [&](const Name& y) { return avoid.taken(y); }) : Name("x");
     return mkAbs(x, build({mkV(x)}));
   }
   std::vector<Name> zs;
-  for (size_t i = 0; i < arrow->args.size(); ++i) {
+  for (size_t i = 0; i < arity; ++i) {
     zs.push_back(freshName("x", [&](const Name& y) { return avoid.taken(y); }));
     avoid.freeNames.push_back(zs.back());  // the names of one expansion differ too
   }

@@ -61,7 +61,8 @@ std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig&
   long total = 0, open = 0;
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
     const JoinVerdict j = joinableE(sn, rules, {}, std::vector<CP>{*cp});
-    verdict = resAnd(verdict, j.verdict);
+    // A pair that stands for no real peak decides nothing either way.
+    verdict = resAnd(verdict, cc.pairs->trusted(i) ? j.verdict : Result::MAYBE);
     total += j.total;
     open += j.notEqual;
   }
@@ -88,11 +89,21 @@ std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig&
 }  // namespace
 
 std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig) {
+  // Outside that form the critical pairs need not be complete nor the
+  // rewriting that of the rules: no verdict could be trusted. A left side
+  // not headed by a function symbol still goes on to the termination check,
+  // which refuses it.
+  const bool checkable = checkableForm(rules, sig);
+  const bool headed = std::all_of(rules.begin(), rules.end(),
+                                  [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });
+  if (!checkable && headed) return {Result::MAYBE, "not valid form"};
   const NRules red = redundant(rules);
   ConfCond cc = confCond(without(rules, red));
-  if (cc.verdict == Result::YES) return {Result::YES, criterionText(rules, sig, red, cc)};
+  if (cc.verdict == Result::YES && checkable) return {Result::YES, criterionText(rules, sig, red, cc)};
   if (non2nd(rules)) return {Result::MAYBE, "not valid form"};
-  return joinabilityAnswer(rules, sig, cc);
+  auto answer = joinabilityAnswer(rules, sig, cc);
+  if (!checkable) answer.first = Result::MAYBE;
+  return answer;
 }
 
 std::string showResult(const std::pair<Result, std::string>& r) {

@@ -72,3 +72,46 @@ TEST_F(ConfCondTest, DevelopmentClosedAndNothing) {
 
 }  // namespace
 }  // namespace drim
+
+namespace drim {
+namespace {
+using namespace test;
+
+TEST(CheckableForm, PatternsWithOneArityEach) {
+  const Sig sig{{"f", mkArrow({mkB("t")}, mkB("t"))}, {"lam", mkArrow({mkArrow({mkB("t")}, mkB("t"))}, mkB("t"))}};
+  auto ok = [&](const Tm& l, const Tm& r) { return checkableForm({rule("1", l, r)}, sig); };
+  const Tm pat = f("lam", {lam("x", m("F", {v("x")}))});
+  EXPECT_TRUE(ok(pat, m("F", {c("a")})));
+  EXPECT_TRUE(ok(pat, f("lam", {m("F")})));           // bare on the right: the whole abstraction
+  EXPECT_FALSE(ok(pat, m("F", {c("a"), c("a")})));    // another number of arguments
+  EXPECT_FALSE(ok(pat, m("G")));                      // not on the left
+  EXPECT_FALSE(ok(f("f", {m("F", {c("a")})}), c("a")));  // an argument that is no bound variable
+  EXPECT_FALSE(ok(f("lam", {lam("x", m("F", {v("x"), v("x")}))}), c("a")));  // twice the same
+  EXPECT_FALSE(ok(f("f", {v("y")}), c("a")));         // a free object variable
+  EXPECT_FALSE(ok(m("F", {}), c("a")));               // no function symbol at the head
+  EXPECT_FALSE(ok(f("f", {}), c("a")));               // f declared with one argument
+  EXPECT_FALSE(ok(f("g", {c("a")}), f("g", {c("a"), c("a")})));  // g used with two numbers
+}
+
+TEST(VerifiedUnifier, RealUnifiersOnly) {
+  const Tm s = f("w", {m("R"), m("S")});
+  const Tm t = f("w", {m("K"), f("s", {m("K")})});
+  EXPECT_TRUE(verifiedUnifier(s, t, {{"K", m("R")}, {"S", f("s", {m("R")})}}, {}));
+  // a value naming a bound meta-variable
+  EXPECT_FALSE(verifiedUnifier(s, t, {{"K", m("R")}, {"S", f("s", {m("K")})}}, {}));
+  // not equal under it
+  EXPECT_FALSE(verifiedUnifier(s, t, {{"K", m("R")}, {"S", f("s", {c("a")})}}, {}));
+  // a binding with another number of binders than its meta-variable has arguments
+  const Tm u = f("lam", {lam("x", m("F", {v("x")}))});
+  EXPECT_TRUE(verifiedUnifier(u, f("lam", {lam("y", c("a"))}), {{"F", lam("z1", c("a"))}}, {}));
+  EXPECT_FALSE(verifiedUnifier(u, f("lam", {lam("y", c("a"))}), {{"F", lam("z1", lam("z2", c("a")))}}, {}));
+  // a binding that is not closed, unless the name is a free variable of the rules
+  EXPECT_FALSE(verifiedUnifier(m("F"), v("u"), {{"F", v("u")}}, {}));
+  EXPECT_TRUE(verifiedUnifier(m("F"), v("u"), {{"F", v("u")}}, {"u"}));
+  // failures and postponed pairs never verify
+  EXPECT_FALSE(verifiedUnifier(s, t, {{"FAIL", v("no")}}, {}));
+  EXPECT_FALSE(verifiedUnifier(s, t, {{"%FLEX1", mkFlex(m("R"), m("K"))}}, {}));
+}
+
+}  // namespace
+}  // namespace drim
