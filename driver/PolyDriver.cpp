@@ -17,6 +17,11 @@ namespace drim {
 std::pair<Result, std::string> funSNb(int logMode, const NRules& rs, const Sig& sig) {
   // The mode is set first: the query's traces follow it.
   xxSetLogMode(logMode);
+  // The interpretation of a meta-variable application ignores its arguments,
+  // which is sound only when they are variables: such a right side could grow
+  // without the polynomials seeing it.
+  if (!bindingCRS(rs, sig))
+    return {Result::MAYBE, "Not judged: a meta-variable is applied to a term that is no variable"};
   return satisfyWithLog(mkqB({}, rs, sig)).first;
 }
 

@@ -95,6 +95,23 @@ TEST(PolyDriver, UnprovedAnswer) {
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
+// Beta over lam and app loops on (\x. x x) (\x. x x), yet dropping the
+// argument of M[N] would make every step decrease.
+TEST(PolyDriver, NoVerdictWhereArgumentsWouldBeDropped) {
+  LogMode keep;
+  const Sig sig{{"app", arr({o(), o()}, o())}, {"lam", arr({arr({o()}, o())}, o())}};
+  const NRule beta = rule("1", f("app", {f("lam", {mkAbs("x", m("M", {mkV("x")}))}), m("N")}), m("M", {m("N")}));
+  std::pair<Result, std::string> r;
+  auto io = captured([&] { r = funSNb(2, {beta}, sig); });
+  EXPECT_EQ(r.first, Result::MAYBE);
+  EXPECT_EQ(r.second, "Not judged: a meta-variable is applied to a term that is no variable");
+  EXPECT_EQ(io.second, "");  // no query was made
+  std::string text;
+  captured([&] { text = ckSNb(2, {beta}, sig); });
+  EXPECT_EQ(text.rfind("MAYBE\n\n", 0), 0u);
+  EXPECT_NE(text.find("#No idea.."), std::string::npos);
+}
+
 TEST(PolyDriver, FileWithoutRules) {
   LogMode keep;
   std::string text;
