@@ -8,6 +8,7 @@
 #include "core/Schema.h"
 #include "core/Simul.h"
 #include "core/Subst.h"
+#include "core/Variants.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -151,6 +152,18 @@ bool checkableForm(const NRules& rs, const Sig& sig) {
     }
   for (const NRule& r : rs) {
     if (!std::holds_alternative<TmFun>(r.rule.lhs->v)) return false;
+    // Renaming a rule apart turns primes into "d": x' and xd would become one.
+    std::map<Name, Name> renamed;
+    for (const Tm& side : {r.rule.lhs, r.rule.rhs})
+      for (const Tm& u : subtms(side)) {
+        const Name* n = nullptr;
+        if (const auto* a = std::get_if<TmAbs>(&u->v)) n = &a->x;
+        else if (const auto* m = std::get_if<TmMeta>(&u->v)) n = &m->m;
+        else if (const auto* v = std::get_if<TmV>(&u->v)) n = &v->name;
+        if (!n) continue;
+        auto [it, fresh] = renamed.emplace(ren(*n), *n);
+        if (!fresh && it->second != *n) return false;
+      }
     std::map<Name, size_t> metas;
     FormCheck check(metas, funs);
     if (!check.side(r.rule.lhs, true) || !check.side(r.rule.rhs, false)) return false;

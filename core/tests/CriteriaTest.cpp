@@ -91,6 +91,8 @@ TEST(CheckableForm, PatternsWithOneArityEach) {
   EXPECT_FALSE(ok(m("F", {}), c("a")));               // no function symbol at the head
   EXPECT_FALSE(ok(f("f", {}), c("a")));               // f declared with one argument
   EXPECT_FALSE(ok(f("g", {c("a")}), f("g", {c("a"), c("a")})));  // g used with two numbers
+  // x' and xd would be one name once the rule is renamed apart
+  EXPECT_FALSE(ok(f("lam", {lam("x'", f("lam", {lam("xd", m("F", {v("x'"), v("xd")}))}))}), c("a")));
 }
 
 TEST(VerifiedUnifier, RealUnifiersOnly) {
