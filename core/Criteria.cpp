@@ -46,12 +46,23 @@ ConfCond confCond(const NRules& rs) {
       break;
     }
   if (trivial) return {Result::YES, "left-linear and trivial overlapping", pairs};
+  // Pairs closed only the wrong way round are checked once all the others
+  // passed, apart, so that the names drawn stay those of the plain walk.
   bool closed = true;
-  for (size_t i = 0; const CP* cp = pairs->at(i); ++i)
-    if (!pairs->trusted(i) || !dev_closed(rs, std::vector<CP>{*cp})) {
+  std::vector<size_t> recheck;
+  for (size_t i = 0; const CP* cp = pairs->at(i); ++i) {
+    Closure c = pairs->trusted(i) ? devClosure(rs, *cp) : Closure::Open;
+    if (c == Closure::Open) {
       closed = false;
       break;
     }
+    if (c == Closure::OuterToInner) recheck.push_back(i);
+  }
+  if (closed) {
+    std::vector<const CP*> ps;
+    for (size_t i : recheck) ps.push_back(&pairs->all()[i]);
+    closed = innerToOuterAll(rs, ps);
+  }
   if (closed) return {Result::YES, "left-linear and development closedness", pairs};
   return {Result::NO, "", pairs};
 }

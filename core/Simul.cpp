@@ -8,6 +8,7 @@
 #include "core/Normalise.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
+#include "model/Cells.h"
 
 namespace drim {
 
@@ -174,18 +175,41 @@ ReductFn simustepReducts(const NRules& rules) {
   return [rules](const Tm& t) { return simustepStream(rules, t); };
 }
 
-bool dev_closed(const NRules& rules, const std::vector<CP>& cps) {
+Closure devClosure(const NRules& rules, const CP& cp) {
   ReductFn multi = simustepReducts(rules);
-  ReductFn one = onestepReducts(rules);
   ReductFn self = singletonReducts();
-  for (const auto& cp : cps) {
-    const Tm& t1 = cp.outerReduct.second;
-    const Tm& t2 = cp.innerReduct.second;
-    if (isJoin(t1, multi, self, t2, true)) continue;
-    if (cp.ovl.pos.empty() && isJoin(t1, multi, one, t2, true)) continue;
-    return false;
+  const Tm& t1 = cp.outerReduct.second;
+  const Tm& t2 = cp.innerReduct.second;
+  if (cp.ovl.pos.empty()) {
+    // At the root either rule is the outer one: both ways round count.
+    if (isJoin(t1, multi, self, t2, true) || isJoin(t1, multi, onestepReducts(rules), t2, true))
+      return Closure::Closed;
+    return Closure::Open;
   }
-  return true;
+  if (isJoin(t1, multi, self, t2, false)) return Closure::OuterToInner;
+  return isJoin(t2, multi, self, t1, false) ? Closure::Closed : Closure::Open;
+}
+
+bool innerToOuter(const NRules& rules, const CP& cp) {
+  return isJoin(cp.innerReduct.second, simustepReducts(rules), singletonReducts(), cp.outerReduct.second, false);
+}
+
+bool dev_closed(const NRules& rules, const std::vector<CP>& cps) {
+  std::vector<const CP*> recheck;
+  for (const auto& cp : cps) {
+    Closure c = devClosure(rules, cp);
+    if (c == Closure::Open) return false;
+    if (c == Closure::OuterToInner) recheck.push_back(&cp);
+  }
+  return innerToOuterAll(rules, recheck);
+}
+
+bool innerToOuterAll(const NRules& rules, const std::vector<const CP*>& cps) {
+  // Looked at apart: the counter goes back to where the test left it.
+  const int counter = xxGetCounter();
+  bool all = std::all_of(cps.begin(), cps.end(), [&](const CP* cp) { return innerToOuter(rules, *cp); });
+  xxSetCounter(counter);
+  return all;
 }
 
 // ---------------------------------------------------------------------------

@@ -29,7 +29,18 @@ std::optional<Tm> sel_(const Tm& t, const Position& q);        // sel': the subt
 
 // Every critical pair has one side a multi-step reduct of the other, or (at
 // the root) a multi-step reduct of one side equals a one-step reduct of the other.
+// Development closedness: below the root the inner reduct must develop to the
+// outer one; at the root either one to the other, or both meet (a development
+// on one side, one step on the other). The test looks at the outer-to-inner
+// way first, so the fresh names drawn are those of a test taking either way.
 bool dev_closed(const NRules& rules, const std::vector<CP>& cps);
+// One pair: closed, closed only by a development of the outer reduct to the
+// inner one (which must be checked the other way round), or open.
+enum class Closure { Closed, OuterToInner, Open };
+Closure devClosure(const NRules& rules, const CP& cp);
+bool innerToOuter(const NRules& rules, const CP& cp);  // the inner reduct develops to the outer one
+// innerToOuter of every pair, the counter left as it was.
+bool innerToOuterAll(const NRules& rules, const std::vector<const CP*>& cps);
 
 Tms uptoNsteps_(int n, const NRules& rules, const Tm& t);  // t before each path of up to n steps
 Tms nsteps_(int n, const NRules& rules, const Tm& t);      // the ends of all n-step paths

@@ -72,12 +72,15 @@ TEST(SimulDevClosed, Cases) {
   EXPECT_FALSE(dev_closed(rs, {pairAt(c("a"), c("a"), {1})}));
   // At the root a multi-step reduct meets a one-step reduct.
   EXPECT_TRUE(dev_closed(rs, {pairAt(c("a"), c("a"), {})}));
-  // One side a multi-step reduct of the other, either way.
+  // Below the root the inner reduct must develop to the outer one; at the
+  // root either way.
   Tm faa = f2("f", c("a"), c("a"));
   Tm fbb = f2("f", c("b"), c("b"));
-  EXPECT_TRUE(dev_closed(rs, {pairAt(faa, fbb, {1})}));
   EXPECT_TRUE(dev_closed(rs, {pairAt(fbb, faa, {1})}));
-  EXPECT_FALSE(dev_closed(rs, {pairAt(faa, fbb, {1}), pairAt(c("a"), c("c"), {1})}));
+  EXPECT_FALSE(dev_closed(rs, {pairAt(faa, fbb, {1})}));
+  EXPECT_TRUE(dev_closed(rs, {pairAt(faa, fbb, {})}));
+  EXPECT_TRUE(dev_closed(rs, {pairAt(fbb, faa, {})}));
+  EXPECT_FALSE(dev_closed(rs, {pairAt(fbb, faa, {1}), pairAt(c("a"), c("c"), {1})}));
 }
 
 TEST(SimulNSteps, Lists) {
