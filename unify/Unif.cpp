@@ -124,24 +124,14 @@ class Engine {
         return under(ctx, 'B', x, [&] { return unif(ctx, std::move(th), b, c, d + 1); });
       }
       if (isConstHead(t1)) return failE("flex-rigid at unif");
-      Name x = ls->x;
-      Term b = ls->body;
-      if (inCtx(ctx, x) || freeIn(x, t1)) {
-        x = fresh(ls->x, b, t1);
-        b = rename(x, ls->x, b);
-      }
+      auto [x, b] = opened(ctx, *ls, t1);
       Term eta = mkApp(t1, mkO(x));
       return under(ctx, 'L', x, [&] { return unif(ctx, std::move(th), b, eta, d + 1); });
     }
     Term t1 = devarE(th, t);
     if (auto lt = std::get_if<TermAbs>(&t1->v)) {
       if (isConstHead(s1)) return failE("flex-rigid at unif");
-      Name y = lt->x;
-      Term c = lt->body;
-      if (inCtx(ctx, y) || freeIn(y, s1)) {
-        y = fresh(lt->x, c, s1);
-        c = rename(y, lt->x, c);
-      }
+      auto [y, c] = opened(ctx, *lt, s1);
       Term eta = mkApp(s1, mkO(y));
       return under(ctx, 'R', y, [&] { return unif(ctx, std::move(th), eta, c, d + 1); });
     }
@@ -292,6 +282,15 @@ class Engine {
     Name n = freshName(x, [&](const Name& y) { return names_.count(y) || occursIn(y, a) || occursIn(y, b); });
     names_.insert(n);
     return n;
+  }
+
+  // The binder and body of an abstraction met by a term without one (which is
+  // then applied to the binder): renamed when the name is free in that term or
+  // already in the context.
+  std::pair<Name, Term> opened(const Ctx& ctx, const TermAbs& a, const Term& other) {
+    if (!inCtx(ctx, a.x) && !freeIn(a.x, other)) return {a.x, a.body};
+    Name x = fresh(a.x, a.body, other);
+    return {x, rename(x, a.x, a.body)};
   }
 
   static bool freeIn(const Name& x, const Term& t) {
