@@ -200,11 +200,11 @@ def _printed(sysm, text):
 def check_join_lines(sysm, out):
     """The reason of the first wrong =#= line, or None."""
     rsys = R.System(sysm.rules)
-    for peak_t, s_t, t_t, join in pictures(out):
+    for peak_t, _, _, join in pictures(out):
         if join is None or join[1] != '=#=':
             continue
         try:
-            peak, s, t = (_printed(sysm, x) for x in (peak_t, s_t, t_t))
+            peak = _printed(sysm, peak_t)
             nf1, nf2 = _printed(sysm, join[0]), _printed(sysm, join[2])
             cn1, cn2 = R.canon(nf1), R.canon(nf2)
             if cn1 == cn2:
@@ -213,10 +213,9 @@ def check_join_lines(sysm, out):
                 if not rsys.is_normal(R.canon(nf)):
                     return '%s =#= %s: %s is not a normal form' % (join[0], join[2], txt)
             seen, complete = rsys.reach(peak, max_terms=400)
-            for red, nf, txt in ((s, cn1, join[0]), (t, cn2, join[2])):
+            for nf, txt in ((cn1, join[0]), (cn2, join[2])):
                 if complete and nf not in seen:
                     return 'peak %s does not reach %s' % (peak_t, txt)
-            del red
         except (ValueError, KeyError, IndexError, R.NotPattern):
             continue
     return None
