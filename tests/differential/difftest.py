@@ -34,6 +34,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 from collections import Counter, defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -382,7 +383,7 @@ def minimise(indices, still):
 
 def new_stats():
     return {'systems': Counter(), 'verdict': defaultdict(Counter),
-            'findings': defaultdict(list), 'refused': []}
+            'findings': defaultdict(list), 'refused': [], 'errors': []}
 
 
 def run_loop(program, seed, stop, out_dir=None, quiet=False):
@@ -397,7 +398,14 @@ def run_loop(program, seed, stop, out_dir=None, quiet=False):
         sysm = generate(rng, fam)
         n += 1
         stats['systems'][fam] += 1
-        for f in checker.check(sysm, stats):
+        try:
+            found = checker.check(sysm, stats)
+        except Exception:  # a fault of the tester: keep going, fail at the end
+            stats['errors'].append((fam, sysm.text(), traceback.format_exc()))
+            print('--- TESTER ERROR (%s)\n%s%s' % (fam, sysm.text(), traceback.format_exc()),
+                  flush=True)
+            continue
+        for f in found:
             stats['findings'][f.kind].append(f)
             if not quiet:
                 print(f.show(), flush=True)
@@ -434,8 +442,10 @@ def report(stats, expect_open):
             print(best.show())
     if stats['refused']:
         print('\nrefused files: %d, e.g. (%s) %s\n%s' % ((len(stats['refused']),) + stats['refused'][0]))
+    if stats['errors']:
+        print('\ntester errors: %d' % len(stats['errors']))
     bad = [k for k in stats['findings'] if stats['findings'][k] and k not in expect_open]
-    return 1 if bad else 0
+    return 1 if bad or stats['errors'] else 0
 
 
 def parse_duration(s):
