@@ -361,7 +361,6 @@ def ho_bare(rng):
     if outer == 'f':
         lhs = F('f', inner)
     elif outer == 'h':
-        lhs = F('h', L('y', F('lam', L(x, M('G', V(x))))))
         lhs = F('h', L('y', F('lam', L('x', M('G', V('x'))))))
     else:
         lhs = F('lam', L('u', inner))
