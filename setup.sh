@@ -12,6 +12,7 @@ packages=(
   bison flex                   # reader tooling
   xsltproc                     # XML problems
   clang libclang-rt-14-dev     # fuzzing
+  python3                      # differential test
 )
 
 missing=()

@@ -1,0 +1,527 @@
+#!/usr/bin/env python3
+"""Differential test of `Main cr --drim` and `Main sn --drim` against an
+independent reference, on random small rule systems.
+
+  difftest.py quick PROGRAM [--seed N] [--seconds S] [--expect-open KINDS]
+  difftest.py long PROGRAM SEED COUNT|DURATION [--out DIR] [--expect-open KINDS]
+  difftest.py check PROGRAM FILE...
+  difftest.py emit DIR N SEED
+
+A duration is a number followed by s, m or h. KINDS is a comma-separated list
+of finding kinds that are reported but do not fail the run (faults known to
+be open). Exit status: 0 when no other finding was made, 1 otherwise.
+
+Finding kinds:
+  cr-yes-unsound  cr says YES, the reference shows two normal forms of a term
+  cr-no-unsound   cr says NO, the reference proves confluence
+  join-line       a =#= line of a NO answer that is not two distinct normal
+                  forms reachable from the pair's peak
+  flip-order, flip-rename, flip-eta
+                  YES turned into NO (or back) by reordering the rules,
+                  renaming consistently, or writing arguments eta-expanded
+                  or bare
+  sn-yes-looping  sn (or the termination part of cr) says YES, the
+                  reference shows a looping reduction
+  crash           exit status other than 0 and 1, or a signal
+  timeout         no answer within the time-out (performance, not soundness)
+"""
+
+import argparse
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+from collections import Counter, defaultdict
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import reference as R  # noqa: E402
+from generate import FAMILIES, generate  # noqa: E402
+from systems import (Sys, read_file, read_printed, rename, eta_sites,  # noqa: E402
+                     bound_names, _eta)
+
+KINDS = ['cr-yes-unsound', 'cr-no-unsound', 'join-line', 'flip-order',
+         'flip-rename', 'flip-eta', 'sn-yes-looping', 'crash', 'timeout']
+TIMEOUT = 10
+
+
+class Run:
+    """One run of the program: status is ok, refused, crash or timeout."""
+
+    def __init__(self, status, out, err, code):
+        self.status, self.out, self.err, self.code = status, out, err, code
+
+    @property
+    def verdict(self):
+        if self.status != 'ok':
+            return None
+        lines = self.out.split('\n')
+        return lines[0].strip() if lines else None
+
+
+class Program:
+    def __init__(self, path, workdir):
+        self.path = path
+        self.workdir = workdir
+        self.cache = {}
+        self.runs = 0
+
+    def run(self, command, text):
+        key = (command, text)
+        if key in self.cache:
+            return self.cache[key]
+        f = os.path.join(self.workdir, 'sys.trs')
+        with open(f, 'w') as h:
+            h.write(text)
+        self.runs += 1
+        try:
+            p = subprocess.run([self.path, command, f, '--drim'], capture_output=True,
+                               text=True, timeout=TIMEOUT, errors='replace')
+        except subprocess.TimeoutExpired:
+            r = Run('timeout', '', '', None)
+        else:
+            if p.returncode == 0:
+                r = Run('ok', p.stdout, p.stderr, 0)
+            elif p.returncode == 1:
+                r = Run('refused', p.stdout, p.stderr, 1)
+            else:
+                r = Run('crash', p.stdout, p.stderr, p.returncode)
+        self.cache[key] = r
+        return r
+
+# ---------------------------------------------------------------- answers
+
+
+PICTURE = re.compile(r'^\d+: (Parallel o|O)verlap ')
+REDUCTS = re.compile(r'^\s*(\S+) <-\((.*?)\)-/\\-\((.*?)\)-> (\S+)\s*$')
+JOIN = re.compile(r'^\s*---> (\S+) (=#=|=OK=|=E=) (\S+) <---\s*$')
+
+
+def pictures(out):
+    """(peak, outer reduct, inner reduct, join) texts of each critical-pair
+    picture; join is None for *NO HOPE*, else (nf1, mark, nf2)."""
+    lines = out.split('\n')
+    found = []
+    i = 0
+    while i < len(lines):
+        if PICTURE.match(lines[i]) and i + 5 < len(lines):
+            peak = lines[i + 3].strip()
+            m = REDUCTS.match(lines[i + 4])
+            j = JOIN.match(lines[i + 5])
+            if m:
+                join = (j.group(1), j.group(2), j.group(3)) if j else None
+                found.append((peak, m.group(1), m.group(4), join))
+            i += 6
+        else:
+            i += 1
+    return found
+
+
+def sn_in_cr(out):
+    m = re.search(r'Is this system SN\? \.\.\.(YES|MAYBE)', out)
+    return m and m.group(1)
+
+# ---------------------------------------------------------------- checks
+
+
+class Finding:
+    def __init__(self, kind, family, text, reason, other=None):
+        self.kind, self.family, self.text, self.reason, self.other = \
+            kind, family, text, reason, other
+
+    def show(self):
+        s = '--- FINDING %s (%s): %s\n%s' % (self.kind, self.family, self.reason, self.text)
+        if self.other:
+            s += '--- variant:\n' + self.other
+        return s
+
+
+def usable(sysm):
+    """The reference can judge systems without free object variables."""
+    return not sysm.has_free_objvars()
+
+
+def reference_verdict(sysm, rng):
+    if not usable(sysm):
+        return R.Verdict('MAYBE', 'free object variables')
+    try:
+        if sysm.is_first_order():
+            extra = []
+            if not R.left_linear(sysm.rules):
+                consts = [n for n, ks in sysm.fun if not ks]
+                extra = R.probe_terms(sysm.rules, consts, dict(sysm.var), rng,
+                                      rounds=1, per_rule=6, cap=20)
+            return R.fo_verdict(sysm.rules, extra)
+        consts = [n for n, ks in sysm.fun if not ks]
+        probes = R.probe_terms(sysm.rules, consts, dict(sysm.var), rng)
+        return R.ho_verdict(sysm.rules, probes, max_terms=150)
+    except R.NotPattern:
+        return R.Verdict('MAYBE', 'not a pattern')
+
+
+def reference_loop(sysm, rng):
+    if not usable(sysm):
+        return None
+    try:
+        if sysm.is_first_order():
+            return R.fo_loop(sysm.rules)
+        consts = [n for n, ks in sysm.fun if not ks]
+        probes = R.probe_terms(sysm.rules, consts, dict(sysm.var), rng, cap=30)
+        return R.ho_loop(sysm.rules, probes)
+    except R.NotPattern:
+        return None
+
+
+def _printed(sysm, text):
+    """A printed term in eta-long form; renamed meta-variables (X') keep the
+    arity of their original."""
+    funs = {n for n, _ in sysm.fun}
+    t = read_printed(text, funs)
+    arity = dict(sysm.var)
+
+    def fix(u):
+        if u[0] == 'm':
+            base = u[1].rstrip("'")
+            if base in arity and base != u[1]:
+                arity[u[1]] = arity[base]
+            arity.setdefault(u[1], len(u[2]))
+        if u[0] in ('f', 'm'):
+            for a in u[2]:
+                fix(a)
+        elif u[0] == 'l':
+            fix(u[2])
+    fix(t)
+    return _eta(Sys(sysm.fun, list(arity.items()), []), t)
+
+
+def check_join_lines(sysm, out):
+    """The reason of the first wrong =#= line, or None."""
+    rsys = R.System(sysm.rules)
+    for peak_t, _, _, join in pictures(out):
+        if join is None or join[1] != '=#=':
+            continue
+        try:
+            peak = _printed(sysm, peak_t)
+            nf1, nf2 = _printed(sysm, join[0]), _printed(sysm, join[2])
+            cn1, cn2 = R.canon(nf1), R.canon(nf2)
+            if cn1 == cn2:
+                return '%s =#= %s: the two sides are equal' % (join[0], join[2])
+            for nf, txt in ((nf1, join[0]), (nf2, join[2])):
+                if not rsys.is_normal(R.canon(nf)):
+                    return '%s =#= %s: %s is not a normal form' % (join[0], join[2], txt)
+            seen, complete = rsys.reach(peak, max_terms=400)
+            for nf, txt in ((cn1, join[0]), (cn2, join[2])):
+                if complete and nf not in seen:
+                    return 'peak %s does not reach %s' % (peak_t, txt)
+        except (ValueError, KeyError, IndexError, R.NotPattern):
+            continue
+    return None
+
+
+def restrict(sysm, kept):
+    """The system of the rules at the indices kept, in that order."""
+    index = {old: new for new, old in enumerate(kept)}
+    bare = frozenset(((index[side[0]], side[1]), path)
+                     for side, path in sysm.style.get('bare', frozenset())
+                     if side[0] in index)
+    style = dict(sysm.style)
+    style['bare'] = bare
+    return sysm.copy(rules=[sysm.rules[i] for i in kept], style=style)
+
+
+FRESH_FUNS = ['k%s' % c for c in 'abcdefghijmnpqrstvw']
+FRESH_MVS = ['A', 'B', 'C', 'D', 'P', 'Q', 'T', 'U', 'W', 'H1', 'H2', 'X1']
+FRESH_BOUND = ['x', 'y', 'z', 'u', 'v', 'w', 'x1', 'x2', 'z1', 'z2', 'y1', 'b1']
+
+
+def variants(sysm, rng):
+    """(kind, transformation) pairs; a transformation maps a restriction of
+    the system (rule indices kept) to the transformed system."""
+    out = []
+    n = len(sysm.rules)
+    if n > 1:
+        perm = list(range(n))
+        while perm == sorted(perm):
+            rng.shuffle(perm)
+        out.append(('flip-order', lambda kept, perm=perm:
+                    restrict(sysm, [i for i in perm if i in kept])))
+    used_b = set()
+    for l, r in sysm.rules:
+        used_b |= bound_names(l) | bound_names(r)
+    funs = [f for f, _ in sysm.fun]
+    fmap = dict(zip(funs, rng.sample(FRESH_FUNS, len(funs))))
+    mvs = [m for m, _ in sysm.var]
+    mmap = dict(zip(mvs, rng.sample(FRESH_MVS, len(mvs)))) if len(mvs) <= len(FRESH_MVS) else {}
+    bl = sorted(used_b)
+    taken = set(funs) | set(mvs) | set(fmap.values())
+    pool = [x for x in FRESH_BOUND if x not in taken]
+    bmap = dict(zip(bl, rng.sample(pool, len(bl)))) if len(bl) <= len(pool) else {}
+    out.append(('flip-rename', lambda kept: rename(restrict(sysm, kept), fmap, mmap, bmap)))
+    if eta_sites(sysm):
+        def eta(kept):
+            sub = restrict(sysm, kept)
+            style = dict(sub.style)
+            style['bare'] = frozenset(eta_sites(sub)) - sub.style.get('bare', frozenset())
+            return sub.copy(style=style)
+        out.append(('flip-eta', eta))
+    return out
+
+
+class Checker:
+    def __init__(self, program, rng_seed=0):
+        self.prog = program
+        self.rng_seed = rng_seed
+
+    def rng(self, text):
+        return random.Random('%s/%s' % (self.rng_seed, text))
+
+    def verdict(self, sysm, command='cr'):
+        return self.prog.run(command, sysm.text())
+
+    def run_faults(self, sysm, r, what):
+        if r.status == 'crash':
+            return [('crash', '%s exits with %s; %s' % (what, r.code, r.err.strip()[-300:]))]
+        if r.status == 'timeout':
+            return [('timeout', '%s gives no answer within %d s' % (what, TIMEOUT))]
+        return []
+
+    def cr_findings(self, sysm):
+        """(kind, reason) of every fault of the cr answer itself."""
+        r = self.verdict(sysm)
+        out = self.run_faults(sysm, r, 'cr')
+        if r.status != 'ok':
+            return out
+        v = r.verdict
+        if v in ('YES', 'NO'):
+            ref = reference_verdict(sysm, self.rng(sysm.text()))
+            if v == 'YES' and ref.word == 'NO':
+                out.append(('cr-yes-unsound', 'cr says YES; %s reaches %s' % (
+                    R.show(ref.witness[0]), ' and '.join(R.show(x) for x in ref.witness[1:]))))
+            if v == 'NO' and ref.word == 'YES':
+                out.append(('cr-no-unsound', 'cr says NO; reference: ' + ref.reason))
+        if v == 'NO' and usable(sysm):
+            why = check_join_lines(sysm, r.out)
+            if why:
+                out.append(('join-line', why))
+        if sn_in_cr(r.out) == 'YES':
+            loop = reference_loop(sysm, self.rng(sysm.text()))
+            if loop is not None:
+                out.append(('sn-yes-looping', 'cr finds the system SN; %s loops' % R.show(loop)))
+        return out
+
+    def sn_findings(self, sysm):
+        r = self.verdict(sysm, 'sn')
+        out = self.run_faults(sysm, r, 'sn')
+        if r.status == 'ok' and r.out.rstrip().endswith('YES'):
+            loop = reference_loop(sysm, self.rng(sysm.text()))
+            if loop is not None:
+                out.append(('sn-yes-looping', 'sn says YES; %s loops' % R.show(loop)))
+        return out
+
+    def flip(self, sysm, transform, kept):
+        a = self.verdict(restrict(sysm, kept)).verdict
+        b = self.verdict(transform(kept)).verdict
+        return {a, b} == {'YES', 'NO'}, a, b
+
+    def check(self, sysm, stats=None):
+        """All findings of one system, each minimised by dropping rules."""
+        findings = []
+        everything = list(range(len(sysm.rules)))
+        r = self.verdict(sysm)
+        if stats is not None:
+            stats['verdict'][sysm.family][r.verdict or r.status] += 1
+        if r.status == 'refused':
+            if stats is not None:
+                stats['refused'].append((sysm.family, sysm.text(), r.err.strip()))
+            return findings
+        for kind, why in self.cr_findings(sysm) + self.sn_findings(sysm):
+            def still(kept, kind=kind):
+                sub = restrict(sysm, kept)
+                return any(k == kind for k, _ in self.cr_findings(sub) + self.sn_findings(sub))
+            kept = minimise(everything, still)
+            sub = restrict(sysm, kept)
+            reason = next((w for k, w in self.cr_findings(sub) + self.sn_findings(sub)
+                           if k == kind), why)
+            findings.append(Finding(kind, sysm.family, sub.text(), reason))
+        if r.status != 'ok':
+            return findings
+        for kind, transform in variants(sysm, self.rng('variants' + sysm.text())):
+            t = transform(everything)
+            rv = self.verdict(t)
+            for k, why in self.run_faults(t, rv, 'cr on a variant'):
+                findings.append(Finding(k, sysm.family, t.text(), why))
+            flipped, a, b = self.flip(sysm, transform, everything)
+            if not flipped:
+                continue
+            kept = minimise(everything, lambda kept: self.flip(sysm, transform, kept)[0])
+            _, a, b = self.flip(sysm, transform, kept)
+            findings.append(Finding(kind, sysm.family, restrict(sysm, kept).text(),
+                                    '%s here, %s on the variant' % (a, b),
+                                    transform(kept).text()))
+        return findings
+
+
+def minimise(indices, still):
+    """Drop rules one at a time while the finding stays."""
+    kept = list(indices)
+    changed = True
+    while changed and len(kept) > 1:
+        changed = False
+        for i in list(kept):
+            trial = [k for k in kept if k != i]
+            if trial and still(trial):
+                kept = trial
+                changed = True
+    return kept
+
+# ---------------------------------------------------------------- modes
+
+
+def new_stats():
+    return {'systems': Counter(), 'verdict': defaultdict(Counter),
+            'findings': defaultdict(list), 'refused': [], 'errors': []}
+
+
+def run_loop(program, seed, stop, out_dir=None, quiet=False):
+    stats = new_stats()
+    checker = Checker(program, seed)
+    rng = random.Random(seed)
+    families = list(FAMILIES)
+    n = 0
+    start = time.time()
+    while not stop(n, time.time() - start):
+        fam = families[n % len(families)]
+        sysm = generate(rng, fam)
+        n += 1
+        stats['systems'][fam] += 1
+        try:
+            found = checker.check(sysm, stats)
+        except Exception:  # a fault of the tester: keep going, fail at the end
+            stats['errors'].append((fam, sysm.text(), traceback.format_exc()))
+            print('--- TESTER ERROR (%s)\n%s%s' % (fam, sysm.text(), traceback.format_exc()),
+                  flush=True)
+            continue
+        for f in found:
+            stats['findings'][f.kind].append(f)
+            if not quiet:
+                print(f.show(), flush=True)
+            if out_dir:
+                k = len(stats['findings'][f.kind])
+                with open(os.path.join(out_dir, '%s-%03d.trs' % (f.kind, k)), 'w') as h:
+                    h.write('(COMMENT %s: %s)\n' % (f.kind, f.reason.replace('(', '[').replace(')', ']')))
+                    h.write(f.text)
+    stats['elapsed'] = time.time() - start
+    stats['runs'] = program.runs
+    return stats
+
+
+def report(stats, expect_open):
+    print('\n==== %d systems in %.0f s, %d program runs' % (
+        sum(stats['systems'].values()), stats['elapsed'], stats['runs']))
+    print('%-14s %7s %6s %6s %6s %8s' % ('family', 'systems', 'YES', 'NO', 'MAYBE', 'refused'))
+    for fam in FAMILIES:
+        v = stats['verdict'][fam]
+        print('%-14s %7d %6d %6d %6d %8d' % (fam, stats['systems'][fam], v['YES'], v['NO'],
+                                              v['MAYBE'], v['refused'] + v['crash'] + v['timeout']))
+    print('\nfindings by kind:')
+    for kind in KINDS:
+        fs = stats['findings'].get(kind, [])
+        mark = ' (expected open)' if kind in expect_open else ''
+        print('  %-16s %5d%s' % (kind, len(fs), mark))
+    for kind in KINDS:
+        fs = stats['findings'].get(kind, [])
+        if fs:
+            fam = Counter(f.family for f in fs)
+            best = min(fs, key=lambda f: (len(f.text), f.text))
+            print('\n== smallest %s (families: %s)' % (
+                kind, ', '.join('%s %d' % kv for kv in sorted(fam.items()))))
+            print(best.show())
+    if stats['refused']:
+        print('\nrefused files: %d, e.g. (%s) %s\n%s' % ((len(stats['refused']),) + stats['refused'][0]))
+    if stats['errors']:
+        print('\ntester errors: %d' % len(stats['errors']))
+    bad = [k for k in stats['findings'] if stats['findings'][k] and k not in expect_open]
+    return 1 if bad or stats['errors'] else 0
+
+
+def parse_duration(s):
+    m = re.fullmatch(r'(\d+(?:\.\d+)?)([smh])', s)
+    if not m:
+        return None
+    return float(m.group(1)) * {'s': 1, 'm': 60, 'h': 3600}[m.group(2)]
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    sub = ap.add_subparsers(dest='mode', required=True)
+    q = sub.add_parser('quick', help='fixed seed, a time budget (CI)')
+    q.add_argument('program')
+    q.add_argument('--seed', type=int, default=13)
+    q.add_argument('--seconds', type=float, default=60)
+    q.add_argument('--expect-open', default='')
+    lg = sub.add_parser('long', help='seed and count or duration')
+    lg.add_argument('program')
+    lg.add_argument('seed', type=int)
+    lg.add_argument('amount', help='number of systems, or a duration such as 30m')
+    lg.add_argument('--out', help='directory for every finding file')
+    lg.add_argument('--expect-open', default='')
+    lg.add_argument('--verbose', action='store_true', help='print every finding as found')
+    c = sub.add_parser('check', help='all checks on given rule files')
+    c.add_argument('program')
+    c.add_argument('files', nargs='+')
+    e = sub.add_parser('emit', help='write generated systems, run nothing')
+    e.add_argument('dir')
+    e.add_argument('n', type=int)
+    e.add_argument('seed', type=int)
+    a = ap.parse_args(argv)
+
+    if a.mode == 'emit':
+        os.makedirs(a.dir, exist_ok=True)
+        rng = random.Random(a.seed)
+        fams = list(FAMILIES)
+        for i in range(a.n):
+            s = generate(rng, fams[i % len(fams)])
+            with open(os.path.join(a.dir, '%s-%05d.trs' % (s.family, i)), 'w') as h:
+                h.write(s.text())
+        return 0
+
+    expect = set(k for k in getattr(a, 'expect_open', '').split(',') if k)
+    unknown = expect - set(KINDS)
+    if unknown:
+        ap.error('unknown finding kinds: ' + ', '.join(sorted(unknown)))
+    with tempfile.TemporaryDirectory(prefix='difftest') as work:
+        prog = Program(os.path.abspath(a.program), work)
+        if a.mode == 'check':
+            checker = Checker(prog)
+            bad = 0
+            for f in a.files:
+                with open(f) as h:
+                    sysm = read_file(h.read())
+                sysm.family = os.path.basename(f)
+                fs = checker.check(sysm)
+                for x in fs:
+                    print(x.show())
+                print('%s: %s, %d findings' % (f, checker.verdict(sysm).verdict, len(fs)))
+                bad += len(fs)
+            return 1 if bad else 0
+        if a.mode == 'quick':
+            stats = run_loop(prog, a.seed, lambda n, t: t >= a.seconds)
+        else:
+            d = parse_duration(a.amount)
+            if d is not None:
+                stop = (lambda n, t: t >= d)
+            else:
+                count = int(a.amount)
+                stop = (lambda n, t: n >= count)
+            if a.out:
+                os.makedirs(a.out, exist_ok=True)
+            stats = run_loop(prog, a.seed, stop, a.out, quiet=not a.verbose)
+        return report(stats, expect)
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,487 @@
+"""Random small rule systems, typed so that the reader accepts them.
+
+Each family is a function of a random.Random giving a Sys. First-order
+families use constants, unary and binary symbols and variables; second-order
+families add symbols with binder arguments, meta-variables applied to bound
+names, bare meta-variables of arrow type, binder names that clash with the
+names eta-expansion introduces, nested binders and free object variables.
+"""
+
+from reference import V, F, M, L, metavars, freevars
+from systems import Sys, eta_sites, bound_names
+
+CONSTS = ['a', 'b', 'c', 'd']
+UNARY = ['f', 's', 'h']
+BINARY = ['g', 'w', 'p']
+BASE_MV = ['X', 'Y', 'Z', 'K', 'R', 'S']
+ARROW_MV = {1: ['F', 'G', 'N'], 2: ['H', 'J']}
+BINDERS = ['x', 'y', 'z', 'u', 'v']
+CLASH_BINDERS = ['x', 'x1', 'x2', 'z1', 'z2', 'y']
+
+
+class Gen:
+    """State of one system being built: signature, meta-variables, options."""
+
+    def __init__(self, rng, fun, linear=0.85, binders=BINDERS, var_prob=0.35,
+                 freevar=0.0, bare=0.5, clash_mv=False):
+        self.rng = rng
+        self.fun = fun
+        self.linear = linear
+        self.binders = binders
+        self.var_prob = var_prob
+        self.freevar = freevar
+        self.bare = bare
+        self.var = {}   # name -> arity
+        self.mv_pool = {0: list(BASE_MV), 1: list(ARROW_MV[1]), 2: list(ARROW_MV[2])}
+        if clash_mv:
+            self.mv_pool[0] = ['H1', 'X'] + self.mv_pool[0]
+            self.mv_pool[1] = ['H2', 'F'] + self.mv_pool[1]
+
+    def syms(self, pred):
+        return [(n, ks) for n, ks in self.fun if pred(ks)]
+
+    def new_mv(self, arity, used):
+        for n in self.mv_pool[arity]:
+            if n not in used and n not in self.var:
+                self.var[n] = arity
+                return n
+        for n, a in self.var.items():
+            if a == arity:
+                return n
+        n = self.mv_pool[arity][0]
+        self.var[n] = arity
+        return n
+
+    def binder(self, scope):
+        r = self.rng
+        free = [x for x in self.binders if x not in scope]
+        if free and r.random() < 0.8:
+            return r.choice(free)
+        return r.choice(self.binders)
+
+    # left sides: patterns
+    def lhs(self, depth, scope, used, top=False):
+        r = self.rng
+        cands = self.syms(lambda ks: len(ks) > 0) if (top or depth > 1) else self.fun
+        if not cands:
+            cands = self.fun
+        name, kinds = r.choice(cands)
+        args = []
+        for k in kinds:
+            if k == 0:
+                args.append(self.lhs_base(depth - 1, scope, used))
+            else:
+                names = []
+                for _ in range(k):
+                    x = self.binder(scope + names)
+                    names.append(x)
+                inner = scope + names
+                if r.random() < 0.5:
+                    body = self.pattern_mv(inner, used, exact=names)
+                else:
+                    body = self.lhs_base(depth - 1, inner, used)
+                for x in reversed(names):
+                    body = L(x, body)
+                args.append(body)
+        return F(name, *args)
+
+    def pattern_mv(self, scope, used, exact=None):
+        r = self.rng
+        distinct = list(dict.fromkeys(reversed(scope)))
+        if exact is not None and len(set(exact)) == len(exact) and r.random() < 0.7:
+            chosen = list(exact)
+        else:
+            k = r.choice([n for n in (0, 1, 2) if n <= len(distinct)])
+            chosen = r.sample(distinct, k)
+        arity = len(chosen)
+        reuse = [n for n in used if self.var.get(n) == arity]
+        if reuse and r.random() > self.linear:
+            name = r.choice(reuse)
+        else:
+            name = self.new_mv(arity, used)
+        used.append(name)
+        return M(name, *[V(x) for x in chosen])
+
+    def lhs_base(self, depth, scope, used):
+        r = self.rng
+        if scope and r.random() < 0.2:
+            return V(r.choice(scope))
+        if depth <= 0 or r.random() < self.var_prob:
+            return self.pattern_mv(scope, used)
+        return self.lhs(depth, scope, used)
+
+    # right sides: any term over the left side's meta-variables
+    def rhs(self, depth, scope, mvs):
+        r = self.rng
+        roll = r.random()
+        if depth <= 0:
+            leaves = [V(x) for x in scope] + [M(n) for n in mvs if self.var[n] == 0]
+            consts = [F(n) for n, ks in self.fun if not ks]
+            if leaves and (r.random() < 0.6 or not consts):
+                return r.choice(leaves)
+            return r.choice(consts)
+        if scope and roll < 0.2:
+            return V(r.choice(scope))
+        if mvs and roll < 0.5:
+            name = r.choice(mvs)
+            return M(name, *[self.rhs(depth - 1, scope, mvs) for _ in range(self.var[name])])
+        cands = self.fun
+        name, kinds = r.choice(cands)
+        args = []
+        for k in kinds:
+            if k == 0:
+                args.append(self.rhs(depth - 1, scope, mvs))
+            else:
+                names = []
+                for _ in range(k):
+                    names.append(self.binder(scope + names))
+                body = self.rhs(depth - 1, scope + names, mvs)
+                for x in reversed(names):
+                    body = L(x, body)
+                args.append(body)
+        return F(name, *args)
+
+    def rule(self, depth=2, rdepth=2):
+        used = []
+        lhs = self.lhs(depth, [], used, top=True)
+        mvs = list(dict.fromkeys(n for n, _ in metavars(lhs)))
+        rhs = self.rhs(rdepth, [], mvs)
+        if self.freevar and self.rng.random() < self.freevar:
+            lhs, rhs = add_free_var(self.rng, lhs, rhs)
+        return lhs, rhs
+
+    def system(self, family, rules, bracket=None):
+        var = sorted(self.var.items())
+        sysm = Sys(self.fun, var, rules, family)
+        sites = eta_sites(sysm)
+        bare = {s for s in sites if self.rng.random() < self.bare}
+        if bracket is None:
+            bracket = self.rng.random() < 0.5
+        sysm.style = {'bracket': bracket, 'bare': frozenset(bare),
+                      'curried_binders': self.rng.random() < 0.3}
+        return sysm
+
+
+def add_free_var(rng, lhs, rhs):
+    """Put an object variable outside its binder, on a side where the same
+    name is bound, so that the reader takes it for a variable."""
+    for side in (0, 1):
+        t = (lhs, rhs)[side]
+        names = sorted(bound_names(t))
+        if not names or t[0] != 'f' or not t[2]:
+            continue
+        x = rng.choice(names)
+        args = list(t[2])
+        # only base arguments may hold an object variable
+        idx = [i for i, a in enumerate(args) if a[0] != 'l']
+        if not idx:
+            continue
+        i = rng.choice(idx)
+        args[i] = V(x)
+        t = (t[0], t[1], tuple(args))
+        if side == 0:
+            # a meta-variable that the right side needs must stay
+            if not {n for n, _ in metavars(rhs)} <= {n for n, _ in metavars(t)}:
+                continue
+            return t, rhs
+        return lhs, t
+    return lhs, rhs
+
+
+def fo_signature(rng):
+    fun = [(c, ()) for c in CONSTS[:rng.randint(2, 3)]]
+    fun += [(u, (0,)) for u in UNARY[:rng.randint(0, 2)]]
+    fun += [(b, (0, 0)) for b in BINARY[:rng.randint(1 if len(fun) < 4 else 0, 2)]]
+    return fun
+
+
+# ---------------------------------------------------------------- first order
+
+
+def fo_random(rng):
+    g = Gen(rng, fo_signature(rng), linear=0.9)
+    rules = [g.rule(depth=rng.randint(1, 3), rdepth=rng.randint(0, 2))
+             for _ in range(rng.randint(1, 4))]
+    return g.system('fo-random', rules)
+
+
+def fo_dup(rng):
+    """Copies of a rule, one left side with several right sides, and
+    different left sides with one right side."""
+    g = Gen(rng, fo_signature(rng), linear=0.9)
+    base = [g.rule(depth=rng.randint(0, 2), rdepth=1) for _ in range(rng.randint(1, 2))]
+    rules = list(base)
+    l, r = rng.choice(base)
+    mvs = list(dict.fromkeys(n for n, _ in metavars(l)))
+    for _ in range(rng.randint(1, 2)):
+        kind = rng.random()
+        if kind < 0.4:
+            rules.append((l, r))
+        elif kind < 0.8:
+            rules.append((l, g.rhs(1, [], mvs)))
+        else:
+            l2, _ = g.rule(depth=1)
+            if {n for n, _ in metavars(r)} <= {n for n, _ in metavars(l2)}:
+                rules.append((l2, r))
+            else:
+                rules.append((l, r))
+    rng.shuffle(rules)
+    return g.system('fo-dup', rules)
+
+
+def fo_nonlinear(rng):
+    g = Gen(rng, fo_signature(rng), linear=0.3, var_prob=0.6)
+    rules = [g.rule(depth=rng.randint(1, 3), rdepth=rng.randint(0, 2))
+             for _ in range(rng.randint(1, 3))]
+    # a ground rule that may make a left side's arguments meet
+    consts = [n for n, ks in g.fun if not ks]
+    if rng.random() < 0.6 and len(consts) >= 2:
+        rules.append((F(consts[0]), g.rhs(1, [], [])))
+    return g.system('fo-nonlinear', rules)
+
+
+def fo_overlap(rng):
+    """Rules whose left sides overlap: a second left side is a generalised
+    subterm of the first, or the first with a subterm replaced."""
+    g = Gen(rng, fo_signature(rng), linear=0.85)
+    l1, r1 = g.rule(depth=rng.randint(2, 3), rdepth=rng.randint(0, 2))
+    rules = [(l1, r1)]
+    subs = [s for s in _subterms(l1) if s[0] == 'f']
+    for _ in range(rng.randint(1, 2)):
+        s = rng.choice(subs)
+        l2 = _generalise(rng, g, s)
+        mvs = list(dict.fromkeys(n for n, _ in metavars(l2)))
+        rules.append((l2, g.rhs(rng.randint(0, 2), [], mvs)))
+    if rng.random() < 0.3:
+        rules.append(g.rule(depth=1, rdepth=1))
+    rng.shuffle(rules)
+    return g.system('fo-overlap', rules)
+
+
+def _subterms(t):
+    yield t
+    if t[0] in ('f', 'm'):
+        for a in t[2]:
+            yield from _subterms(a)
+
+
+def _generalise(rng, g, t):
+    if t[0] == 'm':
+        return M(g.new_mv(0, []))
+    args = []
+    for a in t[2]:
+        if rng.random() < 0.4:
+            args.append(M(g.new_mv(0, [])))
+        else:
+            args.append(_generalise(rng, g, a))
+    return F(t[1], *args)
+
+
+def fo_loop(rng):
+    """Systems with a non-terminating rule: a right side holding an instance
+    of its left side, a cycle of constants, or commutation."""
+    g = Gen(rng, fo_signature(rng), linear=0.9)
+    rules = []
+    kind = rng.randint(0, 3)
+    consts = [n for n, ks in g.fun if not ks]
+    if kind == 0:
+        l, _ = g.rule(depth=rng.randint(1, 2))
+        funs = [(n, ks) for n, ks in g.fun if ks]
+        n, ks = rng.choice(funs)
+        args = [l] + [g.rhs(0, [], list(dict.fromkeys(m for m, _ in metavars(l))))
+                      for _ in ks[1:]]
+        rng.shuffle(args)
+        rules.append((l, F(n, *args)))
+    elif kind == 1:
+        a, b = consts[0], consts[1]
+        rules += [(F(a), g.rhs(1, [], []) if rng.random() < 0.5 else F(b)), (F(b), F(a))]
+    elif kind == 2:
+        bn = [n for n, ks in g.fun if len(ks) == 2][0] if any(len(ks) == 2 for _, ks in g.fun) else None
+        if bn:
+            g.var.update({'X': 0, 'Y': 0})
+            rules.append((F(bn, M('X'), M('Y')), F(bn, M('Y'), M('X'))))
+        else:
+            rules.append((F(consts[0]), F(consts[0])))
+    else:
+        l, r = g.rule(depth=1, rdepth=1)
+        rules.append((l, r))
+        rules.append((r if r[0] == 'f' and {n for n, _ in metavars(r)} <= {n for n, _ in metavars(l)}
+                      and metavars(r) == metavars(l) else l, l))
+    for _ in range(rng.randint(0, 2)):
+        rules.append(g.rule(depth=rng.randint(1, 2), rdepth=1))
+    rng.shuffle(rules)
+    return g.system('fo-loop', rules)
+
+
+# ---------------------------------------------------------------- second order
+
+
+def ho_signature(rng, extra=()):
+    fun = [(c, ()) for c in CONSTS[:rng.randint(1, 3)]]
+    fun += [('f', (0,))]
+    if rng.random() < 0.5:
+        fun.append(('g', (0, 0)))
+    fun.append(('lam', (1,)))
+    if rng.random() < 0.6:
+        fun.append(('app', (0, 0)))
+    for e in extra:
+        fun.append(e)
+    return fun
+
+
+def ho_lam(rng):
+    """Lambda-calculus-like systems: beta, eta and random rules on lam/app."""
+    g = Gen(rng, ho_signature(rng) + ([('app', (0, 0))] if rng.random() < 0.5 else []))
+    g.fun = list(dict(g.fun).items())
+    rules = []
+    has_app = any(n == 'app' for n, _ in g.fun)
+    if has_app and rng.random() < 0.6:
+        g.var.update({'F': 1, 'Y': 0})
+        x = rng.choice(['x', 'y', 'u'])
+        rules.append((F('app', F('lam', L(x, M('F', V(x)))), M('Y')), M('F', M('Y'))))
+    if has_app and rng.random() < 0.4:
+        g.var.update({'X': 0})
+        x = rng.choice(['x', 'z'])
+        rules.append((F('lam', L(x, F('app', M('X'), V(x)))), M('X')))
+    for _ in range(rng.randint(1, 3) - (len(rules) > 1)):
+        rules.append(g.rule(depth=rng.randint(1, 3), rdepth=rng.randint(0, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-lam', rules)
+
+
+def ho_bare(rng):
+    """Meta-variables of arrow type as bare arguments, also nested inside
+    other arguments (f(lam(G))), with rules that consume them."""
+    g = Gen(rng, ho_signature(rng, [('h', (1,))]), bare=0.9)
+    rules = []
+    g.var.update({'G': 1, 'F': 1})
+    outer = rng.choice(['f', 'h', 'lam'])
+    x = rng.choice(['x', 'y'])
+    inner = F('lam', L(x, M('G', V(x))))
+    if outer == 'f':
+        lhs = F('f', inner)
+    elif outer == 'h':
+        lhs = F('h', L('y', F('lam', L('x', M('G', V('x'))))))
+    else:
+        lhs = F('lam', L('u', inner))
+    rules.append((lhs, g.rhs(1, [], ['G'] if rng.random() < 0.5 else [])))
+    z = rng.choice(['x', 'y', 'z'])
+    consts = [n for n, ks in g.fun if not ks]
+    rules.append((F('lam', L(z, M('F', V(z)))), M('F', F(rng.choice(consts)))))
+    for _ in range(rng.randint(0, 2)):
+        rules.append(g.rule(depth=rng.randint(1, 3), rdepth=rng.randint(0, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-bare', rules)
+
+
+def ho_clash(rng):
+    """Binder names x, x1, z1 that eta-expansion and the unifier draw too,
+    meta-variables named like the unifier's fresh ones, binders around
+    arguments that need expansion."""
+    g = Gen(rng, ho_signature(rng, [('h', (1,))]), binders=CLASH_BINDERS,
+            bare=0.7, clash_mv=rng.random() < 0.5)
+    rules = []
+    if rng.random() < 0.6:
+        g.var.update({'F': 1, 'X': 0})
+        b = rng.choice(['x', 'x1', 'u'])
+        consts = [n for n, ks in g.fun if not ks]
+        rules.append((F('h', L(b, F('lam', L('x', M('F', V('x')))))), F(consts[0])))
+        rules.append((F('lam', L(rng.choice(['z', 'x', 'y']), F('f', M('X')))), M('X')))
+    for _ in range(rng.randint(1, 3) - len(rules) // 2):
+        rules.append(g.rule(depth=rng.randint(2, 3), rdepth=rng.randint(0, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-clash', rules)
+
+
+def ho_nested(rng):
+    """Nested binders and binders of two names."""
+    g = Gen(rng, ho_signature(rng, [('k2', (2,)), ('mu', (1, 0))]))
+    rules = []
+    if rng.random() < 0.5:
+        g.var.update({'F': 1})
+        u = rng.choice(['u', 'x', 'y'])
+        rules.append((F('lam', L(u, F('lam', L('x', M('F', V('x')))))),
+                      M('F', F('lam', L(u, F(g.fun[0][0]))))))
+    for _ in range(rng.randint(1, 3) - len(rules)):
+        rules.append(g.rule(depth=rng.randint(2, 4), rdepth=rng.randint(1, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-nested', rules)
+
+
+def ho_freevar(rng):
+    """Object variables that stand outside their binder."""
+    g = Gen(rng, ho_signature(rng, [('h', (1,))]), freevar=1.0)
+    rules = []
+    for _ in range(20):
+        rules = [g.rule(depth=rng.randint(2, 3), rdepth=rng.randint(1, 2))
+                 for _ in range(rng.randint(1, 3))]
+        if any(freevars(l) or freevars(r) for l, r in rules):
+            break
+    return g.system('ho-freevar', rules)
+
+
+def ho_loop(rng):
+    """Second-order systems with a looping rule."""
+    g = Gen(rng, ho_signature(rng, [('h', (1,))]))
+    rules = []
+    kind = rng.randint(0, 2)
+    if kind == 0:
+        g.var.update({'F': 1})
+        x = rng.choice(['x', 'y'])
+        rules.append((F('lam', L(x, M('F', V(x)))),
+                      F('lam', L(x, F('f', M('F', V(x)))))
+                      if rng.random() < 0.5 else F('f', F('lam', L(x, M('F', V(x)))))))
+    elif kind == 1:
+        g.var.update({'F': 1})
+        c = [n for n, ks in g.fun if not ks][0]
+        rules.append((F('h', L('x', M('F', V('x')))), M('F', F('h', L('y', M('F', V('y')))))))
+        rules.append((F(c), F('h', L('x', F(c)))))
+    else:
+        l, r = g.rule(depth=2, rdepth=1)
+        rules.append((l, F('f', l)))
+    for _ in range(rng.randint(0, 2)):
+        rules.append(g.rule(depth=rng.randint(1, 3), rdepth=rng.randint(0, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-loop', rules)
+
+
+FAMILIES = {
+    'fo-random': fo_random,
+    'fo-dup': fo_dup,
+    'fo-nonlinear': fo_nonlinear,
+    'fo-overlap': fo_overlap,
+    'fo-loop': fo_loop,
+    'ho-lam': ho_lam,
+    'ho-bare': ho_bare,
+    'ho-clash': ho_clash,
+    'ho-nested': ho_nested,
+    'ho-freevar': ho_freevar,
+    'ho-loop': ho_loop,
+}
+
+
+def well_formed(sysm):
+    """Left sides rooted in a symbol, right sides over the left side's
+    meta-variables, object variables of a side bound somewhere on it."""
+    for l, r in sysm.rules:
+        if l[0] != 'f':
+            return False
+        lm = {n for n, _ in metavars(l)}
+        if not {n for n, _ in metavars(r)} <= lm:
+            return False
+        for t in (l, r):
+            if freevars(t) - bound_names(t):
+                return False
+    return True
+
+
+def generate(rng, family=None):
+    """One well-formed system of the given (or a random) family."""
+    names = list(FAMILIES)
+    for _ in range(50):
+        fam = family or rng.choice(names)
+        sysm = FAMILIES[fam](rng)
+        if sysm.rules and well_formed(sysm):
+            sysm.family = fam
+            return sysm
+    raise RuntimeError('no well-formed system of ' + str(family))
