@@ -369,11 +369,29 @@ Tms subtms(const Tm& t) {
   return out;
 }
 
-bool sup(const Tm& s, const Tm& t) {
-  if (const auto* f = std::get_if<TmFun>(&s->v); f && f->args.size() == 1 && std::holds_alternative<TmV>(t->v)) {
-    if (const auto* m = std::get_if<TmMeta>(&f->args[0]->v); m && m->args.empty()) return true;
+// The strict subterms of s that every instance keeps: none below the arguments
+// of a meta-variable, whose instance may drop them or be one of them (an
+// instance of F[x] can be x itself, so F[x] is not above x).
+Tms stableStrictSubtms(const Tm& s) {
+  Tms out;
+  std::vector<Tm> todo{s};
+  while (!todo.empty()) {
+    Tm u = todo.back();
+    todo.pop_back();
+    if (u.get() != s.get()) out.push_back(u);
+    if (const auto* f = std::get_if<TmFun>(&u->v))
+      for (auto it = f->args.rbegin(); it != f->args.rend(); ++it) todo.push_back(*it);
+    else if (const auto* a = std::get_if<TmAbs>(&u->v))
+      todo.push_back(a->body);
   }
-  for (const auto& u : strictSubtms(s))
+  return out;
+}
+
+bool sup(const Tm& s, const Tm& t) {
+  // Nothing else is above a variable: f(M) over a bound y would prove
+  // g(f(M)) -> h(c(y.g(y)), f(M)) terminating, and with h(c(y.F[y]), N) -> F[N]
+  // it loops.
+  for (const auto& u : stableStrictSubtms(s))
     if (alphaEq(t, u)) return true;
   return false;
 }

@@ -121,8 +121,12 @@ TEST(Schema, Subterms) {
   EXPECT_EQ(s[3], mkV("x"));
   EXPECT_EQ(s[4], c("a"));
   EXPECT_THROW(subtms(mkFlex(c("a"), c("b"))), Error);
-  // The fixed case of sup needs nothing but the shapes.
-  EXPECT_TRUE(sup(mkFun("f", {mkMeta("M", {})}), mkV("y")));
+  // No term is above a variable it does not hold, and nothing below the
+  // arguments of a meta-variable counts: F[x] may be x itself.
+  EXPECT_FALSE(sup(mkFun("f", {mkMeta("M", {})}), mkV("y")));
+  EXPECT_FALSE(sup(mkMeta("F", {mkV("x")}), mkV("x")));
+  EXPECT_FALSE(sup(mkFun("f", {mkMeta("F", {c("a")})}), c("a")));
+  EXPECT_TRUE(sup(mkFun("f", {mkMeta("F", {c("a")})}), mkMeta("F", {c("a")})));
 }
 
 // The fast search gives what the full enumeration gives, path included.
