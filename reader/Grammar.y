@@ -12,8 +12,8 @@
 %parse-param {drim::grammar::Input& in}
 %lex-param {drim::grammar::Input& in}
 
-// Conflicts left to the defaults (4 shift/reduce, 7 reduce/reduce, pinned by
-// the tests). Rule files (3 and 2): "( ty )" shifts ")"; "--->" groups to the
+// Conflicts left to the defaults (4 shift/reduce, 7 reduce/reduce, counts
+// pinned by reader/CMakeLists.txt). Rule files (3 and 2): "( ty )" shifts ")"; "--->" groups to the
 // right; a comma after the type of "] -->" continues an argument list; at "->"
 // after an arrow's result, that result becomes an argument list (the earlier
 // rule wins). Native notation (1 and 5, the latter one per lookahead token):
