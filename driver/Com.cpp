@@ -1,15 +1,8 @@
-// The command line: option table, usage text, dispatch of the commands over
-// the input files, and the output helpers shared by the drivers.
+// The command line: option table, usage text, and dispatch of the commands
+// over the input files.
 #include "driver/Com.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string_view>
@@ -17,6 +10,7 @@
 #include "driver/Afsm.h"
 #include "driver/CrDriver.h"
 #include "driver/External.h"
+#include "driver/Files.h"
 #include "driver/Process.h"
 #include "driver/SnDriver.h"
 #include "driver/Xml.h"
@@ -70,86 +64,6 @@ std::string usageInfo(const std::string& header, const std::vector<const OptDesc
   return out;
 }
 
-std::string fileName(const std::string& path) {
-  const auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string ioKind(int err) {
-  switch (err) {
-    case ENOENT:
-      return "does not exist";
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      return "permission denied";
-    case EISDIR:
-    case ENOTDIR:
-      return "inappropriate type";
-    case ENOSPC:
-    case EDQUOT:
-      return "resource exhausted";
-    default:
-      return "failed";
-  }
-}
-
-std::string ioError(const std::string& path, const char* op, int err) {
-  const std::string why = err == EISDIR ? "is a directory" : std::strerror(err);
-  return path + ": " + op + ": " + ioKind(err) + " (" + why + ")";
-}
-
-bool writeAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// The error text of a failed write, or nothing. The text goes to a sibling
-// file first and replaces path by a rename, so a failed write leaves the old
-// file (or none) rather than half a text.
-std::optional<std::string> writeWhole(const std::string& path, const std::string& text) {
-  const auto slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return ioError(path, "openFile", EISDIR);
-  int fd = -1;
-  std::string tmp;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tmp = dir + "." + fileName(path) + ".drim-" + std::to_string(::getpid()) + "-" +
-          std::to_string(attempt);
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) return ioError(path, "openFile", errno);
-  const bool ok = writeAll(fd, text);
-  const int werr = errno;
-  if (::close(fd) != 0 || !ok) {
-    const int err = ok ? errno : werr;
-    ::unlink(tmp.c_str());
-    return ioError(path, "hPutStr", err);
-  }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(tmp.c_str());
-    return ioError(path, "openFile", err);
-  }
-  return std::nullopt;
-}
-
-void printLine(const std::string& text) {
-  std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
-  std::cout << '\n';
-}
-
-
 // print: the text that the format asks for, or an error for a pair that has none.
 std::string printText(const std::string& file, const std::string& text,
                       const std::optional<std::string>& format) {
@@ -169,17 +83,13 @@ std::string printText(const std::string& file, const std::string& text,
               (trs ? "the rule file " : "the XML problem ") + file);
 }
 
-void copyInto(const OutDir& outdir, const std::string& file, const std::string& text) {
-  if (outdir) (void)writeWhole(outdirPath(*outdir, fileName(file)), text);
-}
-
 void handleFile(const std::string& command, const Options& opts, const std::string& file) {
   const std::string text = readFileText(file);
   const OutDir outdir = getOutDir(opts);
   if (command == "all") {
     std::cout << "in progress";
   } else if (command == "cr") {
-    copyInto(outdir, file, text);
+    copyIntoOutdir(outdir, file, text);
     const std::string timeout = getTimeout(opts);
     if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, file);
     if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, file);
@@ -188,7 +98,7 @@ void handleFile(const std::string& command, const Options& opts, const std::stri
     const auto format = getFormat(opts);
     use_outdir(file, outdir, format, printText(file, text, format));
   } else if (command == "sn") {
-    copyInto(outdir, file, text);
+    copyIntoOutdir(outdir, file, text);
     const std::string timeout = getTimeout(opts);
     for (const auto& p : wandaParams(opts)) wanda(timeout, outdir, file, p, sanitizeParam(p));
     if (hasFlag(opts, OptKind::Drim)) {
@@ -287,68 +197,11 @@ bool hasFlag(const Options& os, OptKind k) {
   return std::any_of(os.begin(), os.end(), [k](const Option& o) { return o.kind == k; });
 }
 
-std::string getBase(const std::string& path) {
-  const std::string name = fileName(path);
-  const auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string outdirPath(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  if (dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-bool isTrsFile(const std::string& path) {
-  const std::string name = fileName(path);
-  const auto dot = name.rfind('.');
-  return dot != std::string::npos && name.compare(dot, std::string::npos, ".trs") == 0;
-}
-
-void use_outdir(const std::string& file, const OutDir& outdir,
-                const std::optional<std::string>& format, const std::string& text) {
-  if (!format) throw Error("use_outdir: no output format for " + file);
-  if (!outdir) {
-    printLine(text);
-    return;
-  }
-  writeFileText(outdirPath(*outdir, getBase(file) + "." + *format), text);
-}
-
 std::string sanitizeParam(const std::string& p) {
   std::string s = p;
   std::replace(s.begin(), s.end(), ',', '_');
   std::replace(s.begin(), s.end(), ' ', '_');
   return s;
-}
-
-std::string readFileText(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw Error(ioError(path, "openFile", errno));
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    throw Error(ioError(path, "openFile", EISDIR));
-  }
-  std::string text;
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      throw Error(ioError(path, "hGetContents", err));
-    }
-    text.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
-void writeFileText(const std::string& path, const std::string& text) {
-  if (auto err = writeWhole(path, text)) throw Error(*err);
 }
 
 void runCommandLine(const CommandLine& cl) {

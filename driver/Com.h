@@ -1,14 +1,14 @@
-// The command line: option table, usage text, dispatch of the commands over
-// the input files, and the output helpers shared by the drivers.
+// The command line: option table, usage text, and dispatch of the commands
+// over the input files. Nothing but the program's entry uses it.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace drim {
+#include "driver/Files.h"
 
-using OutDir = std::optional<std::string>;
+namespace drim {
 
 // Options = OutDir dir | Format f | Timeout t | Wanda p | Sort | Drim | ACPH | CSIho
 enum class OptKind { OutDir, Format, Timeout, Wanda, Sort, Drim, ACPH, CSIho };
@@ -25,9 +25,6 @@ struct CommandLine {
   std::vector<std::string> words;
 };
 
-// The time-out of the outside provers when --timeout is not given.
-inline const std::string default_timeout = "60";
-
 // The usage text, rows generated from the option table.
 std::string usageText();
 
@@ -41,29 +38,8 @@ std::string getTimeout(const Options& os);               // first --timeout, els
 std::vector<std::string> wandaParams(const Options& os); // every --wanda, in order
 bool hasFlag(const Options& os, OptKind k);              // --sort/--drim/--acph/--csiho given
 
-// The path's file name without its directory and its last extension.
-std::string getBase(const std::string& path);
-
-// DIR/NAME for a file of the output directory; an empty DIR is the current one.
-std::string outdirPath(const std::string& dir, const std::string& name);
-
-// Whether the path's file name ends in the extension ".trs" (else XML).
-bool isTrsFile(const std::string& path);
-
-// Prints text and a line break, or writes it unchanged to DIR/BASE.FORMAT
-// (replacing it whole); no format, or a failed write, ends the run.
-void use_outdir(const std::string& file, const OutDir& outdir,
-                const std::optional<std::string>& format, const std::string& text);
-
 // ',' and ' ' become '_': the answer-file suffix of one WANDA run.
 std::string sanitizeParam(const std::string& p);
-
-// The whole text of a file; an unreadable file ends the run naming it.
-std::string readFileText(const std::string& path);
-
-// Writes text to path whole (through a sibling temporary file and a rename),
-// replacing an existing file; a failure ends the run with its error.
-void writeFileText(const std::string& path, const std::string& text);
 
 // Runs the commands of a parsed command line; errors propagate.
 void runCommandLine(const CommandLine& cl);

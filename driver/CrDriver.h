@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "driver/Com.h"
+#include "driver/Files.h"
 #include "driver/SnDriver.h"
 #include "model/Types.h"
 

@@ -30,11 +30,6 @@ std::vector<std::string> words(const std::string& s) {
   return out;
 }
 
-std::string fileName(const std::string& path) {
-  auto slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 void external_exec(const std::string& timeout, const std::string& path,

@@ -3,9 +3,12 @@
 
 #include <string>
 
-#include "driver/Com.h"
+#include "driver/Files.h"
 
 namespace drim {
+
+// The time-out of the outside provers when --timeout is not given.
+inline const std::string default_timeout = "60";
 
 // Runs `timeout T W P WORDS(param)`; stdout to DIR/BASE(P).E when outdir is
 // set. Nothing the prover does stops the run.

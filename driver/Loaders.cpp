@@ -11,7 +11,7 @@
 #include "core/Schema.h"
 #include "core/Subst.h"
 #include "core/Translate.h"
-#include "driver/Com.h"
+#include "driver/Files.h"
 #include "driver/Process.h"
 #include "driver/Xml.h"
 #include "model/Cells.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/SchemaCheck.h"
-#include "driver/Com.h"
+#include "driver/Files.h"
 #include "model/Types.h"
 
 namespace drim {

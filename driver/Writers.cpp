@@ -5,7 +5,7 @@
 
 #include "core/Translate.h"
 #include "driver/Afsm.h"
-#include "driver/Com.h"
+#include "driver/Files.h"
 #include "driver/Loaders.h"
 #include "driver/SnDriver.h"
 #include "model/Print.h"

@@ -5,7 +5,7 @@
 
 #include "core/Translate.h"
 #include "driver/Afsm.h"
-#include "driver/Com.h"
+#include "driver/Files.h"
 #include "driver/Process.h"
 #include "model/PrintTy.h"
 #include "model/Utils.h"

@@ -1,4 +1,4 @@
-// The command line's settings, names and output helpers.
+// The command line's settings, and the names and output helpers of files.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "driver/Com.h"
+#include "driver/Files.h"
 #include "model/Types.h"
 
 using namespace drim;

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "driver/Com.h"
+#include "driver/Files.h"
 #include "driver/Fixtures.h"
 #include "driver/Loaders.h"
 #include "driver/Process.h"

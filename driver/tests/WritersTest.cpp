@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "driver/Com.h"
+#include "driver/Files.h"
 #include "driver/Process.h"
 #include "driver/Writers.h"
 
