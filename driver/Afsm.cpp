@@ -4,17 +4,20 @@
 #include <unordered_set>
 
 #include "core/Translate.h"
-#include "model/Print.h"
 #include "model/PrintTy.h"
+#include "model/TextBuf.h"
 #include "model/Utils.h"
 
 namespace drim {
 
 namespace {
 
-void appendTm(std::string& out, const Tm& t);
+// "(h t1 ... tn)", or h alone: symbols and meta-variables alike.
+void appendFun(std::string& out, const Name& h, const Tms& ts, int depth);
 
-void appendFun(std::string& out, const Name& h, const Tms& ts) {
+const TmNotation kAFSM{appendFun, appendFun, "showTmAFSM: a postponed flex-flex pair has no AFSM form"};
+
+void appendFun(std::string& out, const Name& h, const Tms& ts, int depth) {
   if (ts.empty()) {
     out += showIdAFSM(h);
     return;
@@ -23,33 +26,12 @@ void appendFun(std::string& out, const Name& h, const Tms& ts) {
   out += showIdAFSM(h);
   for (const Tm& a : ts) {
     out += ' ';
-    appendTm(out, a);
+    appendTmIn(kAFSM, out, a, depth + 1);
   }
   out += ')';
 }
 
-void appendTm(std::string& out, const Tm& t) {
-  std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          out += showIdAFSM(n.name);
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          appendFun(out, n.f, n.args);
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          out += "(/\\";
-          out += showIdAFSM(n.x);
-          out += '.';
-          appendTm(out, n.body);
-          out += ')';
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          appendFun(out, n.m, n.args);
-        } else {
-          throw Error("showTmAFSM: a postponed flex-flex pair has no AFSM form");
-        }
-      },
-      t->v);
-}
+void appendTm(std::string& out, const Tm& t) { appendTmIn(kAFSM, out, t, 0); }
 
 void appendFuns(std::vector<Name>& out, const Tm& t) {
   std::visit(
@@ -68,14 +50,68 @@ void appendFuns(std::vector<Name>& out, const Tm& t) {
       t->v);
 }
 
-void appendRule(std::string& out, const NRule& r) {
-  appendTm(out, r.rule.lhs);
+}  // namespace
+
+void appendTmIn(const TmNotation& notation, std::string& out, const Tm& t, int depth) {
+  checkDepth(depth);
+  std::visit(
+      [&](const auto& n) {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TmV>) {
+          out += showIdAFSM(n.name);
+        } else if constexpr (std::is_same_v<N, TmFun>) {
+          notation.fun(out, n.f, n.args, depth);
+        } else if constexpr (std::is_same_v<N, TmAbs>) {
+          out += "(/\\";
+          out += showIdAFSM(n.x);
+          out += '.';
+          appendTmIn(notation, out, n.body, depth + 1);
+          out += ')';
+        } else if constexpr (std::is_same_v<N, TmMeta>) {
+          notation.meta(out, n.m, n.args, depth);
+        } else {
+          throw Error(notation.flexError);
+        }
+      },
+      t->v);
+}
+
+void appendRuleIn(const TmNotation& n, std::string& out, const NRule& r) {
+  appendTmIn(n, out, r.rule.lhs, 0);
   out += " => ";
-  appendTm(out, r.rule.rhs);
+  appendTmIn(n, out, r.rule.rhs, 0);
   out += '\n';
 }
 
-}  // namespace
+std::string tyTextWithArrow(const Ty& t, const std::string& arrow) {
+  return std::visit(
+      [&](const auto& n) -> std::string {
+        using N = std::decay_t<decltype(n)>;
+        if constexpr (std::is_same_v<N, TyB>) {
+          return n.name;
+        } else if constexpr (std::is_same_v<N, TyArrow>) {
+          if (n.args.empty()) return tyTextWithArrow(n.result, arrow);
+          return "(" + showProdTy(n.args) + arrow + smartPar(tyTextWithArrow(n.result, arrow)) + ")";
+        } else if constexpr (std::is_same_v<N, TyCon>) {
+          return n.con + braJoin(n.args, "", "", [&](std::string& out, const Ty& a) {
+                   out += smartPar(tyTextWithArrow(a, arrow));
+                 });
+        } else {
+          return "Unknown";
+        }
+      },
+      t->v);
+}
+
+Sig usedDecls(const NRules& rs, const Sig& decls) {
+  std::unordered_set<Name> used;
+  for (const NRule& r : rs)
+    for (Name& f : funsRule(r)) used.insert(std::move(f));
+  Sig out;
+  for (const Decl& d : decls)
+    if (used.count(d.name)) out.push_back(d);
+  return out;
+}
 
 std::string showTmAFSM(const Tm& t) {
   std::string out;
@@ -83,27 +119,19 @@ std::string showTmAFSM(const Tm& t) {
   return out;
 }
 
-std::string showTmAFSM_(const Tm& t) { return showTmAFSM(t); }
-
 std::string showTmFun(const Name& h, const Tms& ts) {
   std::string out;
-  appendFun(out, h, ts);
+  appendFun(out, h, ts, 0);
   return out;
 }
 
 std::string showSeqAFSM(const Tms& ts, const std::string& open, const std::string& sep) {
-  if (ts.empty()) return "";
-  std::string body;
-  for (size_t i = 0; i < ts.size(); ++i) {
-    if (i) body += sep;
-    appendTm(body, ts[i]);
-  }
-  return bra(open, body);
+  return braJoin(ts, open, sep, appendTm);
 }
 
 std::string showRuleAFSM(const NRule& r) {
   std::string out;
-  appendRule(out, r);
+  appendRuleIn(kAFSM, out, r);
   return out;
 }
 
@@ -120,45 +148,17 @@ std::vector<Name> funsRule(const NRule& r) {
   return out;
 }
 
-std::string showTyAFSM_(const Ty& t) {
-  return std::visit(
-      [&](const auto& n) -> std::string {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TyB>) {
-          return n.name;
-        } else if constexpr (std::is_same_v<N, TyArrow>) {
-          if (n.args.empty()) return showTyAFSM_(n.result);
-          return "(" + showProdTy(n.args) + " -> " + showTyAFSM(n.result) + ")";
-        } else if constexpr (std::is_same_v<N, TyCon>) {
-          return n.con + showTySeqAFSM(n.args, "", "");
-        } else {
-          return "Unknown";
-        }
-      },
-      t->v);
-}
+std::string showTyAFSM_(const Ty& t) { return tyTextWithArrow(t, " -> "); }
 
 std::string showTyAFSM(const Ty& t) { return smartPar(showTyAFSM_(t)); }
 
 std::string showProdTy(const Tys& ts) {
-  if (ts.empty()) return "";
-  if (ts.size() == 1) return showTyAFSM_(ts[0]);
-  std::string out = "(";
-  for (size_t i = 0; i < ts.size(); ++i) {
-    if (i) out += " * ";
-    out += showTyAFSM_(ts[i]);
-  }
-  return out + ")";
+  const std::string inner = braJoin(ts, "", " * ", [](std::string& out, const Ty& a) { out += showTyAFSM_(a); });
+  return ts.size() > 1 ? "(" + inner + ")" : inner;
 }
 
 std::string showTySeqAFSM(const Tys& ts, const std::string& open, const std::string& sep) {
-  if (ts.empty()) return "";
-  std::string body;
-  for (size_t i = 0; i < ts.size(); ++i) {
-    if (i) body += sep;
-    body += showTyAFSM(ts[i]);
-  }
-  return bra(open, body);
+  return braJoin(ts, open, sep, [](std::string& out, const Ty& a) { out += showTyAFSM(a); });
 }
 
 std::string showDeclAFSM(const Decl& d) { return showIdAFSM(d.name) + " : " + showTyAFSM(curTy(d.type)) + "\n"; }
@@ -175,14 +175,10 @@ std::string showSigAFSM(const std::string& prefix, const Sig& sig) {
 }
 
 std::string drimtoAFSM(const NRules& rs, const Sig& decls) {
-  std::unordered_set<Name> used;
-  for (const NRule& r : rs)
-    for (Name& f : funsRule(r)) used.insert(std::move(f));
   std::string out;
-  for (const Decl& d : decls)
-    if (used.count(d.name)) out += showDeclAFSM(d);
+  for (const Decl& d : usedDecls(rs, decls)) out += showDeclAFSM(d);
   out += '\n';
-  for (const NRule& r : rs) appendRule(out, r);
+  for (const NRule& r : rs) appendRuleIn(kAFSM, out, r);
   return out;
 }
 

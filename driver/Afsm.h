@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "model/Print.h"
 #include "model/Types.h"
 
 namespace drim {
 
 std::string showTmAFSM(const Tm& t);                               // AFSM text of a term
-std::string showTmAFSM_(const Tm& t);                              // the same text
+inline std::string showTmAFSM_(const Tm& t) { return showTmAFSM(t); }  // another name of showTmAFSM
 std::string showTmFun(const Name& h, const Tms& ts);               // (h t1 ... tn), or h alone
 std::string showSeqAFSM(const Tms& ts, const std::string& open, const std::string& sep);  // texts joined
 std::string showRuleAFSM(const NRule& r);                          // "l => r\n"
@@ -25,5 +26,34 @@ std::string showSigAFSM(const std::string& prefix, const Sig& sig);  // declarat
 std::string drimtoAFSM(const NRules& rs, const Sig& decls);        // AFSM file of rules and used declarations
 std::string trs2afsm(const RDecls& sections);                      // AFSM file of a parsed rule file
 Sig sigAFSM(const RDecls& sections);                               // first FUN section with mangled names
+
+// What the AFS writer shares with this one; the parts where the two
+// notations differ are passed in.
+
+// How a notation writes applications and what it says for a postponed pair;
+// variables and abstractions ("(/\x.body)") both notations write alike.
+struct TmNotation {
+  void (*fun)(std::string& out, const Name& f, const Tms& ts, int depth);   // a symbol applied
+  void (*meta)(std::string& out, const Name& m, const Tms& ts, int depth);  // a meta-variable applied
+  const char* flexError;                                                     // the error of a FLEX node
+};
+void appendTmIn(const TmNotation& n, std::string& out, const Tm& t, int depth);  // a term at this depth
+void appendRuleIn(const TmNotation& n, std::string& out, const NRule& r);        // "l => r\n"
+// Type text with the given arrow, outer parentheses kept; argument products
+// are always in AFSM text.
+std::string tyTextWithArrow(const Ty& t, const std::string& arrow);
+Sig usedDecls(const NRules& rs, const Sig& decls);  // the declarations of symbols the rules use, in order
+
+// bra(open, ...) around the texts of xs joined by sep; "" for no xs.
+template <class T, class F>
+std::string braJoin(const std::vector<T>& xs, const std::string& open, const std::string& sep, F&& text) {
+  if (xs.empty()) return "";
+  std::string body;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (i) body += sep;
+    text(body, xs[i]);
+  }
+  return bra(open, body);
+}
 
 }  // namespace drim

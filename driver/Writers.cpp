@@ -1,8 +1,6 @@
 // AFS, TRS and HTRS writers.
 #include "driver/Writers.h"
 
-#include <algorithm>
-
 #include "core/Translate.h"
 #include "driver/Afsm.h"
 #include "driver/Files.h"
@@ -10,7 +8,6 @@
 #include "driver/SnDriver.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
-#include "model/TextBuf.h"
 #include "model/Typing.h"
 #include "model/Utils.h"
 
@@ -18,12 +15,16 @@ namespace drim {
 
 namespace {
 
-void appendAFS(std::string& out, const Tm& t, int depth);
+void appendArgsAFS(std::string& out, const Tms& ts, int depth);
+void appendFunAFS(std::string& out, const Name& f, const Tms& ts, int depth);
+void appendAppAFS(std::string& out, const Name& m, const Tms& ts, int depth);
+
+const TmNotation kAFS{appendFunAFS, appendAppAFS, "showTmAFS: a postponed flex-flex pair has no AFS form"};
 
 void appendArgsAFS(std::string& out, const Tms& ts, int depth) {
   for (const Tm& a : ts) {
     out += '*';
-    appendAFS(out, a, depth + 1);
+    appendTmIn(kAFS, out, a, depth + 1);
   }
 }
 
@@ -33,7 +34,7 @@ void appendFunAFS(std::string& out, const Name& f, const Tms& ts, int depth) {
   out += '(';
   for (size_t i = 0; i < ts.size(); ++i) {
     if (i) out += ',';
-    appendAFS(out, ts[i], depth + 1);
+    appendTmIn(kAFS, out, ts[i], depth + 1);
   }
   out += ')';
 }
@@ -51,37 +52,11 @@ void appendAppAFS(std::string& out, const Name& m, const Tms& ts, int depth) {
   out += ')';
 }
 
-void appendAFS(std::string& out, const Tm& t, int depth) {
-  checkDepth(depth);
-  std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          out += showIdAFSM(n.name);
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          appendFunAFS(out, n.f, n.args, depth);
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          out += "(/\\";
-          out += showIdAFSM(n.x);
-          out += '.';
-          appendAFS(out, n.body, depth + 1);
-          out += ')';
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          appendAppAFS(out, n.m, n.args, depth);
-        } else {
-          throw Error("showTmAFS: a postponed flex-flex pair has no AFS form");
-        }
-      },
-      t->v);
-}
-
-bool member(const std::vector<Name>& xs, const Name& x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); }
-
 }  // namespace
 
 std::string showTmAFS(const Tm& t) {
   std::string out;
-  appendAFS(out, t, 0);
+  appendTmIn(kAFS, out, t, 0);
   return out;
 }
 
@@ -104,45 +79,18 @@ std::string showAppseqAFS(const Tms& ts, const std::string& open, const std::str
   return bra(open, body);
 }
 
-std::string showSeqAFS(const Tms& ts, const std::string& open) { return showAppseqAFS(ts, open, open); }
-
 std::string showRuleAFS(const NRule& r) {
   std::string out;
-  appendAFS(out, r.rule.lhs, 0);
-  out += " => ";
-  appendAFS(out, r.rule.rhs, 0);
-  out += '\n';
+  appendRuleIn(kAFS, out, r);
   return out;
 }
 
-std::string showTyAFS_(const Ty& t) {
-  return std::visit(
-      [&](const auto& n) -> std::string {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TyB>) {
-          return n.name;
-        } else if constexpr (std::is_same_v<N, TyArrow>) {
-          if (n.args.empty()) return showTyAFS_(n.result);
-          return "(" + showProdTy(n.args) + " --> " + smartPar(showTyAFS_(n.result)) + ")";
-        } else if constexpr (std::is_same_v<N, TyCon>) {
-          return n.con + showTySeqAFS(n.args, "", "");
-        } else {
-          return "Unknown";
-        }
-      },
-      t->v);
-}
+std::string showTyAFS_(const Ty& t) { return tyTextWithArrow(t, " --> "); }
 
 std::string showTyAFS(const Ty& t) { return smartPar(showTyAFS_(t)); }
 
 std::string showTySeqAFS(const Tys& ts, const std::string& open, const std::string& sep) {
-  if (ts.empty()) return "";
-  std::string body;
-  for (size_t i = 0; i < ts.size(); ++i) {
-    if (i) body += sep;
-    body += showTyAFS(ts[i]);
-  }
-  return bra(open, body);
+  return braJoin(ts, open, sep, [](std::string& out, const Ty& a) { out += showTyAFS(a); });
 }
 
 std::string showDeclAFS(const Decl& d) {
@@ -150,13 +98,8 @@ std::string showDeclAFS(const Decl& d) {
 }
 
 std::string drimtoAFS(const NRules& rs, const Sig& sig) {
-  std::vector<Name> used;
-  for (const auto& r : rs)
-    for (const auto& f : funsRule(r))
-      if (!member(used, f)) used.push_back(f);
   std::string out;
-  for (const auto& d : sig)
-    if (member(used, d.name)) out += showDeclAFS(d);
+  for (const auto& d : usedDecls(rs, sig)) out += showDeclAFS(d);
   out += '\n';
   for (const auto& d : mvarSigNRule(uncurSig(sig), rs)) out += showDeclAFSM(d);
   out += '\n';
@@ -200,8 +143,6 @@ void writeAndEcho(const NRules& rs, const std::string& name, const std::string& 
 void toTRS(const NRules& rs, const Sig& /*unused*/, const std::string& name) {
   writeAndEcho(rs, name, drimtoTRS(rs));
 }
-
-void prtrs_(const RDecls& ds) { pr(toDRIM(ds)); }
 
 void prtrs(const std::string& path) { prtrs_(safeLoadtrs(path)); }
 

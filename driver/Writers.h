@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/Translate.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -13,7 +14,8 @@ std::string showTmAFS(const Tm& t);                                // AFS text o
 std::string showTmAFSFun(const Name& f, const Tms& ts);            // f alone, or f(t1,...,tn)
 std::string showTmAFSApp(const Name& m, const Tms& ts);            // M, (M*t) or (M *t1*...*tn)
 std::string showAppseqAFS(const Tms& ts, const std::string& open, const std::string& sep);  // "*t" pieces in bra(open, ...); sep unused
-std::string showSeqAFS(const Tms& ts, const std::string& open);    // showAppseqAFS with the same values
+// showAppseqAFS with the opening as separator too (which it does not use).
+inline std::string showSeqAFS(const Tms& ts, const std::string& open) { return showAppseqAFS(ts, open, open); }
 std::string showRuleAFS(const NRule& r);                           // "l => r\n"
 std::string showTyAFS_(const Ty& t);                               // type text, outer parentheses kept
 std::string showTyAFS(const Ty& t);                                // the same with one outer pair dropped
@@ -27,7 +29,7 @@ void toafs(const std::string& name);                               // prints trs
 std::string showRuleTRS(const NRule& r);                           // "  l -> r", no line break
 std::string drimtoTRS(const NRules& rs);                           // "(VAR ...)\n(RULES\n...)"
 void toTRS(const NRules& rs, const Sig& unused, const std::string& name);  // writes ./NAME.trs and echoes it
-void prtrs_(const RDecls& ds);                                     // pr of the toDRIM rules
+inline void prtrs_(const RDecls& ds) { pr(ds); }                   // pr of the toDRIM rules
 void prtrs(const std::string& path);                               // prtrs_ of the rule file at path
 
 // HTRS: FUN, VAR and RULES sections with AFSM declarations.
