@@ -93,13 +93,11 @@ Result cri(const NRules& rules) {
   xxSetLogMode(0);
   return crimodE(0, rules, {});
 }
-Result wcr(const NRules& rules) { return cri(rules); }
 
 Result critex(const NRules& rules) {
   xxSetLogMode(1);
   return crimodE(1, rules, {});
 }
-Result wcrtex(const NRules& rules) { return critex(rules); }
 
 Result ckWCR(const NRules& rules) {
   xxSetLogMode(2);

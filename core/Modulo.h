@@ -13,9 +13,9 @@ Result crimodE(int mode, const NRules& rules, const NRules& axioms);   // prints
 Result crimod(const NRules& rules, const NRules& axioms);              // crimodE in picture mode 0, log mode kept
 Result crimodtex(const NRules& rules, const NRules& axioms);           // crimodE in picture mode 1, log mode kept
 Result cri(const NRules& rules);                                        // log mode 0, picture mode 0, no axioms
-Result wcr(const NRules& rules);                                        // the same as cri
+inline Result wcr(const NRules& rules) { return cri(rules); }          // another name of cri
 Result critex(const NRules& rules);                                     // log mode 1, picture mode 1, no axioms
-Result wcrtex(const NRules& rules);                                     // the same as critex
+inline Result wcrtex(const NRules& rules) { return critex(rules); }    // another name of critex
 Result ckWCR(const NRules& rules);                                      // log mode 2, picture mode 0, no axioms
 
 }  // namespace drim

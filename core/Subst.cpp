@@ -336,7 +336,6 @@ bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
 }  // namespace
 
 bool alphaEq(const Tm& s, const Tm& t) { return alphaIn(nullptr, s, t); }
-bool alpha(const Tm& s, const Tm& t) { return alphaEq(s, t); }
 bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t) { return alphaIn(&syms, s, t); }
 
 MSubst matchTm(const Tm& p, const Tm& t) { return matchB(BinderCtx{}, p, t); }

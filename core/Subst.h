@@ -28,7 +28,7 @@ Tm msubstvar(const Tm& t, const MSubst& th);           // object variables repla
 Tm msubst(const Tm& t, const MSubst& th);              // meta-variables instantiated and reduced
 
 bool alphaEq(const Tm& s, const Tm& t);                                   // equal up to bound names
-bool alpha(const Tm& s, const Tm& t);                                     // the same as alphaEq
+inline bool alpha(const Tm& s, const Tm& t) { return alphaEq(s, t); }      // another name of alphaEq
 bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t);  // symbols of syms also match
 
 MSubst matchTm(const Tm& p, const Tm& t);                        // pattern match, empty binder context

@@ -64,7 +64,6 @@ Sig sigDRIM(const RDecls& ds) {
   return out;
 }
 
-Sig toSig(const RDecls& ds) { return sigDRIM(ds); }
 
 namespace {
 NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {

@@ -11,7 +11,7 @@ namespace drim {
 
 NRules toDRIM(const RDecls& ds);   // rules labelled "1", "2", ... with "ap" rule copies
 Sig sigDRIM(const RDecls& ds);     // the first FUN section, uncurried
-Sig toSig(const RDecls& ds);       // the same as sigDRIM
+inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }  // another name of sigDRIM
 NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 Tm trRTm(const std::vector<Name>& vars, const RTm& r);  // tr with the bound names of r
 Tm tr(const std::vector<Name>& vars, const std::vector<Name>& bvs, const RTm& r);  // raw term to meta-term

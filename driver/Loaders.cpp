@@ -30,7 +30,6 @@ std::pair<NRules, Sig> loadTRSasDRIM(const std::string& path) {
 
 std::string loadptrs(const std::string& path) { return replaceSym(readFileText(path)); }
 
-std::string safeloadptrs(const std::string& path) { return loadptrs(path); }
 
 namespace {
 

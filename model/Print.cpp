@@ -251,7 +251,6 @@ std::string showRules(const NRules& rs) {
   return b.take();
 }
 
-std::string showNRules(const NRules& rs) { return showRules(rs); }
 
 std::string showSubst(const MSubst& s) {
   TextBuf b;

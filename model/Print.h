@@ -49,7 +49,7 @@ std::string showRule(const Rule& r);      // "l => r"
 std::string showNRule(const NRule& r);    // "(label)  l => r\n"
 std::string showNRule_(const NRule& r);   // showNRule without the final "\n"
 std::string showRules(const NRules& rs);  // the showNRule texts concatenated
-std::string showNRules(const NRules& rs); // same as showRules
+inline std::string showNRules(const NRules& rs) { return showRules(rs); }  // another name of showRules
 std::string showSubst(const MSubst& s);   // "x|-> a, y|-> f(b)"
 // The term's text with the subterm at pos highlighted by ansi Match (first argument unused).
 std::string showTmHat(int unused, const Position& pos, const Tm& t);

@@ -19,7 +19,6 @@ Ty lookupSig(const Name& name, const Sig& sig) {
   return mkUnknown();
 }
 
-Ty typeOf(const Name& name, const Sig& sig) { return lookupSig(name, sig); }
 
 int arity(const Name& name, const Sig& sig) { return static_cast<int>(src(lookupSig(name, sig)).size()); }
 

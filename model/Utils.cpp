@@ -106,12 +106,6 @@ Out firstSection(const RDecls& ds, Out Alt::*field) {
   return Out{};
 }
 
-Names namesOf(const Sig& s) {
-  Names out;
-  out.reserve(s.size());
-  for (const auto& d : s) out.push_back(d.name);
-  return out;
-}
 
 void termRaw(const Term& t, TextBuf& b, int depth);
 
@@ -267,16 +261,14 @@ Names boundvarsR(const RTm& t) { Names out; boundvarsRGo(t, out, 0); return out;
 std::vector<RRule> getRULES(const RDecls& ds) { return firstSection(ds, &RRules::rules); }
 Sig getFUN(const RDecls& ds) { return firstSection(ds, &RFun::decls); }
 Sig getVAR(const RDecls& ds) { return firstSection(ds, &RVar::decls); }
-Names getVARS(const RDecls& ds) { return namesOf(getVAR(ds)); }
+Names getVARS(const RDecls& ds) { return funsymsSig(getVAR(ds)); }
 
-const Name& sel_var(const Decl& d) { return d.name; }
-const Name& sel_fun(const Decl& d) { return d.name; }
-const Name& funsym(const Decl& d) { return d.name; }
-const Ty& sel_ty(const Decl& d) { return d.type; }
-const Ty& typeinfo(const Decl& d) { return d.type; }
-Names funsymsSig(const Sig& s) { return namesOf(s); }
-Names funs(const Sig& s) { return namesOf(s); }
-Names vars(const Sig& s) { return namesOf(s); }
+Names funsymsSig(const Sig& s) {
+  Names out;
+  out.reserve(s.size());
+  for (const auto& d : s) out.push_back(d.name);
+  return out;
+}
 
 Ty firstKnown(const Tys& ts) {
   for (const auto& t : ts)

@@ -35,14 +35,17 @@ Sig getFUN(const RDecls& ds);
 Sig getVAR(const RDecls& ds);
 Names getVARS(const RDecls& ds);  // names of the first VAR section
 
-const Name& sel_var(const Decl& d);  // the entry's name
-const Name& sel_fun(const Decl& d);  // the entry's name
-const Name& funsym(const Decl& d);   // the entry's name
-const Ty& sel_ty(const Decl& d);     // the entry's type
-const Ty& typeinfo(const Decl& d);   // the entry's type
-Names funsymsSig(const Sig& s);      // entry names in order
-Names funs(const Sig& s);            // entry names in order
-Names vars(const Sig& s);            // entry names in order
+// The entry's name, under three names.
+inline const Name& sel_var(const Decl& d) { return d.name; }
+inline const Name& sel_fun(const Decl& d) { return sel_var(d); }
+inline const Name& funsym(const Decl& d) { return sel_var(d); }
+// The entry's type, under two names.
+inline const Ty& sel_ty(const Decl& d) { return d.type; }
+inline const Ty& typeinfo(const Decl& d) { return sel_ty(d); }
+// The entry names in order, under three names.
+Names funsymsSig(const Sig& s);
+inline Names funs(const Sig& s) { return funsymsSig(s); }
+inline Names vars(const Sig& s) { return funsymsSig(s); }
 Ty firstKnown(const Tys& ts);        // first type that is not Unknown, else Unknown
 const Name& rootfun(const Tm& t);    // f of f :< ts; else "not possible in rootfun."
 

@@ -33,13 +33,10 @@ T filtered(Start start, const std::string& text, bool replace) {
 }  // namespace
 
 Tm parseTm(const std::string& text) { return scanned<Tm>(Start::Tm, text); }
-Tm parse(const std::string& text) { return parseTm(text); }
 Ty parseTy(const std::string& text) { return filtered<Ty>(Start::Ty, text, false); }
-Ty paTy(const std::string& text) { return parseTy(text); }
 Decl parseDecl(const std::string& text) { return scanned<Decl>(Start::Decl, text); }
 Sig parseDecls(const std::string& text) { return scanned<Sig>(Start::Decls, text); }
 Rule parseRule(const std::string& text) { return scanned<Rule>(Start::Rule, text); }
-Rule mkrule(const std::string& text) { return parseRule(text); }
 NRule parseNRule(const std::string& text) { return scanned<NRule>(Start::NRule, text); }
 NRules parseNRules(const std::string& text) { return scanned<NRules>(Start::NRules, text); }
 

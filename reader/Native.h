@@ -11,20 +11,20 @@ namespace drim {
 
 // A meta-term: x variable, f(ts) symbol, M[ts] meta-variable, x . t, infix operators.
 Tm parseTm(const std::string& text);
-// The same as parseTm.
-Tm parse(const std::string& text);
+// Another name of parseTm.
+inline Tm parse(const std::string& text) { return parseTm(text); }
 // A type of the rule-file grammar, after the bracket filter.
 Ty parseTy(const std::string& text);
-// The same as parseTy.
-Ty paTy(const std::string& text);
+// Another name of parseTy.
+inline Ty paTy(const std::string& text) { return parseTy(text); }
 // One declaration "name : type"; an arrow in brackets must be "--->".
 Decl parseDecl(const std::string& text);
 // Declarations separated by ";" or line breaks.
 Sig parseDecls(const std::string& text);
 // A rule "s => t" or "s = t".
 Rule parseRule(const std::string& text);
-// The same as parseRule.
-Rule mkrule(const std::string& text);
+// Another name of parseRule.
+inline Rule mkrule(const std::string& text) { return parseRule(text); }
 // A rule with an optional label "(label)" in front; the label is "" without one.
 NRule parseNRule(const std::string& text);
 // Labelled rules separated by ";" or line breaks.

@@ -231,7 +231,6 @@ PolyTm toPolyTm(const Poly& p, const std::vector<Name>& names) {
   return sum;
 }
 
-PolyTm poly2PolyTm(const Poly& p, const std::vector<Name>& names) { return toPolyTm(p, names); }
 
 Poly fromPolyTm(const std::vector<Name>& names, const PolyTm& t) {
   const Exps zeros(names.size(), 0);

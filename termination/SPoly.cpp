@@ -18,8 +18,6 @@ const std::string mes_bind =
     "Since there is no meta-application in the system, FO polynomials suffice.\n\n";
 
 namespace {
-Sy cmpGt(const Sy& a, const Sy& b) { return syGt(a, b); }
-Sy cmpGe(const Sy& a, const Sy& b) { return syGe(a, b); }
 
 // The model is fixed (and its names drawn) when the query is built; the
 // traces and the solver variables come when it runs.
@@ -30,8 +28,8 @@ Query makeQuery(const NRules& weak, const NRules& strict, const Sig& sig, const 
   return Query{[=](SyRun& run) -> std::pair<Sy, SyAux> {
     std::cerr << notice + "[ " + showModel(sig, sel) + " ] \n" << '\n';
     auto [cenv, ccond] = mkcenv(run, names);
-    auto s = mkConstraint(run, cmpGt, ">", strict, sel, cenv);
-    auto w = mkConstraint(run, cmpGe, ">=", weak, sel, cenv);
+    auto s = mkConstraint(run, syGt, ">", strict, sel, cenv);
+    auto w = mkConstraint(run, syGe, ">=", weak, sel, cenv);
     SyAux aux = s.second;
     aux.insert(aux.end(), w.second.begin(), w.second.end());
     return {syAnd({ccond, syAnd({s.first, w.first})}), aux};
@@ -201,7 +199,6 @@ Sy exp2sy(const Exp& e, const SyEnv& env) {
   return expTo(e, env, memo);
 }
 
-Sy sand(const std::vector<Sy>& bs) { return syAnd(bs); }
 
 SolverConfig mysolver() { return SolverConfig{180u * 1000u}; }
 

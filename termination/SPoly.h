@@ -49,7 +49,7 @@ std::pair<SyEnv, Sy> mkcenv(SyRun& run, const Names& names);
 std::pair<SyEnv, Sy> mkxenv(SyRun& run, const Names& names);
 Sy polyTm2sy(const PolyTm& t, const SyEnv& env);  // missing names end the run
 Sy exp2sy(const Exp& e, const SyEnv& env);        // missing names end the run
-Sy sand(const std::vector<Sy>& bs);               // conjunction; true for none
+inline Sy sand(const std::vector<Sy>& bs) { return syAnd(bs); }  // conjunction; true for none
 
 // The solver settings: a limit of 180 seconds per query.
 SolverConfig mysolver();

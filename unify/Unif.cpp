@@ -385,10 +385,6 @@ LSubst flexflex2(const BinderCtx& ctx, const Name& f1, const Terms& as, const Na
   return reversed(Engine(problemNames({}, th)).flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th)));
 }
 
-LSubst flexflex2_(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
-                  const LSubst& th) {
-  return flexflex2(ctx, f1, as, f2, bs, th);
-}
 
 LSubst flexrigid(const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
                  const LSubst& th) {

@@ -24,8 +24,11 @@ LSubst flexflex(const BinderCtx& ctx, const Name& f1, const Terms& as, const Nam
 LSubst flexflex1(const Name& f, const Terms& as, const Terms& bs, const LSubst& th);  // the same meta-variable
 LSubst flexflex2(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                  const LSubst& th);  // two different meta-variables
-LSubst flexflex2_(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
-                  const LSubst& th);  // the same as flexflex2
+// Another name of flexflex2.
+inline LSubst flexflex2_(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
+                         const LSubst& th) {
+  return flexflex2(ctx, f1, as, f2, bs, th);
+}
 LSubst flexrigid(const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
                  const LSubst& th);  // f applied to as against rigid t; side "FR" or "RF"
 LSubst prune(const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
