@@ -18,17 +18,7 @@ void appendFun(std::string& out, const Name& h, const Tms& ts, int depth);
 const TmNotation kAFSM{appendFun, appendFun, "showTmAFSM: a postponed flex-flex pair has no AFSM form"};
 
 void appendFun(std::string& out, const Name& h, const Tms& ts, int depth) {
-  if (ts.empty()) {
-    out += showIdAFSM(h);
-    return;
-  }
-  out += '(';
-  out += showIdAFSM(h);
-  for (const Tm& a : ts) {
-    out += ' ';
-    appendTmIn(kAFSM, out, a, depth + 1);
-  }
-  out += ')';
+  appendHeadApp(kAFSM, out, h, ts, depth, "", ' ');
 }
 
 void appendTm(std::string& out, const Tm& t) { appendTmIn(kAFSM, out, t, 0); }
@@ -81,6 +71,22 @@ void appendRuleIn(const TmNotation& n, std::string& out, const NRule& r) {
   out += " => ";
   appendTmIn(n, out, r.rule.rhs, 0);
   out += '\n';
+}
+
+void appendHeadApp(const TmNotation& n, std::string& out, const Name& h, const Tms& ts, int depth,
+                   const char* lead, char before) {
+  if (ts.empty()) {
+    out += showIdAFSM(h);
+    return;
+  }
+  out += '(';
+  out += showIdAFSM(h);
+  out += lead;
+  for (const Tm& a : ts) {
+    out += before;
+    appendTmIn(n, out, a, depth + 1);
+  }
+  out += ')';
 }
 
 std::string tyTextWithArrow(const Ty& t, const std::string& arrow) {

@@ -39,6 +39,9 @@ struct TmNotation {
 };
 void appendTmIn(const TmNotation& n, std::string& out, const Tm& t, int depth);  // a term at this depth
 void appendRuleIn(const TmNotation& n, std::string& out, const NRule& r);        // "l => r\n"
+// h alone without arguments, else "(h", lead, each argument after `before`, ")".
+void appendHeadApp(const TmNotation& n, std::string& out, const Name& h, const Tms& ts, int depth,
+                   const char* lead, char before);
 // Type text with the given arrow, outer parentheses kept; argument products
 // are always in AFSM text.
 std::string tyTextWithArrow(const Ty& t, const std::string& arrow);

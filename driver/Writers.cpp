@@ -15,18 +15,10 @@ namespace drim {
 
 namespace {
 
-void appendArgsAFS(std::string& out, const Tms& ts, int depth);
 void appendFunAFS(std::string& out, const Name& f, const Tms& ts, int depth);
 void appendAppAFS(std::string& out, const Name& m, const Tms& ts, int depth);
 
 const TmNotation kAFS{appendFunAFS, appendAppAFS, "showTmAFS: a postponed flex-flex pair has no AFS form"};
-
-void appendArgsAFS(std::string& out, const Tms& ts, int depth) {
-  for (const Tm& a : ts) {
-    out += '*';
-    appendTmIn(kAFS, out, a, depth + 1);
-  }
-}
 
 void appendFunAFS(std::string& out, const Name& f, const Tms& ts, int depth) {
   out += showIdAFSM(f);
@@ -39,17 +31,9 @@ void appendFunAFS(std::string& out, const Name& f, const Tms& ts, int depth) {
   out += ')';
 }
 
+// Two or more arguments sit behind one blank: "(F *x*y)".
 void appendAppAFS(std::string& out, const Name& m, const Tms& ts, int depth) {
-  if (ts.empty()) {
-    out += showIdAFSM(m);
-    return;
-  }
-  out += '(';
-  out += showIdAFSM(m);
-  // Two or more arguments sit behind one blank: "(F *x*y)".
-  if (ts.size() > 1) out += ' ';
-  appendArgsAFS(out, ts, depth);
-  out += ')';
+  appendHeadApp(kAFS, out, m, ts, depth, ts.size() > 1 ? " " : "", '*');
 }
 
 }  // namespace
@@ -73,10 +57,10 @@ std::string showTmAFSApp(const Name& m, const Tms& ts) {
 }
 
 std::string showAppseqAFS(const Tms& ts, const std::string& open, const std::string& /*sep*/) {
-  if (ts.empty()) return "";
-  std::string body;
-  appendArgsAFS(body, ts, 0);
-  return bra(open, body);
+  return braJoin(ts, open, "", [](std::string& out, const Tm& a) {
+    out += '*';
+    appendTmIn(kAFS, out, a, 1);
+  });
 }
 
 std::string showRuleAFS(const NRule& r) {
