@@ -90,17 +90,17 @@ Result crimod(const NRules& rules, const NRules& axioms) { return crimodE(0, rul
 Result crimodtex(const NRules& rules, const NRules& axioms) { return crimodE(1, rules, axioms); }
 
 Result cri(const NRules& rules) {
-  xxSetLogMode(0);
+  xxSetLogMode(LogMode::Terminal);
   return crimodE(0, rules, {});
 }
 
 Result critex(const NRules& rules) {
-  xxSetLogMode(1);
+  xxSetLogMode(LogMode::TeX);
   return crimodE(1, rules, {});
 }
 
 Result ckWCR(const NRules& rules) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   return crimodE(0, rules, {});
 }
 

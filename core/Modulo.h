@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "model/Cells.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -12,10 +13,10 @@ std::vector<CP> cpairsE(const NRules& rules, const NRules& axioms);     // compu
 Result crimodE(int mode, const NRules& rules, const NRules& axioms);   // prints the report; the verdict
 Result crimod(const NRules& rules, const NRules& axioms);              // crimodE in picture mode 0, log mode kept
 Result crimodtex(const NRules& rules, const NRules& axioms);           // crimodE in picture mode 1, log mode kept
-Result cri(const NRules& rules);                                        // log mode 0, picture mode 0, no axioms
+Result cri(const NRules& rules);                                        // Terminal log mode, picture mode 0, no axioms
 inline Result wcr(const NRules& rules) { return cri(rules); }          // another name of cri
-Result critex(const NRules& rules);                                     // log mode 1, picture mode 1, no axioms
+Result critex(const NRules& rules);                                     // TeX log mode, picture mode 1, no axioms
 inline Result wcrtex(const NRules& rules) { return critex(rules); }    // another name of critex
-Result ckWCR(const NRules& rules);                                      // log mode 2, picture mode 0, no axioms
+Result ckWCR(const NRules& rules);                                      // Plain log mode, picture mode 0, no axioms
 
 }  // namespace drim

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <iostream>
 #include <unordered_map>
 #include <optional>
 
@@ -101,12 +100,9 @@ void tryAgain(const std::string& st) {
   lpr(m);
 }
 
-// theGS with a hook run right after the constructor line (sn switches the log mode there).
-GSOutcome runGS(const NRules& rules, const Sig& sig, const std::function<void()>& afterFirst) {
-  auto run = std::make_shared<GSRun>();
-  run->rules = rules;
-  run->sig = sig;
+}  // namespace
 
+std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
   // Each left-side head removes its first remaining occurrence; heads are
   // looked at only while names remain.
   std::unordered_map<Name, std::deque<size_t>> places;
@@ -124,9 +120,18 @@ GSOutcome runGS(const NRules& rules, const Sig& sig, const std::function<void()>
   std::vector<Name> cons;
   for (size_t i = 0; i < sig.size(); ++i)
     if (!removed[i]) cons.push_back(sig[i].name);
-  lprt("Found constructors: " + joinNames(cons, ", "));
-  if (afterFirst) afterFirst();
+  return cons;
+}
 
+std::string constructorsEntry(const std::vector<Name>& cons) {
+  return "Found constructors: " + joinNames(cons, ", ") + "\n";
+}
+
+GSOutcome checkAfterConstructors(const NRules& rules, const Sig& sig, const std::vector<Name>& cons) {
+  const size_t from = snLogSize();
+  auto run = std::make_shared<GSRun>();
+  run->rules = rules;
+  run->sig = sig;
   run->positive = true;
   for (const auto& d : sig)
     if (elem(d.name, cons) && !posQ(d)) {
@@ -143,12 +148,19 @@ GSOutcome runGS(const NRules& rules, const Sig& sig, const std::function<void()>
     tryAgain("Mul");
     return run->attempt(Status::Mul);
   });
-  return GSOutcome{verdict, FailedLabels([run] { return run->failedLabels(); })};
+  return GSOutcome{verdict, FailedLabels([run] { return run->failedLabels(); }), snLogText(from)};
 }
 
-}  // namespace
-
-GSOutcome theGS(const NRules& rules, const Sig& sig) { return runGS(rules, sig, nullptr); }
+// The log is what lpr added to the termination log: the messages in Plain
+// mode, nothing in the modes that print them at once.
+GSOutcome theGS(const NRules& rules, const Sig& sig) {
+  const size_t from = snLogSize();
+  const std::vector<Name> cons = constructors(rules, sig);
+  lpr(constructorsEntry(cons));
+  GSOutcome out = checkAfterConstructors(rules, sig, cons);
+  out.log = snLogText(from);
+  return out;
+}
 
 RuleResult ccRule(const StatusTable& tb, const NRule& r) {
   lpr(ansi(Color::Bold, "Checking  (" + r.label + ") " + showRule(r.rule)));
@@ -343,26 +355,6 @@ std::string showSeqLab(const std::vector<std::string>& xs, const std::string& op
 std::pair<std::vector<std::string>, std::string> initLast(const std::vector<std::string>& xs) {
   if (xs.empty()) return {{}, "-- nothing"};
   return {std::vector<std::string>(xs.begin(), xs.end() - 1), xs.back()};
-}
-
-Result ckSN(const NRules& rules, const Sig& sig) {
-  xxResetSNlog();
-  xxSetLogMode(2);
-  return bool2result(theGS(rules, sig).verdict);
-}
-
-void sn(const NRules& rules, const Sig& sig) {
-  // Only the constructor line is written under the mode in force; the rest
-  // of the check is logged in mode 0, before the mark.
-  const bool v = runGS(rules, sig, [] { xxSetLogMode(0); }).verdict;
-  xxSetLogMode(0);
-  lprt(v ? "#SN!" : "#No idea..");
-}
-
-void sn_(const NRules& rules, const Sig& sig) {
-  xxSetLogMode(0);
-  const bool v = theGS(rules, sig).verdict;
-  std::cout << (v ? "#SN!" : "#No idea..") << "\n";
 }
 
 }  // namespace drim

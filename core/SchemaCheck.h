@@ -24,10 +24,12 @@ class FailedLabels {
   std::shared_ptr<State> st_;
 };
 
-// (verdict, failed labels) of theGS.
+// (verdict, failed labels, log) of theGS; the log holds the messages that
+// went to the termination log (all of them in Plain mode), oldest first.
 struct GSOutcome {
   bool verdict;
   FailedLabels failed;
+  std::string log;
 };
 
 // (passed, label): (true, "") or (false, the rule's label).
@@ -35,6 +37,13 @@ using RuleResult = std::pair<bool, Name>;
 
 // The check of the rules over sig; its messages go through lpr/lprt.
 GSOutcome theGS(const NRules& rules, const Sig& sig);
+// theGS in two steps, so that a driver may change the log mode after the first entry:
+// the declared names heading no left side (each head takes out its first occurrence),
+std::vector<Name> constructors(const NRules& rules, const Sig& sig);
+// the first entry, "Found constructors: " with the names and a line break,
+std::string constructorsEntry(const std::vector<Name>& cons);
+// then positivity, the cycle search and the status attempts, logged.
+GSOutcome checkAfterConstructors(const NRules& rules, const Sig& sig, const std::vector<Name>& cons);
 // Logs the rule's "Checking" line, then ccRu.
 RuleResult ccRule(const StatusTable& tb, const NRule& r);
 // The computable-closure check of one rule, then its " >>True"/" >>False".
@@ -67,12 +76,5 @@ std::pair<std::vector<std::string>, std::string> initLast(const std::vector<std:
 inline const std::string dash = "'";
 inline const std::string dashStr = "d";
 inline const std::string ruleArr = " => ";
-
-// Runs the check in log mode 2 with a fresh log: YES or MAYBE.
-Result ckSN(const NRules& rules, const Sig& sig);
-// Runs the check, then writes "#SN!" or "#No idea.." in log mode 0.
-void sn(const NRules& rules, const Sig& sig);
-// Sets log mode 0, runs the check, then prints the mark as a line.
-void sn_(const NRules& rules, const Sig& sig);
 
 }  // namespace drim

@@ -117,13 +117,13 @@ std::string showResult(const std::pair<Result, std::string>& r) {
 
 void ckCRtrsfile(const OutDir& outdir, const std::string& file) {
   const RDecls ds = safeLoadtrs(file);
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   const NRules rules = toDRIM(ds);
   const Sig sig = sigDRIM(ds);
   use_outdir(file, outdir, std::string("cr"), showResult(ckCR(rules, sig)));
 }
 
-std::pair<Result, std::string> ckCRtrs(int logMode, const OutDir&, const Loader& load, const std::string& file) {
+std::pair<Result, std::string> ckCRtrs(LogMode logMode, const OutDir&, const Loader& load, const std::string& file) {
   const RDecls ds = load(file);
   xxSetLogMode(logMode);
   const NRules rules = toDRIM(ds);
@@ -132,13 +132,13 @@ std::pair<Result, std::string> ckCRtrs(int logMode, const OutDir&, const Loader&
 
 void crtrs(const std::string& file) {
   const RDecls ds = safeLoadtrs(file);
-  xxSetLogMode(0);
+  xxSetLogMode(LogMode::Terminal);
   const NRules rules = toDRIM(ds);
   std::cout << showResult(ckCR(rules, sigDRIM(ds))) << '\n';
 }
 
 void cr(const NRules& rules, const Sig& sig) {
-  xxSetLogMode(0);
+  xxSetLogMode(LogMode::Terminal);
   std::cout << showResult(ckCR(rules, sig)) << '\n';
 }
 

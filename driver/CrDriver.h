@@ -6,6 +6,7 @@
 
 #include "driver/Files.h"
 #include "driver/SnDriver.h"
+#include "model/Cells.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -13,9 +14,9 @@ namespace drim {
 std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig);  // verdict and proof text
 std::string showResult(const std::pair<Result, std::string>& r);            // verdict, text, verdict
 void ckCRtrsfile(const OutDir& outdir, const std::string& file);            // the `cr --drim` step of one file
-std::pair<Result, std::string> ckCRtrs(int logMode, const OutDir& outdir, const Loader& load,
+std::pair<Result, std::string> ckCRtrs(LogMode logMode, const OutDir& outdir, const Loader& load,
                                        const std::string& file);            // check a loaded file; the outdir is not used
-void crtrs(const std::string& file);                                          // check a file, print in log mode 0
-void cr(const NRules& rules, const Sig& sig);                                 // check a system, print in log mode 0
+void crtrs(const std::string& file);                                          // check a file, print in Terminal log mode
+void cr(const NRules& rules, const Sig& sig);                                 // check a system, print in Terminal log mode
 
 }  // namespace drim

@@ -14,7 +14,7 @@
 
 namespace drim {
 
-std::pair<Result, std::string> funSNb(int logMode, const NRules& rs, const Sig& sig) {
+std::pair<Result, std::string> funSNb(LogMode logMode, const NRules& rs, const Sig& sig) {
   // The mode is set first: the query's traces follow it.
   xxSetLogMode(logMode);
   // The interpretation of a meta-variable application ignores its arguments,
@@ -25,7 +25,7 @@ std::pair<Result, std::string> funSNb(int logMode, const NRules& rs, const Sig& 
   return satisfyWithLog(mkqB({}, rs, sig)).first;
 }
 
-std::string ckSNb(int logMode, const NRules& rs, const Sig& sig) {
+std::string ckSNb(LogMode logMode, const NRules& rs, const Sig& sig) {
   const auto [v, a] = funSNb(logMode, rs, sig);
   std::string text = ctorText(v);
   text += "\n\n******** Signature ********\n";
@@ -40,16 +40,16 @@ std::string ckSNb(int logMode, const NRules& rs, const Sig& sig) {
   return text;
 }
 
-std::string ckSNtrsB(const RDecls& ds) { return ckSNb(2, toDRIM(ds), sigDRIM(ds)); }
+std::string ckSNtrsB(const RDecls& ds) { return ckSNb(LogMode::Plain, toDRIM(ds), sigDRIM(ds)); }
 
-void bsn(const NRules& rs, const Sig& sig) { std::cout << ckSNb(0, rs, sig) << "\n"; }
+void bsn(const NRules& rs, const Sig& sig) { std::cout << ckSNb(LogMode::Terminal, rs, sig) << "\n"; }
 
 void snbtrs(const std::string& path) {
   const RDecls ds = loadtrs(path);
   std::string text(52, '-');
   text += path;
   text += "\n";
-  text += ckSNb(0, toDRIM(ds), sigDRIM(ds));
+  text += ckSNb(LogMode::Terminal, toDRIM(ds), sigDRIM(ds));
   std::cout << text << "\n";
 }
 

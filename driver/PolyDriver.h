@@ -5,16 +5,17 @@
 #include <string>
 #include <utility>
 
+#include "model/Cells.h"
 #include "model/Types.h"
 
 namespace drim {
 
 // Sets the log mode, queries the solver; the verdict, signature, rules and model text.
-std::string ckSNb(int logMode, const NRules& rs, const Sig& sig);
+std::string ckSNb(LogMode logMode, const NRules& rs, const Sig& sig);
 // Sets the log mode, queries the solver; (verdict, the solver's answer text).
-std::pair<Result, std::string> funSNb(int logMode, const NRules& rs, const Sig& sig);
-std::string ckSNtrsB(const RDecls& ds);  // ckSNb in log mode 2 of the translated file
-void bsn(const NRules& rs, const Sig& sig);  // ckSNb in log mode 0, printed
+std::pair<Result, std::string> funSNb(LogMode logMode, const NRules& rs, const Sig& sig);
+std::string ckSNtrsB(const RDecls& ds);  // ckSNb in Plain log mode of the translated file
+void bsn(const NRules& rs, const Sig& sig);  // ckSNb in Terminal log mode, printed
 void snbtrs(const std::string& path);        // 52 "-", the path, the answer of the file, printed
 void good(const std::string& dir);           // snbtrs of every binding system of the directory
 

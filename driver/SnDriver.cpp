@@ -1,6 +1,8 @@
 // The termination driver: General Schema text and the `sn --drim` answers.
 #include "driver/SnDriver.h"
 
+#include <iostream>
+
 #include "core/Translate.h"
 #include "driver/Afsm.h"
 #include "driver/Xml.h"
@@ -11,17 +13,42 @@
 
 namespace drim {
 
+namespace {
+const char* mark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
+}  // namespace
+
 GSTriple generalSchema(const NRules& rules, const Sig& sig) {
   xxResetSNlog();
   GSOutcome out = theGS(rules, sig);
-  // The log is read only now that the check has finished.
   std::string text = "******** Modified General Schema criterion ********\n";
-  text += snLogText();
-  text += out.verdict ? "#SN!" : "#No idea..";
+  text += out.log;
+  text += mark(out.verdict);
   return GSTriple{out.verdict, out.failed, std::move(text)};
 }
 
-void ckSNtrs(int logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
+Result ckSN(const NRules& rules, const Sig& sig) {
+  xxResetSNlog();
+  xxSetLogMode(LogMode::Plain);
+  return bool2result(theGS(rules, sig).verdict);
+}
+
+void sn(const NRules& rules, const Sig& sig) {
+  // Only the constructor entry is logged in the mode in force; the rest of
+  // the check goes to the terminal, before the mark.
+  const std::vector<Name> cons = constructors(rules, sig);
+  lpr(constructorsEntry(cons));
+  xxSetLogMode(LogMode::Terminal);
+  const bool v = checkAfterConstructors(rules, sig, cons).verdict;
+  lprt(mark(v));
+}
+
+void sn_(const NRules& rules, const Sig& sig) {
+  xxSetLogMode(LogMode::Terminal);
+  const bool v = theGS(rules, sig).verdict;
+  std::cout << mark(v) << "\n";
+}
+
+void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
   const RDecls ds = load(file);
   xxSetLogMode(logMode);
   const NRules rules = toDRIM(ds);
@@ -37,13 +64,13 @@ void ckSNtrs(int logMode, const OutDir& outdir, const Loader& load, const std::s
   use_outdir(file, outdir, std::string("sn"), text);
 }
 
-void ckSNtrsfile(const OutDir& outdir, const std::string& file) { ckSNtrs(2, outdir, safeLoadtrs, file); }
+void ckSNtrsfile(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::Plain, outdir, safeLoadtrs, file); }
 
-void ckSNxml(const OutDir& outdir, const std::string& file) { ckSNtrs(2, outdir, safeLoadXMLasTRS, file); }
+void ckSNxml(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::Plain, outdir, safeLoadXMLasTRS, file); }
 
-void sntrs(const std::string& file) { ckSNtrs(0, std::nullopt, safeLoadtrs, file); }
+void sntrs(const std::string& file) { ckSNtrs(LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
 
-void snXML(const std::string& file) { ckSNtrs(2, std::nullopt, safeLoadXMLasTRS, file); }
+void snXML(const std::string& file) { ckSNtrs(LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
 
 RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
 

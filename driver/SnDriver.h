@@ -7,6 +7,7 @@
 
 #include "core/SchemaCheck.h"
 #include "driver/Files.h"
+#include "model/Cells.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -21,18 +22,26 @@ struct GSTriple {
 // Resets the termination log, runs the check, and builds its text.
 GSTriple generalSchema(const NRules& rules, const Sig& sig);
 
+// The check alone, in Plain log mode with a fresh log: YES or MAYBE.
+Result ckSN(const NRules& rules, const Sig& sig);
+// The check with its first entry in the log mode in force and the rest on
+// the terminal, then "#SN!" or "#No idea..".
+void sn(const NRules& rules, const Sig& sig);
+// The check on the terminal, then its mark as a line.
+void sn_(const NRules& rules, const Sig& sig);
+
 // A path to the file sections it holds.
 using Loader = std::function<RDecls(const std::string&)>;
 
 // Loads, sets the log mode, translates, checks and prints or writes DIR/BASE.sn.
-void ckSNtrs(int logMode, const OutDir& outdir, const Loader& load, const std::string& file);
-// ckSNtrs in log mode 2 for a rule file.
+void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file);
+// ckSNtrs in Plain log mode for a rule file.
 void ckSNtrsfile(const OutDir& outdir, const std::string& file);
-// ckSNtrs in log mode 2 for an XML problem.
+// ckSNtrs in Plain log mode for an XML problem.
 void ckSNxml(const OutDir& outdir, const std::string& file);
-// The check of a rule file in log mode 0, printed.
+// The check of a rule file in Terminal log mode, printed.
 void sntrs(const std::string& file);
-// The check of an XML problem in log mode 2, printed.
+// The check of an XML problem in Plain log mode, printed.
 void snXML(const std::string& file);
 
 // The sections of a rule file; reading and parsing errors end the run.

@@ -11,7 +11,7 @@ namespace drim {
 
 namespace {
 int counter = 0;
-int logMode = 0;
+LogMode logMode = LogMode::Terminal;
 std::vector<std::string>& snlog() {
   static std::vector<std::string> log{""};
   return log;
@@ -34,18 +34,20 @@ std::vector<std::string> xxSetSNlog(std::vector<std::string> v) {
 
 void xxResetSNlog() { snlog().assign(1, ""); }
 
-std::string snLogText() {
+size_t snLogSize() { return snlog().size(); }
+
+std::string snLogText(size_t from) {
   std::string out;
-  for (const auto& m : snlog()) out += m;
+  for (size_t i = from; i < snlog().size(); ++i) out += snlog()[i];
   return out;
 }
 
-int xxGetLogMode() { return logMode; }
-int xxSetLogMode(int v) { return logMode = v; }
-int setLogMode(int v) { return xxSetLogMode(v); }
+LogMode xxGetLogMode() { return logMode; }
+LogMode xxSetLogMode(LogMode m) { return logMode = m; }
+LogMode setLogMode(LogMode m) { return xxSetLogMode(m); }
 
 void lpr(const std::string& msg) {
-  if (logMode == 2)
+  if (logMode == LogMode::Plain)
     snlog().push_back(msg);
   else
     std::cout << msg;
@@ -83,13 +85,13 @@ std::string ansi_(Color c, const std::string& s) {
 std::pair<std::string, std::string> ansiParts(Color c) {
   if (c == Color::Match) {
     switch (logMode) {
-      case 0: return {openSeq(Color::Blue), kReset};
-      case 1: return {"\\h{", "}"};
-      case 2: return {"|", "|"};
-      default: throw Error("ansi: log mode " + std::to_string(logMode) + " is not 0, 1 or 2");
+      case LogMode::Terminal: return {openSeq(Color::Blue), kReset};
+      case LogMode::TeX: return {"\\h{", "}"};
+      case LogMode::Plain: return {"|", "|"};
     }
+    throw Error("ansi: a log mode outside Terminal, TeX and Plain");
   }
-  if (logMode == 0) return {openSeq(c), kReset};
+  if (logMode == LogMode::Terminal) return {openSeq(c), kReset};
   return {"", ""};
 }
 

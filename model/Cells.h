@@ -2,6 +2,7 @@
 // counter), the logging operations and the terminal colours.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,14 +18,17 @@ int xxSetCounter(int v);
 std::vector<std::string> xxGetSNlog();
 std::vector<std::string> xxSetSNlog(std::vector<std::string> v);
 void xxResetSNlog();           // back to the list holding one empty string
-std::string snLogText();       // the log oldest first, concatenated
+size_t snLogSize();            // the number of messages in the log
+std::string snLogText(size_t from = 0);  // the messages from the from-th oldest on, concatenated
 
-// Log mode: 0 terminal, 1 TeX marks, 2 plain text collected in the log.
-int xxGetLogMode();
-int xxSetLogMode(int v);
-int setLogMode(int v);
+// LogMode = Terminal | TeX | Plain: colours on the terminal, TeX marks, or
+// plain text with progress messages collected in the termination log.
+enum class LogMode { Terminal, TeX, Plain };
+LogMode xxGetLogMode();
+LogMode xxSetLogMode(LogMode m);  // stores m and gives it
+LogMode setLogMode(LogMode m);
 
-// lpr: in mode 2 puts msg in front of the log, else writes it to stdout.
+// lpr: in Plain mode puts msg in front of the log, else writes it to stdout.
 void lpr(const std::string& msg);
 void lprt(const std::string& msg);  // lpr of msg followed by "\n"
 template <class T> T lpr(const std::string& msg, T v) { lpr(msg); return v; }

@@ -37,7 +37,7 @@ TEST(Non2nd, MetaApplicationToAnAbstractionOrTheSpecialTerm) {
 
 class ConfCondTest : public ::testing::Test {
  protected:
-  void SetUp() override { xxSetLogMode(2); }
+  void SetUp() override { xxSetLogMode(LogMode::Plain); }
 };
 
 TEST_F(ConfCondTest, OrthogonalTrivialAndNotLeftLinear) {

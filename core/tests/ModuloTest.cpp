@@ -24,8 +24,8 @@ std::pair<std::string, Result> report(F f) {
 
 class ModuloTest : public ::testing::Test {
  protected:
-  void SetUp() override { xxSetLogMode(2); }
-  void TearDown() override { xxSetLogMode(0); }
+  void SetUp() override { xxSetLogMode(LogMode::Plain); }
+  void TearDown() override { xxSetLogMode(LogMode::Terminal); }
   // f(X) = g(X), labelled A.
   NRules axiomA() const { return {rule("A", f("f", {m("X")}), f("g", {m("X")}))}; }
   // f(a) => b and g(a) => b: both sides of A reach b.
@@ -132,25 +132,26 @@ TEST_F(ModuloTest, WrappersSetTheirModes) {
                             "---> b =#= f(c) <---\n" + summary;
   struct Case {
     Result (*run)(const NRules&);
-    int logMode;
+    LogMode logMode;
     std::string text;
   };
-  const std::vector<Case> cases{{cri, 0, terminal}, {wcr, 0, terminal}, {critex, 1, tex},
-                                {wcrtex, 1, tex},   {ckWCR, 2, plain}};
+  const std::vector<Case> cases{{cri, LogMode::Terminal, terminal}, {wcr, LogMode::Terminal, terminal},
+                                {critex, LogMode::TeX, tex},        {wcrtex, LogMode::TeX, tex},
+                                {ckWCR, LogMode::Plain, plain}};
   for (const Case& k : cases) {
-    xxSetLogMode(k.logMode == 2 ? 0 : 2);
+    xxSetLogMode(k.logMode == LogMode::Plain ? LogMode::Terminal : LogMode::Plain);
     const auto [out, verdict] = report([&] { return k.run(rs); });
-    EXPECT_EQ(out, k.text) << k.logMode;
+    EXPECT_EQ(out, k.text) << static_cast<int>(k.logMode);
     EXPECT_EQ(verdict, Result::NO);
     EXPECT_EQ(xxGetLogMode(), k.logMode);
   }
   // crimod and crimodtex keep the log mode in force: plain marks, pictures of modes 0 and 1.
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   EXPECT_EQ(report([&] { return crimod(rs, {}); }).first, plain);
   const std::string texPlain = report([&] { return crimodtex(rs, {}); }).first;
   EXPECT_NE(texPlain.find("   L: f(|a|) => b\n"), std::string::npos);
   EXPECT_NE(texPlain.find(std::string(33, ' ') + "\\rbox{f(a)}\n"), std::string::npos);
-  EXPECT_EQ(xxGetLogMode(), 2);
+  EXPECT_EQ(xxGetLogMode(), LogMode::Plain);
 }
 
 }  // namespace

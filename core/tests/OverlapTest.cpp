@@ -60,7 +60,7 @@ TEST(Unify, MetaTermsThroughTheLambdaTermUnifier) {
 
 class OverlapsTest : public ::testing::Test {
  protected:
-  void SetUp() override { xxSetLogMode(2); }
+  void SetUp() override { xxSetLogMode(LogMode::Plain); }
 };
 
 TEST_F(OverlapsTest, NoRootOverlapOfARuleWithItself) {

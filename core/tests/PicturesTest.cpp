@@ -13,7 +13,7 @@ using namespace test;
 
 class PicturesTest : public ::testing::Test {
  protected:
-  void SetUp() override { xxSetLogMode(2); }
+  void SetUp() override { xxSetLogMode(LogMode::Plain); }
   // Rule 1 f(X) => a over rule 2 f(b) => c at the root.
   OVL ovl() const {
     return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}};

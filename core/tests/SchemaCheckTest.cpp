@@ -18,12 +18,15 @@ using Entries = std::vector<std::string>;
 
 // Runs the check in log mode 2 and gives the log oldest first, without the empty start entry.
 std::pair<GSOutcome, Entries> run(const NRules& rs, const Sig& sig) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   xxResetSNlog();
   GSOutcome out = theGS(rs, sig);
   Entries log = xxGetSNlog();
   std::reverse(log.begin(), log.end());
   log.erase(log.begin());
+  std::string all;
+  for (const auto& e : log) all += e;
+  EXPECT_EQ(out.log, all);  // the outcome carries what went to the log
   return {out, log};
 }
 
@@ -136,8 +139,41 @@ TEST(SchemaCheck, EmptySystem) {
   EXPECT_EQ(log, (Entries{"Found constructors: \n", kAllOk}));
 }
 
+TEST(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
+  xxSetLogMode(LogMode::Terminal);
+  xxResetSNlog();
+  NRules rs{rule("1", fn("f", {M("X")}), M("X"))};
+  testing::internal::CaptureStdout();
+  GSOutcome out = theGS(rs, {{"f", arr({b("nat")}, b("nat"))}});
+  const std::string printed = testing::internal::GetCapturedStdout();
+  xxSetLogMode(LogMode::Plain);
+  EXPECT_TRUE(out.verdict);
+  EXPECT_EQ(out.log, "");
+  EXPECT_EQ(xxGetSNlog(), Entries{""});
+  const std::string ok = "\x1b[32m\x1b[1m>>OK\n\x1b[0m";
+  EXPECT_EQ(printed, "Found constructors: \nChecking type order " + ok + "Checking positivity of constructors " + ok +
+                         "Checking function dependency " + ok +
+                         "\x1b[1mChecking  (1) f(X) => X\x1b[0m\n (meta X)[is acc in \x1b[34mX\x1b[0m] "
+                         "[is acc in \x1b[34mX\x1b[0m] \x1b[32m\x1b[1m >>True\x1b[0m\n");
+}
+
+TEST(SchemaCheck, TwoStepsGiveTheWholeCheck) {
+  NRules rs{rule("1", fn("add", {c("0"), M("Y")}), M("Y"))};
+  const std::vector<Name> cons = constructors(rs, natSig());
+  EXPECT_EQ(cons, (std::vector<Name>{"0", "s"}));
+  EXPECT_EQ(constructorsEntry(cons), "Found constructors: 0, s\n");
+  EXPECT_EQ(constructorsEntry({}), "Found constructors: \n");
+  // Each head takes out only its first remaining occurrence.
+  EXPECT_EQ(constructors(rs, {{"add", b("a")}, {"add", b("a")}}), std::vector<Name>{"add"});
+  auto [whole, log] = run(rs, natSig());
+  xxResetSNlog();
+  GSOutcome rest = checkAfterConstructors(rs, natSig(), cons);
+  EXPECT_EQ(rest.verdict, whole.verdict);
+  EXPECT_EQ(constructorsEntry(cons) + rest.log, whole.log);
+}
+
 TEST(SchemaCheck, GlobalConditionsEntry) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   xxResetSNlog();
   bool called = false;
   EXPECT_FALSE(msg({true, Tys{b("a")}}, true, {false, {}}, [&] { return called = true; }));
@@ -157,7 +193,7 @@ TEST(SchemaCheck, Positivity) {
 }
 
 TEST(SchemaCheck, SmallTexts) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   EXPECT_EQ(showRes(true, false), " =OK= ");
   EXPECT_EQ(showRes(false, true), " =E= ");
   EXPECT_EQ(showRes(false, false), " =#= ");
@@ -168,31 +204,6 @@ TEST(SchemaCheck, SmallTexts) {
   EXPECT_EQ(showSeqLab({}, "(", ","), "");
   EXPECT_EQ(showSeqLab({"a", "b"}, "(", ","), "(a,b)");
   EXPECT_EQ(dash + dashStr + ruleArr, "'d => ");
-}
-
-TEST(SchemaCheck, ckSNCollectsTheLog) {
-  xxSetLogMode(0);
-  NRules rs{rule("1", fn("f", {M("X")}), M("X"))};
-  testing::internal::CaptureStdout();
-  EXPECT_EQ(ckSN(rs, {{"f", arr({b("nat")}, b("nat"))}}), Result::YES);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(xxGetLogMode(), 2);
-  EXPECT_EQ(xxGetSNlog().back(), "");
-  EXPECT_EQ(xxGetSNlog()[xxGetSNlog().size() - 2], "Found constructors: \n");
-}
-
-TEST(SchemaCheck, snPrintsTheRestInModeZero) {
-  xxSetLogMode(2);
-  xxResetSNlog();
-  NRules rs{rule("1", fn("f", {M("X")}), M("X"))};
-  testing::internal::CaptureStdout();
-  sn(rs, {{"f", arr({b("nat")}, b("nat"))}});
-  const std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(xxGetSNlog(), (Entries{"Found constructors: \n", ""}));
-  EXPECT_EQ(out.find("Found constructors"), std::string::npos);
-  EXPECT_NE(out.find("\x1b[1mChecking  (1) f(X) => X\x1b[0m"), std::string::npos);
-  EXPECT_EQ(out.substr(out.size() - 5), "#SN!\n");
-  xxSetLogMode(2);
 }
 
 // Two looping systems that must not be proved terminating.

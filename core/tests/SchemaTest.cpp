@@ -68,7 +68,7 @@ TEST(Schema, Multiset) {
 }
 
 TEST(Schema, ConstantsLogged) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   xxResetSNlog();
   EXPECT_FALSE(ckab(c("c"), c("c")));
   // Not greater in both directions: constants are left unordered.

@@ -16,7 +16,7 @@ TEST(ShowResult, VerdictTextVerdict) {
 }
 
 TEST(CkCR, NotValidFormLeavesTheTerminationLogAlone) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   xxSetSNlog({"untouched"});
   // f(X, X) => X is not left-linear; F[y.y] applies a meta-variable to an abstraction.
   const NRules rules{
@@ -28,7 +28,7 @@ TEST(CkCR, NotValidFormLeavesTheTerminationLogAlone) {
 }
 
 TEST(CkCR, OrthogonalWithoutRedundantRules) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   const NRules rules{NRule{"1", Rule{mkFun("f", {m("X")}), c("a")}}};
   const Sig sig{Decl{"f", mkArrow({mkB("o")}, mkB("o"))}, Decl{"a", mkArrow({}, mkB("o"))}};
   const auto r = ckCR(rules, sig);

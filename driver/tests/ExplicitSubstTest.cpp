@@ -32,10 +32,10 @@ std::string errorOf(const std::function<void()>& act) {
   return "no error";
 }
 
-struct LogMode {
-  int old;
-  explicit LogMode(int md) : old(xxGetLogMode()) { xxSetLogMode(md); }
-  ~LogMode() { xxSetLogMode(old); }
+struct KeepLogMode {
+  LogMode old;
+  explicit KeepLogMode(LogMode md) : old(xxGetLogMode()) { xxSetLogMode(md); }
+  ~KeepLogMode() { xxSetLogMode(old); }
 };
 
 // The untyped lambda calculus: abs : (term -> term) -> term, app : term * term -> term.
@@ -259,7 +259,7 @@ TEST(ExplicitSubst, BindingSystems) {
 }
 
 TEST(ExplicitSubst, TranslatedSystemIsOriented) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   // f(g(x.M[x])) => M[c]: the packed constant leaves sub with one argument.
   const Sig sig{{"f", arr({b("o")}, b("o"))}, {"g", arr({arr({b("o")}, b("o"))}, b("o"))}, {"c", b("o")}};
   const NRule r = rule("1", f("f", {f("g", {lam("x", m("M", {v("x")}))})}), m("M", {f("c")}));
@@ -290,7 +290,7 @@ TEST(ExplicitSubst, TranslatedSystemIsOriented) {
 }
 
 TEST(ExplicitSubst, UntranslatedSystemKeepsItsFirstRuleStrict) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   const Sig sig{{"f", arr({b("o")}, b("o"))}};
   const NRule loop = rule("1", f("f", {m("X")}), f("f", {m("X")}));
   testing::internal::CaptureStderr();

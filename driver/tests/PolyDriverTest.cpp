@@ -22,10 +22,10 @@ Tm f(const char* g, Tms as = {}) { return mkFun(g, std::move(as)); }
 Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
 NRule rule(const char* lab, Tm l, Tm r) { return NRule{lab, Rule{std::move(l), std::move(r)}}; }
 
-struct LogMode {
-  int old;
-  LogMode() : old(xxGetLogMode()) {}
-  ~LogMode() { xxSetLogMode(old); }
+struct KeepLogMode {
+  LogMode old;
+  KeepLogMode() : old(xxGetLogMode()) {}
+  ~KeepLogMode() { xxSetLogMode(old); }
 };
 
 struct TempDir {
@@ -68,10 +68,10 @@ std::string masked(std::string s) {
 }  // namespace
 
 TEST(PolyDriver, ProvedAnswerText) {
-  LogMode keep;
+  KeepLogMode keep;
   std::string text;
-  auto io = captured([&] { text = ckSNb(2, {shrink}, sigF); });
-  EXPECT_EQ(xxGetLogMode(), 2);
+  auto io = captured([&] { text = ckSNb(LogMode::Plain, {shrink}, sigF); });
+  EXPECT_EQ(xxGetLogMode(), LogMode::Plain);
   EXPECT_EQ(masked(text),
             "YES\n\n******** Signature ********\n"
             "f : o -> o\nc : o\n"
@@ -82,14 +82,14 @@ TEST(PolyDriver, ProvedAnswerText) {
 }
 
 TEST(PolyDriver, UnprovedAnswer) {
-  LogMode keep;
+  KeepLogMode keep;
   std::pair<Result, std::string> r;
-  captured([&] { r = funSNb(1, {loop}, sigF); });
-  EXPECT_EQ(xxGetLogMode(), 1);
+  captured([&] { r = funSNb(LogMode::TeX, {loop}, sigF); });
+  EXPECT_EQ(xxGetLogMode(), LogMode::TeX);
   EXPECT_EQ(r.first, Result::MAYBE);
   EXPECT_EQ(r.second, "Unsatisfiable");
   std::string text;
-  captured([&] { text = ckSNb(2, {loop}, sigF); });
+  captured([&] { text = ckSNb(LogMode::Plain, {loop}, sigF); });
   EXPECT_EQ(text.rfind("MAYBE\n\n******** Signature ********\n", 0), 0u);
   const std::string tail = "\n******** Termination model ********\nUnsatisfiable\n#No idea..";
   EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
@@ -98,22 +98,22 @@ TEST(PolyDriver, UnprovedAnswer) {
 // Beta over lam and app loops on (\x. x x) (\x. x x), yet dropping the
 // argument of M[N] would make every step decrease.
 TEST(PolyDriver, NoVerdictWhereArgumentsWouldBeDropped) {
-  LogMode keep;
+  KeepLogMode keep;
   const Sig sig{{"app", arr({o(), o()}, o())}, {"lam", arr({arr({o()}, o())}, o())}};
   const NRule beta = rule("1", f("app", {f("lam", {mkAbs("x", m("M", {mkV("x")}))}), m("N")}), m("M", {m("N")}));
   std::pair<Result, std::string> r;
-  auto io = captured([&] { r = funSNb(2, {beta}, sig); });
+  auto io = captured([&] { r = funSNb(LogMode::Plain, {beta}, sig); });
   EXPECT_EQ(r.first, Result::MAYBE);
   EXPECT_EQ(r.second, "Not judged: a meta-variable is applied to a term that is no variable");
   EXPECT_EQ(io.second, "");  // no query was made
   std::string text;
-  captured([&] { text = ckSNb(2, {beta}, sig); });
+  captured([&] { text = ckSNb(LogMode::Plain, {beta}, sig); });
   EXPECT_EQ(text.rfind("MAYBE\n\n", 0), 0u);
   EXPECT_NE(text.find("#No idea.."), std::string::npos);
 }
 
 TEST(PolyDriver, FileWithoutRules) {
-  LogMode keep;
+  KeepLogMode keep;
   std::string text;
   captured([&] { text = ckSNtrsB(parseTrs("(FUN c : o)\n")); });
   EXPECT_EQ(masked(text),
@@ -123,12 +123,12 @@ TEST(PolyDriver, FileWithoutRules) {
 }
 
 TEST(PolyDriver, PrintedAnswers) {
-  LogMode keep;
+  KeepLogMode keep;
   TempDir dir;
   dir.write("a.trs", kShrinkFile);
   const std::string path = (dir.path / "a.trs").string();
   auto io = captured([&] { snbtrs(path); });
-  EXPECT_EQ(xxGetLogMode(), 0);
+  EXPECT_EQ(xxGetLogMode(), LogMode::Terminal);
   const std::string head = std::string(52, '-') + path + "\nYES\n\n******** Signature ********\n";
   EXPECT_EQ(io.first.substr(0, head.size()), head);
   EXPECT_EQ(io.first.substr(io.first.size() - 6), "\n#SN!\n");
@@ -138,7 +138,7 @@ TEST(PolyDriver, PrintedAnswers) {
 }
 
 TEST(PolyDriver, DirectoryOfBindingSystems) {
-  LogMode keep;
+  KeepLogMode keep;
   TempDir dir;
   dir.write("loop.trs", kLoopFile);
   dir.write("shrink.trs", kShrinkFile);

@@ -29,10 +29,10 @@ std::string errorOf(const std::function<void()>& act) {
   return "no error";
 }
 
-struct LogMode {
-  int old;
-  explicit LogMode(int md) : old(xxGetLogMode()) { xxSetLogMode(md); }
-  ~LogMode() { xxSetLogMode(old); }
+struct KeepLogMode {
+  LogMode old;
+  explicit KeepLogMode(LogMode md) : old(xxGetLogMode()) { xxSetLogMode(md); }
+  ~KeepLogMode() { xxSetLogMode(old); }
 };
 
 const Sig sig{{"f", arr({o()}, o())}, {"g", arr({o()}, o())}, {"c", arr({o()}, o())}, {"d", arr({o()}, o())}};
@@ -128,7 +128,7 @@ TEST(SemLab, KeyPairOfAnUnsplittableRule) {
 }
 
 TEST(SemLab, UnsplittableRuleGivesMaybeWithoutSolver) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   const NRules rs{rule("1", f("f", {m("X")}), m("M", {f("f", {m("X")})}))};
   EXPECT_FALSE(isHSLpossible(rs, sig));
   testing::internal::CaptureStderr();
@@ -140,7 +140,7 @@ TEST(SemLab, UnsplittableRuleGivesMaybeWithoutSolver) {
 }
 
 TEST(SemLab, NoWeakModelEndsTheMethod) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   const NRules rs{rule("1", f("f", {m("X")}), f("f", {m("X")}))};
   EXPECT_TRUE(isHSLpossible(rs, sig));
   testing::internal::CaptureStderr();
@@ -154,7 +154,7 @@ TEST(SemLab, NoWeakModelEndsTheMethod) {
 }
 
 TEST(SemLab, LabelledSystemPassesTheSchema) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   const NRules rs{rule("1", f("f", {f("c", {m("X")})}), f("f", {f("d", {m("X")})}))};
   testing::internal::CaptureStderr();
   const auto [verdict, text, rules] = hsl(rs, sig);
@@ -175,7 +175,7 @@ TEST(SemLab, LabelledSystemPassesTheSchema) {
 }
 
 TEST(SemLab, AcceptedSystemHasNoFailedRule) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   const NRules rs{rule("1", f("f", {f("c", {m("X")})}), m("X"))};
   EXPECT_NE(errorOf([&] { isHSLpossible(rs, sig); }), "no error");
   EXPECT_NE(errorOf([&] { hsl(rs, sig); }), "no error");

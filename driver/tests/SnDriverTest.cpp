@@ -71,7 +71,7 @@ TEST(SnDriver, AnswerOnStandardOutput) {
   testing::internal::CaptureStdout();
   ckSNtrsfile(std::nullopt, f);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kAddAnswer) + "\n");
-  EXPECT_EQ(xxGetLogMode(), 2);
+  EXPECT_EQ(xxGetLogMode(), LogMode::Plain);
 }
 
 TEST(SnDriver, AnswerFileWithoutFinalLineBreak) {
@@ -103,7 +103,7 @@ TEST(SnDriver, EachLogHoldsOnlyItsOwnCheck) {
 }
 
 TEST(SnDriver, GeneralSchemaTriple) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   xxSetSNlog({"stale", ""});
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkFun("f", {mkMeta("X", {})})}}};
   GSTriple t = generalSchema(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
@@ -125,7 +125,46 @@ TEST(SnDriver, TerminalModePrintsTheProgressFirst) {
   EXPECT_NE(out.find("\x1b[1mChecking  (1) add(0,Y) => Y\x1b[0m"), std::string::npos);
   EXPECT_NE(out.find("******** Modified General Schema criterion ********\n#SN!\n"), std::string::npos);
   EXPECT_EQ(out.substr(out.size() - 4), "YES\n");
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
+}
+
+TEST(SnDriver, ckSNCollectsTheLog) {
+  xxSetLogMode(LogMode::Terminal);
+  NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkMeta("X", {})}}};
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ckSN(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}}), Result::YES);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(xxGetLogMode(), LogMode::Plain);
+  EXPECT_EQ(xxGetSNlog().back(), "");
+  EXPECT_EQ(xxGetSNlog()[xxGetSNlog().size() - 2], "Found constructors: \n");
+}
+
+TEST(SnDriver, snPrintsAllButTheFirstEntryOnTheTerminal) {
+  xxSetLogMode(LogMode::Plain);
+  xxResetSNlog();
+  NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkMeta("X", {})}}};
+  testing::internal::CaptureStdout();
+  sn(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(xxGetSNlog(), (std::vector<std::string>{"Found constructors: \n", ""}));
+  EXPECT_EQ(out.find("Found constructors"), std::string::npos);
+  EXPECT_NE(out.find("\x1b[1mChecking  (1) f(X) => X\x1b[0m"), std::string::npos);
+  EXPECT_EQ(out.substr(out.size() - 5), "#SN!\n");
+  xxSetLogMode(LogMode::Plain);
+}
+
+TEST(SnDriver, snPrimePrintsTheWholeLogThenTheMark) {
+  xxSetLogMode(LogMode::Plain);
+  xxResetSNlog();
+  NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkFun("f", {mkMeta("X", {})})}}};
+  testing::internal::CaptureStdout();
+  sn_(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(xxGetLogMode(), LogMode::Terminal);
+  EXPECT_EQ(xxGetSNlog(), std::vector<std::string>{""});
+  EXPECT_EQ(out.rfind("Found constructors: \n", 0), 0u);
+  EXPECT_EQ(out.substr(out.size() - 12), "\n#No idea..\n");
+  xxSetLogMode(LogMode::Plain);
 }
 
 TEST(SnDriver, UnreadableAndMalformedFilesEndTheRun) {

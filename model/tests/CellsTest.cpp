@@ -13,7 +13,7 @@ TEST(Cells, CounterWrapsAt100) {
 }
 
 TEST(Cells, LogModeTwoCollectsMessages) {
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   xxResetSNlog();
   EXPECT_EQ(xxGetSNlog(), std::vector<std::string>{""});
   testing::internal::CaptureStdout();
@@ -24,15 +24,15 @@ TEST(Cells, LogModeTwoCollectsMessages) {
   EXPECT_EQ(snLogText(), "a\nb");
   EXPECT_EQ(ansi(Color::Green, "s"), "s");
   EXPECT_EQ(ansi(Color::Match, "s"), "|s|");
-  xxSetLogMode(0);
+  xxSetLogMode(LogMode::Terminal);
   EXPECT_EQ(ansi(Color::Match, "s"), "\x1b[34ms\x1b[0m");
   EXPECT_EQ(ansi_(Color::Match, "s"), "s");
-  xxSetLogMode(1);
+  xxSetLogMode(LogMode::TeX);
   EXPECT_EQ(ansi(Color::Match, "s"), "\\h{s}");
   testing::internal::CaptureStdout();
   lpr("m");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "m");
-  xxSetLogMode(0);
+  xxSetLogMode(LogMode::Terminal);
 }
 
 TEST(Cells, CounterCountsUpFromAnyStoredValue) {
@@ -54,40 +54,40 @@ TEST(Cells, ColoursPerLogMode) {
       {Color::Blue, "\x1b[34m"},           {Color::RedUnderline, "\x1b[31m\x1b[4m"},
       {Color::RedBold, "\x1b[31m\x1b[1m"}, {Color::Magenta, "\x1b[35m"},       {Color::Cyan, "\x1b[36m"},
   };
-  int old = xxGetLogMode();
+  const LogMode old = xxGetLogMode();
   for (const auto& [c, open] : opens) {
     EXPECT_EQ(ansi_(c, "t"), open + "t\x1b[0m");
-    xxSetLogMode(0);
+    xxSetLogMode(LogMode::Terminal);
     EXPECT_EQ(ansi(c, "t"), open + "t\x1b[0m");
-    xxSetLogMode(1);
+    xxSetLogMode(LogMode::TeX);
     EXPECT_EQ(ansi(c, "t"), "t");
-    xxSetLogMode(2);
+    xxSetLogMode(LogMode::Plain);
     EXPECT_EQ(ansi(c, "t"), "t");
   }
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   EXPECT_EQ(ansiParts(Color::Match), std::make_pair(std::string("|"), std::string("|")));
-  xxSetLogMode(7);
+  xxSetLogMode(static_cast<LogMode>(7));
   EXPECT_THROW(ansi(Color::Match, "t"), Error);
   EXPECT_EQ(ansi(Color::Red, "t"), "t");
   xxSetLogMode(old);
 }
 
 TEST(Cells, LogPassesValuesThrough) {
-  int old = xxGetLogMode();
-  xxSetLogMode(0);
+  const LogMode old = xxGetLogMode();
+  xxSetLogMode(LogMode::Terminal);
   testing::internal::CaptureStdout();
   EXPECT_EQ(lprt("x", std::string("v")), "v");
   EXPECT_EQ(xxlpr("hidden", 3), 3);
   EXPECT_EQ(xxlprt("hidden", 4), 4);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "x\n");
-  xxSetLogMode(2);
+  xxSetLogMode(LogMode::Plain);
   xxSetSNlog({"b", "a"});
   lpr("c");
   EXPECT_EQ(xxGetSNlog(), (std::vector<std::string>{"c", "b", "a"}));
   EXPECT_EQ(snLogText(), "abc");
   xxResetSNlog();
   EXPECT_EQ(snLogText(), "");
-  EXPECT_EQ(setLogMode(1), 1);
-  EXPECT_EQ(xxGetLogMode(), 1);
+  EXPECT_EQ(setLogMode(LogMode::TeX), LogMode::TeX);
+  EXPECT_EQ(xxGetLogMode(), LogMode::TeX);
   xxSetLogMode(old);
 }

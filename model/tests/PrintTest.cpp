@@ -13,10 +13,10 @@ Tm f(const char* g, Tms as) { return mkFun(g, std::move(as)); }
 Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
 
 // Restores the log mode a test changed.
-struct LogMode {
-  int old;
-  explicit LogMode(int m) : old(xxGetLogMode()) { xxSetLogMode(m); }
-  ~LogMode() { xxSetLogMode(old); }
+struct KeepLogMode {
+  LogMode old;
+  explicit KeepLogMode(LogMode m) : old(xxGetLogMode()) { xxSetLogMode(m); }
+  ~KeepLogMode() { xxSetLogMode(old); }
 };
 
 // Takes a deep chain apart from the root, so that freeing it does not recurse.
@@ -37,7 +37,7 @@ struct TmCase {
 }  // namespace
 
 TEST(Print, MetaTermTexts) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Tm ab = f("plus", {c("a"), c("b")});
   const std::vector<TmCase> cases = {
       {v("x"), "x", "x"},
@@ -71,7 +71,7 @@ TEST(Print, MetaTermTexts) {
 }
 
 TEST(Print, FlexPairIsGreenOnTheTerminal) {
-  LogMode mode(0);
+  KeepLogMode mode(LogMode::Terminal);
   EXPECT_EQ(showTm(mkFlex(m("M"), v("x"))), "\x1b[32mM<->x\x1b[0m");
 }
 
@@ -91,7 +91,7 @@ TEST(Print, SeqRulesAndSubstitutions) {
 }
 
 TEST(Print, HighlightedTerm) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Tm fag = f("f", {c("a"), f("g", {c("b")})});
   Tm fqu = f("f", {f("qu", {c("a"), c("b")})});
   Tm ab = f("plus", {c("a"), c("b")});
@@ -120,9 +120,9 @@ TEST(Print, HighlightedTerm) {
       {{}, mkFlex(m("M"), v("x")), "|M<->x|"},
   };
   for (const auto& k : cases) EXPECT_EQ(showTmHat(0, k.p, k.t), k.text);
-  xxSetLogMode(0);
+  xxSetLogMode(LogMode::Terminal);
   EXPECT_EQ(showTmHat(0, {1}, fag), "f(\x1b[34ma\x1b[0m,g(b))");
-  xxSetLogMode(1);
+  xxSetLogMode(LogMode::TeX);
   EXPECT_EQ(showTmHat(0, {1}, fag), "f(\\h{a},g(b))");
 }
 

@@ -136,8 +136,8 @@ TEST(Interp, MetaTerms) {
   EXPECT_EQ(idx, (std::map<Name, int>{{"X", 0}, {"Y", 1}}));
   auto both = interp_({"X"}, model, f("f", {m("X")}));
   EXPECT_EQ(both.first, normalizePoly(both.second.first));
-  int old = xxGetLogMode();
-  xxSetLogMode(2);
+  const LogMode old = xxGetLogMode();
+  xxSetLogMode(LogMode::Plain);
   EXPECT_EQ(errorOf([&] { interp({"X"}, model, f("f", {mkFlex(m("X"), m("Y"))})); }),
             "'inte' cannot interpret X<->Y");
   xxSetLogMode(old);

@@ -17,10 +17,10 @@ Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
 NRule rule(const char* lab, Tm l, Tm r) { return NRule{lab, Rule{std::move(l), std::move(r)}}; }
 
 // Restores the log mode a test changed.
-struct LogMode {
-  int old;
-  explicit LogMode(int md) : old(xxGetLogMode()) { xxSetLogMode(md); }
-  ~LogMode() { xxSetLogMode(old); }
+struct KeepLogMode {
+  LogMode old;
+  explicit KeepLogMode(LogMode md) : old(xxGetLogMode()) { xxSetLogMode(md); }
+  ~KeepLogMode() { xxSetLogMode(old); }
 };
 
 // Runs a query, giving its answer and what it wrote to standard error.
@@ -73,7 +73,7 @@ std::vector<long> values(const std::string& msg, size_t n) {
 }  // namespace
 
 TEST(SPoly, StrictProjectionIsSatisfiable) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Outcome r = solve(mkq({}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.answer.first.first, Result::YES);
   EXPECT_EQ(r.answer.second, "<sy expr>");
@@ -83,7 +83,7 @@ TEST(SPoly, StrictProjectionIsSatisfiable) {
 }
 
 TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Sig sig{{"f", mkArrow({o(), o()}, o())}, {"c", o()}};
   Outcome r = solve(mkq({}, {}, sig));
   EXPECT_EQ(r.answer.first.first, Result::YES);
@@ -101,7 +101,7 @@ TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
 }
 
 TEST(SPoly, NonDecreasingRuleIsUnsatisfiable) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Outcome r = solve(mkq({}, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, sigF));
   EXPECT_EQ(r.answer.first, std::make_pair(Result::MAYBE, std::string("Unsatisfiable")));
   // as a weak rule it holds
@@ -111,7 +111,7 @@ TEST(SPoly, NonDecreasingRuleIsUnsatisfiable) {
 }
 
 TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Sig sig{{"lam", mkArrow({mkArrow({o()}, o())}, o())},
           {"app", mkArrow({o(), o()}, o())},
           {"c", o()}};
@@ -133,7 +133,7 @@ TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
 }
 
 TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Sig sig{{"lam", mkArrow({mkArrow({o()}, o())}, o())}, {"c", o()}};
   NRule r1 = rule("1", f("lam", {mkAbs("x", f("c"))}), f("c"));
   Outcome r = solve(mkqB({}, {r1}, sig));
@@ -153,7 +153,7 @@ TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
 }
 
 TEST(SPoly, TraceColoursInTerminalMode) {
-  LogMode mode(0);
+  KeepLogMode mode(LogMode::Terminal);
   Outcome r = solve(mkq({}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.trace,
             "[ f(x)=a0x+a1 ] \n\n"
@@ -161,7 +161,7 @@ TEST(SPoly, TraceColoursInTerminalMode) {
 }
 
 TEST(SPoly, AtMostEighteenRuleVariables) {
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Tms args;
   for (int i = 1; i <= 20; ++i) args.push_back(m(std::string(1, 'X').append(std::to_string(i)).c_str()));
   Sig sig{{"g", mkArrow(std::vector<Ty>(20, o()), o())}};
@@ -221,7 +221,7 @@ TEST(SPoly, TimeLimitIsPassedToTheSolver) {
   EXPECT_EQ(mysolver().timeoutMs, 180000u);
   // f(g(X,Y)) > g(f(f(X)), h(Y)) has no linear model, and the solver cannot
   // show it: a limit of one millisecond ends the search.
-  LogMode mode(2);
+  KeepLogMode mode(LogMode::Plain);
   Sig sig{{"f", mkArrow({o()}, o())}, {"g", mkArrow({o(), o()}, o())}, {"h", mkArrow({o()}, o())}};
   NRule r = rule("1", f("f", {f("g", {m("X"), m("Y")})}),
                  f("g", {f("f", {f("f", {m("X")})}), f("h", {m("Y")})}));
