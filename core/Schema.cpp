@@ -158,8 +158,8 @@ TyGraph mkTydep(const Sig& sig) {
   return toAdj(edges);
 }
 
-// The search of isLoop_ enumerates every walk and grows exponentially on
-// graphs with several cycles. Its outcome has a closed form: it finds a
+// The search as first stated enumerates every walk of n steps and grows
+// exponentially on graphs with several cycles (the tests keep it as an oracle). Its outcome has a closed form: it finds a
 // cycle exactly when some strongly connected component has two nodes, or a
 // node is its own successor and the graph has two entries; its recorded
 // path is the last walk of n steps in search order, which a greedy walk

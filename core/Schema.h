@@ -3,7 +3,6 @@
 // and the subterm relations of the computable closure.
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,42 +41,6 @@ FunGraph mkFundep(const NRules& rs);
 std::vector<std::pair<Ty, Ty>> mktyd(const Decl& d);
 // The type dependency graph of a signature.
 TyGraph mkTydep(const Sig& sig);
-
-// Bounded path search from v of depth d; writes the last depth-0 path to recorded.
-template <class N>
-bool steps(const std::vector<std::pair<N, std::vector<N>>>& g, const N& v, int d,
-           const std::vector<N>& path, std::vector<N>& recorded) {
-  if (d == 0) {
-    recorded.clear();
-    for (const auto& n : path)
-      if (std::find(recorded.begin(), recorded.end(), n) == recorded.end()) recorded.push_back(n);
-    return false;
-  }
-  const std::vector<N>* succ = nullptr;
-  for (const auto& e : g)
-    if (e.first == v) { succ = &e.second; break; }
-  if (!succ) return false;
-  std::vector<N> next;
-  next.reserve(path.size() + 1);
-  next.push_back(v);
-  next.insert(next.end(), path.begin(), path.end());
-  bool any = false;
-  for (const auto& x : *succ) {
-    bool b = steps(g, x, d - 1, next, recorded);  // every successor is searched
-    if (b || std::find(path.begin(), path.end(), x) != path.end()) any = true;
-  }
-  return any;
-}
-
-// The cycle search from every node with depth the number of entries.
-template <class N>
-bool isLoop_(const std::vector<std::pair<N, std::vector<N>>>& g, std::vector<N>& recorded) {
-  bool any = false;
-  const int n = static_cast<int>(g.size());
-  for (const auto& e : g)
-    if (steps(g, e.first, n, std::vector<N>{}, recorded)) any = true;
-  return any;
-}
 
 // (cycle found, the recorded path: the names regarded as equal).
 std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g);

@@ -1,6 +1,7 @@
 // Statuses, polarity, the cycle search, status tables and the comparisons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "core/Schema.h"
@@ -128,6 +129,47 @@ TEST(Schema, Subterms) {
   EXPECT_FALSE(sup(mkFun("f", {mkMeta("F", {c("a")})}), c("a")));
   EXPECT_TRUE(sup(mkFun("f", {mkMeta("F", {c("a")})}), mkMeta("F", {c("a")})));
 }
+
+namespace {
+
+// Bounded path search from v of depth d; writes the last depth-0 path to recorded.
+template <class N>
+bool steps(const std::vector<std::pair<N, std::vector<N>>>& g, const N& v, int d,
+           const std::vector<N>& path, std::vector<N>& recorded) {
+  if (d == 0) {
+    recorded.clear();
+    for (const auto& n : path)
+      if (std::find(recorded.begin(), recorded.end(), n) == recorded.end()) recorded.push_back(n);
+    return false;
+  }
+  const std::vector<N>* succ = nullptr;
+  for (const auto& e : g)
+    if (e.first == v) { succ = &e.second; break; }
+  if (!succ) return false;
+  std::vector<N> next;
+  next.reserve(path.size() + 1);
+  next.push_back(v);
+  next.insert(next.end(), path.begin(), path.end());
+  bool any = false;
+  for (const auto& x : *succ) {
+    bool b = steps(g, x, d - 1, next, recorded);  // every successor is searched
+    if (b || std::find(path.begin(), path.end(), x) != path.end()) any = true;
+  }
+  return any;
+}
+
+// The cycle search from every node with depth the number of entries: the
+// full enumeration that isLoop must agree with.
+template <class N>
+bool isLoop_(const std::vector<std::pair<N, std::vector<N>>>& g, std::vector<N>& recorded) {
+  bool any = false;
+  const int n = static_cast<int>(g.size());
+  for (const auto& e : g)
+    if (steps(g, e.first, n, std::vector<N>{}, recorded)) any = true;
+  return any;
+}
+
+}  // namespace
 
 // The fast search gives what the full enumeration gives, path included.
 TEST(Schema, CycleSearchAgreesWithEnumeration) {
