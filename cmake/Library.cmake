@@ -1,5 +1,6 @@
 # drim_library(NAME DEPS...): a static library of the folder's sources, and
-# a GoogleTest executable of the folder's tests/ registered in CTest.
+# a GoogleTest executable of the folder's tests/ (with the shared test
+# support) registered in CTest.
 function(drim_library name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} STATIC ${srcs} ${DRIM_EXTRA_SOURCES})
@@ -8,7 +9,7 @@ function(drim_library name)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE ${name} GTest::gtest_main)
+    target_link_libraries(${name}_tests PRIVATE ${name} drim_test_support GTest::gtest_main)
     add_test(NAME ${name}_tests COMMAND ${name}_tests
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()

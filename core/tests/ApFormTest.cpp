@@ -4,27 +4,27 @@
 #include "core/ApForm.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
-#include "TestTerms.h"
+#include "tests/support/Build.h"
 
 using namespace drim;
 using namespace drim::test;
 
 TEST(ApForm, ApRuleIsTheFixedBetaRule) {
   EXPECT_EQ(apRule().label, "ap");
-  EXPECT_EQ(apRule().rule.lhs, F("ap", {L("x", M("M", {V("x")})), M("N")}));
-  EXPECT_EQ(apRule().rule.rhs, M("M", {M("N")}));
+  EXPECT_EQ(apRule().rule.lhs, f("ap", {lam("x", m("M", {v("x")})), m("N")}));
+  EXPECT_EQ(apRule().rule.rhs, m("M", {m("N")}));
   EXPECT_EQ(&apRule(), &apRule());
   EXPECT_EQ(showNRule(apRule()), "(ap)  ap(x.M[x],N) => M[N]\n");
 }
 
 TEST(ApForm, HasAP) {
-  EXPECT_TRUE(hasAP(F("f", {F("ap", {F("a"), F("b")})})));
-  EXPECT_FALSE(hasAP(M("ap")));
-  EXPECT_TRUE(hasAP(F("ap")));
-  EXPECT_TRUE(hasAP(M("M", {L("x", F("ap", {V("x"), V("x")}))})));
-  EXPECT_FALSE(hasAP(L("x", V("x"))));
-  EXPECT_TRUE(hasAP(F("f", {F("ap"), mkFlex(V("x"), V("y"))})));  // stops at the first "ap"
-  EXPECT_THROW(hasAP(F("f", {mkFlex(V("x"), V("y")), F("ap")})), Error);
+  EXPECT_TRUE(hasAP(f("f", {f("ap", {f("a"), f("b")})})));
+  EXPECT_FALSE(hasAP(m("ap")));
+  EXPECT_TRUE(hasAP(f("ap")));
+  EXPECT_TRUE(hasAP(m("M", {lam("x", f("ap", {v("x"), v("x")}))})));
+  EXPECT_FALSE(hasAP(lam("x", v("x"))));
+  EXPECT_TRUE(hasAP(f("f", {f("ap"), mkFlex(v("x"), v("y"))})));  // stops at the first "ap"
+  EXPECT_THROW(hasAP(f("f", {mkFlex(v("x"), v("y")), f("ap")})), Error);
   EXPECT_TRUE(isAP("ap"));
   EXPECT_FALSE(isAP("app"));
   EXPECT_EQ(AP_, "ap");
@@ -32,8 +32,8 @@ TEST(ApForm, HasAP) {
 }
 
 TEST(ApForm, MkAPtm) {
-  EXPECT_EQ(mkAPtm("M", {}), M("M"));
-  EXPECT_EQ(mkAPtm("M", {F("a"), F("b")}), F("ap", {F("ap", {M("M"), F("a")}), F("b")}));
+  EXPECT_EQ(mkAPtm("M", {}), m("M"));
+  EXPECT_EQ(mkAPtm("M", {f("a"), f("b")}), f("ap", {f("ap", {m("M"), f("a")}), f("b")}));
 }
 
 TEST(ApForm, MytraceReturnsItsValue) {
@@ -46,24 +46,24 @@ TEST(ApForm, MytraceReturnsItsValue) {
 }
 
 TEST(ApForm, RawSpines) {
-  RTm f = Id("f"), x = Id("x"), y = Id("y");
+  RTm f = rid("f"), x = rid("x"), y = rid("y");
   EXPECT_TRUE(isAtomicR(f));
   EXPECT_TRUE(isAtomicR(mkRV("v")));
   EXPECT_FALSE(isAtomicR(mkREnd()));
-  EXPECT_EQ(flatR(App(f, Seq({x}))), Seq({f, x}));
-  EXPECT_EQ(flatR(App(f, x)), Seq({f, x}));
-  EXPECT_EQ(flatR(App(App(f, x), y)), Seq({f, x, y}));
-  EXPECT_EQ(flatR(App(App(f, Seq({x})), y)), Seq({f, x, y}));
+  EXPECT_EQ(flatR(rapp(f, rargs({x}))), rargs({f, x}));
+  EXPECT_EQ(flatR(rapp(f, x)), rargs({f, x}));
+  EXPECT_EQ(flatR(rapp(rapp(f, x), y)), rargs({f, x, y}));
+  EXPECT_EQ(flatR(rapp(rapp(f, rargs({x})), y)), rargs({f, x, y}));
   EXPECT_EQ(flatR(x), x);
-  RTm lam = Lam({"z"}, Id("z"));
-  EXPECT_EQ(flatR(App(lam, Seq({x, y}))), Seq({lam, Seq({x, y})}));  // a sequence stays one element
-  EXPECT_EQ(sappendR(Seq({x}), Seq({y})), Seq({x, y}));
+  RTm lam = rlam({"z"}, rid("z"));
+  EXPECT_EQ(flatR(rapp(lam, rargs({x, y}))), rargs({lam, rargs({x, y})}));  // a sequence stays one element
+  EXPECT_EQ(sappendR(rargs({x}), rargs({y})), rargs({x, y}));
   EXPECT_EQ(sappendR(mkREnd(), x), x);
-  EXPECT_EQ(sappendR(x, mkREnd()), Seq({x}));
+  EXPECT_EQ(sappendR(x, mkREnd()), rargs({x}));
   auto name = [](const RTm& r) { return ctorText(r); };
   EXPECT_TRUE(smapR(name, mkREnd()).empty());
   EXPECT_EQ(smapR(name, x), std::vector<std::string>{"RID \"x\""});
-  EXPECT_EQ(smapR(name, Seq({x, y})), (std::vector<std::string>{"RID \"x\"", "RID \"y\""}));
+  EXPECT_EQ(smapR(name, rargs({x, y})), (std::vector<std::string>{"RID \"x\"", "RID \"y\""}));
 }
 
 TEST(ApForm, ListOperations) {
@@ -84,29 +84,29 @@ TEST(ApForm, ListOperations) {
 }
 
 TEST(ApForm, Binders) {
-  Tm t = L("x", L("y", L("z", V("t"))));
+  Tm t = lam("x", lam("y", lam("z", v("t"))));
   EXPECT_EQ(binders(2, t), (std::vector<Name>{"x", "y"}));
-  EXPECT_EQ(binders(3, L("x", V("t"))), std::vector<Name>{"x"});
+  EXPECT_EQ(binders(3, lam("x", v("t"))), std::vector<Name>{"x"});
   EXPECT_EQ(binders(0, t), std::vector<Name>{});
-  EXPECT_EQ(stripBinders(2, L("x", V("t"))), V("t"));
-  EXPECT_EQ(stripBinders(2, t), L("z", V("t")));
+  EXPECT_EQ(stripBinders(2, lam("x", v("t"))), v("t"));
+  EXPECT_EQ(stripBinders(2, t), lam("z", v("t")));
   EXPECT_EQ(stripBinders(0, t), t);
-  EXPECT_EQ(stripBinders_(t), V("t"));
+  EXPECT_EQ(stripBinders_(t), v("t"));
   EXPECT_TRUE(binderHeaded(t));
-  EXPECT_FALSE(binderHeaded(V("t")));
+  EXPECT_FALSE(binderHeaded(v("t")));
 }
 
 TEST(ApForm, LinearOvar) {
-  EXPECT_FALSE(linearOvar(F("f", {V("x"), F("g", {V("x")})})));
-  EXPECT_TRUE(linearOvar(L("x", F("f", {V("x"), F("g", {V("x")})}))));
-  EXPECT_TRUE(linearOvar(F("f", {V("x"), V("y")})));
+  EXPECT_FALSE(linearOvar(f("f", {v("x"), f("g", {v("x")})})));
+  EXPECT_TRUE(linearOvar(lam("x", f("f", {v("x"), f("g", {v("x")})}))));
+  EXPECT_TRUE(linearOvar(f("f", {v("x"), v("y")})));
 }
 
 TEST(ApForm, Subsetvars) {
-  EXPECT_TRUE(subsetvars({M("M"), V("x")}, {"M", "x"}));
-  EXPECT_FALSE(subsetvars({M("M", {V("x")})}, {"M"}));
-  EXPECT_FALSE(subsetvars({F("M")}, {"M"}));
-  EXPECT_FALSE(subsetvars({V("y")}, {"M"}));
+  EXPECT_TRUE(subsetvars({m("M"), v("x")}, {"M", "x"}));
+  EXPECT_FALSE(subsetvars({m("M", {v("x")})}, {"M"}));
+  EXPECT_FALSE(subsetvars({f("M")}, {"M"}));
+  EXPECT_FALSE(subsetvars({v("y")}, {"M"}));
   EXPECT_TRUE(subsetvars({}, {}));
 }
 
@@ -120,30 +120,30 @@ TEST(ApForm, ValueRestriction) {
   EXPECT_TRUE(isA("Ab"));
   EXPECT_TRUE(isB("Bc"));
   EXPECT_FALSE(isA(""));
-  EXPECT_TRUE(value(F("lam", {L("x", V("y"))})));
-  EXPECT_TRUE(value(M("Vx", {F("a"), F("b")})));
-  EXPECT_TRUE(value(V("x")));
-  EXPECT_TRUE(value(L("x", L("y", V("z")))));
-  EXPECT_FALSE(value(F("app", {V("x"), V("y")})));
-  EXPECT_FALSE(value(M("Q")));
-  EXPECT_FALSE(value(mkFlex(V("x"), V("y"))));
-  EXPECT_TRUE(nonvalue(F("c")));
+  EXPECT_TRUE(value(f("lam", {lam("x", v("y"))})));
+  EXPECT_TRUE(value(m("Vx", {f("a"), f("b")})));
+  EXPECT_TRUE(value(v("x")));
+  EXPECT_TRUE(value(lam("x", lam("y", v("z")))));
+  EXPECT_FALSE(value(f("app", {v("x"), v("y")})));
+  EXPECT_FALSE(value(m("Q")));
+  EXPECT_FALSE(value(mkFlex(v("x"), v("y"))));
+  EXPECT_TRUE(nonvalue(f("c")));
   EXPECT_TRUE(valueUnifier({}));
-  EXPECT_TRUE(valueUnifier({{"V1", V("x")}, {"P1", F("c")}, {"Q", F("c")}}));
-  EXPECT_FALSE(valueUnifier({{"V1", F("c")}}));
-  EXPECT_FALSE(valueUnifier({{"P1", V("x")}}));
+  EXPECT_TRUE(valueUnifier({{"V1", v("x")}, {"P1", f("c")}, {"Q", f("c")}}));
+  EXPECT_FALSE(valueUnifier({{"V1", f("c")}}));
+  EXPECT_FALSE(valueUnifier({{"P1", v("x")}}));
 }
 
 TEST(ApForm, ShapePredicates) {
-  EXPECT_TRUE(isVar(M("M")));
-  EXPECT_FALSE(isVar(M("M", {V("x")})));
-  EXPECT_TRUE(isVar(V("x")));
-  EXPECT_TRUE(isMetaApp(V("x")));
-  EXPECT_TRUE(isMetaApp(M("M", {V("x")})));
-  EXPECT_FALSE(isMetaApp(F("f")));
-  EXPECT_TRUE(isMetaAppTruely(M("M")));
-  EXPECT_FALSE(isMetaAppTruely(V("x")));
-  EXPECT_TRUE(isAbs(L("x", V("x"))));
-  Tm flex = mkFlex(V("x"), V("y"));
+  EXPECT_TRUE(isVar(m("M")));
+  EXPECT_FALSE(isVar(m("M", {v("x")})));
+  EXPECT_TRUE(isVar(v("x")));
+  EXPECT_TRUE(isMetaApp(v("x")));
+  EXPECT_TRUE(isMetaApp(m("M", {v("x")})));
+  EXPECT_FALSE(isMetaApp(f("f")));
+  EXPECT_TRUE(isMetaAppTruely(m("M")));
+  EXPECT_FALSE(isMetaAppTruely(v("x")));
+  EXPECT_TRUE(isAbs(lam("x", v("x"))));
+  Tm flex = mkFlex(v("x"), v("y"));
   EXPECT_FALSE(isVar(flex) || isMetaApp(flex) || isMetaAppTruely(flex) || isAbs(flex));
 }

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TermsForTests.h"
 #include "model/Cells.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 namespace drim {
 namespace {
@@ -37,7 +38,7 @@ TEST(Non2nd, MetaApplicationToAnAbstractionOrTheSpecialTerm) {
 
 class ConfCondTest : public ::testing::Test {
  protected:
-  void SetUp() override { xxSetLogMode(LogMode::Plain); }
+  CellsGuard cells_{LogMode::Plain};
 };
 
 TEST_F(ConfCondTest, OrthogonalTrivialAndNotLeftLinear) {

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "TermsForTests.h"
 #include "model/Cells.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 namespace drim {
 namespace {
@@ -24,8 +25,7 @@ std::pair<std::string, Result> report(F f) {
 
 class ModuloTest : public ::testing::Test {
  protected:
-  void SetUp() override { xxSetLogMode(LogMode::Plain); }
-  void TearDown() override { xxSetLogMode(LogMode::Terminal); }
+  CellsGuard cells_{LogMode::Plain};
   // f(X) = g(X), labelled A.
   NRules axiomA() const { return {rule("A", f("f", {m("X")}), f("g", {m("X")}))}; }
   // f(a) => b and g(a) => b: both sides of A reach b.

@@ -5,14 +5,13 @@
 
 #include "core/Normalise.h"
 #include "model/Cells.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-Tm c(const std::string& f) { return mkFun(f, {}); }
-Tm f1(const std::string& f, const Tm& a) { return mkFun(f, {a}); }
-Tm X(const std::string& m = "X") { return mkMeta(m, {}); }
-NRule rule(const std::string& lab, const Tm& l, const Tm& r) { return NRule{lab, Rule{l, r}}; }
 
 Tm a(int i) { return c(std::string("a").append(std::to_string(i))); }
 
@@ -41,15 +40,15 @@ TEST(NormaliseBound, NineStepsButNotTen) {
 
 TEST(NormaliseBound, FirstRuleWithARedexFirst) {
   // Rule 1 has its redex inside rule 2's: rule 1 is contracted first.
-  NRules rs{rule("1", c("a"), c("b")), rule("2", f1("f", c("a")), c("c"))};
-  EXPECT_EQ(normalise(f1("f", c("a")), rs), f1("f", c("b")));
+  NRules rs{rule("1", c("a"), c("b")), rule("2", f("f", {c("a")}), c("c"))};
+  EXPECT_EQ(normalise(f("f", {c("a")}), rs), f("f", {c("b")}));
   NRules sr{rs[1], rs[0]};
-  EXPECT_EQ(normalise(f1("f", c("a")), sr), c("c"));
+  EXPECT_EQ(normalise(f("f", {c("a")}), sr), c("c"));
 }
 
 TEST(NormaliseVerdict, PairOutcomes) {
-  Tm xf = mkAbs("x", f1("f", mkV("x")));
-  Tm yf = mkAbs("y", f1("f", mkV("y")));
+  Tm xf = mkAbs("x", f("f", {mkV("x")}));
+  Tm yf = mkAbs("y", f("f", {mkV("y")}));
   struct Case { Result a; Tm s, t; JoinOutcome want; };
   std::vector<Case> cases{
       {Result::YES, xf, yf, {true, Result::YES}},
@@ -76,22 +75,22 @@ TEST(NormaliseVerdict, JoinableCombines) {
 }
 
 TEST(NormaliseVerdict, EqualityModuloOneEquation) {
-  NRules eqs{rule("e", f1("f", X()), f1("g", X()))};
-  EXPECT_TRUE(decideEq(f1("f", c("a")), f1("g", c("a")), eqs, {}));
-  EXPECT_TRUE(decideEq(f1("g", c("a")), f1("f", c("a")), eqs, {}));
-  EXPECT_FALSE(decideEq(f1("f", c("a")), f1("f", c("b")), eqs, {}));
-  EXPECT_TRUE(decideEq(f1("f", c("a")), f1("f", c("a")), {}, {}));
-  EXPECT_FALSE(decideEq(f1("f", c("a")), f1("g", c("a")), {}, {}));
+  NRules eqs{rule("e", f("f", {m("X")}), f("g", {m("X")}))};
+  EXPECT_TRUE(decideEq(f("f", {c("a")}), f("g", {c("a")}), eqs, {}));
+  EXPECT_TRUE(decideEq(f("g", {c("a")}), f("f", {c("a")}), eqs, {}));
+  EXPECT_FALSE(decideEq(f("f", {c("a")}), f("f", {c("b")}), eqs, {}));
+  EXPECT_TRUE(decideEq(f("f", {c("a")}), f("f", {c("a")}), {}, {}));
+  EXPECT_FALSE(decideEq(f("f", {c("a")}), f("g", {c("a")}), {}, {}));
   // Both sides by one step of the same equation.
-  EXPECT_TRUE(decideEq(f1("f", f1("g", c("a"))), f1("g", f1("f", c("a"))), eqs, {}));
+  EXPECT_TRUE(decideEq(f("f", {f("g", {c("a")})}), f("g", {f("f", {c("a")})}), eqs, {}));
   // Never by two different equations: f(a) and h(a) do not meet in g(a).
-  NRules two{eqs[0], rule("e2", f1("h", X()), f1("g", X()))};
-  EXPECT_FALSE(decideEq(f1("f", c("a")), f1("h", c("a")), two, {}));
+  NRules two{eqs[0], rule("e2", f("h", {m("X")}), f("g", {m("X")}))};
+  EXPECT_FALSE(decideEq(f("f", {c("a")}), f("h", {c("a")}), two, {}));
 }
 
 TEST(NormaliseRedundant, SameSidesUnderTwoLabels) {
-  NRule r1 = rule("1", f1("f", c("a")), c("b"));
-  NRule r2 = rule("2", f1("f", c("a")), c("b"));
+  NRule r1 = rule("1", f("f", {c("a")}), c("b"));
+  NRule r2 = rule("2", f("f", {c("a")}), c("b"));
   NRule r3 = rule("3", c("c"), c("d"));
   // The first goes through the second, which then has no copy left to go through.
   EXPECT_EQ(redundant({r1, r2, r3}), (NRules{r1}));
@@ -108,12 +107,13 @@ TEST(NormaliseRedundant, SameSidesUnderTwoLabels) {
 }
 
 TEST(NormaliseDisch, RenamesACapturingBinder) {
+  CellsGuard cells;
   xxSetCounter(20);
-  Tm t = mkAbs("x", f1("f", c("a")));
-  EXPECT_EQ(disch({{c("a"), mkV("x")}}, t), mkAbs("x21", f1("f", mkV("x"))));
-  EXPECT_EQ(disch({{c("a"), mkV("y")}}, t), mkAbs("x", f1("f", mkV("y"))));
+  Tm t = mkAbs("x", f("f", {c("a")}));
+  EXPECT_EQ(disch({{c("a"), mkV("x")}}, t), mkAbs("x21", f("f", {mkV("x")})));
+  EXPECT_EQ(disch({{c("a"), mkV("y")}}, t), mkAbs("x", f("f", {mkV("y")})));
   // A matched subterm is replaced whole; the first pair wins.
-  Tm fa = f1("f", c("a"));
+  Tm fa = f("f", {c("a")});
   EXPECT_EQ(disch({{fa, c("b")}, {fa, c("c")}, {c("a"), c("d")}}, mkFun("g", {fa, c("a")})),
             mkFun("g", {c("b"), c("d")}));
   Tm same = mkFun("g", {c("e")});
@@ -165,6 +165,7 @@ bool lazyAny(const Tm& a, const ReductFn& outer, const ReductFn& inner, const Tm
 }  // namespace
 
 TEST(NormaliseIsJoin, DrawsAsTheLazyOrder) {
+  CellsGuard cells;
   std::vector<std::string> names{"p", "q", "r", "s"};
   for (unsigned seed = 0; seed < 400; ++seed) {
     unsigned v = seed * 2654435761u;

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "TermsForTests.h"
 #include "core/ApForm.h"
 #include "model/Cells.h"
 #include "model/Print.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+#include "tests/support/ErrorOf.h"
 
 namespace drim {
 namespace {
@@ -35,18 +37,9 @@ TEST(FvExt, RaisesEveryMetaVariableApplication) {
 
 TEST(Only, TheSingleReductOrTheTwoTexts) {
   EXPECT_EQ(only({{c("a"), {"1"}}}), c("a"));
-  try {
-    only({});
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "only: cannot have EMPTY possibility");
-  }
-  try {
-    only({{c("a"), {"1"}}, {c("b"), {}}});
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "only: cannot have many possibility [(\"a\" :< [],[\"1\"]),(\"b\" :< [],[])]");
-  }
+  EXPECT_EQ(errorOf([] { only({}); }), "only: cannot have EMPTY possibility");
+  EXPECT_EQ(errorOf([] { only({{c("a"), {"1"}}, {c("b"), {}}}); }),
+            "only: cannot have many possibility [(\"a\" :< [],[\"1\"]),(\"b\" :< [],[])]");
 }
 
 TEST(Unify, MetaTermsThroughTheLambdaTermUnifier) {
@@ -60,7 +53,7 @@ TEST(Unify, MetaTermsThroughTheLambdaTermUnifier) {
 
 class OverlapsTest : public ::testing::Test {
  protected:
-  void SetUp() override { xxSetLogMode(LogMode::Plain); }
+  CellsGuard cells_{LogMode::Plain};
 };
 
 TEST_F(OverlapsTest, NoRootOverlapOfARuleWithItself) {
@@ -135,6 +128,7 @@ TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
 }
 
 TEST_F(OverlapsTest, CountsFromZeroForEveryPair) {
+  CellsGuard cells;
   xxSetCounter(42);
   const NRule r1 = rule("1", f("f", {m("X", {c("a")})}), c("a"));
   const NRule r2 = rule("2", f("f", {m("Y", {c("b")})}), c("c"));

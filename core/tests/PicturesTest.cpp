@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "TermsForTests.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 namespace drim {
 namespace {
@@ -13,7 +14,7 @@ using namespace test;
 
 class PicturesTest : public ::testing::Test {
  protected:
-  void SetUp() override { xxSetLogMode(LogMode::Plain); }
+  CellsGuard cells_{LogMode::Plain};
   // Rule 1 f(X) => a over rule 2 f(b) => c at the root.
   OVL ovl() const {
     return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}};

@@ -4,14 +4,13 @@
 #include "core/Rewrite.h"
 #include "core/Subst.h"
 #include "model/Cells.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-Tm c(const std::string& f) { return mkFun(f, {}); }
-Tm f1(const std::string& f, const Tm& a) { return mkFun(f, {a}); }
-Tm X(const std::string& m = "X") { return mkMeta(m, {}); }
-NRule rule(const std::string& lab, const Tm& l, const Tm& r) { return NRule{lab, Rule{l, r}}; }
 
 std::vector<std::vector<Name>> labelsOf(const Reducts& rs) {
   std::vector<std::vector<Name>> out;
@@ -21,7 +20,7 @@ std::vector<std::vector<Name>> labelsOf(const Reducts& rs) {
 }  // namespace
 
 TEST(RewriteSteps, NoRedexGivesTheTermItself) {
-  Tm t = f1("f", c("a"));
+  Tm t = f("f", {c("a")});
   for (const NRules& rs : {NRules{}, NRules{rule("1", c("b"), c("c"))}}) {
     EXPECT_EQ(genRewrite(selectOnePoss, LOG::OFF, rs, t), (Reducts{{t, {}}}));
     EXPECT_EQ(onesteps(rs, t), (Tms{t}));
@@ -35,30 +34,30 @@ TEST(RewriteSteps, NoRedexGivesTheTermItself) {
 
 TEST(RewriteSteps, SearchOrderRulesThenPositions) {
   NRule ra = rule("1", c("a"), c("b"));
-  NRule rf = rule("2", f1("f", X()), f1("h", X()));
-  Tm t = f1("f", c("a"));
+  NRule rf = rule("2", f("f", {m("X")}), f("h", {m("X")}));
+  Tm t = f("f", {c("a")});
   // Rule order before position: the inner redex of rule 1 comes first.
-  EXPECT_EQ(onesteps({ra, rf}, t), (Tms{f1("f", c("b")), f1("h", c("a"))}));
-  EXPECT_EQ(rewriteN(t, {ra, rf}), f1("f", c("b")));
-  EXPECT_EQ(onesteps({rf, ra}, t), (Tms{f1("h", c("a")), f1("f", c("b"))}));
+  EXPECT_EQ(onesteps({ra, rf}, t), (Tms{f("f", {c("b")}), f("h", {c("a")})}));
+  EXPECT_EQ(rewriteN(t, {ra, rf}), f("f", {c("b")}));
+  EXPECT_EQ(onesteps({rf, ra}, t), (Tms{f("h", {c("a")}), f("f", {c("b")})}));
   // Two rules at one position: the earlier rule's reduct first.
-  NRule rg = rule("3", f1("f", X("Y")), c("d"));
+  NRule rg = rule("3", f("f", {m("Y")}), c("d"));
   EXPECT_EQ(labelsOf(genRewrite(selectOnePoss, LOG::OFF, {rg, rf}, t)),
             (std::vector<std::vector<Name>>{{"3"}, {"2"}}));
   // A rule given twice gives every reduct twice.
-  EXPECT_EQ(onesteps({ra, ra}, f1("g", c("a"))), (Tms{f1("g", c("b")), f1("g", c("b"))}));
+  EXPECT_EQ(onesteps({ra, ra}, f("g", {c("a")})), (Tms{f("g", {c("b")}), f("g", {c("b")})}));
   // Preorder among the positions of one rule.
-  Tm two = mkFun("g", {f1("f", c("a")), c("a")});
-  EXPECT_EQ(onesteps({ra}, two), (Tms{mkFun("g", {f1("f", c("b")), c("a")}), mkFun("g", {f1("f", c("a")), c("b")})}));
+  Tm two = mkFun("g", {f("f", {c("a")}), c("a")});
+  EXPECT_EQ(onesteps({ra}, two), (Tms{mkFun("g", {f("f", {c("b")}), c("a")}), mkFun("g", {f("f", {c("a")}), c("b")})}));
   EXPECT_EQ(selectOnly({2}, allMatches(two, {ra})).size(), 1u);
 }
 
 TEST(RewriteSteps, FreeObjectVariableMatchesBelowBinders) {
-  NRule r = rule("1", f1("f", mkV("x")), c("a"));
-  EXPECT_EQ(onesteps({r}, f1("f", mkV("x"))), (Tms{c("a")}));
-  EXPECT_EQ(onesteps({r}, mkAbs("y", f1("f", mkV("y")))), (Tms{mkAbs("y", c("a"))}));
-  EXPECT_EQ(onesteps({r}, f1("f", mkV("y"))), (Tms{f1("f", mkV("y"))}));
-  EXPECT_EQ(variation(f1("f", mkV("x")), c("a"), {1}, mkAbs("y", f1("f", mkV("y")))).size(), 2u);
+  NRule r = rule("1", f("f", {mkV("x")}), c("a"));
+  EXPECT_EQ(onesteps({r}, f("f", {mkV("x")})), (Tms{c("a")}));
+  EXPECT_EQ(onesteps({r}, mkAbs("y", f("f", {mkV("y")}))), (Tms{mkAbs("y", c("a"))}));
+  EXPECT_EQ(onesteps({r}, f("f", {mkV("y")})), (Tms{f("f", {mkV("y")})}));
+  EXPECT_EQ(variation(f("f", {mkV("x")}), c("a"), {1}, mkAbs("y", f("f", {mkV("y")}))).size(), 2u);
 }
 
 TEST(RewriteSteps, SuffixCutFromMetaVariables) {
@@ -68,9 +67,10 @@ TEST(RewriteSteps, SuffixCutFromMetaVariables) {
 }
 
 TEST(RewriteSteps, OneDrawPerSearchOverRulesWithBinders) {
-  NRule plain = rule("1", f1("f", X()), X());
-  NRule bind = rule("2", f1("f", X()), mkAbs("z", X()));
-  Tm t = f1("f", c("a"));
+  CellsGuard cells;
+  NRule plain = rule("1", f("f", {m("X")}), m("X"));
+  NRule bind = rule("2", f("f", {m("X")}), mkAbs("z", m("X")));
+  Tm t = f("f", {c("a")});
   xxSetCounter(40);
   allMatches(t, {plain});
   EXPECT_EQ(xxGetCounter(), 40);
@@ -92,17 +92,17 @@ TEST(RewriteSteps, DeepFirstOrder) {
 
 TEST(RewriteSteps, SelectionContractedDeepestFirst) {
   NRule ra = rule("1", c("a"), c("b"));
-  NRule rf = rule("2", f1("f", X()), f1("h", X()));
-  Tm t = f1("f", c("a"));
+  NRule rf = rule("2", f("f", {m("X")}), f("h", {m("X")}));
+  Tm t = f("f", {c("a")});
   MatchedRules ms = allMatches(t, {rf, ra});
   ASSERT_EQ(ms.size(), 2u);
   // The outer match, listed first, is matched again after the inner one.
-  EXPECT_EQ(rewritePoss(t, ms), (Reduct{f1("h", c("b")), {"2", "1"}}));
-  EXPECT_EQ(rewritePoss_({"0"}, t, {ms[1]}), (Reduct{f1("f", c("b")), {"1", "0"}}));
+  EXPECT_EQ(rewritePoss(t, ms), (Reduct{f("h", {c("b")}), {"2", "1"}}));
+  EXPECT_EQ(rewritePoss_({"0"}, t, {ms[1]}), (Reduct{f("f", {c("b")}), {"1", "0"}}));
 }
 
 TEST(RewriteText, DerivationText) {
-  Tm t = f1("f", c("a"));
+  Tm t = f("f", {c("a")});
   EXPECT_EQ(showLabs({}), "");
   EXPECT_EQ(showLabs({"2", "1"}), "(2,1)");
   EXPECT_EQ(rewriteInfo(t, {{c("b"), {"1"}}}), "f(a)-(1)-> b");

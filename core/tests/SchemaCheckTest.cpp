@@ -3,20 +3,17 @@
 
 #include "core/SchemaCheck.h"
 #include "model/Cells.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-Ty b(const char* n) { return mkB(n); }
-Ty arr(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
-Tm c(const char* f) { return mkFun(f, {}); }
-Tm M(const char* m) { return mkMeta(m, {}); }
-Tm fn(const char* f, Tms as) { return mkFun(f, std::move(as)); }
-NRule rule(const char* l, Tm lhs, Tm rhs) { return NRule{l, Rule{std::move(lhs), std::move(rhs)}}; }
 
 using Entries = std::vector<std::string>;
 
-// Runs the check in log mode 2 and gives the log oldest first, without the empty start entry.
+// Runs the check in Plain log mode and gives the log oldest first, without the empty start entry.
 std::pair<GSOutcome, Entries> run(const NRules& rs, const Sig& sig) {
   xxSetLogMode(LogMode::Plain);
   xxResetSNlog();
@@ -36,11 +33,16 @@ const std::string kAllOk =
 Sig natSig() {
   return {{"0", arr({}, b("nat"))}, {"s", arr({b("nat")}, b("nat"))}, {"add", arr({b("nat"), b("nat")}, b("nat"))}};
 }
+
+// Every test leaves the cells as it found them.
+class SchemaCheck : public ::testing::Test {
+  CellsGuard cells_{LogMode::Plain};
+};
 }  // namespace
 
-TEST(SchemaCheck, WorkedExample) {
-  NRules rs{rule("1", fn("add", {c("0"), M("Y")}), M("Y")),
-            rule("2", fn("add", {fn("s", {M("X")}), M("Y")}), fn("s", {fn("add", {M("X"), M("Y")})}))};
+TEST_F(SchemaCheck, WorkedExample) {
+  NRules rs{rule("1", f("add", {c("0"), m("Y")}), m("Y")),
+            rule("2", f("add", {f("s", {m("X")}), m("Y")}), f("s", {f("add", {m("X"), m("Y")})}))};
   auto [out, log] = run(rs, natSig());
   EXPECT_TRUE(out.verdict);
   EXPECT_EQ(log, (Entries{"Found constructors: 0, s\n",
@@ -56,8 +58,8 @@ TEST(SchemaCheck, WorkedExample) {
   EXPECT_EQ(out.failed.get(), std::vector<Name>{});
 }
 
-TEST(SchemaCheck, LoopFailsEveryStatus) {
-  NRules rs{rule("1", fn("f", {M("X")}), fn("f", {M("X")}))};
+TEST_F(SchemaCheck, LoopFailsEveryStatus) {
+  NRules rs{rule("1", f("f", {m("X")}), f("f", {m("X")}))};
   auto [out, log] = run(rs, {{"f", arr({b("nat")}, b("nat"))}});
   EXPECT_FALSE(out.verdict);
   Entries want{"Found constructors: \n", kAllOk};
@@ -71,8 +73,8 @@ TEST(SchemaCheck, LoopFailsEveryStatus) {
   EXPECT_EQ(out.failed.get(), std::vector<Name>{"1"});
 }
 
-TEST(SchemaCheck, FailedLabelsAreTestedOnlyWhenAskedFor) {
-  NRules rs{rule("1", fn("f", {M("X")}), fn("f", {M("X")})), rule("2", fn("g", {M("X")}), M("X"))};
+TEST_F(SchemaCheck, FailedLabelsAreTestedOnlyWhenAskedFor) {
+  NRules rs{rule("1", f("f", {m("X")}), f("f", {m("X")})), rule("2", f("g", {m("X")}), m("X"))};
   Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
   auto [out, log] = run(rs, sig);
   EXPECT_FALSE(out.verdict);
@@ -88,9 +90,9 @@ TEST(SchemaCheck, FailedLabelsAreTestedOnlyWhenAskedFor) {
   EXPECT_EQ(xxGetSNlog().size(), before + 4);  // tested once
 }
 
-TEST(SchemaCheck, ApRuleAlwaysFails) {
+TEST_F(SchemaCheck, ApRuleAlwaysFails) {
   Tm lam = mkAbs("x", mkMeta("M", {mkV("x")}));
-  NRules rs{rule("ap", fn("ap", {lam, M("N")}), mkMeta("M", {M("N")}))};
+  NRules rs{rule("ap", f("ap", {lam, m("N")}), mkMeta("M", {m("N")}))};
   auto [out, log] = run(rs, {{"ap", arr({arr({b("a")}, b("a")), b("a")}, b("a"))}});
   EXPECT_FALSE(out.verdict);
   EXPECT_EQ(log[2], "Checking  (ap) ap(x.M[x],N) => M[N]");
@@ -98,9 +100,9 @@ TEST(SchemaCheck, ApRuleAlwaysFails) {
   EXPECT_EQ(log[4], "\nTry again using status RL\n");
 }
 
-TEST(SchemaCheck, NegativeConstructorStopsTheCheck) {
+TEST_F(SchemaCheck, NegativeConstructorStopsTheCheck) {
   Sig sig{{"c", arr({arr({b("a")}, b("a"))}, b("a"))}, {"f", arr({b("a")}, b("a"))}};
-  NRules rs{rule("1", fn("f", {M("X")}), M("X"))};
+  NRules rs{rule("1", f("f", {m("X")}), m("X"))};
   auto [out, log] = run(rs, sig);
   EXPECT_FALSE(out.verdict);
   EXPECT_EQ(log, (Entries{"Found constructors: c\n",
@@ -108,9 +110,9 @@ TEST(SchemaCheck, NegativeConstructorStopsTheCheck) {
   EXPECT_EQ(out.failed.get(), std::vector<Name>{});
 }
 
-TEST(SchemaCheck, CycleGivesEqualSymbols) {
+TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
   Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
-  NRules rs{rule("1", fn("f", {M("X")}), fn("g", {M("X")})), rule("2", fn("g", {M("X")}), fn("f", {M("X")}))};
+  NRules rs{rule("1", f("f", {m("X")}), f("g", {m("X")})), rule("2", f("g", {m("X")}), f("f", {m("X")}))};
   auto [out, log] = run(rs, sig);
   EXPECT_FALSE(out.verdict);
   EXPECT_EQ(log[1],
@@ -119,10 +121,10 @@ TEST(SchemaCheck, CycleGivesEqualSymbols) {
   EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
 }
 
-TEST(SchemaCheck, SigmaXplusCycleIsNotReported) {
+TEST_F(SchemaCheck, SigmaXplusCycleIsNotReported) {
   Sig sig{{"sigma", arr({b("nat")}, b("nat"))}, {"xplus", arr({b("nat")}, b("nat"))}};
-  NRules rs{rule("1", fn("sigma", {M("X")}), fn("xplus", {M("X")})),
-            rule("2", fn("xplus", {M("X")}), fn("sigma", {M("X")}))};
+  NRules rs{rule("1", f("sigma", {m("X")}), f("xplus", {m("X")})),
+            rule("2", f("xplus", {m("X")}), f("sigma", {m("X")}))};
   auto [out, log] = run(rs, sig);
   EXPECT_EQ(log[1], kAllOk);
   EXPECT_EQ(log[3], "\n (fun sigma>xplus)");
@@ -133,20 +135,19 @@ TEST(SchemaCheck, SigmaXplusCycleIsNotReported) {
             "Checking function dependency >>Regared as equal: xplus, sigma\n");
 }
 
-TEST(SchemaCheck, EmptySystem) {
+TEST_F(SchemaCheck, EmptySystem) {
   auto [out, log] = run({}, {});
   EXPECT_TRUE(out.verdict);
   EXPECT_EQ(log, (Entries{"Found constructors: \n", kAllOk}));
 }
 
-TEST(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
+TEST_F(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
   xxSetLogMode(LogMode::Terminal);
   xxResetSNlog();
-  NRules rs{rule("1", fn("f", {M("X")}), M("X"))};
+  NRules rs{rule("1", f("f", {m("X")}), m("X"))};
   testing::internal::CaptureStdout();
   GSOutcome out = theGS(rs, {{"f", arr({b("nat")}, b("nat"))}});
   const std::string printed = testing::internal::GetCapturedStdout();
-  xxSetLogMode(LogMode::Plain);
   EXPECT_TRUE(out.verdict);
   EXPECT_EQ(out.log, "");
   EXPECT_EQ(xxGetSNlog(), Entries{""});
@@ -157,8 +158,8 @@ TEST(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
                          "[is acc in \x1b[34mX\x1b[0m] \x1b[32m\x1b[1m >>True\x1b[0m\n");
 }
 
-TEST(SchemaCheck, TwoStepsGiveTheWholeCheck) {
-  NRules rs{rule("1", fn("add", {c("0"), M("Y")}), M("Y"))};
+TEST_F(SchemaCheck, TwoStepsGiveTheWholeCheck) {
+  NRules rs{rule("1", f("add", {c("0"), m("Y")}), m("Y"))};
   const std::vector<Name> cons = constructors(rs, natSig());
   EXPECT_EQ(cons, (std::vector<Name>{"0", "s"}));
   EXPECT_EQ(constructorsEntry(cons), "Found constructors: 0, s\n");
@@ -172,8 +173,7 @@ TEST(SchemaCheck, TwoStepsGiveTheWholeCheck) {
   EXPECT_EQ(constructorsEntry(cons) + rest.log, whole.log);
 }
 
-TEST(SchemaCheck, GlobalConditionsEntry) {
-  xxSetLogMode(LogMode::Plain);
+TEST_F(SchemaCheck, GlobalConditionsEntry) {
   xxResetSNlog();
   bool called = false;
   EXPECT_FALSE(msg({true, Tys{b("a")}}, true, {false, {}}, [&] { return called = true; }));
@@ -183,7 +183,7 @@ TEST(SchemaCheck, GlobalConditionsEntry) {
   EXPECT_EQ(xxGetSNlog().size(), 3u);
 }
 
-TEST(SchemaCheck, Positivity) {
+TEST_F(SchemaCheck, Positivity) {
   EXPECT_FALSE(posQ({"c", arr({arr({b("a")}, b("a"))}, b("a"))}));
   EXPECT_TRUE(posQ({"c", arr({arr({b("b")}, b("a"))}, b("a"))}));
   EXPECT_TRUE(posQ({"c", arr({arr({arr({b("a")}, b("b"))}, b("b"))}, b("a"))}));
@@ -192,8 +192,7 @@ TEST(SchemaCheck, Positivity) {
   EXPECT_FALSE(ckPositive({{"s", arr({b("a")}, b("a"))}, {"c", arr({arr({b("a")}, b("a"))}, b("a"))}}));
 }
 
-TEST(SchemaCheck, SmallTexts) {
-  xxSetLogMode(LogMode::Plain);
+TEST_F(SchemaCheck, SmallTexts) {
   EXPECT_EQ(showRes(true, false), " =OK= ");
   EXPECT_EQ(showRes(false, true), " =E= ");
   EXPECT_EQ(showRes(false, false), " =#= ");
@@ -207,9 +206,9 @@ TEST(SchemaCheck, SmallTexts) {
 }
 
 // Two looping systems that must not be proved terminating.
-TEST(SchemaCheck, LoopsThroughConstantsOrInstancesAreNotProved) {
+TEST_F(SchemaCheck, LoopsThroughConstantsOrInstancesAreNotProved) {
   Sig sig{{"a", arr({}, b("nat"))}, {"b", arr({}, b("nat"))}, {"f", arr({b("nat")}, b("nat"))}};
-  NRules rs{rule("1", fn("f", {c("a")}), fn("f", {c("b")})), rule("2", fn("f", {c("b")}), fn("f", {c("a")}))};
+  NRules rs{rule("1", f("f", {c("a")}), f("f", {c("b")})), rule("2", f("f", {c("b")}), f("f", {c("a")}))};
   auto [out, log] = run(rs, sig);
   EXPECT_FALSE(out.verdict);
   EXPECT_EQ(log[3], "\n (fun f=f) subterm comparison of args w. lexLR");
@@ -217,8 +216,8 @@ TEST(SchemaCheck, LoopsThroughConstantsOrInstancesAreNotProved) {
   EXPECT_EQ(log[5], " >>False\n");
 
   Tm fx = mkMeta("F", {mkV("x")});
-  Tm fsx = mkMeta("F", {fn("s", {mkV("x")})});
+  Tm fsx = mkMeta("F", {f("s", {mkV("x")})});
   Sig sig2{{"s", arr({b("nat")}, b("nat"))}, {"f", arr({arr({b("nat")}, b("nat"))}, b("nat"))}};
-  NRules rs2{rule("1", fn("f", {mkAbs("x", fx)}), fn("f", {mkAbs("x", fsx)}))};
+  NRules rs2{rule("1", f("f", {mkAbs("x", fx)}), f("f", {mkAbs("x", fsx)}))};
   EXPECT_FALSE(run(rs2, sig2).first.verdict);
 }

@@ -7,12 +7,14 @@
 #include "core/Schema.h"
 #include "model/Cells.h"
 #include "model/Utils.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-Ty b(const char* n) { return mkB(n); }
-Tm c(const char* f) { return mkFun(f, {}); }
 std::vector<TyPos> P(std::initializer_list<TyPos> ps) { return ps; }
 auto eqI = [](int x, int y) { return x == y; };
 auto gtI = [](int x, int y) { return x > y; };
@@ -69,7 +71,7 @@ TEST(Schema, Multiset) {
 }
 
 TEST(Schema, ConstantsLogged) {
-  xxSetLogMode(LogMode::Plain);
+  CellsGuard cells(LogMode::Plain);
   xxResetSNlog();
   EXPECT_FALSE(ckab(c("c"), c("c")));
   // Not greater in both directions: constants are left unordered.
@@ -99,18 +101,8 @@ TEST(Schema, StatusTable) {
   EXPECT_EQ(tb.equal, (std::vector<Name>{"f", "g"}));
   EXPECT_EQ(getty(tb, "f"), mkArrow({b("a")}, b("a")));
   EXPECT_EQ(getStatus(tb, "g"), Status::RL);
-  try {
-    getty(tb, "h");
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "no fun sym h in getty");
-  }
-  try {
-    getStatus(tb, "h");
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "no fun sym h in getStatus");
-  }
+  EXPECT_EQ(errorOf([&] { getty(tb, "h"); }), "no fun sym h in getty");
+  EXPECT_EQ(errorOf([&] { getStatus(tb, "h"); }), "no fun sym h in getStatus");
 }
 
 TEST(Schema, Subterms) {
@@ -213,11 +205,9 @@ TEST(Schema, CycleSearchOnManyMutualCalls) {
 }
 
 TEST(Schema, FunctionDependencyGraph) {
-  auto M = [](const char* m) { return mkMeta(m, {}); };
-  NRules rs{NRule{"1", Rule{mkFun("f", {M("X")}), mkFun("g", {mkFun("f", {M("X")})})}},
-            NRule{"2", Rule{mkFun("g", {M("X")}), M("X")}}};
+  NRules rs{rule("1", f("f", {m("X")}), f("g", {f("f", {m("X")})})), rule("2", f("g", {m("X")}), m("X"))};
   EXPECT_EQ(mkFundep(rs), (FunGraph{{"f", {"g"}}}));
-  EXPECT_THROW(mk(NRule{"1", Rule{M("X"), M("X")}}), Error);
+  EXPECT_THROW(mk(rule("1", m("X"), m("X"))), Error);
   // The graph is what toAdj makes of the concatenated edges.
   std::mt19937 rng(3);
   const char* syms[] = {"a", "b", "c", "d", "e"};

@@ -4,15 +4,12 @@
 #include "core/ApForm.h"
 #include "core/Simul.h"
 #include "model/Cells.h"
+#include "tests/support/Build.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-Tm c(const std::string& f) { return mkFun(f, {}); }
-Tm f1(const std::string& f, const Tm& a) { return mkFun(f, {a}); }
-Tm f2(const std::string& f, const Tm& a, const Tm& b) { return mkFun(f, {a, b}); }
-Tm X(const std::string& m = "X") { return mkMeta(m, {}); }
-NRule rule(const std::string& lab, const Tm& l, const Tm& r) { return NRule{lab, Rule{l, r}}; }
 
 CP pairAt(const Tm& t1, const Tm& t2, Position p) {
   NRule r = rule("1", c("a"), c("b"));
@@ -22,33 +19,34 @@ CP pairAt(const Tm& t1, const Tm& t2, Position p) {
 
 TEST(SimulSteps, ParallelRedexes) {
   NRules rs{rule("1", c("a"), c("c")), rule("2", c("b"), c("d"))};
-  EXPECT_EQ(simusteps(rs, f2("f", c("a"), c("b"))),
-            (Tms{f2("f", c("c"), c("b")), f2("f", c("a"), c("d")), f2("f", c("c"), c("d"))}));
+  EXPECT_EQ(simusteps(rs, f("f", {c("a"), c("b")})),
+            (Tms{f("f", {c("c"), c("b")}), f("f", {c("a"), c("d")}), f("f", {c("c"), c("d")})}));
   EXPECT_EQ(simusteps(rs, c("e")), (Tms{c("e")}));
 }
 
 TEST(SimulSteps, InnerRedexOnThePathOfTheOuterLeftSide) {
-  NRules rs{rule("1", f1("f", f1("g", X())), X()), rule("2", f1("g", c("a")), c("b"))};
-  EXPECT_EQ(simusteps(rs, f1("f", f1("g", c("a")))), (Tms{c("a"), f1("f", c("b"))}));
+  NRules rs{rule("1", f("f", {f("g", {m("X")})}), m("X")), rule("2", f("g", {c("a")}), c("b"))};
+  EXPECT_EQ(simusteps(rs, f("f", {f("g", {c("a")})})), (Tms{c("a"), f("f", {c("b")})}));
 }
 
 TEST(SimulSteps, InnerRedexInsideTheInstance) {
-  NRules rs{rule("1", f1("f", X()), f1("h", X())), rule("2", c("a"), c("b"))};
-  EXPECT_EQ(simusteps(rs, f1("f", c("a"))), (Tms{f1("h", c("a")), f1("f", c("b")), f1("h", c("b"))}));
-  Selections sets = genMatched(simuPossSelector(), f1("f", c("a")), rs);
+  NRules rs{rule("1", f("f", {m("X")}), f("h", {m("X")})), rule("2", c("a"), c("b"))};
+  EXPECT_EQ(simusteps(rs, f("f", {c("a")})), (Tms{f("h", {c("a")}), f("f", {c("b")}), f("h", {c("b")})}));
+  Selections sets = genMatched(simuPossSelector(), f("f", {c("a")}), rs);
   ASSERT_EQ(sets.size(), 3u);
-  EXPECT_EQ(rewritePoss(f1("f", c("a")), sets[2]).second, (std::vector<Name>{"1", "2"}));
+  EXPECT_EQ(rewritePoss(f("f", {c("a")}), sets[2]).second, (std::vector<Name>{"1", "2"}));
 }
 
 // ap(x.M[x],N) at the root of ap(x.f(g(a)),b).
 TEST(SimulSteps, RedexesUnderTheApRule) {
-  Tm t = f2("ap", mkAbs("x", f1("f", f1("g", c("a")))), c("b"));
-  NRules withG{apRule(), rule("1", f1("g", c("a")), c("c"))};
+  Tm t = f("ap", {mkAbs("x", f("f", {f("g", {c("a")})})), c("b")});
+  NRules withG{apRule(), rule("1", f("g", {c("a")}), c("c"))};
   EXPECT_EQ(simusteps(withG, t),
-            (Tms{f1("f", f1("g", c("a"))), f2("ap", mkAbs("x", f1("f", c("c"))), c("b"))}));
+            (Tms{f("f", {f("g", {c("a")})}), f("ap", {mkAbs("x", f("f", {c("c")})), c("b")})}));
   NRules withA{apRule(), rule("1", c("a"), c("c"))};
-  EXPECT_EQ(simusteps(withA, t), (Tms{f1("f", f1("g", c("a"))), f2("ap", mkAbs("x", f1("f", f1("g", c("c")))), c("b")),
-                                      f1("f", f1("g", c("c")))}));
+  EXPECT_EQ(simusteps(withA, t),
+            (Tms{f("f", {f("g", {c("a")})}), f("ap", {mkAbs("x", f("f", {f("g", {c("c")})})), c("b")}),
+                 f("f", {f("g", {c("c")})})}));
 }
 
 TEST(SimulSteps, StreamStopsWhereAsked) {
@@ -74,8 +72,8 @@ TEST(SimulDevClosed, Cases) {
   EXPECT_TRUE(dev_closed(rs, {pairAt(c("a"), c("a"), {})}));
   // Below the root the inner reduct must develop to the outer one; at the
   // root either way.
-  Tm faa = f2("f", c("a"), c("a"));
-  Tm fbb = f2("f", c("b"), c("b"));
+  Tm faa = f("f", {c("a"), c("a")});
+  Tm fbb = f("f", {c("b"), c("b")});
   EXPECT_TRUE(dev_closed(rs, {pairAt(fbb, faa, {1})}));
   EXPECT_FALSE(dev_closed(rs, {pairAt(faa, fbb, {1})}));
   EXPECT_TRUE(dev_closed(rs, {pairAt(faa, fbb, {})}));
@@ -85,7 +83,7 @@ TEST(SimulDevClosed, Cases) {
 
 TEST(SimulNSteps, Lists) {
   NRules rs{rule("1", c("a"), c("b")), rule("2", c("a"), c("c"))};
-  Tm t = f2("f", c("a"), c("a"));
+  Tm t = f("f", {c("a"), c("a")});
   EXPECT_EQ(nsteps_(0, rs, t), (Tms{t}));
   EXPECT_EQ(nsteps_(1, rs, c("a")), (Tms{c("b"), c("c")}));
   // A normal form is its own one-step reduct at every depth.

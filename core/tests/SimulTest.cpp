@@ -4,12 +4,12 @@
 #include <random>
 
 #include "core/Simul.h"
+#include "tests/support/Build.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-Tm c(const std::string& f) { return mkFun(f, {}); }
-Tm M(const std::string& m, Tms args = {}) { return mkMeta(m, std::move(args)); }
 
 MatchedRule at(const Position& p, const Tm& lhs) {
   return MatchedRule{NRule{"r", Rule{lhs, c("z")}}, p, {}};
@@ -35,7 +35,7 @@ std::vector<Position> positionsOf(const Selection& s) {
 }  // namespace
 
 TEST(SimulSel, OptionalSubterm) {
-  Tm t = mkFun("f", {mkAbs("x", mkFun("g", {mkV("x")})), M("N", {c("a")})});
+  Tm t = mkFun("f", {mkAbs("x", mkFun("g", {mkV("x")})), m("N", {c("a")})});
   EXPECT_EQ(sel_(t, {}), t);
   EXPECT_EQ(sel_(t, {1, 1, 1}), mkV("x"));
   EXPECT_EQ(sel_(t, {2, 1}), c("a"));
@@ -47,7 +47,7 @@ TEST(SimulSel, OptionalSubterm) {
 
 // ap(x.M[x],N) as an outer left side at the root of ap(x.f(g(a)),b).
 TEST(SimulPos, InnerRedexesUnderTheApRule) {
-  Tm l = mkFun("ap", {mkAbs("x", M("M", {mkV("x")})), M("N")});
+  Tm l = mkFun("ap", {mkAbs("x", m("M", {mkV("x")})), m("N")});
   EXPECT_TRUE(simuPos(l, {}, {1, 1}));         // reaches M[x]
   EXPECT_FALSE(simuPos(l, {}, {1, 1, 1}));     // reaches the bound x
   EXPECT_TRUE(simuPos(l, {}, {1, 1, 1, 1}));   // leaves the left side
@@ -61,7 +61,7 @@ TEST(SimulPos, InnerRedexesUnderTheApRule) {
 }
 
 TEST(SimulPos, CompatibleSets) {
-  Tm fg = mkFun("f", {mkFun("g", {M("X")})});  // f(g(X)) at the root
+  Tm fg = mkFun("f", {mkFun("g", {m("X")})});  // f(g(X)) at the root
   Tm ga = mkFun("g", {c("a")});
   // The inner redex lies on the path through g: never together.
   MatchedRules ms{at({}, fg), at({1}, ga)};
@@ -95,7 +95,7 @@ TEST(SimulPos, SubsequenceOrderOfThree) {
 TEST(SimulPos, LazySetsEqualTheFilteredSubsets) {
   std::mt19937 rng(7);
   // Left sides whose relative positions 1 and 1,1 are a function symbol or a meta-variable.
-  std::vector<Tm> lhss{mkFun("f", {M("X")}), mkFun("f", {mkFun("g", {M("X")})}), c("a"),
+  std::vector<Tm> lhss{mkFun("f", {m("X")}), mkFun("f", {mkFun("g", {m("X")})}), c("a"),
                        mkFun("f", {mkFun("g", {c("a")})})};
   for (int round = 0; round < 300; ++round) {
     size_t n = rng() % 11;

@@ -2,20 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Variants.h"
+#include "tests/support/Build.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
-
-namespace {
-Tm c(const char* f) { return mkFun(f, {}); }
-std::string errorOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
-}  // namespace
+using namespace drim::test;
 
 TEST(Variants, Conjunction) {
   using R = Result;
@@ -102,11 +93,11 @@ TEST(Variants, MissingPositions) {
   EXPECT_EQ(errorOf([] { sel(c("f"), {1}); }), "<sel> no position [1] in \"f\" :< []");
   EXPECT_EQ(errorOf([] { sel(mkV("x"), {1}); }), "<sel> no position [1] in V \"x\"");
   EXPECT_EQ(errorOf([] { sel(mkAbs("x", mkV("x")), {2}); }), "<sel> no position [2] in \"x\" :. V \"x\"");
-  EXPECT_NE(errorOf([] { sel(mkFun("f", {c("a")}), {2}); }), "no error");
+  EXPECT_NE(errorOf([] { sel(mkFun("f", {c("a")}), {2}); }), kNoError);
   EXPECT_EQ(errorOf([] { bvsUpto({1, 2}, mkAbs("x", mkV("x"))); }),
             "<bvsUpto> no position [2] in V \"x\"");
-  EXPECT_NE(errorOf([] { bvsUpto({1}, c("f")); }), "no error");
-  EXPECT_NE(errorOf([] { replace(mkV("x"), {1}, c("a")); }), "no error");
+  EXPECT_NE(errorOf([] { bvsUpto({1}, c("f")); }), kNoError);
+  EXPECT_NE(errorOf([] { replace(mkV("x"), {1}, c("a")); }), kNoError);
 }
 
 TEST(Variants, RulesRenamedApart) {

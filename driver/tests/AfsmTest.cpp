@@ -2,71 +2,63 @@
 #include <gtest/gtest.h>
 
 #include "driver/Afsm.h"
+#include "tests/support/Build.h"
 
 using namespace drim;
-
-namespace {
-Tm V(const Name& x) { return mkV(x); }
-Tm F(const Name& f, Tms ts = {}) { return mkFun(f, std::move(ts)); }
-Tm M(const Name& m, Tms ts = {}) { return mkMeta(m, std::move(ts)); }
-Tm L(const Name& x, Tm b) { return mkAbs(x, std::move(b)); }
-Ty B(const Name& b) { return mkB(b); }
-Ty A(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
-NRule R(const Name& l, Tm a, Tm b) { return NRule{l, Rule{std::move(a), std::move(b)}}; }
-}  // namespace
+using namespace drim::test;
 
 TEST(Afsm, Terms) {
-  EXPECT_EQ(showRuleAFSM(R("1", F("f", {M("X"), F("a")}), M("X"))), "(f X a) => X\n");
-  EXPECT_EQ(showTmAFSM(L("x", M("F", {V("x")}))), "(/\\x.(F x))");
-  EXPECT_EQ(showTmAFSM(L("x", L("y", V("y")))), "(/\\x.(/\\y.y))");
-  EXPECT_EQ(showTmAFSM_(F("f", {F("a"), F("g", {F("b")})})), "(f a (g b))");
+  EXPECT_EQ(showRuleAFSM(rule("1", f("f", {m("X"), f("a")}), m("X"))), "(f X a) => X\n");
+  EXPECT_EQ(showTmAFSM(lam("x", m("F", {v("x")}))), "(/\\x.(F x))");
+  EXPECT_EQ(showTmAFSM(lam("x", lam("y", v("y")))), "(/\\x.(/\\y.y))");
+  EXPECT_EQ(showTmAFSM_(f("f", {f("a"), f("g", {f("b")})})), "(f a (g b))");
   EXPECT_EQ(showTmFun("c", {}), "c");
-  EXPECT_EQ(showTmAFSM(F("+", {V("x'"), F("*")})), "(xplus xd xtimes)");
-  EXPECT_EQ(showSeqAFSM({F("a"), F("b")}, "[", ","), "[a,b]");
+  EXPECT_EQ(showTmAFSM(f("+", {v("x'"), f("*")})), "(xplus xd xtimes)");
+  EXPECT_EQ(showSeqAFSM({f("a"), f("b")}, "[", ","), "[a,b]");
   EXPECT_EQ(showSeqAFSM({}, "[", ","), "");
-  EXPECT_THROW(showTmAFSM(mkFlex(V("x"), V("y"))), Error);
+  EXPECT_THROW(showTmAFSM(mkFlex(v("x"), v("y"))), Error);
 }
 
 TEST(Afsm, FunctionSymbols) {
-  Tm t = F("f", {L("x", M("M", {F("g", {V("x")})})), F("f")});
+  Tm t = f("f", {lam("x", m("M", {f("g", {v("x")})})), f("f")});
   EXPECT_EQ(funsTm(t), (std::vector<Name>{"f", "g", "f"}));
-  EXPECT_EQ(funsRule(R("1", t, F("h"))), (std::vector<Name>{"f", "g", "f", "h"}));
-  EXPECT_THROW(funsTm(mkFlex(V("x"), V("y"))), Error);
+  EXPECT_EQ(funsRule(rule("1", t, f("h"))), (std::vector<Name>{"f", "g", "f", "h"}));
+  EXPECT_THROW(funsTm(mkFlex(v("x"), v("y"))), Error);
 }
 
 TEST(Afsm, Types) {
-  Ty o = B("o");
-  EXPECT_EQ(showTyAFSM(A({o}, A({o}, o))), "o -> o -> o");
-  EXPECT_EQ(showTyAFSM_(A({o}, A({o}, o))), "(o -> o -> o)");
-  EXPECT_EQ(showTyAFSM(A({A({o}, o)}, o)), "(o -> o) -> o");
-  EXPECT_EQ(showTyAFSM(A({o, o}, o)), "(o * o) -> o");
-  EXPECT_EQ(showTyAFSM(A({}, o)), "o");
-  EXPECT_EQ(showTyAFSM(mkTyCon("c", {B("a"), B("b")})), "cab");
+  Ty o = b("o");
+  EXPECT_EQ(showTyAFSM(arr({o}, arr({o}, o))), "o -> o -> o");
+  EXPECT_EQ(showTyAFSM_(arr({o}, arr({o}, o))), "(o -> o -> o)");
+  EXPECT_EQ(showTyAFSM(arr({arr({o}, o)}, o)), "(o -> o) -> o");
+  EXPECT_EQ(showTyAFSM(arr({o, o}, o)), "(o * o) -> o");
+  EXPECT_EQ(showTyAFSM(arr({}, o)), "o");
+  EXPECT_EQ(showTyAFSM(mkTyCon("c", {b("a"), b("b")})), "cab");
   EXPECT_EQ(showTyAFSM(mkUnknown()), "Unknown");
   EXPECT_EQ(showProdTy({}), "");
   EXPECT_EQ(showTySeqAFSM({o, o}, "<", ","), "<o,o>");
 }
 
 TEST(Afsm, Declarations) {
-  Decl d{"+", A({B("o"), B("o")}, B("o"))};
+  Decl d{"+", arr({b("o"), b("o")}, b("o"))};
   EXPECT_EQ(showDeclP(d), "xplus : (o * o) -> o");
   EXPECT_EQ(showDeclAFSM(d), "xplus : o -> o -> o\n");
-  EXPECT_EQ(showDeclAFSM(Decl{"c", B("o")}), "c : o\n");
-  EXPECT_EQ(showSigAFSM("  ", {d, Decl{"c", B("o")}}), "  xplus : o -> o -> o\n  c : o\n");
+  EXPECT_EQ(showDeclAFSM(Decl{"c", b("o")}), "c : o\n");
+  EXPECT_EQ(showSigAFSM("  ", {d, Decl{"c", b("o")}}), "  xplus : o -> o -> o\n  c : o\n");
 }
 
 TEST(Afsm, FileKeepsUsedDeclarationsOnly) {
-  Sig decls{{"f", A({B("o")}, B("o"))}, {"unused", B("o")}, {"a", B("o")}, {"f", B("o")}};
-  NRules rs{R("1", F("f", {F("a")}), F("b"))};
+  Sig decls{{"f", arr({b("o")}, b("o"))}, {"unused", b("o")}, {"a", b("o")}, {"f", b("o")}};
+  NRules rs{rule("1", f("f", {f("a")}), f("b"))};
   EXPECT_EQ(drimtoAFSM(rs, decls), "f : o -> o\na : o\nf : o\n\n(f a) => b\n");
-  EXPECT_EQ(drimtoAFSM({R("1", M("X"), M("X"))}, decls), "\nX => X\n");
+  EXPECT_EQ(drimtoAFSM({rule("1", m("X"), m("X"))}, decls), "\nX => X\n");
 }
 
 TEST(Afsm, ParsedRuleFile) {
-  Ty o = B("o");
-  RDecls ds{RFun{{{"s", A({o}, o)}, {"+", A({o}, A({o}, o))}, {"0", o}, {"never", o}}},
+  Ty o = b("o");
+  RDecls ds{RFun{{{"s", arr({o}, o)}, {"+", arr({o}, arr({o}, o))}, {"0", o}, {"never", o}}},
             RVar{{{"x", o}, {"y'", o}}},
             RRules{{{mkRApp(mkRID("+"), mkRSeq(mkRID("0"), mkRSeq(mkRID("y'"), mkREnd()))), mkRID("y'")}}}};
   EXPECT_EQ(trs2afsm(ds), "xplus : o -> o -> o\n0 : o\n\n(xplus 0 Yd) => Yd\n");
-  EXPECT_EQ(sigAFSM(ds), (Sig{{"s", A({o}, o)}, {"xplus", A({o}, A({o}, o))}, {"0", o}, {"never", o}}));
+  EXPECT_EQ(sigAFSM(ds), (Sig{{"s", arr({o}, o)}, {"xplus", arr({o}, arr({o}, o))}, {"0", o}, {"never", o}}));
 }

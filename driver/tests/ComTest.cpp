@@ -10,20 +10,17 @@
 #include "driver/Com.h"
 #include "driver/Files.h"
 #include "model/Types.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
 
 CommandLine parse(std::vector<std::string> args) { return parseCommandLine(args); }
 
-std::string errorOf(std::vector<std::string> args) {
-  try {
-    parse(args);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
+std::string parseError(const std::vector<std::string>& args) {
+  return errorOf([&] { parse(args); });
 }
 
 std::string slurp(const std::string& path) {
@@ -115,18 +112,18 @@ TEST(Com, UsageText) {
 
 TEST(Com, OptionErrors) {
   const std::string u = usageText() + ")";
-  EXPECT_EQ(errorOf({"--sort=yes"}), "user error (option `--sort' doesn't allow an argument\n" + u);
-  EXPECT_EQ(errorOf({"x", "--outdir"}), "user error (option `--outdir' requires an argument DIRECTORY\n" + u);
-  EXPECT_EQ(errorOf({"--bogus", "--sort=1"}),
+  EXPECT_EQ(parseError({"--sort=yes"}), "user error (option `--sort' doesn't allow an argument\n" + u);
+  EXPECT_EQ(parseError({"x", "--outdir"}), "user error (option `--outdir' requires an argument DIRECTORY\n" + u);
+  EXPECT_EQ(parseError({"--bogus", "--sort=1"}),
             "user error (option `--sort' doesn't allow an argument\nunrecognized option `--bogus'\n" + u);
-  EXPECT_EQ(errorOf({"-hv"}), "user error (unrecognized option `-h'\nunrecognized option `-v'\n" + u);
-  EXPECT_EQ(errorOf({"--out", "x"}),
+  EXPECT_EQ(parseError({"-hv"}), "user error (unrecognized option `-h'\nunrecognized option `-v'\n" + u);
+  EXPECT_EQ(parseError({"--out", "x"}),
             "user error (option `--out' is ambiguous; could be one of:\n"
             "    --output=output     print output in the format\n"
             "    --outdir=DIRECTORY  output directory name\n" + u);
-  EXPECT_EQ(errorOf({"--fo=1", "--s=2", "--x=3"}),
+  EXPECT_EQ(parseError({"--fo=1", "--s=2", "--x=3"}),
             "user error (option `--s' doesn't allow an argument\nunrecognized option `--x=3'\n" + u);
-  EXPECT_EQ(errorOf({"--outp", "x"}), "(no error)");
+  EXPECT_EQ(parseError({"--outp", "x"}), kNoError);
 }
 
 TEST(Com, WriteReplacesWholeAndReportsFailures) {
@@ -140,12 +137,8 @@ TEST(Com, WriteReplacesWholeAndReportsFailures) {
   EXPECT_EQ(readFileText(f).size(), 10u);
   // Only the file itself is left: no working file stays behind.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.dir), {}), 1);
-  try {
-    writeFileText(s.dir + "/no/such/dir/x", "t");
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), s.dir + "/no/such/dir/x: openFile: does not exist (No such file or directory)");
-  }
+  EXPECT_EQ(errorOf([&] { writeFileText(s.dir + "/no/such/dir/x", "t"); }),
+            s.dir + "/no/such/dir/x: openFile: does not exist (No such file or directory)");
   EXPECT_THROW(writeFileText(s.dir, "t"), Error);
   EXPECT_THROW(readFileText(s.dir + "/none"), Error);
   EXPECT_THROW(readFileText(s.dir), Error);

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "model/Cells.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 namespace drim {
 namespace {
-
-Tm c(const Name& f) { return mkFun(f, {}); }
-Tm m(const Name& M, Tms args = {}) { return mkMeta(M, std::move(args)); }
+using namespace test;
 
 TEST(ShowResult, VerdictTextVerdict) {
   EXPECT_EQ(showResult({Result::MAYBE, "not valid form"}), "MAYBE\nnot valid form\nMAYBE");
@@ -16,7 +16,7 @@ TEST(ShowResult, VerdictTextVerdict) {
 }
 
 TEST(CkCR, NotValidFormLeavesTheTerminationLogAlone) {
-  xxSetLogMode(LogMode::Plain);
+  CellsGuard cells(LogMode::Plain);
   xxSetSNlog({"untouched"});
   // f(X, X) => X is not left-linear; F[y.y] applies a meta-variable to an abstraction.
   const NRules rules{
@@ -28,7 +28,7 @@ TEST(CkCR, NotValidFormLeavesTheTerminationLogAlone) {
 }
 
 TEST(CkCR, OrthogonalWithoutRedundantRules) {
-  xxSetLogMode(LogMode::Plain);
+  CellsGuard cells(LogMode::Plain);
   const NRules rules{NRule{"1", Rule{mkFun("f", {m("X")}), c("a")}}};
   const Sig sig{Decl{"f", mkArrow({mkB("o")}, mkB("o"))}, Decl{"a", mkArrow({}, mkB("o"))}};
   const auto r = ckCR(rules, sig);

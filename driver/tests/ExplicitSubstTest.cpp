@@ -10,33 +10,14 @@
 #include "model/Print.h"
 #include "model/PrintTy.h"
 #include "termination/SPoly.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-
-Ty b(const char* n) { return mkB(n); }
-Ty arr(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
-Tm v(const char* x) { return mkV(x); }
-Tm f(const char* g, Tms as = {}) { return mkFun(g, std::move(as)); }
-Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
-Tm lam(const char* x, Tm t) { return mkAbs(x, std::move(t)); }
-NRule rule(const char* lab, Tm l, Tm r) { return NRule{lab, Rule{std::move(l), std::move(r)}}; }
-
-std::string errorOf(const std::function<void()>& act) {
-  try {
-    act();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
-struct KeepLogMode {
-  LogMode old;
-  explicit KeepLogMode(LogMode md) : old(xxGetLogMode()) { xxSetLogMode(md); }
-  ~KeepLogMode() { xxSetLogMode(old); }
-};
 
 // The untyped lambda calculus: abs : (term -> term) -> term, app : term * term -> term.
 const Sig lamSig{{"abs", arr({arr({b("term")}, b("term"))}, b("term"))},
@@ -231,7 +212,7 @@ TEST(ExplicitSubst, SubsysWithoutCandidateIsUnchanged) {
     EXPECT_EQ(rules, rs);
     EXPECT_EQ(rewritten, r1);
   }
-  EXPECT_NE(errorOf([] { mkSubsys({}, hSig); }), "no error");
+  EXPECT_NE(errorOf([] { mkSubsys({}, hSig); }), kNoError);
 }
 
 TEST(ExplicitSubst, KeyRelation) {
@@ -259,7 +240,7 @@ TEST(ExplicitSubst, BindingSystems) {
 }
 
 TEST(ExplicitSubst, TranslatedSystemIsOriented) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   // f(g(x.M[x])) => M[c]: the packed constant leaves sub with one argument.
   const Sig sig{{"f", arr({b("o")}, b("o"))}, {"g", arr({arr({b("o")}, b("o"))}, b("o"))}, {"c", b("o")}};
   const NRule r = rule("1", f("f", {f("g", {lam("x", m("M", {v("x")}))})}), m("M", {f("c")}));
@@ -290,7 +271,7 @@ TEST(ExplicitSubst, TranslatedSystemIsOriented) {
 }
 
 TEST(ExplicitSubst, UntranslatedSystemKeepsItsFirstRuleStrict) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   const Sig sig{{"f", arr({b("o")}, b("o"))}};
   const NRule loop = rule("1", f("f", {m("X")}), f("f", {m("X")}));
   testing::internal::CaptureStderr();

@@ -11,15 +11,13 @@
 #include "model/Cells.h"
 #include "model/Print.h"
 #include "model/Utils.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-Tm V(const Name& x) { return mkV(x); }
-Tm F(const Name& f, Tms ts = {}) { return mkFun(f, std::move(ts)); }
-Tm M(const Name& m, Tms ts = {}) { return mkMeta(m, std::move(ts)); }
-Tm L(const Name& x, Tm b) { return mkAbs(x, std::move(b)); }
-NRule R(const Name& l, Tm a, Tm b) { return NRule{l, Rule{std::move(a), std::move(b)}}; }
 
 // Runs inside a fresh directory and returns to the old one.
 class InDir {
@@ -100,17 +98,17 @@ TEST(Loaders, LdWrReplacesTheOutputFile) {
 }
 
 TEST(Loaders, LhsMatRhs) {
-  const Tm fgX = F("f", {F("g", {M("X")})});
+  const Tm fgX = f("f", {f("g", {m("X")})});
   const std::vector<std::pair<NRules, std::vector<Name>>> cases{
-      {{R("1", fgX, F("h", {F("f", {F("g", {F("a")})})}))}, {"1"}},
-      {{R("1", fgX, F("h", {F("g", {F("a")})}))}, {}},
+      {{rule("1", fgX, f("h", {f("f", {f("g", {f("a")})})}))}, {"1"}},
+      {{rule("1", fgX, f("h", {f("g", {f("a")})}))}, {}},
       // A ground left side matches with the empty substitution: not counted.
-      {{R("1", F("f", {F("a")}), F("h", {F("f", {F("a")})}))}, {}},
+      {{rule("1", f("f", {f("a")}), f("h", {f("f", {f("a")})}))}, {}},
       // The right side itself is not a proper subterm.
-      {{R("1", fgX, F("f", {F("g", {F("b")})}))}, {}},
+      {{rule("1", fgX, f("f", {f("g", {f("b")})}))}, {}},
       // Every matching subterm counts, in order, over all rules.
-      {{R("1", F("c"), F("c")), R("2", fgX, F("k", {F("f", {F("g", {V("x")})}), F("f", {F("g", {F("f", {F("g", {M("Y")})})})})})),
-        R("3", F("s", {M("X")}), F("s", {F("s", {M("X")})}))},
+      {{rule("1", f("c"), f("c")), rule("2", fgX, f("k", {f("f", {f("g", {v("x")})}), f("f", {f("g", {f("f", {f("g", {m("Y")})})})})})),
+        rule("3", f("s", {m("X")}), f("s", {f("s", {m("X")})}))},
        {"2", "2", "2", "3"}},
   };
   for (const auto& [rs, labels] : cases) EXPECT_EQ(lhsMatRhs(rs), labels);
@@ -128,17 +126,18 @@ TEST(Loaders, Diff) {
 
 TEST(Loaders, FailMarks) {
   EXPECT_FALSE(hasFail(MSubst{}));
-  EXPECT_TRUE(noFail(MSubst{{"X", V("a")}}));
-  EXPECT_TRUE(hasFail(MSubst{{"X", V("a")}, {"FAIL", V("clash")}}));
-  EXPECT_FALSE(noFail(MSubst{{"FAIL", V("clash")}}));
+  EXPECT_TRUE(noFail(MSubst{{"X", v("a")}}));
+  EXPECT_TRUE(hasFail(MSubst{{"X", v("a")}, {"FAIL", v("clash")}}));
+  EXPECT_FALSE(noFail(MSubst{{"FAIL", v("clash")}}));
   EXPECT_TRUE(hasFail(LSubst{{"FAIL", mkO("clash")}}));
   EXPECT_TRUE(noFail(LSubst{{"%FLEX1", mkO("x")}}));
 }
 
 TEST(Loaders, AbsAndFreshNames) {
-  const Tm t = F("f", {V("x"), V("y")});
+  CellsGuard cells;
+  const Tm t = f("f", {v("x"), v("y")});
   EXPECT_EQ(showTm(abs({"x", "y"}, t)), "x.y.f(x,y)");
-  EXPECT_EQ(abs({"x", "y"}, t), L("x", L("y", t)));
+  EXPECT_EQ(abs({"x", "y"}, t), lam("x", lam("y", t)));
   EXPECT_EQ(abs({}, t).get(), t.get());
   xxSetCounter(41);
   EXPECT_EQ(xxNewVar("x"), "x42");

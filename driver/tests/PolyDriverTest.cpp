@@ -10,23 +10,17 @@
 #include "driver/PolyDriver.h"
 #include "model/Cells.h"
 #include "reader/Parser.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 using namespace drim;
+using namespace drim::test;
+
 namespace fs = std::filesystem;
 
 namespace {
 
-Ty o() { return mkB("o"); }
-Ty arr(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
-Tm f(const char* g, Tms as = {}) { return mkFun(g, std::move(as)); }
-Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
-NRule rule(const char* lab, Tm l, Tm r) { return NRule{lab, Rule{std::move(l), std::move(r)}}; }
-
-struct KeepLogMode {
-  LogMode old;
-  KeepLogMode() : old(xxGetLogMode()) {}
-  ~KeepLogMode() { xxSetLogMode(old); }
-};
+const Ty o = b("o");  // the one base type of these systems
 
 struct TempDir {
   fs::path path;
@@ -48,7 +42,7 @@ std::pair<std::string, std::string> captured(const std::function<void()>& act) {
   return {testing::internal::GetCapturedStdout(), err};
 }
 
-const Sig sigF{{"f", arr({o()}, o())}, {"c", o()}};
+const Sig sigF{{"f", arr({o}, o)}, {"c", o}};
 const NRule shrink = rule("1", f("f", {m("X")}), m("X"));
 const NRule loop = rule("1", f("f", {m("X")}), f("f", {m("X")}));
 
@@ -68,7 +62,7 @@ std::string masked(std::string s) {
 }  // namespace
 
 TEST(PolyDriver, ProvedAnswerText) {
-  KeepLogMode keep;
+  CellsGuard keep;
   std::string text;
   auto io = captured([&] { text = ckSNb(LogMode::Plain, {shrink}, sigF); });
   EXPECT_EQ(xxGetLogMode(), LogMode::Plain);
@@ -82,7 +76,7 @@ TEST(PolyDriver, ProvedAnswerText) {
 }
 
 TEST(PolyDriver, UnprovedAnswer) {
-  KeepLogMode keep;
+  CellsGuard keep;
   std::pair<Result, std::string> r;
   captured([&] { r = funSNb(LogMode::TeX, {loop}, sigF); });
   EXPECT_EQ(xxGetLogMode(), LogMode::TeX);
@@ -98,8 +92,8 @@ TEST(PolyDriver, UnprovedAnswer) {
 // Beta over lam and app loops on (\x. x x) (\x. x x), yet dropping the
 // argument of M[N] would make every step decrease.
 TEST(PolyDriver, NoVerdictWhereArgumentsWouldBeDropped) {
-  KeepLogMode keep;
-  const Sig sig{{"app", arr({o(), o()}, o())}, {"lam", arr({arr({o()}, o())}, o())}};
+  CellsGuard keep;
+  const Sig sig{{"app", arr({o, o}, o)}, {"lam", arr({arr({o}, o)}, o)}};
   const NRule beta = rule("1", f("app", {f("lam", {mkAbs("x", m("M", {mkV("x")}))}), m("N")}), m("M", {m("N")}));
   std::pair<Result, std::string> r;
   auto io = captured([&] { r = funSNb(LogMode::Plain, {beta}, sig); });
@@ -113,7 +107,7 @@ TEST(PolyDriver, NoVerdictWhereArgumentsWouldBeDropped) {
 }
 
 TEST(PolyDriver, FileWithoutRules) {
-  KeepLogMode keep;
+  CellsGuard keep;
   std::string text;
   captured([&] { text = ckSNtrsB(parseTrs("(FUN c : o)\n")); });
   EXPECT_EQ(masked(text),
@@ -123,7 +117,7 @@ TEST(PolyDriver, FileWithoutRules) {
 }
 
 TEST(PolyDriver, PrintedAnswers) {
-  KeepLogMode keep;
+  CellsGuard keep;
   TempDir dir;
   dir.write("a.trs", kShrinkFile);
   const std::string path = (dir.path / "a.trs").string();
@@ -138,7 +132,7 @@ TEST(PolyDriver, PrintedAnswers) {
 }
 
 TEST(PolyDriver, DirectoryOfBindingSystems) {
-  KeepLogMode keep;
+  CellsGuard keep;
   TempDir dir;
   dir.write("loop.trs", kLoopFile);
   dir.write("shrink.trs", kShrinkFile);

@@ -7,35 +7,17 @@
 #include "driver/SemLab.h"
 #include "model/Cells.h"
 #include "model/Print.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
 
-Ty o() { return mkB("o"); }
-Ty arr(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
-Tm v(const char* x) { return mkV(x); }
-Tm f(const char* g, Tms as = {}) { return mkFun(g, std::move(as)); }
-Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
-Tm lam(const char* x, Tm t) { return mkAbs(x, std::move(t)); }
-NRule rule(const char* lab, Tm l, Tm r) { return NRule{lab, Rule{std::move(l), std::move(r)}}; }
-
-std::string errorOf(const std::function<void()>& act) {
-  try {
-    act();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
-struct KeepLogMode {
-  LogMode old;
-  explicit KeepLogMode(LogMode md) : old(xxGetLogMode()) { xxSetLogMode(md); }
-  ~KeepLogMode() { xxSetLogMode(old); }
-};
-
-const Sig sig{{"f", arr({o()}, o())}, {"g", arr({o()}, o())}, {"c", arr({o()}, o())}, {"d", arr({o()}, o())}};
+const Ty o = b("o");
+const Sig sig{{"f", arr({o}, o)}, {"g", arr({o}, o)}, {"c", arr({o}, o)}, {"d", arr({o}, o)}};
 
 // pickKeyPair with its standard-error trace.
 struct Picked {
@@ -99,7 +81,7 @@ TEST(SemLab, KeyPairOfAMetaVariableArgument) {
   const Picked p = pick("1", {rule("1", f("f", {f("c", {m("X")})}), f("g", {f("f", {m("X")})}))});
   EXPECT_EQ(showNRule(p.labelled), "(1L)  f(c(X)) => g(f%(X))\n");
   EXPECT_EQ(showNRule(p.key), "(1/bot)  c(X) => bot\n");
-  EXPECT_EQ(p.decl, (Decl{"f%", arr({o()}, o())}));
+  EXPECT_EQ(p.decl, (Decl{"f%", arr({b("o")}, b("o"))}));
   EXPECT_EQ(p.trace, "\nKey rule=1\n");
 }
 
@@ -128,7 +110,7 @@ TEST(SemLab, KeyPairOfAnUnsplittableRule) {
 }
 
 TEST(SemLab, UnsplittableRuleGivesMaybeWithoutSolver) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   const NRules rs{rule("1", f("f", {m("X")}), m("M", {f("f", {m("X")})}))};
   EXPECT_FALSE(isHSLpossible(rs, sig));
   testing::internal::CaptureStderr();
@@ -140,7 +122,7 @@ TEST(SemLab, UnsplittableRuleGivesMaybeWithoutSolver) {
 }
 
 TEST(SemLab, NoWeakModelEndsTheMethod) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   const NRules rs{rule("1", f("f", {m("X")}), f("f", {m("X")}))};
   EXPECT_TRUE(isHSLpossible(rs, sig));
   testing::internal::CaptureStderr();
@@ -154,7 +136,7 @@ TEST(SemLab, NoWeakModelEndsTheMethod) {
 }
 
 TEST(SemLab, LabelledSystemPassesTheSchema) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   const NRules rs{rule("1", f("f", {f("c", {m("X")})}), f("f", {f("d", {m("X")})}))};
   testing::internal::CaptureStderr();
   const auto [verdict, text, rules] = hsl(rs, sig);
@@ -175,8 +157,8 @@ TEST(SemLab, LabelledSystemPassesTheSchema) {
 }
 
 TEST(SemLab, AcceptedSystemHasNoFailedRule) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   const NRules rs{rule("1", f("f", {f("c", {m("X")})}), m("X"))};
-  EXPECT_NE(errorOf([&] { isHSLpossible(rs, sig); }), "no error");
-  EXPECT_NE(errorOf([&] { hsl(rs, sig); }), "no error");
+  EXPECT_NE(errorOf([&] { isHSLpossible(rs, sig); }), kNoError);
+  EXPECT_NE(errorOf([&] { hsl(rs, sig); }), kNoError);
 }

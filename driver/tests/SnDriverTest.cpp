@@ -9,8 +9,10 @@
 
 #include "driver/SnDriver.h"
 #include "model/Cells.h"
+#include "tests/support/CellsGuard.h"
 
 using namespace drim;
+using namespace drim::test;
 namespace fs = std::filesystem;
 
 namespace {
@@ -66,6 +68,7 @@ const char* kAddAnswer =
 }  // namespace
 
 TEST(SnDriver, AnswerOnStandardOutput) {
+  CellsGuard cells;
   TempDir d;
   const std::string f = d.write("add.trs", kAdd);
   testing::internal::CaptureStdout();
@@ -75,6 +78,7 @@ TEST(SnDriver, AnswerOnStandardOutput) {
 }
 
 TEST(SnDriver, AnswerFileWithoutFinalLineBreak) {
+  CellsGuard cells;
   TempDir d;
   const std::string f = d.write("add.v2.trs", kAdd);
   const std::string out = (d.path / "out").string();
@@ -87,6 +91,7 @@ TEST(SnDriver, AnswerFileWithoutFinalLineBreak) {
 }
 
 TEST(SnDriver, EachLogHoldsOnlyItsOwnCheck) {
+  CellsGuard cells;
   TempDir d;
   const std::string loop = d.write("loop.trs", kLoop);
   const std::string add = d.write("add.trs", kAdd);
@@ -103,7 +108,7 @@ TEST(SnDriver, EachLogHoldsOnlyItsOwnCheck) {
 }
 
 TEST(SnDriver, GeneralSchemaTriple) {
-  xxSetLogMode(LogMode::Plain);
+  CellsGuard cells(LogMode::Plain);
   xxSetSNlog({"stale", ""});
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkFun("f", {mkMeta("X", {})})}}};
   GSTriple t = generalSchema(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
@@ -115,6 +120,7 @@ TEST(SnDriver, GeneralSchemaTriple) {
 }
 
 TEST(SnDriver, TerminalModePrintsTheProgressFirst) {
+  CellsGuard cells;
   TempDir d;
   const std::string f = d.write("add.trs", kAdd);
   testing::internal::CaptureStdout();
@@ -129,7 +135,7 @@ TEST(SnDriver, TerminalModePrintsTheProgressFirst) {
 }
 
 TEST(SnDriver, ckSNCollectsTheLog) {
-  xxSetLogMode(LogMode::Terminal);
+  CellsGuard cells(LogMode::Terminal);
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkMeta("X", {})}}};
   testing::internal::CaptureStdout();
   EXPECT_EQ(ckSN(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}}), Result::YES);
@@ -140,7 +146,7 @@ TEST(SnDriver, ckSNCollectsTheLog) {
 }
 
 TEST(SnDriver, snPrintsAllButTheFirstEntryOnTheTerminal) {
-  xxSetLogMode(LogMode::Plain);
+  CellsGuard cells(LogMode::Plain);
   xxResetSNlog();
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkMeta("X", {})}}};
   testing::internal::CaptureStdout();
@@ -154,7 +160,7 @@ TEST(SnDriver, snPrintsAllButTheFirstEntryOnTheTerminal) {
 }
 
 TEST(SnDriver, snPrimePrintsTheWholeLogThenTheMark) {
-  xxSetLogMode(LogMode::Plain);
+  CellsGuard cells(LogMode::Plain);
   xxResetSNlog();
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkFun("f", {mkMeta("X", {})})}}};
   testing::internal::CaptureStdout();
@@ -168,6 +174,7 @@ TEST(SnDriver, snPrimePrintsTheWholeLogThenTheMark) {
 }
 
 TEST(SnDriver, UnreadableAndMalformedFilesEndTheRun) {
+  CellsGuard cells;
   TempDir d;
   EXPECT_THROW(ckSNtrsfile(std::nullopt, (d.path / "missing.trs").string()), Error);
   const std::string bad = d.write("bad.trs", "(RULES f(X) -> )");

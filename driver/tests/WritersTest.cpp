@@ -8,17 +8,13 @@
 #include "driver/Files.h"
 #include "driver/Process.h"
 #include "driver/Writers.h"
+#include "tests/support/Build.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-Tm V(const Name& x) { return mkV(x); }
-Tm F(const Name& f, Tms ts = {}) { return mkFun(f, std::move(ts)); }
-Tm M(const Name& m, Tms ts = {}) { return mkMeta(m, std::move(ts)); }
-Tm L(const Name& x, Tm b) { return mkAbs(x, std::move(b)); }
-Ty B(const Name& b) { return mkB(b); }
-Ty A(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
-NRule R(const Name& l, Tm a, Tm b) { return NRule{l, Rule{std::move(a), std::move(b)}}; }
 
 // Runs inside a fresh directory and returns to the old one.
 class InTempDir {
@@ -32,76 +28,71 @@ class InTempDir {
   std::filesystem::path old_;
 };
 
-const Ty term = B("term");
-const Sig lamSig{{"lam", A({A({term}, term)}, term)}, {"app", A({term, term}, term)}, {"unused", term}};
+const Ty term = b("term");
+const Sig lamSig{{"lam", arr({arr({term}, term)}, term)}, {"app", arr({term, term}, term)}, {"unused", term}};
 // app(lam(x.M[x]), N) => M[N]
-const NRules beta{R("1", F("app", {F("lam", {L("x", M("M", {V("x")}))}), M("N")}), M("M", {M("N")}))};
+const NRules beta{rule("1", f("app", {f("lam", {lam("x", m("M", {v("x")}))}), m("N")}), m("M", {m("N")}))};
 }  // namespace
 
 TEST(WritersAFS, Terms) {
   const std::vector<std::pair<Tm, std::string>> cases{
-      {F("f", {V("x")}), "f(x)"},
-      {F("f", {V("x"), V("y")}), "f(x,y)"},
-      {L("x", F("f", {V("x")})), "(/\\x.f(x))"},
-      {M("F"), "F"},
-      {M("F", {V("x")}), "(F*x)"},
-      {M("F", {V("x"), V("y")}), "(F *x*y)"},
-      {M("F", {V("x"), V("y"), F("c")}), "(F *x*y*c)"},
-      {F("c"), "c"},
-      {F("+", {F("*"), V("x'")}), "xplus(xtimes,xd)"},
-      {F("f", {M("F'", {F("g", {V("x")})}), L("y", M("G", {V("y"), V("y")}))}), "f((Fd*g(x)),(/\\y.(G *y*y)))"},
+      {f("f", {v("x")}), "f(x)"},
+      {f("f", {v("x"), v("y")}), "f(x,y)"},
+      {lam("x", f("f", {v("x")})), "(/\\x.f(x))"},
+      {m("F"), "F"},
+      {m("F", {v("x")}), "(F*x)"},
+      {m("F", {v("x"), v("y")}), "(F *x*y)"},
+      {m("F", {v("x"), v("y"), f("c")}), "(F *x*y*c)"},
+      {f("c"), "c"},
+      {f("+", {f("*"), v("x'")}), "xplus(xtimes,xd)"},
+      {f("f", {m("F'", {f("g", {v("x")})}), lam("y", m("G", {v("y"), v("y")}))}), "f((Fd*g(x)),(/\\y.(G *y*y)))"},
   };
   for (const auto& [t, text] : cases) EXPECT_EQ(showTmAFS(t), text);
-  EXPECT_EQ(showTmAFSFun("f", {V("x"), V("y")}), "f(x,y)");
+  EXPECT_EQ(showTmAFSFun("f", {v("x"), v("y")}), "f(x,y)");
   EXPECT_EQ(showTmAFSFun("c", {}), "c");
-  EXPECT_EQ(showTmAFSApp("F", {V("x")}), "(F*x)");
+  EXPECT_EQ(showTmAFSApp("F", {v("x")}), "(F*x)");
   EXPECT_EQ(showTmAFSApp("F", {}), "F");
   EXPECT_EQ(showAppseqAFS({}, " ", ","), "");
-  EXPECT_EQ(showAppseqAFS({V("x"), V("y")}, "(", ","), "(*x*y)");
-  EXPECT_EQ(showSeqAFS({V("x")}, " "), " *x");
+  EXPECT_EQ(showAppseqAFS({v("x"), v("y")}, "(", ","), "(*x*y)");
+  EXPECT_EQ(showSeqAFS({v("x")}, " "), " *x");
   EXPECT_EQ(showRuleAFS(beta[0]), "app(lam((/\\x.(M*x))),N) => (M*N)\n");
 }
 
 TEST(WritersAFS, FlexPairEndsTheRun) {
-  try {
-    showTmAFS(F("f", {mkFlex(V("x"), V("y"))}));
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("showTmAFS"), std::string::npos);
-  }
+  EXPECT_NE(errorOf([] { showTmAFS(f("f", {mkFlex(v("x"), v("y"))})); }).find("showTmAFS"), std::string::npos);
 }
 
 TEST(WritersAFS, DeepTermEndsTheRunCleanly) {
-  Tm t = V("x");
-  for (int i = 0; i < 200000; ++i) t = F("s", {t});
+  Tm t = v("x");
+  for (int i = 0; i < 200000; ++i) t = f("s", {t});
   EXPECT_THROW(showTmAFS(t), Error);
 }
 
 TEST(WritersAFS, Types) {
   const std::vector<std::pair<Ty, std::string>> cases{
       {term, "term"},
-      {A({}, term), "term"},
-      {A({term}, term), "term --> term"},
-      {A({term, term}, term), "(term * term) --> term"},
-      {A({A({term}, term)}, term), "(term -> term) --> term"},
-      {A({term}, A({term}, term)), "term --> term --> term"},
-      {A({term}, A({term, term}, term)), "term --> (term * term) --> term"},
-      {mkTyCon("List", {B("nat")}), "Listnat"},
-      {mkTyCon("Pair", {B("a"), A({B("b")}, B("c"))}), "Pairab --> c"},
+      {arr({}, term), "term"},
+      {arr({term}, term), "term --> term"},
+      {arr({term, term}, term), "(term * term) --> term"},
+      {arr({arr({term}, term)}, term), "(term -> term) --> term"},
+      {arr({term}, arr({term}, term)), "term --> term --> term"},
+      {arr({term}, arr({term, term}, term)), "term --> (term * term) --> term"},
+      {mkTyCon("List", {b("nat")}), "Listnat"},
+      {mkTyCon("Pair", {b("a"), arr({b("b")}, b("c"))}), "Pairab --> c"},
       {mkUnknown(), "Unknown"},
   };
   for (const auto& [t, text] : cases) EXPECT_EQ(showTyAFS(t), text);
-  EXPECT_EQ(showTyAFS_(A({term}, term)), "(term --> term)");
+  EXPECT_EQ(showTyAFS_(arr({term}, term)), "(term --> term)");
   EXPECT_EQ(showTySeqAFS({}, "<", ","), "");
   EXPECT_EQ(showTySeqAFS({term}, "(", ","), "(term)");
-  EXPECT_EQ(showTySeqAFS({term, A({term}, term)}, "(", ","), "(term,term --> term)");
+  EXPECT_EQ(showTySeqAFS({term, arr({term}, term)}, "(", ","), "(term,term --> term)");
 }
 
 TEST(WritersAFS, Declarations) {
-  EXPECT_EQ(showDeclAFS(Decl{"app", A({term, term}, term)}), "app : (term * term) --> term\n");
+  EXPECT_EQ(showDeclAFS(Decl{"app", arr({term, term}, term)}), "app : (term * term) --> term\n");
   // Curried arrows are uncurried first.
-  EXPECT_EQ(showDeclAFS(Decl{"app", A({term}, A({term}, term))}), "app : (term * term) --> term\n");
-  EXPECT_EQ(showDeclAFS(Decl{"+", A({B("o"), B("o")}, B("o"))}), "xplus : (o * o) --> o\n");
+  EXPECT_EQ(showDeclAFS(Decl{"app", arr({term}, arr({term}, term))}), "app : (term * term) --> term\n");
+  EXPECT_EQ(showDeclAFS(Decl{"+", arr({b("o"), b("o")}, b("o"))}), "xplus : (o * o) --> o\n");
   EXPECT_EQ(showDeclAFS(Decl{"c", term}), "c : term\n");
 }
 
@@ -116,14 +107,14 @@ TEST(WritersAFS, WholeText) {
             "\n"
             "app(lam((/\\x.(M*x))),N) => (M*N)\n");
   // A used symbol without a declaration gets no line.
-  EXPECT_EQ(drimtoAFS({R("1", F("g", {F("a")}), F("a"))}, Sig{{"a", term}}), "a : term\n\n\ng(a) => a\n");
+  EXPECT_EQ(drimtoAFS({rule("1", f("g", {f("a")}), f("a"))}, Sig{{"a", term}}), "a : term\n\n\ng(a) => a\n");
 }
 
 TEST(WritersTRS, Texts) {
   EXPECT_EQ(drimtoTRS({}), "(VAR )\n(RULES\n)");
   EXPECT_EQ(drimtoHTRS({}, {}), "(FUN\n)\n(VAR\n)\n(RULES\n)");
-  EXPECT_EQ(showRuleTRS(R("1", F("f", {M("X"), V("x")}), M("X"))), "  f X x -> X");
-  const NRules two{R("1", F("f", {M("X")}), F("g", {M("Y"), M("X")})), R("2", F("g", {M("Z"), M("Y")}), M("Z"))};
+  EXPECT_EQ(showRuleTRS(rule("1", f("f", {m("X"), v("x")}), m("X"))), "  f X x -> X");
+  const NRules two{rule("1", f("f", {m("X")}), f("g", {m("Y"), m("X")})), rule("2", f("g", {m("Z"), m("Y")}), m("Z"))};
   EXPECT_EQ(drimtoTRS(two), "(VAR X Y Z )\n(RULES\n  f X -> g Y X  g Z Y -> Z)");
   EXPECT_EQ(drimtoTRS(beta), "(VAR M N )\n(RULES\n  app (lam (\\x.M x)) N -> M N)");
 }

@@ -2,8 +2,10 @@
 
 #include "driver/Xml.h"
 #include "model/Types.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
 
@@ -31,12 +33,7 @@ TEST(CurryTRS, SectionsAreIndentedAndRulesGetCommas) {
 
 TEST(CurryTRS, UnknownLinesEndTheRun) {
   for (const char* bad : {"(COMMENT", " (VAR", "(var", "x"}) {
-    try {
-      curryTRS({"(VAR", ")", bad});
-      FAIL() << bad;
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("error: curryTRS on ") + bad);
-    }
+    EXPECT_EQ(errorOf([&] { curryTRS({"(VAR", ")", bad}); }), std::string("error: curryTRS on ") + bad);
   }
 }
 
@@ -48,12 +45,7 @@ TEST(TillClosed, GivesTheSectionAndTheRest) {
 
 TEST(CurTypes, NeedsExactlyOneFunSection) {
   for (const RDecls& bad : {RDecls{}, RDecls{RVar{}}, RDecls{RFun{}, RFun{}}}) {
-    try {
-      curTypes(bad);
-      FAIL();
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), "error on curTypes");
-    }
+    EXPECT_EQ(errorOf([&] { curTypes(bad); }), "error on curTypes");
   }
 }
 

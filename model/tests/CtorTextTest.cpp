@@ -2,14 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "model/CtorText.h"
+#include "tests/support/Build.h"
 
 using namespace drim;
-
-namespace {
-
-NRule rule(const std::string& l, const Tm& a, const Tm& b) { return NRule{l, Rule{a, b}}; }
-
-}  // namespace
+using namespace drim::test;
 
 TEST(CtorText, DocumentedExamples) {
   const Tm x = mkV("x");

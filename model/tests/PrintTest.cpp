@@ -2,22 +2,13 @@
 
 #include "model/Cells.h"
 #include "model/Print.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-
-Tm v(const char* x) { return mkV(x); }
-Tm c(const char* f) { return mkFun(f, {}); }
-Tm f(const char* g, Tms as) { return mkFun(g, std::move(as)); }
-Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
-
-// Restores the log mode a test changed.
-struct KeepLogMode {
-  LogMode old;
-  explicit KeepLogMode(LogMode m) : old(xxGetLogMode()) { xxSetLogMode(m); }
-  ~KeepLogMode() { xxSetLogMode(old); }
-};
 
 // Takes a deep chain apart from the root, so that freeing it does not recurse.
 void dismantle(Tm t) {
@@ -37,7 +28,7 @@ struct TmCase {
 }  // namespace
 
 TEST(Print, MetaTermTexts) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   Tm ab = f("plus", {c("a"), c("b")});
   const std::vector<TmCase> cases = {
       {v("x"), "x", "x"},
@@ -71,7 +62,7 @@ TEST(Print, MetaTermTexts) {
 }
 
 TEST(Print, FlexPairIsGreenOnTheTerminal) {
-  KeepLogMode mode(LogMode::Terminal);
+  CellsGuard mode(LogMode::Terminal);
   EXPECT_EQ(showTm(mkFlex(m("M"), v("x"))), "\x1b[32mM<->x\x1b[0m");
 }
 
@@ -91,7 +82,7 @@ TEST(Print, SeqRulesAndSubstitutions) {
 }
 
 TEST(Print, HighlightedTerm) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   Tm fag = f("f", {c("a"), f("g", {c("b")})});
   Tm fqu = f("f", {f("qu", {c("a"), c("b")})});
   Tm ab = f("plus", {c("a"), c("b")});

@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "model/PrintTy.h"
+#include "tests/support/Build.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
 
 Ty o = mkB("o");
-Ty b(const char* n) { return mkB(n); }
-Ty arr(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
-NRule rule(const char* l, const char* a, const char* r) {
-  return NRule{l, Rule{mkFun(a, {}), mkFun(r, {})}};
-}
 
 }  // namespace
 
@@ -49,9 +47,9 @@ TEST(PrintTy, DeclarationsAndSignatures) {
 
 TEST(PrintTy, Systems) {
   EXPECT_EQ(showRulesAxs({}, {}), "******** Computation rules ********\n");
-  NRules rs = {rule("1", "a", "b"), rule("2", "b", "c")};
+  NRules rs = {rule("1", c("a"), c("b")), rule("2", c("b"), c("c"))};
   EXPECT_EQ(showRulesAxs(rs, {}), "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n");
-  EXPECT_EQ(showRulesAxs(rs, {rule("e", "c", "a")}),
+  EXPECT_EQ(showRulesAxs(rs, {rule("e", c("c"), c("a"))}),
             "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n"
             "\n******** Equational axioms ********\n(e)  c => a\n");
   EXPECT_EQ(showDRIM(rs, {}),
@@ -96,18 +94,13 @@ TEST(PrintTy, CurryingAndUncurrying) {
   EXPECT_EQ(uncurTy(mkTyCon("k", {a})), arr({}, mkTyCon("k", {a})));
   EXPECT_EQ(uncurSig({{"f", curried}, {"x", a}}), (Sig{{"f", arr({a, bb}, c)}, {"x", arr({}, a)}}));
   for (const Ty& t : {mkUnknown(), arr({a}, mkUnknown()), arr({a}, arr({bb}, mkUnknown()))}) {
-    try {
-      uncurTy(t);
-      ADD_FAILURE() << "no error for " << showTy(t);
-    } catch (const Error& e) {
-      EXPECT_STREQ(e.what(), "illigal type in uncur_tgt where ?");
-    }
+    EXPECT_EQ(errorOf([&] { uncurTy(t); }), "illigal type in uncur_tgt where ?") << showTy(t);
   }
 }
 
 TEST(PrintTy, ReplaceLabelledRules) {
-  NRules rs = {rule("1", "a", "b"), rule("2", "b", "c"), rule("1", "c", "d")};
-  NRule n = rule("9", "x", "y");
+  NRules rs = {rule("1", c("a"), c("b")), rule("2", c("b"), c("c")), rule("1", c("c"), c("d"))};
+  NRule n = rule("9", c("x"), c("y"));
   EXPECT_EQ(replaceNRule("3", n, rs), rs);
   EXPECT_EQ(replaceNRule("1", n, rs), (NRules{n, rs[1], n}));
 }

@@ -2,27 +2,11 @@
 
 #include "model/Print.h"
 #include "model/Utils.h"
+#include "tests/support/Build.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
-
-namespace {
-
-Tm v(const char* x) { return mkV(x); }
-Tm c(const char* f) { return mkFun(f, {}); }
-Tm f(const char* g, Tms as) { return mkFun(g, std::move(as)); }
-Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
-Term ap(Term s, Term t) { return mkApp(std::move(s), std::move(t)); }
-
-std::string errorOf(const std::function<void()>& run) {
-  try {
-    run();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
-
-}  // namespace
+using namespace drim::test;
 
 TEST(Utils, Collectors) {
   Tm t = mkAbs("x", f("f", {v("x"), v("y")}));
@@ -82,14 +66,14 @@ TEST(Utils, SmallOperations) {
 }
 
 TEST(Utils, Spines) {
-  Term fx = ap(ap(mkC("f"), mkO("x")), mkO("y"));
+  Term fx = mkApp(mkApp(mkC("f"), mkO("x")), mkO("y"));
   auto [h, as] = strip(fx);
   EXPECT_EQ(h, mkC("f"));
   EXPECT_EQ(as, (Terms{mkO("x"), mkO("y")}));
   EXPECT_EQ(strip(mkO("x")), std::make_pair(mkO("x"), Terms{}));
   EXPECT_EQ(strip_(fx, {mkO("z")}).second, (Terms{mkO("x"), mkO("y"), mkO("z")}));
   Term lam = mkLam("x", mkO("x"));
-  EXPECT_EQ(strip(ap(lam, mkO("y"))), std::make_pair(lam, Terms{mkO("y")}));
+  EXPECT_EQ(strip(mkApp(lam, mkO("y"))), std::make_pair(lam, Terms{mkO("y")}));
 
   Tm hab = f("ap", {f("ap", {v("h"), c("a")}), c("b")});
   EXPECT_EQ(stripTm(hab), std::make_pair(v("h"), Tms{c("a"), c("b")}));
@@ -104,17 +88,17 @@ TEST(Utils, LambdaTermText) {
     Term t;
     std::string raw, smart;
   };
-  Term fx = mkLam("x", ap(mkC("f"), mkO("x")));
+  Term fx = mkLam("x", mkApp(mkC("f"), mkO("x")));
   const std::vector<Case> cases = {
       {fx, "(\\x.f x)", "\\x.f x"},
-      {ap(ap(mkC("f"), mkO("x")), mkO("y")), "(f x y)", "f x y"},
-      {ap(mkC("f"), ap(mkC("g"), mkO("y"))), "(f (g y))", "f (g y)"},
-      {ap(fx, mkW("M")), "(\\x.f x M)", "\\x.f x M"},
+      {mkApp(mkApp(mkC("f"), mkO("x")), mkO("y")), "(f x y)", "f x y"},
+      {mkApp(mkC("f"), mkApp(mkC("g"), mkO("y"))), "(f (g y))", "f (g y)"},
+      {mkApp(fx, mkW("M")), "(\\x.f x M)", "\\x.f x M"},
       {mkLam("x", mkLam("y", mkO("x"))), "(\\x.\\y.x)", "\\x.\\y.x"},
-      {mkPair(ap(mkW("F"), mkO("x")), mkW("G")), "(F x) :#: G", "(F x) :#: G"},
-      {mkPair(mkW("F"), ap(mkW("G"), mkO("y"))), "F :#: (G y)", "F :#: (G y)"},
-      {mkPair(ap(mkW("F"), mkO("x")), ap(mkW("G"), mkO("y"))), "(F x) :#: (G y)", "F x) :#: (G y"},
-      {ap(mkC("f"), mkPair(ap(mkW("F"), mkO("x")), mkW("G"))), "(f (F x) :#: G)", "f (F x) :#: G"},
+      {mkPair(mkApp(mkW("F"), mkO("x")), mkW("G")), "(F x) :#: G", "(F x) :#: G"},
+      {mkPair(mkW("F"), mkApp(mkW("G"), mkO("y"))), "F :#: (G y)", "F :#: (G y)"},
+      {mkPair(mkApp(mkW("F"), mkO("x")), mkApp(mkW("G"), mkO("y"))), "(F x) :#: (G y)", "F x) :#: (G y"},
+      {mkApp(mkC("f"), mkPair(mkApp(mkW("F"), mkO("x")), mkW("G"))), "(f (F x) :#: G)", "f (F x) :#: G"},
       {mkC("+'*"), "xplusdxtimes", "xplusdxtimes"},
       {mkEnd(), "End", "End"},
   };
@@ -128,16 +112,16 @@ TEST(Utils, LambdaTermText) {
 
 TEST(Utils, Conversions) {
   EXPECT_EQ(metaTOlterm(f("f", {v("x"), m("M", {v("y")})})),
-            ap(ap(mkC("f"), mkO("x")), ap(mkW("M"), mkO("y"))));
+            mkApp(mkApp(mkC("f"), mkO("x")), mkApp(mkW("M"), mkO("y"))));
   EXPECT_EQ(metaTOlterm(mkAbs("x", c("a"))), mkLam("x", mkC("a")));
   EXPECT_EQ(metaTOlterm(m("M")), mkW("M"));
   EXPECT_EQ(ltermTOmeta(mkPair(mkW("F"), mkO("x"))), mkFlex(m("F"), v("x")));
   EXPECT_THROW(metaTOlterm(f("f", {mkFlex(m("M"), v("x"))})), Error);
-  EXPECT_EQ(errorOf([] { ltermTOmeta(ap(mkO("y"), mkO("z"))); }),
+  EXPECT_EQ(errorOf([] { ltermTOmeta(mkApp(mkO("y"), mkO("z"))); }),
             "ltermTOmeta: must not be happend \"y\"|[V \"z\"]");
   EXPECT_EQ(errorOf([] { ltermTOmeta(mkEnd()); }), "a lambda term 'End' is bad for tranlsation.");
-  EXPECT_EQ(errorOf([] { ltermTOmeta(ap(mkC("f"), mkEnd())); }), "a lambda term 'End' is bad for tranlsation.");
-  EXPECT_THROW(ltermTOmeta(ap(mkLam("x", mkO("x")), mkO("y"))), Error);
+  EXPECT_EQ(errorOf([] { ltermTOmeta(mkApp(mkC("f"), mkEnd())); }), "a lambda term 'End' is bad for tranlsation.");
+  EXPECT_THROW(ltermTOmeta(mkApp(mkLam("x", mkO("x")), mkO("y"))), Error);
 }
 
 TEST(Utils, ConversionsRoundTrip) {

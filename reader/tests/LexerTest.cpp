@@ -4,9 +4,11 @@
 #include "model/Types.h"
 #include "reader/Lexer.h"
 #include "reader/Trans.h"
+#include "tests/support/ErrorOf.h"
 
 namespace drim {
 namespace {
+using test::errorOf;
 
 Token T(Tok k) { return mkTok(k); }
 Token W(const char* w) { return mkWd(w); }
@@ -93,12 +95,7 @@ TEST(Lexer, Errors) {
       {"/", "lexical error at line 1, column 1"},
   };
   for (const LexError& c : cases) {
-    try {
-      alexScanTokens(c.text);
-      ADD_FAILURE() << "no error for " << c.text;
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), c.message) << c.text;
-    }
+    EXPECT_EQ(errorOf([&] { alexScanTokens(c.text); }), c.message) << c.text;
   }
 }
 

@@ -6,21 +6,11 @@
 #include "model/CtorText.h"
 #include "model/Types.h"
 #include "reader/Native.h"
+#include "tests/support/Build.h"
 
 namespace drim {
 namespace {
-
-Tm v(const char* x) { return mkV(x); }
-Tm f(const char* g, Tms ts) { return mkFun(g, std::move(ts)); }
-Tm m(const char* x, Tms ts = {}) { return mkMeta(x, std::move(ts)); }
-Tm lam(const char* x, Tm b) { return mkAbs(x, std::move(b)); }
-Ty b(const char* x) { return mkB(x); }
-Ty ar(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
-Rule ru(Tm l, Tm r) { return Rule{std::move(l), std::move(r)}; }
-NRule nr(const char* label, Tm l, Tm r) { return NRule{label, ru(std::move(l), std::move(r))}; }
-RTm id(const char* x) { return mkRID(x); }
-RTm ap(RTm s, RTm t) { return mkRApp(std::move(s), std::move(t)); }
-RTm sq(RTm h, RTm r) { return mkRSeq(std::move(h), std::move(r)); }
+using namespace test;
 
 // The value in constructor text, or the message of the error that ended the parse.
 template <class T>
@@ -107,10 +97,10 @@ TEST(Native, TermErrors) {
 
 TEST(Native, Rules) {
   const std::vector<Case<Rule>> cases = {
-      {"f(x) => x", ru(f("f", {v("x")}), v("x"))},
-      {"f(x) = x", ru(f("f", {v("x")}), v("x"))},
-      {"(x) => x", ru(v("x"), v("x"))},
-      {"x . M[x] => a + b", ru(lam("x", m("M", {v("x")})), f("plus", {v("a"), v("b")}))},
+      {"f(x) => x", Rule{f("f", {v("x")}), v("x")}},
+      {"f(x) = x", Rule{f("f", {v("x")}), v("x")}},
+      {"(x) => x", Rule{v("x"), v("x")}},
+      {"x . M[x] => a + b", Rule{lam("x", m("M", {v("x")})), f("plus", {v("a"), v("b")})}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(parseRule(c.text), c.value) << c.text;
@@ -129,11 +119,11 @@ TEST(Native, Rules) {
 
 TEST(Native, LabelledRules) {
   const std::vector<Case<NRule>> cases = {
-      {"a => b", nr("", v("a"), v("b"))},
-      {"(r1) f(x) = x", nr("r1", f("f", {v("x")}), v("x"))},
-      {"(1) a => b", nr("1", v("a"), v("b"))},
-      {"((x)) => x", nr("", v("x"), v("x"))},
-      {"(x + y) => x", nr("", f("plus", {v("x"), v("y")}), v("x"))},
+      {"a => b", rule("", v("a"), v("b"))},
+      {"(r1) f(x) = x", rule("r1", f("f", {v("x")}), v("x"))},
+      {"(1) a => b", rule("1", v("a"), v("b"))},
+      {"((x)) => x", rule("", v("x"), v("x"))},
+      {"(x + y) => x", rule("", f("plus", {v("x"), v("y")}), v("x"))},
   };
   for (const auto& c : cases) EXPECT_EQ(parseNRule(c.text), c.value) << c.text;
   const std::vector<TextCase> errors = {
@@ -147,8 +137,8 @@ TEST(Native, LabelledRules) {
 }
 
 TEST(Native, LabelledRuleLists) {
-  const NRule ab = nr("", v("a"), v("b"));
-  const NRule cd = nr("", v("c"), v("d"));
+  const NRule ab = rule("", v("a"), v("b"));
+  const NRule cd = rule("", v("c"), v("d"));
   const std::vector<Case<NRules>> cases = {
       {"", {}},
       {"a => b", {ab}},
@@ -163,7 +153,7 @@ TEST(Native, LabelledRuleLists) {
       {"a => b;;;c => d;", {ab, cd}},
       {";a => b;", {ab}},
       {"\n\na => b\n\nc => d\n", {ab, cd}},
-      {"(r) a => b\n(s) c = d", {nr("r", v("a"), v("b")), nr("s", v("c"), v("d"))}},
+      {"(r) a => b\n(s) c = d", {rule("r", v("a"), v("b")), rule("s", v("c"), v("d"))}},
   };
   for (const auto& c : cases) EXPECT_EQ(parseNRules(c.text), c.value) << c.text;
   const std::vector<TextCase> errors = {
@@ -198,7 +188,7 @@ TEST(Native, Declarations) {
       {"f : a\n", {fa}},
       {"\nf : a;g : b\n", {fa, gb}},
       {"f : a, b -> c\ng : [a ---> b] --> c",
-       {Decl{"f", ar({b("a"), b("b")}, b("c"))}, Decl{"g", ar({ar({b("a")}, b("b"))}, b("c"))}}},
+       {Decl{"f", arr({b("a"), b("b")}, b("c"))}, Decl{"g", arr({arr({b("a")}, b("b"))}, b("c"))}}},
   };
   for (const auto& c : cases) EXPECT_EQ(parseDecls(c.text), c.value) << c.text;
   const std::vector<TextCase> errors = {
@@ -215,9 +205,9 @@ TEST(Native, Declarations) {
 
   const std::vector<Case<Decl>> one = {
       {"f : a", fa},
-      {"f : [a ---> b] --> c", Decl{"f", ar({ar({b("a")}, b("b"))}, b("c"))}},
-      {"f : a -> b, c -> d", Decl{"f", ar({b("a")}, ar({b("b"), b("c")}, b("d")))}},
-      {"nat : -> N", Decl{"nat", ar({}, mkTyCon("N", {}))}},
+      {"f : [a ---> b] --> c", Decl{"f", arr({arr({b("a")}, b("b"))}, b("c"))}},
+      {"f : a -> b, c -> d", Decl{"f", arr({b("a")}, arr({b("b"), b("c")}, b("d")))}},
+      {"nat : -> N", Decl{"nat", arr({}, mkTyCon("N", {}))}},
   };
   for (const auto& c : one) EXPECT_EQ(parseDecl(c.text), c.value) << c.text;
   const std::vector<TextCase> oneErrors = {
@@ -234,12 +224,12 @@ TEST(Native, Declarations) {
 TEST(Native, Types) {
   const std::vector<Case<Ty>> cases = {
       {"a", b("a")},
-      {"[a -> b] --> c", ar({ar({b("a")}, b("b"))}, b("c"))},
-      {"[a ---> b] --> c", ar({ar({b("a")}, b("b"))}, b("c"))},
-      {"a, b -> c", ar({b("a"), b("b")}, b("c"))},
-      {"a\n-> b\n", ar({b("a")}, b("b"))},
-      {"(a) -> c", ar({b("a")}, b("c"))},
-      {"-> c", ar({}, b("c"))},
+      {"[a -> b] --> c", arr({arr({b("a")}, b("b"))}, b("c"))},
+      {"[a ---> b] --> c", arr({arr({b("a")}, b("b"))}, b("c"))},
+      {"a, b -> c", arr({b("a"), b("b")}, b("c"))},
+      {"a\n-> b\n", arr({b("a")}, b("b"))},
+      {"(a) -> c", arr({b("a")}, b("c"))},
+      {"-> c", arr({}, b("c"))},
       {"List(a)", mkTyCon("List", {b("a")})},
   };
   for (const auto& c : cases) {
@@ -257,23 +247,23 @@ TEST(Native, Types) {
 }
 
 TEST(Native, RuleFileEntries) {
-  EXPECT_EQ(parseTrsTerm("f(x, y)"), ap(id("f"), sq(id("x"), sq(id("y"), mkREnd()))));
-  EXPECT_EQ(parseTrsTerm("f*(x)\ny"), ap(ap(id("fxtimes"), id("x")), id("y")));
+  EXPECT_EQ(parseTrsTerm("f(x, y)"), rapp(rid("f"), rseq(rid("x"), rseq(rid("y"), mkREnd()))));
+  EXPECT_EQ(parseTrsTerm("f*(x)\ny"), rapp(rapp(rid("fxtimes"), rid("x")), rid("y")));
   EXPECT_EQ(parseTrsTerm("\\x y . f x"),
-            mkRLam({"x", "y"}, ap(id("f"), id("x"))));
+            mkRLam({"x", "y"}, rapp(rid("f"), rid("x"))));
   EXPECT_EQ(outcome<RTm>(parseTrsTerm, ""), "Happy Parse error at EOF");
   EXPECT_EQ(outcome<RTm>(parseTrsTerm, "a -> b"), "Happy Parse error: TArrow [TWd \"b\"]");
 
   EXPECT_EQ(parseTrsRules(""), std::vector<RRule>{});
   EXPECT_EQ(parseTrsRules("a -> b,\nc! -> d,"),
-            (std::vector<RRule>{RRule{id("a"), id("b")}, RRule{id("cbang"), id("d")}}));
+            (std::vector<RRule>{RRule{rid("a"), rid("b")}, RRule{rid("cbang"), rid("d")}}));
   EXPECT_EQ(outcome<std::vector<RRule>>(parseTrsRules, "a -> b,,"),
             "Happy Parse error: TComma []");
 
   // no cut at "(COMMENT": the section is read like any other
   EXPECT_EQ(parsePTrs("(VAR x : o)(COMMENT x)\n(RULES a+ -> a)"),
             (RDecls{RVar{{Decl{"x", b("o")}}}, RComment{"comment"},
-                    RRules{{RRule{id("axplus"), id("a")}}}}));
+                    RRules{{RRule{rid("axplus"), rid("a")}}}}));
   EXPECT_EQ(parsePTrs(""), RDecls{});
   EXPECT_EQ(outcome<RDecls>(parsePTrs, "(COMMENT x y)"), "Happy Parse error: TWd \"y\" [TParR]");
   EXPECT_EQ(outcome<RDecls>(parsePTrs, "(COMMENT)"), "Happy Parse error: TParR []");

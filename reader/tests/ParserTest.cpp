@@ -4,8 +4,11 @@
 #include "model/CtorText.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
+#include "tests/support/Build.h"
+#include "tests/support/ErrorOf.h"
 
 namespace drim {
+using namespace test;
 
 // Failures show the sections in constructor text.
 void PrintTo(const RDecls& ds, std::ostream* os) {
@@ -16,13 +19,6 @@ void PrintTo(const RDecls& ds, std::ostream* os) {
 
 namespace {
 
-RTm id(const char* x) { return mkRID(x); }
-RTm ap(RTm s, RTm t) { return mkRApp(std::move(s), std::move(t)); }
-RTm sq(RTm h, RTm r) { return mkRSeq(std::move(h), std::move(r)); }
-RTm lm(std::vector<Name> xs, RTm b) { return mkRLam(std::move(xs), std::move(b)); }
-RTm end() { return mkREnd(); }
-Ty b(const char* x) { return mkB(x); }
-Ty ar(Tys as, Ty r) { return mkArrow(std::move(as), std::move(r)); }
 Ty con(const char* c, Tys as) { return mkTyCon(c, std::move(as)); }
 RDecl fun(Sig s) { return RFun{std::move(s)}; }
 RDecl rules(std::vector<RRule> rs) { return RRules{std::move(rs)}; }
@@ -30,12 +26,7 @@ RDecl rules(std::vector<RRule> rs) { return RRules{std::move(rs)}; }
 RDecls funF(Ty t) { return {fun({Decl{"f", std::move(t)}})}; }
 
 std::string messageOf(const std::string& text) {
-  try {
-    parseTrs(text);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
+  return errorOf([&] { parseTrs(text); });
 }
 
 struct ParseCase {
@@ -50,31 +41,32 @@ TEST(Parser, Sections) {
       {"(COMMENT anything at all", {}},
       {"(FUN)(FUN f : o)\n(VAR)(RULES)",
        {fun({}), fun({Decl{"f", b("o")}}), RVar{{}}, rules({})}},
-      {"(RULES a -> b,)", {rules({RRule{id("a"), id("b")}})}},
-      {"(RULES a -> b, c -> d)", {rules({RRule{id("a"), id("b")}, RRule{id("c"), id("d")}})}},
-      {"(FUN f : a, b -> c g : o)", {fun({Decl{"f", ar({b("a"), b("b")}, b("c"))}, Decl{"g", b("o")}})}},
+      {"(RULES a -> b,)", {rules({RRule{rid("a"), rid("b")}})}},
+      {"(RULES a -> b, c -> d)", {rules({RRule{rid("a"), rid("b")}, RRule{rid("c"), rid("d")}})}},
+      {"(FUN f : a, b -> c g : o)", {fun({Decl{"f", arr({b("a"), b("b")}, b("c"))}, Decl{"g", b("o")}})}},
       {"(VAR X : o F : A)", {RVar{{Decl{"X", b("o")}, Decl{"F", con("A", {})}}}}},
-      {"(RULES f*(x) -> x)", {rules({RRule{ap(id("fxtimes"), id("x")), id("x")}})}},
-      {"(RULES a+b! -> c/d)", {rules({RRule{id("axplusbbang"), id("cxdivd")}})}},
+      {"(RULES f*(x) -> x)", {rules({RRule{rapp(rid("fxtimes"), rid("x")), rid("x")}})}},
+      {"(RULES a+b! -> c/d)", {rules({RRule{rid("axplusbbang"), rid("cxdivd")}})}},
       {"(VAR x : o)\n(COMMENT this is cut)\n(RULES a -> b)", {RVar{{Decl{"x", b("o")}}}}},
       {"(VAR x : o)(COMMENTx", {RVar{{Decl{"x", b("o")}}}}},
       {"( COMMENT x)", {RComment{"comment"}}},
       {"(\nCOMMENT 42)(RULES)", {RComment{"comment"}, rules({})}},
       // raw terms
       {"(RULES f(x, y) -> f() )",
-       {rules({RRule{ap(id("f"), sq(id("x"), sq(id("y"), end()))), ap(id("f"), end())}})}},
-      {"(RULES f(x) -> ((x)))", {rules({RRule{ap(id("f"), id("x")), id("x")}})}},
+       {rules({RRule{rapp(rid("f"), rseq(rid("x"), rseq(rid("y"), rend()))), rapp(rid("f"), rend())}})}},
+      {"(RULES f(x) -> ((x)))", {rules({RRule{rapp(rid("f"), rid("x")), rid("x")}})}},
       {"(RULES a b c -> (a, b))",
-       {rules({RRule{ap(ap(id("a"), id("b")), id("c")), sq(id("a"), sq(id("b"), end()))}})}},
+       {rules({RRule{rapp(rapp(rid("a"), rid("b")), rid("c")), rseq(rid("a"), rseq(rid("b"), rend()))}})}},
       {"(RULES \\x y . f x y -> F)",
-       {rules({RRule{lm({"x", "y"}, ap(ap(id("f"), id("x")), id("y"))), id("F")}})}},
+       {rules({RRule{rlam({"x", "y"}, rapp(rapp(rid("f"), rid("x")), rid("y"))), rid("F")}})}},
       {"(RULES a b \\x. c -> \\x. a \\y. b c)",
-       {rules({RRule{ap(ap(id("a"), id("b")), lm({"x"}, id("c"))),
-                     lm({"x"}, ap(id("a"), lm({"y"}, ap(id("b"), id("c")))))}})}},
-      {"(RULES (\\x. x) y -> ())", {rules({RRule{ap(lm({"x"}, id("x")), id("y")), end()}})}},
+       {rules({RRule{rapp(rapp(rid("a"), rid("b")), rlam({"x"}, rid("c"))),
+                     rlam({"x"}, rapp(rid("a"), rlam({"y"}, rapp(rid("b"), rid("c")))))}})}},
+      {"(RULES (\\x. x) y -> ())", {rules({RRule{rapp(rlam({"x"}, rid("x")), rid("y")), rend()}})}},
       {"(RULES f(\\x. g x, (a b)) -> a)",
-       {rules({RRule{ap(id("f"), sq(lm({"x"}, ap(id("g"), id("x"))), sq(ap(id("a"), id("b")), end()))),
-                     id("a")}})}},
+       {rules({RRule{
+           rapp(rid("f"), rseq(rlam({"x"}, rapp(rid("g"), rid("x"))), rseq(rapp(rid("a"), rid("b")), rend()))),
+           rid("a")}})}},
   };
   for (const ParseCase& c : cases) EXPECT_EQ(parseTrs(c.text), c.sections) << c.text;
 }
@@ -89,28 +81,28 @@ TEST(Parser, Types) {
       {"a", b("a")},
       {"A", con("A", {})},
       {"List(a, B)", con("List", {b("a"), con("B", {})})},
-      {"a -> b -> c", ar({b("a")}, ar({b("b")}, b("c")))},
-      {"a, b -> c", ar({b("a"), b("b")}, b("c"))},
-      {"a -> b, c -> d", ar({b("a")}, ar({b("b"), b("c")}, b("d")))},
-      {"A(a, b -> c)", con("A", {ar({b("a"), b("b")}, b("c"))})},
-      {"A(a -> b)", con("A", {ar({b("a")}, b("b"))})},
-      {"(a -> b) -> c", ar({ar({b("a")}, b("b"))}, b("c"))},
-      {"(a) -> c", ar({b("a")}, b("c"))},
+      {"a -> b -> c", arr({b("a")}, arr({b("b")}, b("c")))},
+      {"a, b -> c", arr({b("a"), b("b")}, b("c"))},
+      {"a -> b, c -> d", arr({b("a")}, arr({b("b"), b("c")}, b("d")))},
+      {"A(a, b -> c)", con("A", {arr({b("a"), b("b")}, b("c"))})},
+      {"A(a -> b)", con("A", {arr({b("a")}, b("b"))})},
+      {"(a -> b) -> c", arr({arr({b("a")}, b("b"))}, b("c"))},
+      {"(a) -> c", arr({b("a")}, b("c"))},
       {"(a)", b("a")},
       {"((a))", b("a")},
-      {"(a, b) -> c", ar({b("a"), b("b")}, b("c"))},
-      {"((a, b)) -> c", ar({b("a"), b("b")}, b("c"))},
-      {"() -> c", ar({}, b("c"))},
-      {"-> c", ar({}, b("c"))},
-      {"[a -> b -> c, d] --> e", ar({ar({b("a")}, ar({b("b")}, b("c"))), b("d")}, b("e"))},
-      {"[a ---> b] --> c", ar({ar({b("a")}, b("b"))}, b("c"))},
-      {"[] --> c", ar({}, b("c"))},
-      {"[A(a, (b))] --> c", ar({con("A", {b("a"), b("b")})}, b("c"))},
-      {"[a] --> [b] --> c", ar({b("a")}, ar({b("b")}, b("c")))},
-      {"[a] --> b -> c", ar({b("a")}, ar({b("b")}, b("c")))},
-      {"[a] --> b, c -> d", ar({b("a")}, ar({b("b"), b("c")}, b("d")))},
-      {"[a, b] --> c, d -> e", ar({b("a"), b("b")}, ar({b("c"), b("d")}, b("e")))},
-      {"A((a, b) -> c)", con("A", {ar({b("a"), b("b")}, b("c"))})},
+      {"(a, b) -> c", arr({b("a"), b("b")}, b("c"))},
+      {"((a, b)) -> c", arr({b("a"), b("b")}, b("c"))},
+      {"() -> c", arr({}, b("c"))},
+      {"-> c", arr({}, b("c"))},
+      {"[a -> b -> c, d] --> e", arr({arr({b("a")}, arr({b("b")}, b("c"))), b("d")}, b("e"))},
+      {"[a ---> b] --> c", arr({arr({b("a")}, b("b"))}, b("c"))},
+      {"[] --> c", arr({}, b("c"))},
+      {"[A(a, (b))] --> c", arr({con("A", {b("a"), b("b")})}, b("c"))},
+      {"[a] --> [b] --> c", arr({b("a")}, arr({b("b")}, b("c")))},
+      {"[a] --> b -> c", arr({b("a")}, arr({b("b")}, b("c")))},
+      {"[a] --> b, c -> d", arr({b("a")}, arr({b("b"), b("c")}, b("d")))},
+      {"[a, b] --> c, d -> e", arr({b("a"), b("b")}, arr({b("c"), b("d")}, b("e")))},
+      {"A((a, b) -> c)", con("A", {arr({b("a"), b("b")}, b("c"))})},
   };
   for (const TypeCase& c : cases) {
     EXPECT_EQ(parseTrs("(FUN f : " + c.type + ")"), funF(c.value)) << c.type;
@@ -209,7 +201,7 @@ TEST(Parser, DeepInput) {
       "rule file nested too deeply: terms and types may nest at most 1000 levels";
   // Brackets count, the section's own included, though they build no value.
   EXPECT_EQ(parseTrs("(RULES " + std::string(999, '(') + "a" + std::string(999, ')') + " -> a)"),
-            (RDecls{rules({RRule{id("a"), id("a")}})}));
+            (RDecls{rules({RRule{rid("a"), rid("a")}})}));
   EXPECT_EQ(messageOf("(RULES " + std::string(1000, '(') + "a" + std::string(1000, ')') + " -> a)"),
             tooDeep);
   EXPECT_EQ(messageOf("(FUN f : " + std::string(100000, '(')), tooDeep);

@@ -2,26 +2,15 @@
 
 #include "model/Cells.h"
 #include "termination/Interp.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-
-Ty o() { return mkB("o"); }
-Tm v(const char* x) { return mkV(x); }
-Tm f(const char* g, Tms as = {}) { return mkFun(g, std::move(as)); }
-Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
-NRule rule(Tm l, Tm r) { return NRule{"1", Rule{std::move(l), std::move(r)}}; }
-
-std::string errorOf(const std::function<void()>& act) {
-  try {
-    act();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
+const Ty o = b("o");  // the one base type of these systems
 }  // namespace
 
 TEST(Masks, AbstractionsAndAppliedMetaVariables) {
@@ -47,7 +36,7 @@ TEST(Masks, AbstractionsAndAppliedMetaVariables) {
 }
 
 TEST(Masks, RulesAndGrouping) {
-  NRule r = rule(f("f", {mkAbs("x", m("F", {v("x")})), m("G", {f("a")})}),
+  NRule r = rule("1", f("f", {mkAbs("x", m("F", {v("x")})), m("G", {f("a")})}),
                  f("g", {mkAbs("y", m("F", {v("y")})), f("f", {mkAbs("z", v("z")), f("a")})}));
   EXPECT_EQ(cm(r), (Masks{{"f", 1}, {"f", 2}, {"g", 1}, {"f", 1}}));
   EXPECT_EQ(computeMasks({r, r}), (GroupedMasks{{"f", {1, 2}}, {"g", {1}}}));
@@ -71,6 +60,7 @@ TEST(Interp, ExponentVectors) {
 }
 
 TEST(Interp, CoefficientNamesFromTheCounter) {
+  CellsGuard cells;
   xxSetCounter(0);
   EXPECT_EQ(xxNewCoff("a"), "a0");
   EXPECT_EQ(xxNewCoff("a"), "a1");
@@ -81,6 +71,7 @@ TEST(Interp, CoefficientNamesFromTheCounter) {
 }
 
 TEST(Interp, ParametricPolynomials) {
+  CellsGuard cells;
   xxSetCounter(0);
   auto [p, names] = mkPoly("f", 2, {});
   EXPECT_EQ(showpoly(p), "a0x+a1y+a2");
@@ -94,7 +85,8 @@ TEST(Interp, ParametricPolynomials) {
 }
 
 TEST(Interp, ModelOfASignature) {
-  Sig sig{{"f", mkArrow({o(), o()}, o())}, {"c", o()}, {"g", mkArrow({mkArrow({o()}, o())}, o())}};
+  CellsGuard cells;
+  Sig sig{{"f", mkArrow({o, o}, o)}, {"c", o}, {"g", mkArrow({mkArrow({o}, o)}, o)}};
   xxSetCounter(0);
   // masks of undeclared symbols are ignored
   Model model = filModel(sig, {{"g", {1}}, {"zz", {1}}});
@@ -106,7 +98,7 @@ TEST(Interp, ModelOfASignature) {
   EXPECT_EQ(showModel(sig, {}), "");
   // the arity comes from the signature; a symbol missing there has none
   EXPECT_EQ(showModel({}, {sel[0]}), "f=a0x+a1y+a2");
-  Sig wide{{"k", mkArrow(std::vector<Ty>(19, o()), o())}};
+  Sig wide{{"k", mkArrow(std::vector<Ty>(19, o), o)}};
   xxSetCounter(0);
   std::string text = showModel(wide, selModel(filModel(wide, {})));
   EXPECT_EQ(text.substr(0, 40), "k(x,y,z,u,v,w,i,j,p,q,r,s,t,e,d,a,b,c)=a");
@@ -114,6 +106,7 @@ TEST(Interp, ModelOfASignature) {
 }
 
 TEST(Interp, MetaTerms) {
+  CellsGuard cells;
   SelModel model{{"f", {{mkEV("a0"), {1}}, {mkEV("a1"), {}}}},
                  {"c", {{mkEV("a2"), {}}}}};
   // f(x.F[x]) under f |-> a0 x1 + a1

@@ -5,23 +5,15 @@
 #include "model/Cells.h"
 #include "model/Print.h"
 #include "termination/SPoly.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
+using namespace drim::test;
 
 namespace {
-
-Ty o() { return mkB("o"); }
-Tm v(const char* x) { return mkV(x); }
-Tm f(const char* g, Tms as = {}) { return mkFun(g, std::move(as)); }
-Tm m(const char* x, Tms as = {}) { return mkMeta(x, std::move(as)); }
-NRule rule(const char* lab, Tm l, Tm r) { return NRule{lab, Rule{std::move(l), std::move(r)}}; }
-
-// Restores the log mode a test changed.
-struct KeepLogMode {
-  LogMode old;
-  explicit KeepLogMode(LogMode md) : old(xxGetLogMode()) { xxSetLogMode(md); }
-  ~KeepLogMode() { xxSetLogMode(old); }
-};
+const Ty o = b("o");  // the one base type of these systems
 
 // Runs a query, giving its answer and what it wrote to standard error.
 struct Outcome {
@@ -41,16 +33,7 @@ Outcome solve(const Query& q, const SolverConfig& cfg = mysolver()) {
   return r;
 }
 
-const Sig sigF{{"f", mkArrow({o()}, o())}};
-
-std::string errorOf(const std::function<void()>& act) {
-  try {
-    act();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "no error";
-}
+const Sig sigF{{"f", mkArrow({o}, o)}};
 
 // The values of "#Satisfiable with the values\na0=v0, a1=v1, ..." in order.
 std::vector<long> values(const std::string& msg, size_t n) {
@@ -73,7 +56,7 @@ std::vector<long> values(const std::string& msg, size_t n) {
 }  // namespace
 
 TEST(SPoly, StrictProjectionIsSatisfiable) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   Outcome r = solve(mkq({}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.answer.first.first, Result::YES);
   EXPECT_EQ(r.answer.second, "<sy expr>");
@@ -83,8 +66,8 @@ TEST(SPoly, StrictProjectionIsSatisfiable) {
 }
 
 TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
-  KeepLogMode mode(LogMode::Plain);
-  Sig sig{{"f", mkArrow({o(), o()}, o())}, {"c", o()}};
+  CellsGuard mode(LogMode::Plain);
+  Sig sig{{"f", mkArrow({o, o}, o)}, {"c", o}};
   Outcome r = solve(mkq({}, {}, sig));
   EXPECT_EQ(r.answer.first.first, Result::YES);
   for (long v : values(r.answer.first.second, 4)) EXPECT_GE(v, 1);
@@ -101,7 +84,7 @@ TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
 }
 
 TEST(SPoly, NonDecreasingRuleIsUnsatisfiable) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   Outcome r = solve(mkq({}, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, sigF));
   EXPECT_EQ(r.answer.first, std::make_pair(Result::MAYBE, std::string("Unsatisfiable")));
   // as a weak rule it holds
@@ -111,10 +94,10 @@ TEST(SPoly, NonDecreasingRuleIsUnsatisfiable) {
 }
 
 TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
-  KeepLogMode mode(LogMode::Plain);
-  Sig sig{{"lam", mkArrow({mkArrow({o()}, o())}, o())},
-          {"app", mkArrow({o(), o()}, o())},
-          {"c", o()}};
+  CellsGuard mode(LogMode::Plain);
+  Sig sig{{"lam", mkArrow({mkArrow({o}, o)}, o)},
+          {"app", mkArrow({o, o}, o)},
+          {"c", o}};
   NRule beta = rule("1", f("app", {f("lam", {mkAbs("x", m("F", {v("x")}))}), m("S")}),
                     m("F", {m("S")}));
   NRule weak = rule("2", f("c"), f("c"));
@@ -133,8 +116,8 @@ TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
 }
 
 TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
-  KeepLogMode mode(LogMode::Plain);
-  Sig sig{{"lam", mkArrow({mkArrow({o()}, o())}, o())}, {"c", o()}};
+  CellsGuard mode(LogMode::Plain);
+  Sig sig{{"lam", mkArrow({mkArrow({o}, o)}, o)}, {"c", o}};
   NRule r1 = rule("1", f("lam", {mkAbs("x", f("c"))}), f("c"));
   Outcome r = solve(mkqB({}, {r1}, sig));
   EXPECT_EQ(r.trace, mes_bind +
@@ -153,7 +136,7 @@ TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
 }
 
 TEST(SPoly, TraceColoursInTerminalMode) {
-  KeepLogMode mode(LogMode::Terminal);
+  CellsGuard mode(LogMode::Terminal);
   Outcome r = solve(mkq({}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.trace,
             "[ f(x)=a0x+a1 ] \n\n"
@@ -161,10 +144,10 @@ TEST(SPoly, TraceColoursInTerminalMode) {
 }
 
 TEST(SPoly, AtMostEighteenRuleVariables) {
-  KeepLogMode mode(LogMode::Plain);
+  CellsGuard mode(LogMode::Plain);
   Tms args;
   for (int i = 1; i <= 20; ++i) args.push_back(m(std::string(1, 'X').append(std::to_string(i)).c_str()));
-  Sig sig{{"g", mkArrow(std::vector<Ty>(20, o()), o())}};
+  Sig sig{{"g", mkArrow(std::vector<Ty>(20, o), o)}};
   xxSetCounter(0);
   Model full = filModel(sig, {});
   SelModel model = selModel(full);
@@ -221,8 +204,8 @@ TEST(SPoly, TimeLimitIsPassedToTheSolver) {
   EXPECT_EQ(mysolver().timeoutMs, 180000u);
   // f(g(X,Y)) > g(f(f(X)), h(Y)) has no linear model, and the solver cannot
   // show it: a limit of one millisecond ends the search.
-  KeepLogMode mode(LogMode::Plain);
-  Sig sig{{"f", mkArrow({o()}, o())}, {"g", mkArrow({o(), o()}, o())}, {"h", mkArrow({o()}, o())}};
+  CellsGuard mode(LogMode::Plain);
+  Sig sig{{"f", mkArrow({o}, o)}, {"g", mkArrow({o, o}, o)}, {"h", mkArrow({o}, o)}};
   NRule r = rule("1", f("f", {f("g", {m("X"), m("Y")})}),
                  f("g", {f("f", {f("f", {m("X")})}), f("h", {m("Y")})}));
   Outcome out = solve(mkq({}, {r}, sig), SolverConfig{1});

@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "model/Cells.h"
+#include "model/CtorText.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 #include "unify/Lambda.h"
-#include "unify/tests/Build.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
 using namespace drim::test;
 
 TEST(Lambda, FreshNamesDrawTheCounter) {
+  CellsGuard cells;
   xxSetCounter(0);
   EXPECT_EQ(xxNewO("x"), "x1");
   EXPECT_EQ(xxNewW("H"), W("H2"));
@@ -17,15 +21,10 @@ TEST(Lambda, FreshNamesDrawTheCounter) {
 }
 
 TEST(Lambda, FailureAndTrace) {
-  EXPECT_EQ(text(xxFail("boom")), "[(\"FAIL\",O \"boom\")]");
+  EXPECT_EQ(ctorText(xxFail("boom")), "[(\"FAIL\",O \"boom\")]");
   EXPECT_EQ(xxtrace("ignored", 5), 5);
   EXPECT_EQ(unO(O("x")), "x");
-  try {
-    unO(A(C("f"), {O("x")}));
-    FAIL();
-  } catch (const Error& e) {
-    EXPECT_STREQ(e.what(), "unO's exception |C \"f\" :@ O \"x\"|");
-  }
+  EXPECT_EQ(errorOf([] { unO(A(C("f"), {O("x")})); }), "unO's exception |C \"f\" :@ O \"x\"|");
 }
 
 TEST(Lambda, FreezeAndThaw) {
@@ -68,6 +67,7 @@ TEST(Lambda, Variables) {
 }
 
 TEST(Lambda, SubstvarRenamesACapturingBinder) {
+  CellsGuard cells;
   xxSetCounter(6);
   // y is free in the substituted term and x in the body: y becomes y7
   EXPECT_EQ(substvar(L("y", A(O("x"), {O("y")})), "x", O("y")), L("y7", A(O("y"), {O("y7")})));
@@ -85,6 +85,7 @@ TEST(Lambda, SubstvarRenamesACapturingBinder) {
 }
 
 TEST(Lambda, FreshBinderNamesCaptureNothing) {
+  CellsGuard cells;
   // y1 is taken by the body and y2 by the substituted term: the binder becomes y3
   xxSetCounter(0);
   EXPECT_EQ(substvar(L("y", A(O("x"), {O("y1")})), "x", A(O("y"), {O("y2")})),
@@ -97,6 +98,7 @@ TEST(Lambda, FreshBinderNamesCaptureNothing) {
 }
 
 TEST(Lambda, SubstvarDrawsInTreeOrder) {
+  CellsGuard cells;
   // both occurrences of the shared binder are renamed, left one first
   Term shared = L("y", A(O("x"), {O("y")}));
   xxSetCounter(0);
@@ -118,6 +120,7 @@ TEST(Lambda, Beta) {
 }
 
 TEST(Lambda, SubstOfAMetaVariable) {
+  CellsGuard cells;
   Term t = L("y", A(W("M"), {O("y")}));
   xxSetCounter(40);
   // y is free in s and M occurs in the body: y becomes y41, and no beta happens
@@ -136,28 +139,28 @@ TEST(Lambda, SubstOfAMetaVariable) {
 
 TEST(Lambda, ComposeAll) {
   LSubst th{{"G", O("z")}, {"F", A(W("G"), {C("a")})}};
-  EXPECT_EQ(text(composeAll(th)), text(LSubst{{"F", A(O("z"), {C("a")})}, {"G", O("z")}}));
+  EXPECT_EQ(ctorText(composeAll(th)), ctorText(LSubst{{"F", A(O("z"), {C("a")})}, {"G", O("z")}}));
   // the failure pair is ordinary, postponed pairs come last
   Term flex = mkPair(W("F"), W("G"));
   LSubst failed{{"%FLEX3", flex}, {"FAIL", O("msg")}};
-  EXPECT_EQ(text(composeAll(failed)), text(LSubst{{"FAIL", O("msg")}, {"%FLEX3", flex}}));
+  EXPECT_EQ(ctorText(composeAll(failed)), ctorText(LSubst{{"FAIL", O("msg")}, {"%FLEX3", flex}}));
   // a name bound twice keeps its older value
   LSubst twice{{"F", C("new")}, {"F", C("old")}};
-  EXPECT_EQ(text(composeAll(twice)), text(LSubst{{"F", C("old")}, {"F", C("old")}}));
+  EXPECT_EQ(ctorText(composeAll(twice)), ctorText(LSubst{{"F", C("old")}, {"F", C("old")}}));
   // each binding is followed by one beta pass
   LSubst beta{{"G", L("x", A(C("g"), {O("x")}))}, {"F", L("u", A(W("G"), {O("u")}))}};
-  EXPECT_EQ(text(composeAll(beta)),
-            text(LSubst{{"F", L("u", A(C("g"), {O("u")}))}, {"G", L("x", A(C("g"), {O("x")}))}}));
+  EXPECT_EQ(ctorText(composeAll(beta)),
+            ctorText(LSubst{{"F", L("u", A(C("g"), {O("u")}))}, {"G", L("x", A(C("g"), {O("x")}))}}));
   EXPECT_TRUE(composeAll({}).empty());
 }
 
 TEST(Lambda, CoAppliesBindingsInOrder) {
   LSubst acc{{"A", A(W("F"), {W("G")})}};
   LSubst th{{"F", W("G")}, {"G", C("c")}};
-  EXPECT_EQ(text(co(th, acc)), text(LSubst{{"A", A(C("c"), {C("c")})}}));
+  EXPECT_EQ(ctorText(co(th, acc)), ctorText(LSubst{{"A", A(C("c"), {C("c")})}}));
   LSubst rev{{"G", C("c")}, {"F", W("G")}};
-  EXPECT_EQ(text(co(rev, acc)), text(LSubst{{"A", A(W("G"), {C("c")})}}));
-  EXPECT_EQ(text(co({}, acc)), text(acc));
+  EXPECT_EQ(ctorText(co(rev, acc)), ctorText(LSubst{{"A", A(W("G"), {C("c")})}}));
+  EXPECT_EQ(ctorText(co({}, acc)), ctorText(acc));
 }
 
 TEST(Lambda, DevarAndOccurs) {
@@ -296,5 +299,5 @@ TEST(Lambda, DeepTermsEndTheRunWithAMessage) {
 TEST(Lambda, ToMetaSubstitution) {
   LSubst th{{"F", L("z1", A(C("f"), {O("z1"), A(W("G"), {C("a")})}))}, {"FAIL", O("msg")}};
   MSubst expected{{"F", mkAbs("z1", mkFun("f", {mkV("z1"), mkMeta("G", {mkFun("a", {})})}))}, {"FAIL", mkV("msg")}};
-  EXPECT_EQ(text(ltermsubTOmetasub(th)), text(expected));
+  EXPECT_EQ(ctorText(ltermsubTOmetasub(th)), ctorText(expected));
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "model/Cells.h"
+#include "model/CtorText.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
 #include "unify/Unif.h"
-#include "unify/tests/Build.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -83,7 +85,7 @@ TEST(Unif, Solutions) {
       {"abstraction on the right only", {}, W("F"), L("y", A(O("y"), {C("a")})),
        {{"F", L("z1", A(O("z1"), {C("a")}))}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(text(unify0(c.ctx, c.s, c.t)), text(c.expected)) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(ctorText(unify0(c.ctx, c.s, c.t)), ctorText(c.expected)) << c.what;
 }
 
 TEST(Unif, Failures) {
@@ -120,14 +122,15 @@ TEST(Unif, Failures) {
 }
 
 TEST(Unif, PostponedPair) {
+  CellsGuard cells;
   xxSetCounter(0);
   // O x is a strict subterm of f x: neither flexflex2 rule applies
   LSubst r = punify({}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
-  EXPECT_EQ(text(r), text(LSubst{{"%FLEX1", mkPair(A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}))}}));
+  EXPECT_EQ(ctorText(r), ctorText(LSubst{{"%FLEX1", mkPair(A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}))}}));
   // the context's names, newest first, abstract both sides
   xxSetCounter(0);
   r = punify({{'B', "v"}, {'L', "u"}}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
-  EXPECT_EQ(text(r), text(LSubst{{"%FLEX1", mkPair(L("v", L("u", A(W("F"), {f({O("x")})}))),
+  EXPECT_EQ(ctorText(r), ctorText(LSubst{{"%FLEX1", mkPair(L("v", L("u", A(W("F"), {f({O("x")})}))),
                                                    L("v", L("u", A(W("G"), {O("x")}))))}}));
   // ordinary bindings come first, postponed pairs after them, newest first
   xxSetCounter(0);
@@ -142,64 +145,65 @@ TEST(Unif, PostponedPair) {
 TEST(Unif, FailureKeepsOnlyLaterBindings) {
   // F is bound before the failure and lost; G is bound after it and stays
   LSubst r = unify0({}, f({W("F"), C("a"), W("G")}), f({C("c"), C("b"), C("d")}));
-  EXPECT_EQ(text(r), text(LSubst{{"FAIL", O("Not unifiable at rigid-rigid: C \"a\" C \"b\"")}, {"G", C("d")}}));
+  EXPECT_EQ(ctorText(r), ctorText(LSubst{{"FAIL", O("Not unifiable at rigid-rigid: C \"a\" C \"b\"")}, {"G", C("d")}}));
   // a later failure replaces the earlier one
   r = unify0({}, f({C("a"), W("G"), C("a")}), f({C("b"), C("d"), C("c")}));
-  EXPECT_EQ(text(r), text(LSubst{{"FAIL", O("Not unifiable at rigid-rigid: C \"a\" C \"c\"")}}));
+  EXPECT_EQ(ctorText(r), ctorText(LSubst{{"FAIL", O("Not unifiable at rigid-rigid: C \"a\" C \"c\"")}}));
 }
 
 TEST(Unif, SurplusArgumentsAreIgnored) {
-  EXPECT_EQ(text(unify0({}, f({W("F")}), f({C("a"), C("b")}))), text(LSubst{{"F", C("a")}}));
+  EXPECT_EQ(ctorText(unify0({}, f({W("F")}), f({C("a"), C("b")}))), ctorText(LSubst{{"F", C("a")}}));
 }
 
 TEST(Unif, EqselBeyondTheNamesThroughPrune) {
   // G's arguments z y w are discharged to z3 w; z3 stands at index 2 of the allowed
   // names z1 z2 z3, beyond G's two argument names: it takes G's first name
   LSubst r = unify0({}, A(W("F"), {O("x"), O("y"), O("z")}), g({A(W("G"), {O("z"), O("w")})}));
-  EXPECT_EQ(text(r), text(LSubst{{"F", L("z1", L("z2", L("z3", g({A(W("H1"), {O("z3")})}))))},
+  EXPECT_EQ(ctorText(r), ctorText(LSubst{{"F", L("z1", L("z2", L("z3", g({A(W("H1"), {O("z3")})}))))},
                                  {"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
 }
 
 TEST(Unif, EqselBeyondTheNamesThroughFlexflex2) {
   // a stands at index 3 of G's arguments, beyond F's three names: both sides get H a b
   LSubst r = unify0({}, A(W("F"), {C("a"), C("b"), C("e")}), A(W("G"), {C("b"), C("d"), C("c"), C("a")}));
-  EXPECT_EQ(text(r), text(LSubst{{"G", L("z1", L("z2", L("z3", L("z4", A(W("H1"), {O("z4"), O("z1")})))))},
+  EXPECT_EQ(ctorText(r), ctorText(LSubst{{"G", L("z1", L("z2", L("z3", L("z4", A(W("H1"), {O("z4"), O("z1")})))))},
                                  {"F", L("z1", L("z2", L("z3", A(W("H1"), {O("z1"), O("z2")}))))}}));
 }
 
 TEST(Unif, Matching) {
-  EXPECT_EQ(text(pmatch({}, W("F"), A(W("G"), {C("a")}))), text(LSubst{{"F", A(W("G"), {C("a")})}}));
+  EXPECT_EQ(ctorText(pmatch({}, W("F"), A(W("G"), {C("a")}))), ctorText(LSubst{{"F", A(W("G"), {C("a")})}}));
   LSubst r = pmatch({}, f({W("X")}), f({W("Y")}));
-  EXPECT_EQ(text(r), text(LSubst{{"X", W("Y")}}));
-  EXPECT_EQ(text(pmatch({}, A(W("F"), {C("a")}), g({C("a")}))), text(LSubst{{"F", L("z1", g({O("z1")}))}}));
+  EXPECT_EQ(ctorText(r), ctorText(LSubst{{"X", W("Y")}}));
+  EXPECT_EQ(ctorText(pmatch({}, A(W("F"), {C("a")}), g({C("a")}))), ctorText(LSubst{{"F", L("z1", g({O("z1")}))}}));
   // the term's own meta-variables are constants: no binding of Y, a rigid-rigid failure
   r = pmatch({}, f({C("a")}), f({W("Y")}));
   EXPECT_EQ(failure(r), "Not unifiable at rigid-rigid: C \"a\" C \"*Y\"");
-  EXPECT_EQ(text(pmatch({}, L("x", A(W("F"), {O("x")})), L("x", g({O("x")})))),
-            text(LSubst{{"F", L("z1", g({O("z1")}))}}));
+  EXPECT_EQ(ctorText(pmatch({}, L("x", A(W("F"), {O("x")})), L("x", g({O("x")})))),
+            ctorText(LSubst{{"F", L("z1", g({O("z1")}))}}));
 }
 
 TEST(Unif, Steps) {
+  CellsGuard cells;
   LSubst th{{"K", C("k")}};
-  EXPECT_EQ(text(unif({}, th, W("F"), C("a"))), text(LSubst{{"F", C("a")}, {"K", C("k")}}));
-  EXPECT_EQ(text(cases({}, th, C("a"), W("F"))), text(LSubst{{"F", C("a")}, {"K", C("k")}}));
-  EXPECT_EQ(text(rigidrigid({}, C("f"), {W("F")}, C("f"), {C("a")}, {})), text(LSubst{{"F", C("a")}}));
-  EXPECT_EQ(text(flexflex1("F", {O("x")}, {O("x")}, th)), text(th));
-  EXPECT_EQ(text(flexflex({}, "F", {O("x")}, "G", {O("x")}, {})),
-            text(LSubst{{"G", L("z1", A(W("F"), {O("z1")}))}}));
+  EXPECT_EQ(ctorText(unif({}, th, W("F"), C("a"))), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_EQ(ctorText(cases({}, th, C("a"), W("F"))), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_EQ(ctorText(rigidrigid({}, C("f"), {W("F")}, C("f"), {C("a")}, {})), ctorText(LSubst{{"F", C("a")}}));
+  EXPECT_EQ(ctorText(flexflex1("F", {O("x")}, {O("x")}, th)), ctorText(th));
+  EXPECT_EQ(ctorText(flexflex({}, "F", {O("x")}, "G", {O("x")}, {})),
+            ctorText(LSubst{{"G", L("z1", A(W("F"), {O("z1")}))}}));
   xxSetCounter(10);
-  EXPECT_EQ(text(flexflex2_({{'B', "u"}}, "F", {f({O("x")})}, "G", {O("x")}, {})),
-            text(LSubst{{"%FLEX11", mkPair(L("u", A(W("F"), {f({O("x")})})), L("u", A(W("G"), {O("x")})))}}));
-  EXPECT_EQ(text(flexrigid("RF", {}, "F", {}, C("a"), th)), text(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_EQ(ctorText(flexflex2_({{'B', "u"}}, "F", {f({O("x")})}, "G", {O("x")}, {})),
+            ctorText(LSubst{{"%FLEX11", mkPair(L("u", A(W("F"), {f({O("x")})})), L("u", A(W("G"), {O("x")})))}}));
+  EXPECT_EQ(ctorText(flexrigid("RF", {}, "F", {}, C("a"), th)), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
   EXPECT_THROW(flexrigid("XX", {}, "F", {}, C("a"), th), Error);
   xxSetCounter(0);
-  EXPECT_EQ(text(prune("FR", {}, {O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
-            text(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
-  EXPECT_EQ(text(prune("FR", {}, {O("z1")}, th, A(W("G"), {O("z1")}))), text(th));
+  EXPECT_EQ(ctorText(prune("FR", {}, {O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
+            ctorText(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
+  EXPECT_EQ(ctorText(prune("FR", {}, {O("z1")}, th, A(W("G"), {O("z1")}))), ctorText(th));
   // every allowed argument stays, even after one that G does not have
   xxSetCounter(0);
-  EXPECT_EQ(text(prune("FR", {}, {O("w"), O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
-            text(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
+  EXPECT_EQ(ctorText(prune("FR", {}, {O("w"), O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
+            ctorText(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
   EXPECT_THROW(prune("FR", {}, {}, {}, mkPair(C("a"), C("b"))), Error);
 }
 
@@ -237,7 +241,7 @@ TEST(Unif, DeepTermsEndTheRunWithAMessage) {
     s = A(C("f"), {s});
     t = A(C("f"), {t});
   }
-  EXPECT_EQ(text(unify0({}, s, t)), text(LSubst{{"F", C("a")}}));
+  EXPECT_EQ(ctorText(unify0({}, s, t)), ctorText(LSubst{{"F", C("a")}}));
   for (int i = 0; i < 50000; ++i) {
     s = A(C("f"), {s});
     t = A(C("f"), {t});
