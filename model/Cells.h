@@ -18,8 +18,8 @@ int xxSetCounter(int v);
 std::vector<std::string> xxGetSNlog();
 std::vector<std::string> xxSetSNlog(std::vector<std::string> v);
 void xxResetSNlog();           // back to the list holding one empty string
-size_t snLogSize();            // the number of messages in the log
-std::string snLogText(size_t from = 0);  // the messages from the from-th oldest on, concatenated
+size_t snLogSize();            // the number of messages in the log, a mark for snLogText
+std::string snLogText(size_t from = 0);  // oldest first from index from (0: the oldest), concatenated
 
 // LogMode = Terminal | TeX | Plain: colours on the terminal, TeX marks, or
 // plain text with progress messages collected in the termination log.
