@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""Rule files for benchmarks and build comparisons, written by a seeded generator.
+
+Usage:
+  gen_systems.py random DIR [--count N] [--seed S]
+      N small random systems (default 300), first-order and second-order,
+      some with copied rules and identical contracta (a -> a beside rules
+      that use a), the kinds that stress multi-step reducts.
+  gen_systems.py family DIR SIZE...
+      one large system per size: many symbols and few overlaps (see family()).
+
+The same seed always gives the same files. Not run by ctest.
+"""
+import os
+import random
+import sys
+
+# ---------------------------------------------------------------------------
+# Small random systems
+
+
+class FirstOrder:
+    """Constants a, b; unary f, g; binary h; variables X, Y, Z."""
+
+    funs = {"a": 0, "b": 0, "f": 1, "g": 1, "h": 2}
+    vars = ["X", "Y", "Z"]
+
+    def __init__(self, rnd):
+        self.rnd = rnd
+
+    def term(self, depth, vs):
+        r = self.rnd
+        if vs and (depth == 0 or r.random() < 0.3):
+            return r.choice(vs)
+        if depth == 0:
+            return r.choice(["a", "b"])
+        f = r.choice(list(self.funs))
+        n = self.funs[f]
+        if n == 0:
+            return f
+        return "%s(%s)" % (f, ", ".join(self.term(depth - 1, vs) for _ in range(n)))
+
+    def lhs(self):
+        r = self.rnd
+        f = r.choice(["f", "g", "h", "a"])
+        n = self.funs[f]
+        if n == 0:
+            return f
+        return "%s(%s)" % (f, ", ".join(self.term(r.randint(0, 2), self.vars) for _ in range(n)))
+
+    def rule(self):
+        l = self.lhs()
+        used = [v for v in self.vars if v in l]
+        return "%s -> %s" % (l, self.term(self.rnd.randint(0, 2), used))
+
+    def header(self):
+        fun = ["a : o", "b : o", "f : o -> o", "g : o -> o", "h : o -> o -> o"]
+        var = ["%s : o" % v for v in self.vars]
+        return fun, var
+
+
+class SecondOrder:
+    """lam : (o -> o) -> o, app, f, a, b; meta-variables X, Y : o and F, G : o -> o."""
+
+    def __init__(self, rnd):
+        self.rnd = rnd
+
+    def term(self, depth, metas, bound):
+        r = self.rnd
+        choices = []
+        if bound:
+            choices.append("bound")
+        if metas:
+            choices.append("meta")
+        if depth > 0:
+            choices += ["lam", "app", "f", "f"]
+        choices.append("const")
+        c = r.choice(choices)
+        if c == "bound":
+            return r.choice(bound)
+        if c == "meta":
+            m = r.choice(metas)
+            if m in ("F", "G"):
+                return "%s(%s)" % (m, self.term(depth - 1 if depth else 0, [], bound) if depth else
+                                   (r.choice(bound) if bound else "a"))
+            return m
+        if c == "lam":
+            x = "x%d" % len(bound)
+            return "lam(\\%s. %s)" % (x, self.term(depth - 1, metas, bound + [x]))
+        if c == "app":
+            return "app(%s, %s)" % (self.term(depth - 1, metas, bound), self.term(depth - 1, metas, bound))
+        if c == "f":
+            return "f(%s)" % self.term(depth - 1, metas, bound)
+        return r.choice(["a", "b"])
+
+    def lhs(self):
+        r = self.rnd
+        shapes = [
+            "app(lam(\\x. F(x)), X)",
+            "lam(\\x. app(F(x), x))",
+            "lam(\\x. f(F(x)))",
+            "f(lam(\\x. F(x)))",
+            "app(X, Y)",
+            "f(app(X, a))",
+            "lam(\\x. G(x))",
+            "f(X)",
+            "a",
+        ]
+        return r.choice(shapes)
+
+    def rule(self):
+        l = self.lhs()
+        metas = [m for m in ("X", "Y", "F", "G") if m + "(" in l or m + ")" in l or m + "," in l]
+        return "%s -> %s" % (l, self.term(self.rnd.randint(0, 2), metas, []))
+
+    def header(self):
+        fun = ["lam : (o -> o) -> o", "app : o -> o -> o", "f : o -> o", "a : o", "b : o"]
+        var = ["X : o", "Y : o", "F : o -> o", "G : o -> o"]
+        return fun, var
+
+
+def ground_h(rnd, depth):
+    """A ground term of h and a: many redexes of a -> a in one term."""
+    if depth == 0 or rnd.random() < 0.2:
+        return "a"
+    return "h(%s, %s)" % (ground_h(rnd, depth - 1), ground_h(rnd, depth - 1))
+
+
+def random_system(rnd):
+    gen = (FirstOrder if rnd.random() < 0.6 else SecondOrder)(rnd)
+    rules = [gen.rule() for _ in range(rnd.randint(1, 5))]
+    extra = rnd.random()
+    if extra < 0.15:  # identical contracta: copies of a -> a beside rules using a
+        rules += ["a -> a"] * rnd.randint(2, 3)
+        if isinstance(gen, FirstOrder):
+            rules.append("%s -> %s" % (gen.lhs(), ground_h(rnd, rnd.randint(2, 3))))
+    elif extra < 0.3:  # a copied rule
+        rules += [rnd.choice(rules)] * rnd.randint(1, 2)
+    rnd.shuffle(rules)
+    fun, var = gen.header()
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  " + "\n  ".join(var) + "\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+# ---------------------------------------------------------------------------
+# Large families
+
+
+def family(size):
+    """size rules over about 2 * size symbols, in groups of ten.
+
+    Group i has a constructor c_i and a constant d_i; each rule k of the group
+    defines its own symbol f_i_k by f_i_k(c_i(X), Y) -> f_i_{k+1}(Y, X) (the
+    last one calls the next group's first). One rule per group also has a
+    second rule f_i_0(X, d_i) -> d_i, which overlaps with the first at the
+    root: few overlaps, each joinable, and every right side has a redex of
+    another rule only once its arguments are built.
+    """
+    groups = max(1, size // 10)
+    fun = []
+    rules = []
+    for i in range(groups):
+        fun += ["c%d : o -> o" % i, "d%d : o" % i]
+        for k in range(9):
+            fun.append("f%d_%d : o -> o -> o" % (i, k))
+        nxt = lambda k: ("f%d_%d" % (i, k + 1)) if k < 8 else ("f%d_0" % ((i + 1) % groups))
+        for k in range(9):
+            rules.append("f%d_%d(c%d(X), Y) -> %s(Y, c%d(X))" % (i, k, i, nxt(k), i))
+        rules.append("f%d_0(X, d%d) -> f%d_1(d%d, X)" % (i, i, i, i))
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : o\n  Y : o\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+def main():
+    args = sys.argv[1:]
+    if len(args) < 2 or args[0] not in ("random", "family"):
+        sys.exit(__doc__)
+    kind, out = args[0], args[1]
+    os.makedirs(out, exist_ok=True)
+    if kind == "family":
+        for s in args[2:]:
+            with open(os.path.join(out, "family%s.trs" % s), "w") as f:
+                f.write(family(int(s)))
+        return
+    count, seed = 300, 1
+    rest = args[2:]
+    while rest:
+        if rest[0] == "--count":
+            count = int(rest[1])
+        elif rest[0] == "--seed":
+            seed = int(rest[1])
+        else:
+            sys.exit(__doc__)
+        rest = rest[2:]
+    rnd = random.Random(seed)
+    for n in range(count):
+        with open(os.path.join(out, "random%04d.trs" % n), "w") as f:
+            f.write(random_system(rnd))
+
+
+if __name__ == "__main__":
+    main()
