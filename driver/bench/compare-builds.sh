@@ -18,7 +18,7 @@
 # them), and every DIR given (searched recursively). --no-default keeps
 # only the DIRs.
 #
-# Each run has a time limit (default 10 s). A run that times out on both
+# Each run has a time limit (default 30 s). A run that times out on both
 # builds counts as equal; one that times out only on the old build cannot be
 # compared and is listed; one that times out only on the new build is a
 # difference. Exit status: 0 when every comparable run is identical, 1 when
@@ -29,7 +29,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(git -C "$here" rev-parse --show-toplevel) || exit 2
 rev=main
 newbuild=$top/build-compare
-limit=10
+limit=30
 jobs=2
 count=300
 seed=1

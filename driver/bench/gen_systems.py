@@ -147,26 +147,28 @@ def random_system(rnd):
 
 
 def family(size):
-    """size rules over about 2 * size symbols, in groups of ten.
+    """About size rules over about size symbols, in groups of ten.
 
-    Group i has a constructor c_i and a constant d_i; each rule k of the group
-    defines its own symbol f_i_k by f_i_k(c_i(X), Y) -> f_i_{k+1}(Y, X) (the
-    last one calls the next group's first). One rule per group also has a
-    second rule f_i_0(X, d_i) -> d_i, which overlaps with the first at the
-    root: few overlaps, each joinable, and every right side has a redex of
-    another rule only once its arguments are built.
+    Group i has a constructor c_i, a constant d_i and its own symbols: a chain
+    f_i_k(c_i(X), Y) -> f_i_{k+1}(Y, c_i(X)) that calls the next group at its
+    end, and f_i_0(X, d_i) -> g_i(X), g_i(c_i(X)) -> f_i_1(d_i, c_i(X)), which
+    give one critical pair per group, joinable in one step. The single
+    non-left-linear rule e(X, X) -> X sends the check through termination and
+    the normalisation of every critical pair. Every group is terminating.
     """
     groups = max(1, size // 10)
-    fun = []
+    fun = ["e : o -> o -> o"]
     rules = []
     for i in range(groups):
-        fun += ["c%d : o -> o" % i, "d%d : o" % i]
-        for k in range(9):
-            fun.append("f%d_%d : o -> o -> o" % (i, k))
-        nxt = lambda k: ("f%d_%d" % (i, k + 1)) if k < 8 else ("f%d_0" % ((i + 1) % groups))
-        for k in range(9):
-            rules.append("f%d_%d(c%d(X), Y) -> %s(Y, c%d(X))" % (i, k, i, nxt(k), i))
-        rules.append("f%d_0(X, d%d) -> f%d_1(d%d, X)" % (i, i, i, i))
+        fun += ["c%d : o -> o" % i, "d%d : o" % i, "g%d : o -> o" % i]
+        fun += ["f%d_%d : o -> o -> o" % (i, k) for k in range(8)]
+        for k in range(7):
+            rules.append("f%d_%d(c%d(X), Y) -> f%d_%d(Y, c%d(X))" % (i, k, i, i, k + 1, i))
+        last = ("f%d_0(Y, c%d(X))" % (i + 1, i)) if i + 1 < groups else ("d%d" % i)
+        rules.append("f%d_7(c%d(X), Y) -> %s" % (i, i, last))
+        rules.append("f%d_0(X, d%d) -> g%d(X)" % (i, i, i))
+        rules.append("g%d(c%d(X)) -> f%d_1(d%d, c%d(X))" % (i, i, i, i, i))
+    rules.append("e(X, X) -> X")
     return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : o\n  Y : o\n)\n(RULES\n  "
             + ",\n  ".join(rules) + "\n)\n")
 
