@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/ApForm.h"
+#include "core/RuleSet.h"
 #include "core/Schema.h"
 #include "core/Simul.h"
 #include "core/Subst.h"
@@ -50,8 +51,9 @@ ConfCond confCond(const NRules& rs) {
   // passed, apart, so that the names drawn stay those of the plain walk.
   bool closed = true;
   std::vector<size_t> recheck;
+  auto compiled = std::make_shared<const RuleSet>(rs);
   for (size_t i = 0; const CP* cp = pairs->at(i); ++i) {
-    Closure c = pairs->trusted(i) ? devClosure(rs, *cp) : Closure::Open;
+    Closure c = pairs->trusted(i) ? devClosure(compiled, *cp) : Closure::Open;
     if (c == Closure::Open) {
       closed = false;
       break;
@@ -61,7 +63,7 @@ ConfCond confCond(const NRules& rs) {
   if (closed) {
     std::vector<const CP*> ps;
     for (size_t i : recheck) ps.push_back(&pairs->all()[i]);
-    closed = innerToOuterAll(rs, ps);
+    closed = innerToOuterAll(compiled, ps);
   }
   if (closed) return {Result::YES, "left-linear and development closedness", pairs};
   return {Result::NO, "", pairs};

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "core/RedexSearch.h"
+#include "core/RuleSet.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
@@ -15,11 +17,25 @@ namespace drim {
 // ---------------------------------------------------------------------------
 // Normalisation
 
-std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules) {
+std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules) { return normalise_(n, t, RuleSet(rules)); }
+
+std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules) {
   Tm cur = t;
   for (;; ++n) {
     if (n == 10) return std::nullopt;
-    Tm next = rewriteN(cur, rules);
+    RedexSearch search(cur, rules);
+    std::optional<MatchedRule> m = search.next();
+    if (!m) {
+      // The normal-form test searches again; where that search provably
+      // finds nothing, only its suffix draw remains to be made.
+      if (search.repeatsEmpty()) {
+        if (rules.drawsSuffix()) xxCountUp();
+        return cur;
+      }
+      if (!firstMatch(cur, rules)) return cur;
+      continue;
+    }
+    Tm next = rewritePoss(cur, {*m}).first;
     // The second search runs only when the step changed nothing visible: a
     // rule that maps a term to itself must not pass for a normal form.
     if (alphaEq(next, cur) && !firstMatch(cur, rules)) return cur;
@@ -28,6 +44,7 @@ std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules) {
 }
 
 std::optional<Tm> normalise(const Tm& t, const NRules& rules) { return normalise_(0, t, rules); }
+std::optional<Tm> normalise(const Tm& t, const RuleSet& rules) { return normalise_(0, t, rules); }
 
 // ---------------------------------------------------------------------------
 // Verdicts
@@ -47,6 +64,11 @@ bool decideEq(const Tm& s, const Tm& t, const NRules& eqs, const TmPairs&) {
 
 JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
                     const TmPairs& flex) {
+  return isJoinEUnder(a, s, t, RuleSet(rules), eqs, flex);
+}
+
+JoinOutcome isJoinEUnder(Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
+                    const TmPairs& flex) {
   std::optional<Tm> nf1 = normalise(s, rules);
   if (!nf1) return {false, Result::MAYBE};
   std::optional<Tm> nf2 = normalise(t, rules);
@@ -59,9 +81,13 @@ JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, con
 }
 
 JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps) {
+  return joinableEUnder(a, RuleSet(rules), eqs, cps);
+}
+
+JoinVerdict joinableEUnder(Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps) {
   JoinVerdict out{a, static_cast<int>(cps.size()), 0};
   for (const auto& cp : cps) {
-    auto [eq, v] = isJoinE(a, cp.outerReduct.second, cp.innerReduct.second, rules, eqs, cp.ovl.flex);
+    auto [eq, v] = isJoinEUnder(a, cp.outerReduct.second, cp.innerReduct.second, rules, eqs, cp.ovl.flex);
     out.verdict = resAnd(out.verdict, v);
     if (!eq) ++out.notEqual;
   }
@@ -77,15 +103,19 @@ Result redun(const NRule& r, const NRules& rules) {
 
 // A rule may go only when its sides join under the rules that stay, so each
 // redundant rule is taken out before the next is judged: of two copies of a
-// rule one stays.
+// rule one stays. The judged rule is masked in the one compiled list: the
+// first staying copy equal to it, as redun takes out.
 NRules redundant(const NRules& rules) {
   NRules out;
-  NRules staying = rules;
-  for (const auto& r : rules)
-    if (redun(r, staying) == Result::YES) {
+  RuleSet staying(rules);
+  for (const auto& r : rules) {
+    const size_t k = staying.firstActive(r);
+    if (k < staying.size()) staying.setActive(k, false);
+    if (isJoinEUnder(Result::YES, r.rule.lhs, r.rule.rhs, staying, {}, {}).second == Result::YES)
       out.push_back(r);
-      staying.erase(std::find(staying.begin(), staying.end(), r));
-    }
+    else if (k < staying.size())
+      staying.setActive(k, true);
+  }
   return out;
 }
 

@@ -12,6 +12,8 @@
 
 namespace drim {
 
+class RuleSet;
+
 // Pair outcome: (decided equal, verdict).
 using JoinOutcome = std::pair<bool, Result>;
 
@@ -25,15 +27,20 @@ struct JoinVerdict {
 
 // The normal form reached within nine steps by the first-rule strategy; nullopt when abandoned.
 std::optional<Tm> normalise(const Tm& t, const NRules& rules);
+std::optional<Tm> normalise(const Tm& t, const RuleSet& rules);  // under the active rules of a set
 // The same loop with its step counter passed in (normalise starts it at 0).
 std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules);
+std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules);
 // Alpha-equal, or equal by one first step of an equation (either way round); flex is not read.
 bool decideEq(const Tm& s, const Tm& t, const NRules& eqs, const TmPairs& flex);
 // Both sides normalised and compared; the verdict combines the comparison with a.
 JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
                     const TmPairs& flex);
+JoinOutcome isJoinEUnder(Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
+                    const TmPairs& flex);
 // isJoinE of every critical pair, combined with a.
 JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
+JoinVerdict joinableEUnder(Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps);
 // Whether the rule's sides join under the rules without (one copy of) it.
 Result redun(const NRule& r, const NRules& rules);
 // The rules whose redun is YES, in order, each judged against the rules not yet found redundant.

@@ -2,6 +2,7 @@
 #include "core/Pictures.h"
 
 #include "core/Normalise.h"
+#include "core/RuleSet.h"
 #include "core/SchemaCheck.h"
 #include "core/Translate.h"
 #include "model/Cells.h"
@@ -34,6 +35,10 @@ std::string joinMark(int mode) {
 }  // namespace
 
 std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
+  return showCPsEUnder(mode, RuleSet(rules), axioms, cps);
+}
+
+std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
   std::string out;
   int n = 0;
   for (const CP& cp : cps) {

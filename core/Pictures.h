@@ -10,10 +10,14 @@
 
 namespace drim {
 
+class RuleSet;
+
 using NormalForms = std::pair<std::optional<Tm>, std::optional<Tm>>;  // absent: normalisation abandoned
 
 std::string showCPsE(int mode, const NRules& rules, const NRules& axioms,
                      const std::vector<CP>& cps);                   // numbered pictures with join lines
+std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms,
+                     const std::vector<CP>& cps);                   // the same under the active rules of a set
 std::string showCP(int mode, const CP& cp);                         // one picture without its join line
 std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms,
                      const TmPairs& flex);                          // join line, no line break

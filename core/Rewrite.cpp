@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/RedexSearch.h"
 #include "core/Schema.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
@@ -76,34 +77,6 @@ Selector selectOnly(const Position& p) {
 // ---------------------------------------------------------------------------
 // Redex search
 
-namespace {
-bool hasBinder(const Tm& t) {
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (std::holds_alternative<TmAbs>(n->v)) return true;
-    const Tms* args = nullptr;
-    if (const auto* f = std::get_if<TmFun>(&n->v)) args = &f->args;
-    else if (const auto* m = std::get_if<TmMeta>(&n->v)) args = &m->args;
-    else if (const auto* x = std::get_if<TmFlex>(&n->v)) todo.insert(todo.end(), {x->left.get(), x->right.get()});
-    if (args)
-      for (const auto& a : *args) todo.push_back(a.get());
-  }
-  return false;
-}
-
-// Every rule renamed apart for one search: one counter value serves all the
-// rules, and it is drawn only when some rule has a binder to rename.
-NRules prepareRules(const NRules& rules) {
-  bool binders = std::any_of(rules.begin(), rules.end(), [](const NRule& r) {
-    return hasBinder(r.rule.lhs) || hasBinder(r.rule.rhs);
-  });
-  std::string suffix = binders ? std::to_string(xxCountUp()) : std::string();
-  return variantR(rules, "%", suffix);
-}
-}  // namespace
-
 std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t) {
   std::vector<std::pair<Tm, Tm>> out{{l, r}};
   std::vector<Name> bs = bvsUpto(p, t);
@@ -115,56 +88,18 @@ std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Positio
   return out;
 }
 
-namespace {
-// The matches of one search, found one at a time in search order (rules,
-// then positions, then variants), so that a caller wanting only the first
-// match never tries the others.
-class MatchSearch {
- public:
-  MatchSearch(const Tm& t, const NRules& rules) : t_(t), rules_(prepareRules(rules)), ps_(nonVar_pos(t)) {}
-
-  std::optional<MatchedRule> next() {
-    while (rule_ < rules_.size()) {
-      if (variant_ < variants_.size()) {
-        const auto& [l, r] = variants_[variant_++];
-        MSubst th = matchTm(l, sub_);
-        const NRule& rule = rules_[rule_];
-        if (!invalid(th, {rule.label})) return MatchedRule{NRule{rule.label, Rule{l, r}}, ps_[pos_ - 1], std::move(th)};
-        continue;
-      }
-      if (pos_ == ps_.size()) {
-        ++rule_;
-        pos_ = 0;
-        variants_.clear();
-        variant_ = 0;
-        continue;
-      }
-      const Position& p = ps_[pos_++];
-      sub_ = sel(t_, p);
-      variants_ = variation(rules_[rule_].rule.lhs, rules_[rule_].rule.rhs, p, t_);
-      variant_ = 0;
-    }
-    return std::nullopt;
-  }
-
- private:
-  Tm t_;
-  NRules rules_;
-  std::vector<Position> ps_;
-  size_t rule_ = 0, pos_ = 0, variant_ = 0;  // pos_: the position after the current one
-  Tm sub_;
-  std::vector<std::pair<Tm, Tm>> variants_;
-};
-}  // namespace
-
-MatchedRules allMatches(const Tm& t, const NRules& rules) {
-  MatchSearch search(t, rules);
+MatchedRules allMatches(const Tm& t, const RuleSet& rules) {
+  RedexSearch search(t, rules);
   MatchedRules out;
   while (auto m = search.next()) out.push_back(std::move(*m));
   return out;
 }
 
-std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules) { return MatchSearch(t, rules).next(); }
+MatchedRules allMatches(const Tm& t, const NRules& rules) { return allMatches(t, RuleSet(rules)); }
+
+std::optional<MatchedRule> firstMatch(const Tm& t, const RuleSet& rules) { return RedexSearch(t, rules).next(); }
+
+std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules) { return firstMatch(t, RuleSet(rules)); }
 
 Selections genMatched(const Selector& select, const Tm& t, const NRules& rules) {
   return select(allMatches(t, rules));
@@ -257,10 +192,12 @@ Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const T
 }
 
 // Only the first reduct is wanted: no further match is tried.
-Tm rewriteN(const Tm& t, const NRules& rules) {
+Tm rewriteN(const Tm& t, const RuleSet& rules) {
   std::optional<MatchedRule> m = firstMatch(t, rules);
   return m ? rewritePoss(t, {*m}).first : t;
 }
+
+Tm rewriteN(const Tm& t, const NRules& rules) { return rewriteN(t, RuleSet(rules)); }
 
 Tm rewrite1(const Tm& t, const NRule& e) { return rewriteN(t, {e}); }
 
@@ -270,10 +207,12 @@ Tms onesteps(const NRules& rules, const Tm& t) {
   return out;
 }
 
-ReductFn onestepReducts(const NRules& rules) {
+ReductFn onestepReducts(const NRules& rules) { return onestepReducts(std::make_shared<const RuleSet>(rules)); }
+
+ReductFn onestepReducts(std::shared_ptr<const RuleSet> rules) {
   return [rules](const Tm& t) -> TmStream {
-    auto search = std::make_shared<MatchSearch>(t, rules);
-    return [t, search, first = true]() mutable -> std::optional<Tm> {
+    auto search = std::make_shared<RedexSearch>(t, *rules);
+    return [t, rules, search, first = true]() mutable -> std::optional<Tm> {
       std::optional<MatchedRule> m = search->next();
       bool none = first && !m;
       first = false;

@@ -15,6 +15,8 @@
 
 namespace drim {
 
+class RuleSet;
+
 // MatchedRule = (labelled rule with the search's fresh names, position, match)
 struct MatchedRule {
   NRule nrule;
@@ -73,8 +75,10 @@ Selector selectOnly(const Position& p);                            // selectOnly
 
 // The match list of the rules in t, in search order (rules, positions, variants).
 MatchedRules allMatches(const Tm& t, const NRules& rules);
+MatchedRules allMatches(const Tm& t, const RuleSet& rules);  // the same over the active rules of a set
 // The first match in search order, trying no further; nullopt for a normal form.
 std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules);
+std::optional<MatchedRule> firstMatch(const Tm& t, const RuleSet& rules);
 // genMatched: the selector applied to all matches of the rules in t.
 Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
 // Variants of l => r at position p of t: the rule itself, then free variables renamed to binders above p.
@@ -95,8 +99,10 @@ std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b);
 
 Tm rewrite1(const Tm& t, const NRule& e);         // first one-step reduct by e; t without redex
 Tm rewriteN(const Tm& t, const NRules& rules);    // first one-step reduct; t without redex
+Tm rewriteN(const Tm& t, const RuleSet& rules);
 Tms onesteps(const NRules& rules, const Tm& t);   // all one-step reducts; [t] without redex
 ReductFn onestepReducts(const NRules& rules);     // onesteps as a reduct function
+ReductFn onestepReducts(std::shared_ptr<const RuleSet> rules);
 const Tm& fstMated(const Reducts& rs);            // the term of the first reduct
 Tms eqsteps(const NRules& unused, const Tm& t);   // [t]
 

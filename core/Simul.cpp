@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/Normalise.h"
+#include "core/RuleSet.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
@@ -147,7 +148,9 @@ Selections selectSimuPoss(const MatchedRules& ms) {
 // ---------------------------------------------------------------------------
 // Multi-step reducts
 
-TmStream simustepStream(const NRules& rules, const Tm& t) {
+TmStream simustepStream(const NRules& rules, const Tm& t) { return simustepStream(RuleSet(rules), t); }
+
+TmStream simustepStream(const RuleSet& rules, const Tm& t) {
   auto ms = std::make_shared<const MatchedRules>(allMatches(t, rules));
   if (ms->empty()) {
     return [t, done = false]() mutable -> std::optional<Tm> {
@@ -171,11 +174,15 @@ Tms simusteps(const NRules& rules, const Tm& t) {
   return out;
 }
 
-ReductFn simustepReducts(const NRules& rules) {
-  return [rules](const Tm& t) { return simustepStream(rules, t); };
+ReductFn simustepReducts(const NRules& rules) { return simustepReducts(std::make_shared<const RuleSet>(rules)); }
+
+ReductFn simustepReducts(std::shared_ptr<const RuleSet> rules) {
+  return [rules](const Tm& t) { return simustepStream(*rules, t); };
 }
 
-Closure devClosure(const NRules& rules, const CP& cp) {
+Closure devClosure(const NRules& rules, const CP& cp) { return devClosure(std::make_shared<const RuleSet>(rules), cp); }
+
+Closure devClosure(std::shared_ptr<const RuleSet> rules, const CP& cp) {
   ReductFn multi = simustepReducts(rules);
   ReductFn self = singletonReducts();
   const Tm& t1 = cp.outerReduct.second;
@@ -190,21 +197,28 @@ Closure devClosure(const NRules& rules, const CP& cp) {
   return isJoin(t2, multi, self, t1, false) ? Closure::Closed : Closure::Open;
 }
 
-bool innerToOuter(const NRules& rules, const CP& cp) {
+bool innerToOuter(const NRules& rules, const CP& cp) { return innerToOuter(std::make_shared<const RuleSet>(rules), cp); }
+
+bool innerToOuter(std::shared_ptr<const RuleSet> rules, const CP& cp) {
   return isJoin(cp.innerReduct.second, simustepReducts(rules), singletonReducts(), cp.outerReduct.second, false);
 }
 
 bool dev_closed(const NRules& rules, const std::vector<CP>& cps) {
+  auto compiled = std::make_shared<const RuleSet>(rules);
   std::vector<const CP*> recheck;
   for (const auto& cp : cps) {
-    Closure c = devClosure(rules, cp);
+    Closure c = devClosure(compiled, cp);
     if (c == Closure::Open) return false;
     if (c == Closure::OuterToInner) recheck.push_back(&cp);
   }
-  return innerToOuterAll(rules, recheck);
+  return innerToOuterAll(compiled, recheck);
 }
 
 bool innerToOuterAll(const NRules& rules, const std::vector<const CP*>& cps) {
+  return innerToOuterAll(std::make_shared<const RuleSet>(rules), cps);
+}
+
+bool innerToOuterAll(std::shared_ptr<const RuleSet> rules, const std::vector<const CP*>& cps) {
   // Looked at apart: the counter goes back to where the test left it.
   const int counter = xxGetCounter();
   bool all = std::all_of(cps.begin(), cps.end(), [&](const CP* cp) { return innerToOuter(rules, *cp); });

@@ -11,11 +11,15 @@
 
 namespace drim {
 
+class RuleSet;
+
 // The terms of all multi-step reducts of t, in selection order; [t] without redex.
 Tms simusteps(const NRules& rules, const Tm& t);
 // The same reducts produced one at a time, never holding the subsets.
 TmStream simustepStream(const NRules& rules, const Tm& t);
+TmStream simustepStream(const RuleSet& rules, const Tm& t);  // the search runs at once, the set is not kept
 ReductFn simustepReducts(const NRules& rules);  // simusteps as a reduct function
+ReductFn simustepReducts(std::shared_ptr<const RuleSet> rules);
 
 // The compatible non-empty subsets of the matches, in subsequence order.
 Selections selectSimuPoss(const MatchedRules& ms);
@@ -38,9 +42,12 @@ bool dev_closed(const NRules& rules, const std::vector<CP>& cps);
 // inner one (which must be checked the other way round), or open.
 enum class Closure { Closed, OuterToInner, Open };
 Closure devClosure(const NRules& rules, const CP& cp);
+Closure devClosure(std::shared_ptr<const RuleSet> rules, const CP& cp);
 bool innerToOuter(const NRules& rules, const CP& cp);  // the inner reduct develops to the outer one
+bool innerToOuter(std::shared_ptr<const RuleSet> rules, const CP& cp);
 // innerToOuter of every pair, the counter left as it was.
 bool innerToOuterAll(const NRules& rules, const std::vector<const CP*>& cps);
+bool innerToOuterAll(std::shared_ptr<const RuleSet> rules, const std::vector<const CP*>& cps);
 
 Tms uptoNsteps_(int n, const NRules& rules, const Tm& t);  // t before each path of up to n steps
 Tms nsteps_(int n, const NRules& rules, const Tm& t);      // the ends of all n-step paths

@@ -7,6 +7,7 @@
 #include "core/Criteria.h"
 #include "core/Normalise.h"
 #include "core/Pictures.h"
+#include "core/RuleSet.h"
 #include "core/SchemaCheck.h"
 #include "core/Translate.h"
 #include "core/Variants.h"
@@ -40,7 +41,7 @@ NRules without(NRules rules, const NRules& gone) {
 
 std::string criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfCond& cc) {
   std::string out;
-  if (cc.reason != "left-linear and trivial overlapping") out += showCPsE(2, rules, {}, cc.pairs->all());
+  if (cc.reason != "left-linear and trivial overlapping") out += showCPsEUnder(2, RuleSet(rules), {}, cc.pairs->all());
   out += "\nby ";
   if (!red.empty()) {
     out += "deleting redundant rules ";
@@ -59,8 +60,9 @@ std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig&
   // One pair at a time, so that each pair is built just before it is judged.
   Result verdict = sn;
   long total = 0, open = 0;
+  const RuleSet compiled(rules);
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
-    const JoinVerdict j = joinableE(sn, rules, {}, std::vector<CP>{*cp});
+    const JoinVerdict j = joinableEUnder(sn, compiled, {}, std::vector<CP>{*cp});
     // A pair that stands for no real peak decides nothing either way.
     verdict = resAnd(verdict, cc.pairs->trusted(i) ? j.verdict : Result::MAYBE);
     total += j.total;
@@ -74,7 +76,7 @@ std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig&
   for (const Decl& d : sig) out += showDeclAFSM(d);
   out += "\n";
   out += showRulesAxs(rules, {});
-  out += showCPsE(2, rules, {}, cc.pairs->all());
+  out += showCPsEUnder(2, compiled, {}, cc.pairs->all());
   out += "#";
   if (verdict == Result::YES)
     out += "Joinable!";

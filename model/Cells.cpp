@@ -11,6 +11,7 @@ namespace drim {
 
 namespace {
 int counter = 0;
+long draws = 0;
 LogMode logMode = LogMode::Terminal;
 std::vector<std::string>& snlog() {
   static std::vector<std::string> log{""};
@@ -19,7 +20,11 @@ std::vector<std::string>& snlog() {
 }  // namespace
 
 // Stays in 0..99 even after a negative value was stored.
-int xxCountUp() { return counter = ((counter + 1) % 100 + 100) % 100; }
+int xxCountUp() {
+  ++draws;
+  return counter = ((counter + 1) % 100 + 100) % 100;
+}
+long xxDrawCount() { return draws; }
 int xxGetCounter() { return counter; }
 int xxSetCounter(int v) { return counter = v; }
 

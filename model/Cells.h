@@ -13,6 +13,9 @@ namespace drim {
 int xxCountUp();               // stores (n + 1) mod 100 and gives it
 int xxGetCounter();
 int xxSetCounter(int v);
+// How many values xxCountUp has given out since the start: a computation that
+// did not change it read nothing from the counter.
+long xxDrawCount();
 
 // Termination log, newest message first; starts as one empty string.
 std::vector<std::string> xxGetSNlog();

@@ -1,0 +1,82 @@
+// Linear first-order matching on meta-terms.
+//
+// On such a pattern the general matcher (frozen term, pattern unification,
+// composition, thawing) binds each meta-variable, left to right, to the
+// subterm it stands against, and fails at the first pair of different heads;
+// pairing stops at the shorter argument list. It draws no fresh name on the
+// way: binders of the term are only walked, never renamed, since the pattern
+// has none. The cases where it does more are left to it.
+#include "core/QuickMatch.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace drim {
+
+namespace {
+bool starName(const Name& f) { return !f.empty() && f[0] == '*'; }
+
+// A value that freezing and thawing give back unchanged: no function symbol
+// that thawing would read as a meta-variable, no postponed pair.
+bool roundTrips(const Tm& t) {
+  std::vector<const TmNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (const auto* f = std::get_if<TmFun>(&n->v)) {
+      if (starName(f->f)) return false;
+      for (const Tm& a : f->args) todo.push_back(a.get());
+    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
+      for (const Tm& a : m->args) todo.push_back(a.get());
+    } else if (const auto* a = std::get_if<TmAbs>(&n->v)) {
+      todo.push_back(a->body.get());
+    } else if (std::holds_alternative<TmFlex>(n->v)) {
+      return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+bool quickPattern(const Tm& p) {
+  std::unordered_set<Name> metas;
+  std::vector<const TmNode*> todo{p.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (const auto* f = std::get_if<TmFun>(&n->v)) {
+      if (starName(f->f)) return false;
+      for (const Tm& a : f->args) todo.push_back(a.get());
+    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
+      if (!m->args.empty() || !metas.insert(m->m).second) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+QuickMatch quickMatch(const Tm& p, const Tm& t) {
+  QuickMatch out{QuickMatch::Kind::Fails, {}};
+  std::vector<std::pair<const Tm*, const Tm*>> todo{{&p, &t}};
+  while (!todo.empty()) {
+    auto [pp, tt] = todo.back();
+    todo.pop_back();
+    if (const auto* m = std::get_if<TmMeta>(&(*pp)->v)) {
+      // Against an abstraction the matcher binds an eta-renamed copy.
+      if (std::holds_alternative<TmAbs>((*tt)->v)) return {QuickMatch::Kind::Undecided, {}};
+      out.th.emplace_back(m->m, *tt);
+      continue;
+    }
+    const auto& f = std::get<TmFun>((*pp)->v);
+    const auto* g = std::get_if<TmFun>(&(*tt)->v);
+    if (!g || g->f != f.f) return {QuickMatch::Kind::Fails, {}};
+    for (size_t i = std::min(f.args.size(), g->args.size()); i-- > 0;) todo.emplace_back(&f.args[i], &g->args[i]);
+  }
+  for (const auto& [m, v] : out.th)
+    if (!roundTrips(v)) return {QuickMatch::Kind::Undecided, {}};
+  out.kind = QuickMatch::Kind::Matches;
+  return out;
+}
+
+}  // namespace drim

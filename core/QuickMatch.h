@@ -1,0 +1,27 @@
+// Matching of linear first-order patterns directly on meta-terms, without
+// the round trip through lambda-terms that the general matcher makes.
+#pragma once
+
+#include "model/Types.h"
+
+namespace drim {
+
+// QuickMatch = Fails | Matches th | Undecided
+struct QuickMatch {
+  enum class Kind { Fails, Matches, Undecided };
+  Kind kind;
+  MSubst th;  // the match, for Matches
+};
+
+// Whether p is a linear first-order pattern: function symbols (none beginning
+// with '*') and meta-variables without arguments, each meta-variable once.
+bool quickPattern(const Tm& p);
+
+// For a pattern that passes quickPattern, on terms nested well within the
+// unifier's limits: Fails when matchTm(p, t) fails without drawing a fresh
+// name, Matches with exactly the substitution of matchTm(p, t), or Undecided
+// when only matchTm can tell (a meta-variable against an abstraction, a value
+// that the freezing of meta-variables would change).
+QuickMatch quickMatch(const Tm& p, const Tm& t);
+
+}  // namespace drim

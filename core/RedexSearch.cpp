@@ -1,0 +1,138 @@
+// The indexed redex search.
+//
+// It gives the matches of the plain search (every rule renamed, every rule
+// matched at every non-variable position) in the same order, with the same
+// fresh names drawn: a skipped attempt is one where the matcher fails at the
+// root without drawing, and quickMatch stands in for the matcher only where
+// it gives the same answer.
+#include "core/RedexSearch.h"
+
+#include "core/QuickMatch.h"
+#include "core/Subst.h"
+#include "core/Variants.h"
+#include "model/Cells.h"
+
+namespace drim {
+
+namespace {
+// Below this nesting (term and pattern together, as lambda-terms) no attempt
+// can reach the depth limits of the conversions and the unifier, so skipping
+// an attempt cannot skip an error. Deeper terms get the plain search.
+constexpr int kSafeDepth = 2000;
+}  // namespace
+
+RedexSearch::RedexSearch(const Tm& t, const RuleSet& rules) : t_(t), rules_(rules) {
+  if (rules_.drawsSuffix()) suffix_ = xxCountUp();
+  // The plain search renames every rule first; a postponed pair in one ends the run there.
+  for (size_t i = 0; i < rules_.size(); ++i)
+    if (rules_.active(i) && rules_.info(i).flex) rules_.renamed(i, suffix_);
+  drawsAfterSuffix_ = xxDrawCount();
+  walk();
+  if (exact_) {
+    for (size_t i = 0; i < rules_.size(); ++i)
+      if (rules_.active(i)) candidates_.push_back(i);
+  } else {
+    std::vector<std::string_view> heads;
+    heads.reserve(byHead_.size());
+    for (const auto& [f, ns] : byHead_) heads.push_back(f);
+    candidates_ = rules_.candidates(heads);
+  }
+  if (!candidates_.empty()) startRule();
+}
+
+void RedexSearch::walk() {
+  struct Item {
+    const Tm* tm;
+    int parent, child, depth;
+  };
+  std::vector<Item> todo{{&t_, -1, 0, 1}};
+  int deepest = 0;
+  while (!todo.empty()) {
+    Item it = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, it.depth);
+    const auto& v = (*it.tm)->v;
+    if (std::holds_alternative<TmV>(v)) continue;
+    if (std::holds_alternative<TmFlex>(v)) throw Error("positions: a postponed flex-flex pair has no positions");
+    const int id = static_cast<int>(nodes_.size());
+    nodes_.push_back({it.tm, it.parent, it.child});
+    const Tms* args = nullptr;
+    if (const auto* f = std::get_if<TmFun>(&v)) {
+      nonVar_.push_back(id);
+      byHead_[f->f].push_back(id);
+      args = &f->args;
+    } else if (const auto* a = std::get_if<TmAbs>(&v)) {
+      nonVar_.push_back(id);
+      todo.push_back({&a->body, id, 1, it.depth + 1});
+    } else {
+      args = &std::get<TmMeta>(v).args;
+    }
+    if (args)
+      for (size_t i = args->size(); i-- > 0;)
+        todo.push_back({&(*args)[i], id, static_cast<int>(i + 1), it.depth + static_cast<int>(args->size() - i)});
+  }
+  exact_ = deepest + rules_.maxDepth() > kSafeDepth;
+}
+
+Position RedexSearch::positionOf(int node) const {
+  Position p;
+  for (int n = node; nodes_[n].parent >= 0; n = nodes_[n].parent) p.push_back(nodes_[n].child);
+  return Position(p.rbegin(), p.rend());
+}
+
+void RedexSearch::startRule() {
+  const size_t i = candidates_[cand_];
+  pos_ = 0;
+  if (exact_ || rules_.info(i).anywhere) {
+    at_ = &nonVar_;
+    return;
+  }
+  auto it = byHead_.find(std::get<TmFun>(rules_.rules()[i].rule.lhs->v).f);
+  at_ = it == byHead_.end() ? nullptr : &it->second;
+}
+
+std::optional<MatchedRule> RedexSearch::next() {
+  while (cand_ < candidates_.size()) {
+    const size_t i = candidates_[cand_];
+    const RuleSet::Info& info = rules_.info(i);
+    const NRule& rule = rules_.renamed(i, suffix_);
+    if (variant_ < variants_.size()) {
+      const auto& [l, r] = variants_[variant_++];
+      const Tm& sub = *nodes_[node_].tm;
+      MSubst th;
+      if (!exact_ && info.quick) {
+        QuickMatch q = quickMatch(l, sub);
+        if (q.kind == QuickMatch::Kind::Fails) continue;
+        th = q.kind == QuickMatch::Kind::Matches ? std::move(q.th) : matchTm(l, sub);
+      } else {
+        th = matchTm(l, sub);
+      }
+      if (invalid(th, {rule.label})) continue;
+      found_ = true;
+      return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
+    }
+    if (!at_ || pos_ == at_->size()) {
+      variants_.clear();
+      variant_ = 0;
+      if (++cand_ < candidates_.size()) startRule();
+      continue;
+    }
+    node_ = (*at_)[pos_++];
+    variant_ = 0;
+    if (exact_ || info.anywhere) {
+      // Variants rename the right side too, whose binders the suffix names.
+      if (info.binder) quiet_ = false;
+      variants_ = variation(rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
+    } else {
+      if (info.lhsBinder) quiet_ = false;
+      variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    }
+  }
+  if (!done_) {
+    done_ = true;
+    if (xxDrawCount() != drawsAfterSuffix_) quiet_ = false;
+  }
+  return std::nullopt;
+}
+
+}  // namespace drim

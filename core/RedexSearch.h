@@ -1,0 +1,58 @@
+// The redex search over a compiled rule list, one match at a time.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Rewrite.h"
+#include "core/RuleSet.h"
+
+namespace drim {
+
+// The matches of the active rules in t, in search order (rules, then
+// positions in preorder, then variants), found one at a time. A rule is
+// matched only at positions that carry the head symbol of its left side,
+// unless it is tried everywhere (RuleSet::Info::anywhere); the matcher would
+// fail there without a fresh name. The rules must outlive the search.
+class RedexSearch {
+ public:
+  // Draws the counter value for the suffix when some active rule has a binder.
+  RedexSearch(const Tm& t, const RuleSet& rules);
+  std::optional<MatchedRule> next();
+  // When the search found nothing: a second search of the same term under the
+  // same rules, right after this one, would find nothing either and draw only
+  // its suffix (the attempts drew nothing and used no copy that the suffix renames).
+  bool repeatsEmpty() const { return done_ && !found_ && quiet_; }
+
+ private:
+  // A function application, abstraction or meta-variable application of t, in preorder.
+  struct Node {
+    const Tm* tm;
+    int parent;  // -1 at the root
+    int child;   // 1-based index in the parent
+  };
+  void walk();
+  Position positionOf(int node) const;
+  void startRule();
+
+  Tm t_;
+  const RuleSet& rules_;
+  int suffix_ = -1;
+  long drawsAfterSuffix_ = 0;
+  std::vector<Node> nodes_;
+  std::vector<int> nonVar_;  // function applications and abstractions
+  std::unordered_map<std::string_view, std::vector<int>> byHead_;  // function applications by symbol
+  bool exact_ = false;  // every active rule at every position, as the plain search does
+  std::vector<size_t> candidates_;
+  size_t cand_ = 0;
+  const std::vector<int>* at_ = nullptr;  // positions of the current rule
+  size_t pos_ = 0;
+  std::vector<std::pair<Tm, Tm>> variants_;
+  size_t variant_ = 0;
+  int node_ = -1;
+  bool done_ = false, found_ = false, quiet_ = true;
+};
+
+}  // namespace drim

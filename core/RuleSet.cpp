@@ -1,0 +1,140 @@
+// Compiled rule lists: per-rule facts, renamed copies and the head index.
+#include "core/RuleSet.h"
+
+#include <algorithm>
+
+#include "core/QuickMatch.h"
+#include "core/Variants.h"
+#include "model/Utils.h"
+
+namespace drim {
+
+namespace {
+struct Facts {
+  bool binder = false;
+  bool flex = false;
+};
+
+Facts factsOf(const Tm& t) {
+  Facts f;
+  std::vector<const TmNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (const auto* a = std::get_if<TmAbs>(&n->v)) {
+      f.binder = true;
+      todo.push_back(a->body.get());
+    } else if (const auto* g = std::get_if<TmFun>(&n->v)) {
+      for (const Tm& x : g->args) todo.push_back(x.get());
+    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
+      for (const Tm& x : m->args) todo.push_back(x.get());
+    } else if (const auto* x = std::get_if<TmFlex>(&n->v)) {
+      f.flex = true;
+      todo.push_back(x->left.get());
+      todo.push_back(x->right.get());
+    }
+  }
+  return f;
+}
+}  // namespace
+
+int lambdaDepth(const Tm& t) {
+  int deepest = 0;
+  std::vector<std::pair<const TmNode*, int>> todo{{t.get(), 1}};
+  while (!todo.empty()) {
+    auto [n, d] = todo.back();
+    todo.pop_back();
+    deepest = std::max(deepest, d);
+    const Tms* args = nullptr;
+    if (const auto* f = std::get_if<TmFun>(&n->v)) args = &f->args;
+    else if (const auto* m = std::get_if<TmMeta>(&n->v)) args = &m->args;
+    else if (const auto* a = std::get_if<TmAbs>(&n->v)) todo.emplace_back(a->body.get(), d + 1);
+    else if (const auto* x = std::get_if<TmFlex>(&n->v)) {
+      todo.emplace_back(x->left.get(), d + 1);
+      todo.emplace_back(x->right.get(), d + 1);
+    }
+    if (args)  // argument i of n sits under n - i + 1 applications
+      for (size_t i = 0; i < args->size(); ++i)
+        todo.emplace_back((*args)[i].get(), d + static_cast<int>(args->size() - i));
+  }
+  return deepest;
+}
+
+RuleSet::RuleSet(NRules rules)
+    : rules_(std::move(rules)), info_(rules_.size()), active_(rules_.size(), 1), copies_(rules_.size()) {
+  for (size_t i = 0; i < rules_.size(); ++i) {
+    const NRule& r = rules_[i];
+    Facts l = factsOf(r.rule.lhs), rh = factsOf(r.rule.rhs);
+    Info& in = info_[i];
+    in.binder = l.binder || rh.binder;
+    in.lhsBinder = l.binder;
+    in.flex = l.flex || rh.flex;
+    if (in.binder) ++activeBinders_;
+    byLabel_[r.label].push_back(i);
+    if (in.flex) {  // renaming it ends the run at the first search; nothing else is needed
+      in.anywhere = true;
+      anywhere_.push_back(i);
+      continue;
+    }
+    in.depth = lambdaDepth(r.rule.lhs);
+    maxDepth_ = std::max(maxDepth_, in.depth);
+    // A left side headed by a function symbol fails to match, without a fresh
+    // name, wherever another symbol or an abstraction stands. Free object
+    // variables give variants below binders, and making them can draw.
+    const auto* f = std::get_if<TmFun>(&r.rule.lhs->v);
+    if (f && freevars(r.rule.lhs).empty()) {
+      byHead_[f->f].push_back(i);
+      in.quick = !l.binder && quickPattern(renamed(i, -1).rule.lhs);
+    } else {
+      in.anywhere = true;
+      anywhere_.push_back(i);
+    }
+  }
+}
+
+void RuleSet::setActive(size_t i, bool on) {
+  if (active(i) == on) return;
+  active_[i] = on ? 1 : 0;
+  if (info_[i].binder) activeBinders_ += on ? 1 : -1;
+}
+
+NRules RuleSet::activeRules() const {
+  NRules out;
+  for (size_t i = 0; i < rules_.size(); ++i)
+    if (active(i)) out.push_back(rules_[i]);
+  return out;
+}
+
+size_t RuleSet::firstActive(const NRule& r) const {
+  auto it = byLabel_.find(r.label);
+  if (it != byLabel_.end())
+    for (size_t i : it->second)
+      if (active(i) && rules_[i] == r) return i;
+  return rules_.size();
+}
+
+std::vector<size_t> RuleSet::candidates(const std::vector<std::string_view>& heads) const {
+  std::vector<size_t> out;
+  for (size_t i : anywhere_)
+    if (active(i)) out.push_back(i);
+  for (std::string_view h : heads) {
+    auto it = byHead_.find(h);
+    if (it == byHead_.end()) continue;
+    for (size_t i : it->second)
+      if (active(i)) out.push_back(i);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+const NRule& RuleSet::renamed(size_t i, int suffix) const {
+  auto& cs = copies_[i];
+  // Without binders the suffix renames nothing: one copy serves all.
+  const int key = info_[i].binder ? suffix : -1;
+  for (const auto& [k, r] : cs)
+    if (k == key) return r;
+  cs.emplace_front(key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)));
+  return cs.front().second;
+}
+
+}  // namespace drim

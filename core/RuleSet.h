@@ -1,0 +1,73 @@
+// A rule list compiled once for the redex search: what the search needs to
+// know of each rule, its renamed copies, and an index from the head symbol of
+// the left sides to the rules.
+#pragma once
+
+#include <cstddef>
+#include <forward_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "model/Types.h"
+
+namespace drim {
+
+// RuleSet = the rules in list order, each active or masked out, with
+//   per rule: Info, renamed copies (one per counter suffix, made on demand);
+//   index:    head symbol of the left side -> the rules with it, in list order.
+// A search sees the active rules only, in list order, exactly as if the
+// masked rules had been taken out of the list.
+class RuleSet {
+ public:
+  struct Info {
+    bool binder = false;    // a binder in either side: the renamed copy depends on the suffix
+    bool lhsBinder = false;  // a binder in the left side
+    bool flex = false;      // a postponed pair in it: renaming it ends the run
+    bool anywhere = false;  // tried at every position (see the constructor)
+    bool quick = false;     // its renamed left side suits quickMatch
+    int depth = 0;          // nesting of its left side as a lambda-term
+  };
+
+  explicit RuleSet(NRules rules);
+
+  const NRules& rules() const { return rules_; }
+  std::size_t size() const { return rules_.size(); }
+  const Info& info(std::size_t i) const { return info_[i]; }
+
+  bool active(std::size_t i) const { return active_[i] != 0; }
+  void setActive(std::size_t i, bool on);
+  NRules activeRules() const;  // the list a search over this set stands for
+  // The first active rule equal to r (label and sides), or size() when there is none.
+  std::size_t firstActive(const NRule& r) const;
+
+  // Whether a search draws a counter value for its suffix: some active rule has a binder.
+  bool drawsSuffix() const { return activeBinders_ > 0; }
+
+  // Active rules whose left side is headed by f, in list order, and the
+  // active rules tried at every position; merged in list order.
+  std::vector<std::size_t> candidates(const std::vector<std::string_view>& heads) const;
+  int maxDepth() const { return maxDepth_; }  // the deepest left side, as a lambda-term
+
+  // variant of rule i with "%" and the suffix (the counter value drawn, or -1 for none).
+  const NRule& renamed(std::size_t i, int suffix) const;
+
+ private:
+  NRules rules_;
+  std::vector<Info> info_;
+  std::vector<char> active_;
+  long activeBinders_ = 0;
+  int maxDepth_ = 0;
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byHead_;  // names inside rules_
+  std::vector<std::size_t> anywhere_;
+  std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
+  // Renamed copies: for a rule without binders one serves every suffix.
+  mutable std::vector<std::forward_list<std::pair<int, NRule>>> copies_;  // references stay valid
+};
+
+// Nesting depth of t as a lambda-term (an application spine counts one level per argument).
+int lambdaDepth(const Tm& t);
+
+}  // namespace drim
