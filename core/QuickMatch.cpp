@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "core/RuleSet.h"
+#include "core/Subst.h"
+
 namespace drim {
 
 namespace {
@@ -77,6 +80,15 @@ QuickMatch quickMatch(const Tm& p, const Tm& t) {
     if (!roundTrips(v)) return {QuickMatch::Kind::Undecided, {}};
   out.kind = QuickMatch::Kind::Matches;
   return out;
+}
+
+std::optional<MSubst> matchRedex(const Tm& p, const Tm& t) {
+  if (quickPattern(p) && lambdaDepth(p) + lambdaDepth(t) <= kQuickDepth) {
+    QuickMatch q = quickMatch(p, t);
+    if (q.kind == QuickMatch::Kind::Fails) return std::nullopt;
+    if (q.kind == QuickMatch::Kind::Matches) return std::move(q.th);
+  }
+  return matchTm(p, t);
 }
 
 }  // namespace drim

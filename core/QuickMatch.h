@@ -2,6 +2,8 @@
 // the round trip through lambda-terms that the general matcher makes.
 #pragma once
 
+#include <optional>
+
 #include "model/Types.h"
 
 namespace drim {
@@ -23,5 +25,13 @@ bool quickPattern(const Tm& p);
 // when only matchTm can tell (a meta-variable against an abstraction, a value
 // that the freezing of meta-variables would change).
 QuickMatch quickMatch(const Tm& p, const Tm& t);
+
+// Nesting (pattern and term together, as lambda-terms) below which no match
+// can reach the depth limits of the conversions and the unifier, so that a
+// failure found by quickMatch hides no error.
+inline constexpr int kQuickDepth = 2000;
+
+// matchTm(p, t), or nullopt where quickMatch shows that it fails.
+std::optional<MSubst> matchRedex(const Tm& p, const Tm& t);
 
 }  // namespace drim

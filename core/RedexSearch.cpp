@@ -14,13 +14,6 @@
 
 namespace drim {
 
-namespace {
-// Below this nesting (term and pattern together, as lambda-terms) no attempt
-// can reach the depth limits of the conversions and the unifier, so skipping
-// an attempt cannot skip an error. Deeper terms get the plain search.
-constexpr int kSafeDepth = 2000;
-}  // namespace
-
 RedexSearch::RedexSearch(const Tm& t, const RuleSet& rules) : t_(t), rules_(rules) {
   if (rules_.drawsSuffix()) suffix_ = xxCountUp();
   // The plain search renames every rule first; a postponed pair in one ends the run there.
@@ -71,7 +64,8 @@ void RedexSearch::walk() {
       for (size_t i = args->size(); i-- > 0;)
         todo.push_back({&(*args)[i], id, static_cast<int>(i + 1), it.depth + static_cast<int>(args->size() - i)});
   }
-  exact_ = deepest + rules_.maxDepth() > kSafeDepth;
+  // Deeper terms get the plain search: a skipped attempt must hide no error.
+  exact_ = deepest + rules_.maxDepth() > kQuickDepth;
 }
 
 Position RedexSearch::positionOf(int node) const {

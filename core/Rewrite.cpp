@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/QuickMatch.h"
 #include "core/RedexSearch.h"
 #include "core/Schema.h"
 #include "core/Subst.h"
@@ -118,6 +119,26 @@ std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b) {
 }
 
 namespace {
+// Some meta-variable name of t ends in c (or t holds a postponed pair).
+bool metaEndingIn(const Tm& t, char c) {
+  std::vector<const TmNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (const auto* f = std::get_if<TmFun>(&n->v)) {
+      for (const Tm& a : f->args) todo.push_back(a.get());
+    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
+      if (!m->m.empty() && m->m.back() == c) return true;
+      for (const Tm& a : m->args) todo.push_back(a.get());
+    } else if (const auto* a = std::get_if<TmAbs>(&n->v)) {
+      todo.push_back(a->body.get());
+    } else if (std::holds_alternative<TmFlex>(n->v)) {
+      return true;  // the whole term goes through unvari, which refuses it
+    }
+  }
+  return false;
+}
+
 std::optional<Reduct> contract(const std::vector<Name>& labels, const Tm& t,
                                const std::vector<const MatchedRule*>& sorted) {
   Tm cur = t;
@@ -126,11 +147,21 @@ std::optional<Reduct> contract(const std::vector<Name>& labels, const Tm& t,
   // The stored match belongs to the term before the deeper contractions:
   // match again where the redex is now. Where that fails the redex is gone,
   // and the selection has no reduct.
+  // While no meta-variable name outside the contractum ends in '%',
+  // removing the '%' touches the contractum only.
+  bool clean = !metaEndingIn(t, '%');
   for (const MatchedRule* e : sorted) {
     const MatchedRule& m = *e;
-    MSubst th = matchTm(m.nrule.rule.lhs, sel(cur, m.pos));
-    if (invalid(th, {m.nrule.label})) return std::nullopt;
-    cur = unvari(replace(cur, m.pos, msubst(m.nrule.rule.rhs, th)), '%');
+    std::optional<MSubst> th = matchRedex(m.nrule.rule.lhs, sel(cur, m.pos));
+    if (!th || invalid(*th, {m.nrule.label})) return std::nullopt;
+    Tm s = msubst(m.nrule.rule.rhs, *th);
+    if (clean) {
+      s = unvari(s, '%');
+      cur = replace(cur, m.pos, s);
+      clean = !metaEndingIn(s, '%');
+    } else {
+      cur = unvari(replace(cur, m.pos, s), '%');
+    }
   }
   for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) labs.push_back((*it)->nrule.label);
   labs.insert(labs.end(), labels.begin(), labels.end());

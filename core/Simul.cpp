@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/DistinctReducts.h"
 #include "core/Normalise.h"
 #include "core/RuleSet.h"
 #include "core/Subst.h"
@@ -72,8 +73,9 @@ using Bits = std::vector<std::uint64_t>;
 // caller that stops early on a large term pays little for them.
 class CompatibleSets {
  public:
-  explicit CompatibleSets(std::shared_ptr<const MatchedRules> ms)
-      : ms_(std::move(ms)), n_(ms_->size()), words_((n_ + 63) / 64), set_(words_, 0), clash_(n_) {}
+  // loner: a match that may join no other.
+  explicit CompatibleSets(std::shared_ptr<const MatchedRules> ms, std::optional<size_t> loner = std::nullopt)
+      : ms_(std::move(ms)), n_(ms_->size()), words_((n_ + 63) / 64), set_(words_, 0), clash_(n_), loner_(loner) {}
 
   // Moves to the next compatible set; false after the last.
   bool advance() {
@@ -112,7 +114,7 @@ class CompatibleSets {
     if (c.empty()) {
       c.assign(words_, 0);
       for (size_t j = i + 1; j < n_; ++j)
-        if (!compatible((*ms_)[i], (*ms_)[j])) c[j / 64] |= bit(j);
+        if (loner_ == i || loner_ == j || !compatible((*ms_)[i], (*ms_)[j])) c[j / 64] |= bit(j);
     }
     for (size_t w = i / 64; w < words_; ++w)
       if (c[w] & set_[w]) return true;
@@ -124,6 +126,7 @@ class CompatibleSets {
   size_t low_ = 0;  // the lowest member of the current set
   Bits set_;
   std::vector<Bits> clash_;  // row i: the later matches that may not join match i; empty until needed
+  std::optional<size_t> loner_;
 };
 }  // namespace
 
@@ -159,7 +162,13 @@ TmStream simustepStream(const RuleSet& rules, const Tm& t) {
       return t;
     };
   }
-  auto sets = std::make_shared<CompatibleSets>(ms);
+  // Sets that can only repeat an earlier reduct are not formed.
+  std::optional<size_t> loner;
+  if (auto d = distinctMatches(t, *ms)) {
+    loner = d->loner;
+    ms = std::make_shared<const MatchedRules>(std::move(d->matches));
+  }
+  auto sets = std::make_shared<CompatibleSets>(ms, loner);
   return [t, sets]() -> std::optional<Tm> {
     while (sets->advance())
       if (auto r = rewritePossRefs(t, sets->members())) return r->first;

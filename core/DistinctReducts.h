@@ -1,0 +1,28 @@
+// Fewer compatible sets for the multi-step reducts where many give one term.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "core/Rewrite.h"
+
+namespace drim {
+
+// The matches from whose compatible sets the multi-step reducts of t are
+// formed, every distinct reduct still in the order of its first appearance,
+// and the one match (if any) that must form a set alone.
+struct DistinctMatches {
+  MatchedRules matches;
+  std::optional<std::size_t> loner;
+};
+
+// Where contracting and comparing the reducts of t can draw no fresh name
+// (a term without binders, first-order rules without binders, linear left
+// sides), sets that differ only by copies of a rule at one position, or by
+// redexes whose contraction gives the redex back, give the same reduct:
+// the matches are cut to the first copy of each rule at each position, and
+// the contractions that give the redex back to the first one, which stands
+// alone (it gives t). nullopt elsewhere: every set must be formed.
+std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& ms);
+
+}  // namespace drim
