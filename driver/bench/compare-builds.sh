@@ -2,7 +2,7 @@
 # Old build against new build: byte-for-byte comparison of every answer.
 #
 # Usage: compare-builds.sh [--rev REV] [--new BUILD_DIR] [--timeout S] [--jobs N]
-#                          [--count N] [--seed S] [--no-default] [DIR...]
+#                          [--count N] [--diff-count N] [--seed S] [--no-default] [DIR...]
 #
 # Builds REV (default: main) in Release, once per commit, under
 # ${DRIM_COMPARE_CACHE:-/tmp/drim-compare}/SHA (the sources come from a
@@ -15,8 +15,10 @@
 # Corpus: tests/golden (all areas), examples/, the shared problems
 # (${DRIM_PROBLEMS:-/work/shared/problems/tpdb-ho}, skipped when absent),
 # N random systems of gen_systems.py (default 300, seed 1; --count 0 skips
-# them), and every DIR given (searched recursively). --no-default keeps
-# only the DIRs.
+# them), N systems of the differential tester's families when it is present
+# (tests/differential/difftest.py emit; default 300, same seed; --diff-count
+# 0 skips them), and every DIR given (searched recursively). --no-default
+# keeps only the DIRs.
 #
 # Each run has a time limit (default 30 s). A run that times out on both
 # builds counts as equal; one that times out only on the old build cannot be
@@ -32,6 +34,7 @@ newbuild=$top/build-compare
 limit=30
 jobs=2
 count=300
+diffcount=300
 seed=1
 defaults=1
 dirs=()
@@ -42,6 +45,7 @@ while (($#)); do
     --timeout) limit=$2; shift 2 ;;
     --jobs) jobs=$2; shift 2 ;;
     --count) count=$2; shift 2 ;;
+    --diff-count) diffcount=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --no-default) defaults=0; shift ;;
     -h|--help) sed -n '2,/^set -u/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
@@ -83,6 +87,11 @@ if ((defaults)); then
   if ((count > 0)); then
     python3 "$here/gen_systems.py" random "$scratch/generated" --count "$count" --seed "$seed" || exit 2
     dirs+=("$scratch/generated")
+  fi
+  difftest=$top/tests/differential/difftest.py
+  if ((diffcount > 0)) && [[ -f $difftest ]]; then
+    python3 "$difftest" emit "$scratch/differential" "$diffcount" "$seed" >/dev/null || exit 2
+    dirs+=("$scratch/differential")
   fi
 fi
 
