@@ -109,12 +109,38 @@ NRules markeq(const NRules& rs) {
 std::vector<OVL> overlaps(const NRules& rs) {
   std::vector<std::shared_ptr<const OverlapRule>> nrs;
   for (const NRule& r : numbering(rs)) nrs.push_back(std::make_shared<const OverlapRule>(r));
+  const InnerIndex index(nrs);
   std::vector<OVL> out;
-  for (const auto& r1 : nrs)
-    for (const auto& r2 : nrs) {
-      OverlapWalk w(r1, r2);
+  for (const auto& r1 : nrs) {
+    const std::vector<size_t> inners = index.candidates(*r1);
+    for (size_t r2 : inners) {
+      OverlapWalk w(r1, nrs[r2]);
       while (auto o = w.next()) out.push_back(std::move(*o));
     }
+    // The walk of a pair left out starts by resetting the counter, and draws nothing.
+    if (inners.empty() || inners.back() + 1 < nrs.size()) xxSetCounter(0);
+  }
+  return out;
+}
+
+InnerIndex::InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& rules) {
+  for (size_t i = 0; i < rules.size(); ++i) {
+    if (const auto* g = std::get_if<TmFun>(&rules[i]->inner.lhs->v)) byHead_[g->f].push_back(i);
+    else anyHead_.push_back(i);
+  }
+}
+
+std::vector<size_t> InnerIndex::candidates(const OverlapRule& outer) const {
+  std::vector<size_t> out = anyHead_;
+  std::vector<const Name*> heads;
+  for (const Tm& sub : outer.subterms)
+    if (const auto* h = std::get_if<TmFun>(&sub->v)) {
+      if (std::any_of(heads.begin(), heads.end(), [&](const Name* n) { return *n == h->f; })) continue;
+      heads.push_back(&h->f);
+      auto it = byHead_.find(h->f);
+      if (it != byHead_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+    }
+  std::sort(out.begin(), out.end());
   return out;
 }
 
@@ -272,10 +298,20 @@ Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs) {
 
 namespace drim {
 
-CriticalPairs::CriticalPairs(const NRules& rs) {
-  for (const NRule& r : numbering(rs)) rules_.push_back(std::make_shared<const OverlapRule>(r));
+namespace {
+std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
+  std::vector<std::shared_ptr<const OverlapRule>> out;
+  for (const NRule& r : numbering(rs)) out.push_back(std::make_shared<const OverlapRule>(r));
+  return out;
+}
+}  // namespace
+
+CriticalPairs::CriticalPairs(const NRules& rs) : rules_(overlapRules(rs)), index_(rules_) {
+  if (!rules_.empty()) inners_ = index_.candidates(*rules_[0]);
 }
 
+// Pairs of rules outside the index are passed over: their walks would reset
+// the counter and find nothing, so the counter is reset in their place.
 bool CriticalPairs::moreOverlaps(std::size_t n) {
   while (ovls_.size() < n && !done_) {
     if (!walk_) {
@@ -283,7 +319,14 @@ bool CriticalPairs::moreOverlaps(std::size_t n) {
         done_ = true;
         break;
       }
-      walk_.emplace(rules_[r1_], rules_[r2_]);
+      const size_t from = r2_ == 0 ? 0 : inners_[r2_ - 1] + 1;  // the first pair not yet walked
+      if (r2_ == inners_.size()) {
+        if (from < rules_.size()) xxSetCounter(0);
+        r2_ = 0;
+        if (++r1_ < rules_.size()) inners_ = index_.candidates(*rules_[r1_]);
+        continue;
+      }
+      walk_.emplace(rules_[r1_], rules_[inners_[r2_]]);
     }
     if (auto o = walk_->next()) {
       ovls_.push_back(std::move(*o));
@@ -291,10 +334,7 @@ bool CriticalPairs::moreOverlaps(std::size_t n) {
       continue;
     }
     walk_.reset();
-    if (++r2_ == rules_.size()) {
-      r2_ = 0;
-      ++r1_;
-    }
+    ++r2_;
   }
   return ovls_.size() >= n;
 }

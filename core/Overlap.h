@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,21 @@ class OverlapWalk {
   bool trusted_ = true;
 };
 
+// The inner rules that may overlap an outer one: those whose left side is
+// headed by a function symbol of some overlap position of the outer left
+// side, and those whose left side has no function symbol at its head. With
+// any other rule the unifier fails at the first step of every position,
+// without a fresh name: the walk of that pair finds nothing.
+class InnerIndex {
+ public:
+  explicit InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& rules);
+  std::vector<std::size_t> candidates(const OverlapRule& outer) const;  // indices, ascending
+
+ private:
+  std::unordered_map<std::string, std::vector<std::size_t>> byHead_;
+  std::vector<std::size_t> anyHead_;
+};
+
 // The critical pairs of a rule list in the order of `overlaps`, each overlap
 // and pair computed only when first asked for, a pair right after its overlap.
 class CriticalPairs {
@@ -72,7 +88,9 @@ class CriticalPairs {
  private:
   bool moreOverlaps(std::size_t n);   // at least n overlaps exist
   std::vector<std::shared_ptr<const OverlapRule>> rules_;
-  std::size_t r1_ = 0, r2_ = 0;
+  InnerIndex index_;
+  std::vector<std::size_t> inners_;   // the inner rules that may overlap rule r1_, in order
+  std::size_t r1_ = 0, r2_ = 0;       // r2_: the next place in inners_
   std::optional<OverlapWalk> walk_;
   bool done_ = false;
   std::vector<OVL> ovls_;

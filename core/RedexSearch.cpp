@@ -17,8 +17,8 @@ namespace drim {
 RedexSearch::RedexSearch(const Tm& t, const RuleSet& rules) : t_(t), rules_(rules) {
   if (rules_.drawsSuffix()) suffix_ = xxCountUp();
   // The plain search renames every rule first; a postponed pair in one ends the run there.
-  for (size_t i = 0; i < rules_.size(); ++i)
-    if (rules_.active(i) && rules_.info(i).flex) rules_.renamed(i, suffix_);
+  for (size_t i : rules_.flexRules())
+    if (rules_.active(i)) rules_.renamed(i, suffix_);
   drawsAfterSuffix_ = xxDrawCount();
   walk();
   if (exact_) {

@@ -72,6 +72,7 @@ RuleSet::RuleSet(NRules rules)
     if (in.binder) ++activeBinders_;
     byLabel_[r.label].push_back(i);
     if (in.flex) {  // renaming it ends the run at the first search; nothing else is needed
+      flex_.push_back(i);
       in.anywhere = true;
       anywhere_.push_back(i);
       continue;

@@ -51,6 +51,9 @@ class RuleSet {
   std::vector<std::size_t> candidates(const std::vector<std::string_view>& heads) const;
   int maxDepth() const { return maxDepth_; }  // the deepest left side, as a lambda-term
 
+  // The rules holding a postponed pair, which no search can rename.
+  const std::vector<std::size_t>& flexRules() const { return flex_; }
+
   // variant of rule i with "%" and the suffix (the counter value drawn, or -1 for none).
   const NRule& renamed(std::size_t i, int suffix) const;
 
@@ -62,6 +65,7 @@ class RuleSet {
   int maxDepth_ = 0;
   std::unordered_map<std::string_view, std::vector<std::size_t>> byHead_;  // names inside rules_
   std::vector<std::size_t> anywhere_;
+  std::vector<std::size_t> flex_;  // rules holding a postponed pair
   std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
   // Renamed copies: for a rule without binders one serves every suffix.
   mutable std::vector<std::forward_list<std::pair<int, NRule>>> copies_;  // references stay valid
