@@ -10,6 +10,10 @@
 // reducts can tell the difference.
 #include "core/DistinctReducts.h"
 
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
 #include "core/QuickMatch.h"
 #include "core/Variants.h"
 
@@ -59,9 +63,10 @@ bool plainTerm(const Tm& t) {
 }
 
 // A rule as matched (names with the search's suffix) whose contraction draws
-// no fresh name and leaves no name that the removal of '%' would cut again.
-bool plainRule(const Rule& r) {
-  return quickPattern(r.lhs) && plain(r.lhs, "%%") && plain(r.rhs, "%%");
+// no fresh name, leaves no name that the removal of '%' would cut again, and
+// never fails (no value restriction to break once the arguments changed).
+bool plainRule(const NRule& r) {
+  return !valueNvRule(r.label) && quickPattern(r.rule.lhs) && plain(r.rule.lhs, "%%") && plain(r.rule.rhs, "%%");
 }
 
 // The instance of l at the redex is the redex itself: every function symbol
@@ -85,7 +90,7 @@ bool sameArities(const Tm& l, const Tm& u) {
 std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& ms) {
   if (!plainTerm(t)) return std::nullopt;
   for (const MatchedRule& m : ms)
-    if (!plainRule(m.nrule.rule)) return std::nullopt;
+    if (!plainRule(m.nrule)) return std::nullopt;
   DistinctMatches out;
   for (size_t i = 0; i < ms.size(); ++i) {
     const MatchedRule& m = ms[i];
@@ -100,6 +105,245 @@ std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& 
     }
     out.matches.push_back(m);
   }
+  return out;
+}
+
+namespace {
+
+// One node per distinct term (no binders: variables, function and
+// meta-variable applications), so that equal terms are one pointer.
+class Interner {
+ public:
+  Tm make(const TmNode& like, const Name& name, const Tms& kids) {
+    std::string key(1, static_cast<char>(like.v.index()));
+    key += name;
+    key.push_back('\0');
+    for (const Tm& k : kids) {
+      const TmNode* p = k.get();
+      key.append(reinterpret_cast<const char*>(&p), sizeof p);
+    }
+    auto it = table_.find(key);
+    if (it != table_.end()) return it->second;
+    Tm made = std::holds_alternative<TmV>(like.v)     ? mkV(name)
+              : std::holds_alternative<TmFun>(like.v) ? mkFun(name, kids)
+                                                      : mkMeta(name, kids);
+    table_.emplace(std::move(key), made);
+    return made;
+  }
+
+  // The shared node of a term of t or of a reduct given before.
+  Tm of(const Tm& u) {
+    std::vector<std::pair<const Tm*, bool>> todo{{&u, false}};
+    while (!todo.empty()) {
+      auto [x, ready] = todo.back();
+      if (known_.count(x->get())) {
+        todo.pop_back();
+        continue;
+      }
+      const Tms* args = nullptr;
+      const Name* name = nullptr;
+      if (const auto* f = std::get_if<TmFun>(&(*x)->v)) args = &f->args, name = &f->f;
+      else if (const auto* m = std::get_if<TmMeta>(&(*x)->v)) args = &m->args, name = &m->m;
+      else name = &std::get<TmV>((*x)->v).name;
+      if (!ready) {
+        todo.back().second = true;
+        if (args)
+          for (const Tm& a : *args) todo.emplace_back(&a, false);
+        continue;
+      }
+      todo.pop_back();
+      Tms kids;
+      if (args)
+        for (const Tm& a : *args) kids.push_back(known_.at(a.get()));
+      known_.emplace(x->get(), make(**x, *name, kids));
+      keep_.push_back(*x);  // its address stays a key
+    }
+    return known_.at(u.get());
+  }
+
+ private:
+  std::unordered_map<std::string, Tm> table_;
+  std::unordered_map<const TmNode*, Tm> known_;
+  Tms keep_;
+};
+
+// The reducts of one subterm: each term once, and whether a non-empty set gives it.
+struct NodeReducts {
+  Tms terms;
+  std::vector<char> nonEmpty;
+  std::unordered_map<const TmNode*, size_t> at;
+  void add(const Tm& u, bool byRedex) {
+    auto [it, fresh] = at.emplace(u.get(), terms.size());
+    if (fresh) {
+      terms.push_back(u);
+      nonEmpty.push_back(byRedex);
+    } else if (byRedex) {
+      nonEmpty[it->second] = 1;
+    }
+  }
+};
+
+// Calls f with every choice of one index per list of the given sizes.
+template <class F>
+void eachChoice(const std::vector<size_t>& sizes, F f) {
+  std::vector<size_t> pick(sizes.size(), 0);
+  for (size_t n : sizes)
+    if (n == 0) return;
+  while (true) {
+    f(pick);
+    size_t i = 0;
+    while (i < pick.size() && ++pick[i] == sizes[i]) pick[i++] = 0;
+    if (i == pick.size()) return;
+  }
+}
+
+class Developments {
+ public:
+  Developments(const Tm& t, size_t cap) : cap_(cap) { walk(t); }
+
+  // Node ids of t in preorder; ids of the children of each node.
+  int nodeAt(const Position& p) const {
+    int n = 0;
+    for (int i : p) n = kids_[n][static_cast<size_t>(i - 1)];
+    return n;
+  }
+
+  void addMatch(const MatchedRule& m) { at_[nodeAt(m.pos)].push_back(&m); }
+
+  std::optional<NodeReducts> run() {
+    std::vector<NodeReducts> red(nodes_.size());
+    for (size_t v = nodes_.size(); v-- > 0;) {
+      if (!node(v, red)) return std::nullopt;
+      for (int k : kids_[v]) red[static_cast<size_t>(k)] = NodeReducts{};  // no longer needed
+    }
+    return std::move(red[0]);
+  }
+
+  Interner& interner() { return in_; }
+
+ private:
+  void walk(const Tm& t) {
+    std::vector<std::pair<const Tm*, int>> todo{{&t, -1}};
+    while (!todo.empty()) {
+      auto [u, parent] = todo.back();
+      todo.pop_back();
+      const int id = static_cast<int>(nodes_.size());
+      nodes_.push_back(u);
+      kids_.emplace_back();
+      if (parent >= 0) kids_[static_cast<size_t>(parent)].push_back(id);
+      const Tms* args = nullptr;
+      if (const auto* f = std::get_if<TmFun>(&(*u)->v)) args = &f->args;
+      else if (const auto* m = std::get_if<TmMeta>(&(*u)->v)) args = &m->args;
+      if (args)
+        for (size_t i = args->size(); i-- > 0;) todo.emplace_back(&(*args)[i], id);
+    }
+    // Children were pushed last first: put them back in argument order.
+    for (auto& ks : kids_) std::sort(ks.begin(), ks.end());
+    at_.resize(nodes_.size());
+  }
+
+  bool budget(size_t n) {
+    built_ += n;
+    return built_ <= cap_;
+  }
+
+  bool node(size_t v, std::vector<NodeReducts>& red) {
+    const TmNode& n = **nodes_[v];
+    NodeReducts out;
+    const Name* name = nullptr;
+    if (const auto* f = std::get_if<TmFun>(&n.v)) name = &f->f;
+    else if (const auto* m = std::get_if<TmMeta>(&n.v)) name = &m->m;
+    else name = &std::get<TmV>(n.v).name;
+    // No redex here: the node over the reducts of its arguments.
+    std::vector<size_t> sizes;
+    size_t count = 1;
+    for (int k : kids_[v]) {
+      sizes.push_back(red[static_cast<size_t>(k)].terms.size());
+      count *= sizes.back();
+      if (count > cap_) return false;
+    }
+    if (!budget(count)) return false;
+    eachChoice(sizes, [&](const std::vector<size_t>& pick) {
+      Tms args;
+      bool byRedex = false;
+      for (size_t i = 0; i < pick.size(); ++i) {
+        const NodeReducts& r = red[static_cast<size_t>(kids_[v][i])];
+        args.push_back(r.terms[pick[i]]);
+        byRedex = byRedex || r.nonEmpty[pick[i]];
+      }
+      out.add(in_.make(n, *name, args), byRedex);
+    });
+    // A redex here: its right side over the reducts of what its meta-variables stand against.
+    for (const MatchedRule* m : at_[v]) {
+      std::vector<std::pair<const Name*, int>> binds;  // meta-variable, node id
+      std::vector<std::pair<const TmNode*, int>> todo{{m->nrule.rule.lhs.get(), static_cast<int>(v)}};
+      while (!todo.empty()) {
+        auto [p, id] = todo.back();
+        todo.pop_back();
+        if (const auto* x = std::get_if<TmMeta>(&p->v)) {
+          binds.emplace_back(&x->m, id);
+          continue;
+        }
+        const auto& f = std::get<TmFun>(p->v);
+        const auto& ks = kids_[static_cast<size_t>(id)];
+        for (size_t i = 0; i < f.args.size() && i < ks.size(); ++i) todo.emplace_back(f.args[i].get(), ks[i]);
+      }
+      sizes.clear();
+      count = 1;
+      for (const auto& b : binds) {
+        sizes.push_back(red[static_cast<size_t>(b.second)].terms.size());
+        count *= sizes.back();
+        if (count > cap_) return false;
+      }
+      if (!budget(count)) return false;
+      eachChoice(sizes, [&](const std::vector<size_t>& pick) {
+        std::unordered_map<Name, Tm> value;
+        for (size_t i = 0; i < pick.size(); ++i)
+          value.emplace(*binds[i].first, red[static_cast<size_t>(binds[i].second)].terms[pick[i]]);
+        out.add(instance(m->nrule.rule.rhs, value), true);
+      });
+    }
+    red[v] = std::move(out);
+    return true;
+  }
+
+  // The right side with its meta-variables replaced, the others losing their '%'.
+  Tm instance(const Tm& r, const std::unordered_map<Name, Tm>& value) {
+    if (const auto* m = std::get_if<TmMeta>(&r->v)) {
+      auto it = value.find(m->m);
+      if (it != value.end()) return it->second;
+      return in_.make(*r, cut(m->m, '%'), {});
+    }
+    if (const auto* f = std::get_if<TmFun>(&r->v)) {
+      Tms args;
+      for (const Tm& a : f->args) args.push_back(instance(a, value));
+      return in_.make(*r, f->f, args);
+    }
+    return in_.make(*r, std::get<TmV>(r->v).name, {});
+  }
+
+  size_t cap_, built_ = 0;
+  Interner in_;
+  std::vector<const Tm*> nodes_;
+  std::vector<std::vector<int>> kids_;
+  std::vector<std::vector<const MatchedRule*>> at_;
+};
+
+}  // namespace
+
+std::optional<Tms> developments(const Tm& t, const DistinctMatches& d, size_t cap, const Tms& skip) {
+  Developments dev(t, cap);
+  for (size_t i = 0; i < d.matches.size(); ++i)
+    if (d.loner != i) dev.addMatch(d.matches[i]);
+  std::optional<NodeReducts> all = dev.run();
+  if (!all) return std::nullopt;
+  Interner& in = dev.interner();
+  if (d.loner) all->add(in.of(t), true);  // the loner gives t back
+  std::unordered_map<const TmNode*, bool> given;
+  for (const Tm& u : skip) given.emplace(in.of(u).get(), true);
+  Tms out;
+  for (size_t i = 0; i < all->terms.size(); ++i)
+    if (all->nonEmpty[i] && !given.count(all->terms[i].get())) out.push_back(all->terms[i]);
   return out;
 }
 

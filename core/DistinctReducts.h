@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 #include "core/Rewrite.h"
 
@@ -24,5 +25,12 @@ struct DistinctMatches {
 // the contractions that give the redex back to the first one, which stands
 // alone (it gives t). nullopt elsewhere: every set must be formed.
 std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& ms);
+
+// For the matches that distinctMatches gave: every multi-step reduct of t,
+// each once, built from the reducts of its subterms (a redex at a node, or
+// none, over the reducts of what its meta-variables stand against), without
+// the terms of skip. The order is not that of the sets. nullopt when more
+// than cap terms would have to be built.
+std::optional<Tms> developments(const Tm& t, const DistinctMatches& d, std::size_t cap, const Tms& skip);
 
 }  // namespace drim

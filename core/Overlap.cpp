@@ -81,6 +81,42 @@ Tm fvExtTm(const Tms& extra, const Tm& t) {
       t->v);
 }
 
+// Function symbols and meta-variables without arguments only.
+bool isFirstOrder(const Tm& t) {
+  std::vector<const TmNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (const auto* f = std::get_if<TmFun>(&n->v)) {
+      for (const Tm& a : f->args) todo.push_back(a.get());
+    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
+      if (!m->args.empty()) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Two different function symbols meet on a path of equal symbols from the
+// root. On first-order terms the unifier then fails there, whatever the
+// other argument pairs bind (it pairs every argument up to the shorter list
+// and goes on after a failure), and draws no fresh name anywhere.
+bool rigidClash(const Tm& s, const Tm& t) {
+  std::vector<std::pair<const TmNode*, const TmNode*>> todo{{s.get(), t.get()}};
+  while (!todo.empty()) {
+    auto [a, b] = todo.back();
+    todo.pop_back();
+    const auto* f = std::get_if<TmFun>(&a->v);
+    const auto* g = std::get_if<TmFun>(&b->v);
+    if (!f || !g) continue;
+    if (f->f != g->f) return true;
+    for (size_t k = 0; k < f->args.size() && k < g->args.size(); ++k)
+      todo.emplace_back(f->args[k].get(), g->args[k].get());
+  }
+  return false;
+}
+
 }  // namespace
 
 NRules numbering(const NRules& rs) {
@@ -191,6 +227,7 @@ OverlapRule::OverlapRule(const NRule& numbered) {
   positions = nonVar_nonBinder_pos(outer.lhs);
   subterms.reserve(positions.size());
   for (const Position& p : positions) subterms.push_back(sel(outer.lhs, p));
+  firstOrder = isFirstOrder(outer.lhs) && isFirstOrder(inner.lhs);
 }
 
 OverlapWalk::OverlapWalk(const NRule& r1, const NRule& r2)
@@ -217,6 +254,7 @@ std::optional<OVL> OverlapWalk::next() {
       const auto* h = std::get_if<TmFun>(&sub->v);
       if (h && h->f != g->f) continue;
     }
+    if (o.firstOrder && i.firstOrder && rigidClash(sub, i.inner.lhs)) continue;
     const std::vector<Name> bs = bvsUpto(p, l1);
     const Tm l2 = fvExt(bs, i.inner.lhs);
     std::vector<std::pair<char, Name>> ctx;

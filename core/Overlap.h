@@ -41,6 +41,7 @@ struct OverlapRule {
   std::vector<Position> positions;       // nonVar_nonBinder_pos of the outer left side
   std::vector<Tm> subterms;              // the outer left side's subterm at each position
   std::vector<Name> global;              // free object variables of the two left sides
+  bool firstOrder = false;               // both left sides: function symbols and meta-variables without arguments
 };
 
 // The overlaps of one ordered pair of numbered rules, one position at a time;

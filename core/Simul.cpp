@@ -151,6 +151,56 @@ Selections selectSimuPoss(const MatchedRules& ms) {
 // ---------------------------------------------------------------------------
 // Multi-step reducts
 
+namespace {
+// The multi-step reducts where no fresh name can be drawn (distinctMatches):
+// the first sets in subsequence order; past them, if still asked, the other
+// distinct reducts at once (developments), or the further sets when those
+// are too many. Without draws only the first reduct's place and the set of
+// reducts show in the tests that read them.
+class PlainSteps {
+ public:
+  PlainSteps(const Tm& t, DistinctMatches d)
+      : t_(t), d_(std::move(d)), sets_(std::make_shared<const MatchedRules>(d_.matches), d_.loner) {}
+
+  std::optional<Tm> next() {
+    if (rest_) {
+      if (at_ < rest_->size()) return (*rest_)[at_++];
+      return std::nullopt;
+    }
+    while (!exhausted_) {
+      if (!spill_ && formed_ == kFirstSets) {
+        rest_ = developments(t_, d_, kMostTerms, given_);
+        given_.clear();
+        if (rest_) return next();
+        spill_ = true;
+      }
+      if (!sets_.advance()) {
+        exhausted_ = true;
+        break;
+      }
+      ++formed_;
+      if (auto r = rewritePossRefs(t_, sets_.members())) {
+        if (!spill_) given_.push_back(r->first);
+        return r->first;
+      }
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static constexpr size_t kFirstSets = 1024;
+  static constexpr size_t kMostTerms = 200000;
+  Tm t_;
+  DistinctMatches d_;
+  CompatibleSets sets_;
+  size_t formed_ = 0;
+  bool exhausted_ = false, spill_ = false;
+  Tms given_;                  // reducts given by the first sets
+  std::optional<Tms> rest_;    // the other distinct reducts
+  size_t at_ = 0;
+};
+}  // namespace
+
 TmStream simustepStream(const NRules& rules, const Tm& t) { return simustepStream(RuleSet(rules), t); }
 
 TmStream simustepStream(const RuleSet& rules, const Tm& t) {
@@ -163,12 +213,11 @@ TmStream simustepStream(const RuleSet& rules, const Tm& t) {
     };
   }
   // Sets that can only repeat an earlier reduct are not formed.
-  std::optional<size_t> loner;
   if (auto d = distinctMatches(t, *ms)) {
-    loner = d->loner;
-    ms = std::make_shared<const MatchedRules>(std::move(d->matches));
+    auto steps = std::make_shared<PlainSteps>(t, std::move(*d));
+    return [steps]() { return steps->next(); };
   }
-  auto sets = std::make_shared<CompatibleSets>(ms, loner);
+  auto sets = std::make_shared<CompatibleSets>(ms);
   return [t, sets]() -> std::optional<Tm> {
     while (sets->advance())
       if (auto r = rewritePossRefs(t, sets->members())) return r->first;

@@ -14,8 +14,8 @@
 #
 # Corpus: tests/golden (all areas), examples/, the shared problems
 # (${DRIM_PROBLEMS:-/work/shared/problems/tpdb-ho}, skipped when absent),
-# N random systems of gen_systems.py (default 300, seed 1; --count 0 skips
-# them), N systems of the differential tester's families when it is present
+# N random systems and N/2 multi-step systems of gen_systems.py (default
+# N = 300, seed 1; --count 0 skips them), N systems of the differential tester's families when it is present
 # (tests/differential/difftest.py emit; default 300, same seed; --diff-count
 # 0 skips them), and every DIR given (searched recursively). --no-default
 # keeps only the DIRs.
@@ -86,6 +86,7 @@ if ((defaults)); then
   if [[ -d $problems ]]; then dirs+=("$problems"); else echo "no shared problems at $problems: skipped"; fi
   if ((count > 0)); then
     python3 "$here/gen_systems.py" random "$scratch/generated" --count "$count" --seed "$seed" || exit 2
+    python3 "$here/gen_systems.py" multistep "$scratch/generated" --count $((count / 2)) --seed "$seed" || exit 2
     dirs+=("$scratch/generated")
   fi
   difftest=$top/tests/differential/difftest.py

@@ -6,6 +6,10 @@ Usage:
       N small random systems (default 300), first-order and second-order,
       some with copied rules and identical contracta (a -> a beside rules
       that use a), the kinds that stress multi-step reducts.
+  gen_systems.py multistep DIR [--count N] [--seed S]
+      N small left-linear systems whose critical pairs have many redexes:
+      copied rules, rules that give the redex back, collapsing rules (the
+      development-closedness test enumerates sets of redexes).
   gen_systems.py family DIR SIZE...
       one large system per size: many symbols and few overlaps (see family()).
 
@@ -142,6 +146,25 @@ def random_system(rnd):
             + ",\n  ".join(rules) + "\n)\n")
 
 
+def multistep_system(rnd):
+    """k(X) -> a big right side, k(b) -> c, and rules with redexes in it."""
+    def big(depth):
+        if depth == 0 or rnd.random() < 0.15:
+            return rnd.choice(["a", "a", "b", "X"])
+        f = rnd.choice(["f", "g", "h", "h"])
+        if f == "h":
+            return "h(%s, %s)" % (big(depth - 1), big(depth - 1))
+        return "%s(%s)" % (f, big(depth - 1))
+    pool = ["a -> a", "a -> a", "a -> b", "g(X) -> X", "f(X) -> X", "h(X, Y) -> X",
+            "h(X, Y) -> h(Y, X)", "f(a) -> a", "g(b) -> b", "b -> b", "h(a, X) -> X"]
+    rules = ["k(X) -> %s" % big(rnd.randint(4, 5)), "k(b) -> c"]
+    rules += [rnd.choice(pool) for _ in range(rnd.randint(1, 4))]
+    rnd.shuffle(rules)
+    fun = ["a : o", "b : o", "c : o", "f : o -> o", "g : o -> o", "h : o -> o -> o", "k : o -> o"]
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : o\n  Y : o\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
 # ---------------------------------------------------------------------------
 # Large families
 
@@ -175,7 +198,7 @@ def family(size):
 
 def main():
     args = sys.argv[1:]
-    if len(args) < 2 or args[0] not in ("random", "family"):
+    if len(args) < 2 or args[0] not in ("random", "multistep", "family"):
         sys.exit(__doc__)
     kind, out = args[0], args[1]
     os.makedirs(out, exist_ok=True)
@@ -195,9 +218,10 @@ def main():
             sys.exit(__doc__)
         rest = rest[2:]
     rnd = random.Random(seed)
+    make = random_system if kind == "random" else multistep_system
     for n in range(count):
-        with open(os.path.join(out, "random%04d.trs" % n), "w") as f:
-            f.write(random_system(rnd))
+        with open(os.path.join(out, "%s%04d.trs" % (kind, n)), "w") as f:
+            f.write(make(rnd))
 
 
 if __name__ == "__main__":
