@@ -1,0 +1,138 @@
+// Multi-step reducts formed from fewer sets, and overlaps walked through the
+// inner-rule index, against the plain enumerations they stand for.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/DistinctReducts.h"
+#include "core/Overlap.h"
+#include "core/Simul.h"
+#include "model/Cells.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+
+using namespace drim;
+using drim::test::CellsGuard;
+
+namespace {
+Tm V(const Name& x) { return test::v(x); }
+Tm F(const Name& g, Tms ts = {}) { return test::f(g, std::move(ts)); }
+Tm M(const Name& n, Tms ts = {}) { return test::m(n, std::move(ts)); }
+Tm L(const Name& x, Tm b) { return test::lam(x, std::move(b)); }
+NRule R(const Name& l, Tm a, Tm b) { return test::rule(l, std::move(a), std::move(b)); }
+Tm c(const Name& g) { return F(g); }
+Tm X(const Name& n = "X") { return M(n); }
+Tm h(const Tm& a, const Tm& b) { return F("h", {a, b}); }
+Tm chain(const Name& f, int n, Tm t) {
+  for (int i = 0; i < n; ++i) t = F(f, {t});
+  return t;
+}
+
+// Every compatible set in subsequence order, each contracted.
+Tms plainSteps(const NRules& rules, const Tm& t) {
+  MatchedRules ms = allMatches(t, rules);
+  if (ms.empty()) return {t};
+  Tms out;
+  for (const Selection& s : selectSimuPoss(ms)) {
+    std::vector<const MatchedRule*> refs;
+    for (const MatchedRule& m : s) refs.push_back(&m);
+    if (auto r = rewritePossRefs(t, refs)) out.push_back(r->first);
+  }
+  return out;
+}
+
+bool has(const Tms& ts, const Tm& t) { return std::find(ts.begin(), ts.end(), t) != ts.end(); }
+
+// The same first reduct and the same reducts, each at least once.
+void sameReducts(const NRules& rules, const Tm& t) {
+  const Tms want = plainSteps(rules, t);
+  const Tms got = simusteps(rules, t);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.front(), want.front());
+  for (const Tm& u : want) EXPECT_TRUE(has(got, u));
+  for (const Tm& u : got) EXPECT_TRUE(has(want, u));
+}
+}  // namespace
+
+TEST(DistinctReducts, CopiesAndRedexesGivenBack) {
+  CellsGuard cells;
+  NRule aa1 = R("1", c("a"), c("a")), aa2 = R("2", c("a"), c("a")), aa3 = R("3", c("a"), c("a"));
+  NRule ab = R("4", c("a"), c("b")), hx = R("5", h(X(), X("Y")), X());
+  Tm t = h(h(c("a"), c("a")), h(c("a"), c("a")));
+  const NRules rules{aa1, ab, aa2, hx, aa3, ab};
+  sameReducts(rules, t);
+  // Of the six matches at each a, one copy of a -> b and the first a -> a stay.
+  auto d = distinctMatches(t, allMatches(t, rules));
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(d->loner.has_value());
+  EXPECT_LT(d->matches.size(), allMatches(t, rules).size());
+  // Only t comes from the redexes given back: a -> a alone.
+  EXPECT_EQ(simusteps({aa1, aa2, aa3}, t), (Tms{t}));
+}
+
+TEST(DistinctReducts, CollapsingChainsBuiltFromTheSubterms) {
+  CellsGuard cells;
+  // 2^12 nested sets give thirteen terms; past the first sets the rest is built at once.
+  NRules rules{R("1", F("g", {X()}), X())};
+  Tm t = chain("g", 12, c("a"));
+  sameReducts(rules, t);
+  auto d = distinctMatches(t, allMatches(t, rules));
+  ASSERT_TRUE(d);
+  auto all = developments(t, *d, 1000, {});
+  ASSERT_TRUE(all);
+  EXPECT_EQ(all->size(), 12u);  // g^0(a) ... g^11(a); t itself is no reduct
+  EXPECT_FALSE(has(*all, t));
+  EXPECT_FALSE(developments(t, *d, 10, {}));  // more terms than the cap
+  // A hundred nested redexes: the reduct a is found without forming the sets.
+  EXPECT_TRUE(has(simusteps(rules, chain("g", 100, c("a"))), c("a")));
+}
+
+TEST(DistinctReducts, MixedRulesAsThePlainEnumeration) {
+  CellsGuard cells;
+  NRules rules{R("1", h(X(), X("Y")), h(X("Y"), X())), R("2", F("f", {X()}), X()), R("3", c("a"), c("b")),
+               R("4", F("f", {c("a")}), c("a")), R("5", c("b"), c("b")), R("6", h(c("a"), X()), X())};
+  sameReducts(rules, h(F("f", {c("a")}), h(c("b"), F("f", {F("f", {c("a")})}))));
+  sameReducts(rules, chain("f", 8, h(c("a"), c("b"))));
+}
+
+TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
+  CellsGuard cells;
+  NRule aa = R("1", c("a"), c("a"));
+  // A binder in the term, a rule with a binder, a value rule: every set is formed.
+  for (const auto& [rules, t] : std::vector<std::pair<NRules, Tm>>{
+           {{aa}, F("k", {L("x", c("a"))})},
+           {{aa, R("2", F("g", {X()}), L("x", X()))}, F("g", {c("a")})},
+           {{aa, R("2-v", F("g", {X()}), X())}, F("g", {c("a")})}}) {
+    EXPECT_FALSE(distinctMatches(t, allMatches(t, rules)));
+    xxSetCounter(0);
+    const Tms want = plainSteps(rules, t);
+    xxSetCounter(0);
+    EXPECT_EQ(simusteps(rules, t), want);
+  }
+}
+
+TEST(OverlapIndex, SamePairsAndNamesAsEveryPair) {
+  CellsGuard cells;
+  NRules rules{R("1", F("f", {F("g", {X()}), c("a")}), c("b")), R("2", F("g", {c("a")}), c("c")),
+               R("3", F("k", {L("x", M("F", {V("x")}))}), M("F", {c("a")})),
+               R("4", F("k", {L("y", F("g", {V("y")}))}), c("c")), R("5", c("a"), c("b")),
+               R("6", F("f", {X(), X("Y")}), X())};
+  // Every ordered pair walked, each pair built right after its overlap.
+  std::vector<CP> want;
+  xxSetCounter(5);
+  NRules nrs = numbering(rules);
+  for (const NRule& r1 : nrs)
+    for (const NRule& r2 : nrs) {
+      OverlapWalk w(r1, r2);
+      while (auto o = w.next()) want.push_back(computeCP(*o));
+    }
+  const int after = xxGetCounter();
+  xxSetCounter(5);
+  CriticalPairs pairs(rules);
+  EXPECT_EQ(pairs.all(), want);
+  EXPECT_EQ(xxGetCounter(), after);
+  std::vector<OVL> ovls;
+  for (const CP& cp : want) ovls.push_back(cp.ovl);
+  xxSetCounter(5);
+  EXPECT_EQ(overlaps(rules), ovls);
+}
