@@ -208,13 +208,35 @@ class Developments {
     return n;
   }
 
-  void addMatch(const MatchedRule& m) { at_[nodeAt(m.pos)].push_back(&m); }
+  // The redex m, with the nodes its meta-variables stand against.
+  void addMatch(const MatchedRule& m) {
+    const int v = nodeAt(m.pos);
+    Redex r{&m, {}};
+    std::vector<std::pair<const TmNode*, int>> todo{{m.nrule.rule.lhs.get(), v}};
+    while (!todo.empty()) {
+      auto [p, id] = todo.back();
+      todo.pop_back();
+      if (const auto* x = std::get_if<TmMeta>(&p->v)) {
+        r.binds.emplace_back(&x->m, id);
+        lastUse_[static_cast<size_t>(id)] = std::min(lastUse_[static_cast<size_t>(id)], v);
+        continue;
+      }
+      const auto& f = std::get<TmFun>(p->v);
+      const auto& ks = kids_[static_cast<size_t>(id)];
+      for (size_t i = 0; i < f.args.size() && i < ks.size(); ++i) todo.emplace_back(f.args[i].get(), ks[i]);
+    }
+    at_[static_cast<size_t>(v)].push_back(std::move(r));
+  }
 
   std::optional<NodeReducts> run() {
+    // The reducts of a node are dropped once its last user (its parent, or a
+    // redex above whose meta-variable stands against it) is done.
+    std::vector<std::vector<int>> dropAfter(nodes_.size());
+    for (size_t w = 1; w < nodes_.size(); ++w) dropAfter[static_cast<size_t>(lastUse_[w])].push_back(static_cast<int>(w));
     std::vector<NodeReducts> red(nodes_.size());
     for (size_t v = nodes_.size(); v-- > 0;) {
       if (!node(v, red)) return std::nullopt;
-      for (int k : kids_[v]) red[static_cast<size_t>(k)] = NodeReducts{};  // no longer needed
+      for (int w : dropAfter[v]) red[static_cast<size_t>(w)] = NodeReducts{};
     }
     return std::move(red[0]);
   }
@@ -229,6 +251,7 @@ class Developments {
       todo.pop_back();
       const int id = static_cast<int>(nodes_.size());
       nodes_.push_back(u);
+      lastUse_.push_back(parent);
       kids_.emplace_back();
       if (parent >= 0) kids_[static_cast<size_t>(parent)].push_back(id);
       const Tms* args = nullptr;
@@ -274,20 +297,8 @@ class Developments {
       out.add(in_.make(n, *name, args), byRedex);
     });
     // A redex here: its right side over the reducts of what its meta-variables stand against.
-    for (const MatchedRule* m : at_[v]) {
-      std::vector<std::pair<const Name*, int>> binds;  // meta-variable, node id
-      std::vector<std::pair<const TmNode*, int>> todo{{m->nrule.rule.lhs.get(), static_cast<int>(v)}};
-      while (!todo.empty()) {
-        auto [p, id] = todo.back();
-        todo.pop_back();
-        if (const auto* x = std::get_if<TmMeta>(&p->v)) {
-          binds.emplace_back(&x->m, id);
-          continue;
-        }
-        const auto& f = std::get<TmFun>(p->v);
-        const auto& ks = kids_[static_cast<size_t>(id)];
-        for (size_t i = 0; i < f.args.size() && i < ks.size(); ++i) todo.emplace_back(f.args[i].get(), ks[i]);
-      }
+    for (const Redex& rx : at_[v]) {
+      const auto& binds = rx.binds;
       sizes.clear();
       count = 1;
       for (const auto& b : binds) {
@@ -300,7 +311,7 @@ class Developments {
         std::unordered_map<Name, Tm> value;
         for (size_t i = 0; i < pick.size(); ++i)
           value.emplace(*binds[i].first, red[static_cast<size_t>(binds[i].second)].terms[pick[i]]);
-        out.add(instance(m->nrule.rule.rhs, value), true);
+        out.add(instance(rx.m->nrule.rule.rhs, value), true);
       });
     }
     red[v] = std::move(out);
@@ -326,7 +337,12 @@ class Developments {
   Interner in_;
   std::vector<const Tm*> nodes_;
   std::vector<std::vector<int>> kids_;
-  std::vector<std::vector<const MatchedRule*>> at_;
+  struct Redex {
+    const MatchedRule* m;
+    std::vector<std::pair<const Name*, int>> binds;  // meta-variable, node id
+  };
+  std::vector<std::vector<Redex>> at_;
+  std::vector<int> lastUse_;  // per node: the smallest id of a node that reads its reducts
 };
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "core/RuleSet.h"
 #include "core/Subst.h"
 
 namespace drim {
@@ -82,8 +81,35 @@ QuickMatch quickMatch(const Tm& p, const Tm& t) {
   return out;
 }
 
+Depth depthOf(const Tm& t) {
+  Depth deepest;
+  std::vector<std::pair<const TmNode*, Depth>> todo{{t.get(), Depth{1, 1}}};
+  while (!todo.empty()) {
+    auto [n, d] = todo.back();
+    todo.pop_back();
+    deepest.tm = std::max(deepest.tm, d.tm);
+    deepest.lambda = std::max(deepest.lambda, d.lambda);
+    const Tms* args = nullptr;
+    if (const auto* f = std::get_if<TmFun>(&n->v)) args = &f->args;
+    else if (const auto* m = std::get_if<TmMeta>(&n->v)) args = &m->args;
+    else if (const auto* a = std::get_if<TmAbs>(&n->v)) todo.push_back({a->body.get(), {d.tm + 1, d.lambda + 1}});
+    else if (const auto* x = std::get_if<TmFlex>(&n->v)) {
+      todo.push_back({x->left.get(), {d.tm + 1, d.lambda + 1}});
+      todo.push_back({x->right.get(), {d.tm + 1, d.lambda + 1}});
+    }
+    if (args)
+      for (size_t i = 0; i < args->size(); ++i)
+        todo.push_back({(*args)[i].get(), {d.tm + 1, d.lambda + static_cast<int>(args->size() - i)}});
+  }
+  return deepest;
+}
+
+// The unifier stops at 3000 levels of arguments and binders, the conversions
+// and the lambda-term toolkit at 10000 levels of lambda-term.
+bool quickDepth(Depth a, Depth b) { return a.tm + b.tm <= 2500 && a.lambda + b.lambda <= 9000; }
+
 std::optional<MSubst> matchRedex(const Tm& p, const Tm& t) {
-  if (quickPattern(p) && lambdaDepth(p) + lambdaDepth(t) <= kQuickDepth) {
+  if (quickPattern(p) && quickDepth(depthOf(p), depthOf(t))) {
     QuickMatch q = quickMatch(p, t);
     if (q.kind == QuickMatch::Kind::Fails) return std::nullopt;
     if (q.kind == QuickMatch::Kind::Matches) return std::move(q.th);

@@ -26,10 +26,18 @@ bool quickPattern(const Tm& p);
 // that the freezing of meta-variables would change).
 QuickMatch quickMatch(const Tm& p, const Tm& t);
 
-// Nesting (pattern and term together, as lambda-terms) below which no match
-// can reach the depth limits of the conversions and the unifier, so that a
-// failure found by quickMatch hides no error.
-inline constexpr int kQuickDepth = 2000;
+// Nesting of a meta-term: as a meta-term (arguments and bodies one level
+// down), and as a lambda-term (argument i of n sits under n - i + 1 applications).
+struct Depth {
+  int tm = 0;
+  int lambda = 0;
+};
+Depth depthOf(const Tm& t);
+// Whether a pattern and a term nested this deep together stay well within
+// the depth limits of the conversions and the unifier (a few thousand
+// levels): then a failure that quickMatch finds hides no error, and an
+// attempt skipped at a clash of head symbols would have raised none.
+bool quickDepth(Depth a, Depth b);
 
 // matchTm(p, t), or nullopt where quickMatch shows that it fails.
 std::optional<MSubst> matchRedex(const Tm& p, const Tm& t);

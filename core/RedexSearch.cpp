@@ -36,14 +36,16 @@ RedexSearch::RedexSearch(const Tm& t, const RuleSet& rules) : t_(t), rules_(rule
 void RedexSearch::walk() {
   struct Item {
     const Tm* tm;
-    int parent, child, depth;
+    int parent, child;
+    Depth depth;
   };
-  std::vector<Item> todo{{&t_, -1, 0, 1}};
-  int deepest = 0;
+  std::vector<Item> todo{{&t_, -1, 0, {1, 1}}};
+  Depth deepest;
   while (!todo.empty()) {
     Item it = todo.back();
     todo.pop_back();
-    deepest = std::max(deepest, it.depth);
+    deepest.tm = std::max(deepest.tm, it.depth.tm);
+    deepest.lambda = std::max(deepest.lambda, it.depth.lambda);
     const auto& v = (*it.tm)->v;
     if (std::holds_alternative<TmV>(v)) continue;
     if (std::holds_alternative<TmFlex>(v)) throw Error("positions: a postponed flex-flex pair has no positions");
@@ -56,16 +58,17 @@ void RedexSearch::walk() {
       args = &f->args;
     } else if (const auto* a = std::get_if<TmAbs>(&v)) {
       nonVar_.push_back(id);
-      todo.push_back({&a->body, id, 1, it.depth + 1});
+      todo.push_back({&a->body, id, 1, {it.depth.tm + 1, it.depth.lambda + 1}});
     } else {
       args = &std::get<TmMeta>(v).args;
     }
     if (args)
       for (size_t i = args->size(); i-- > 0;)
-        todo.push_back({&(*args)[i], id, static_cast<int>(i + 1), it.depth + static_cast<int>(args->size() - i)});
+        todo.push_back({&(*args)[i], id, static_cast<int>(i + 1),
+                        {it.depth.tm + 1, it.depth.lambda + static_cast<int>(args->size() - i)}});
   }
   // Deeper terms get the plain search: a skipped attempt must hide no error.
-  exact_ = deepest + rules_.maxDepth() > kQuickDepth;
+  exact_ = !quickDepth(deepest, rules_.maxDepth());
 }
 
 Position RedexSearch::positionOf(int node) const {

@@ -125,6 +125,7 @@ bool metaEndingIn(const Tm& t, char c) {
   while (!todo.empty()) {
     const TmNode* n = todo.back();
     todo.pop_back();
+    if (!(n->occurs & (TmNode::kMeta | TmNode::kFlex))) continue;
     if (const auto* f = std::get_if<TmFun>(&n->v)) {
       for (const Tm& a : f->args) todo.push_back(a.get());
     } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {

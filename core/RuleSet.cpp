@@ -9,66 +9,16 @@
 
 namespace drim {
 
-namespace {
-struct Facts {
-  bool binder = false;
-  bool flex = false;
-};
-
-Facts factsOf(const Tm& t) {
-  Facts f;
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (const auto* a = std::get_if<TmAbs>(&n->v)) {
-      f.binder = true;
-      todo.push_back(a->body.get());
-    } else if (const auto* g = std::get_if<TmFun>(&n->v)) {
-      for (const Tm& x : g->args) todo.push_back(x.get());
-    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      for (const Tm& x : m->args) todo.push_back(x.get());
-    } else if (const auto* x = std::get_if<TmFlex>(&n->v)) {
-      f.flex = true;
-      todo.push_back(x->left.get());
-      todo.push_back(x->right.get());
-    }
-  }
-  return f;
-}
-}  // namespace
-
-int lambdaDepth(const Tm& t) {
-  int deepest = 0;
-  std::vector<std::pair<const TmNode*, int>> todo{{t.get(), 1}};
-  while (!todo.empty()) {
-    auto [n, d] = todo.back();
-    todo.pop_back();
-    deepest = std::max(deepest, d);
-    const Tms* args = nullptr;
-    if (const auto* f = std::get_if<TmFun>(&n->v)) args = &f->args;
-    else if (const auto* m = std::get_if<TmMeta>(&n->v)) args = &m->args;
-    else if (const auto* a = std::get_if<TmAbs>(&n->v)) todo.emplace_back(a->body.get(), d + 1);
-    else if (const auto* x = std::get_if<TmFlex>(&n->v)) {
-      todo.emplace_back(x->left.get(), d + 1);
-      todo.emplace_back(x->right.get(), d + 1);
-    }
-    if (args)  // argument i of n sits under n - i + 1 applications
-      for (size_t i = 0; i < args->size(); ++i)
-        todo.emplace_back((*args)[i].get(), d + static_cast<int>(args->size() - i));
-  }
-  return deepest;
-}
 
 RuleSet::RuleSet(NRules rules)
     : rules_(std::move(rules)), info_(rules_.size()), active_(rules_.size(), 1), copies_(rules_.size()) {
   for (size_t i = 0; i < rules_.size(); ++i) {
     const NRule& r = rules_[i];
-    Facts l = factsOf(r.rule.lhs), rh = factsOf(r.rule.rhs);
+    const unsigned char l = r.rule.lhs->occurs, rh = r.rule.rhs->occurs;
     Info& in = info_[i];
-    in.binder = l.binder || rh.binder;
-    in.lhsBinder = l.binder;
-    in.flex = l.flex || rh.flex;
+    in.binder = ((l | rh) & TmNode::kAbs) != 0;
+    in.lhsBinder = (l & TmNode::kAbs) != 0;
+    in.flex = ((l | rh) & TmNode::kFlex) != 0;
     if (in.binder) ++activeBinders_;
     byLabel_[r.label].push_back(i);
     if (in.flex) {  // renaming it ends the run at the first search; nothing else is needed
@@ -77,15 +27,16 @@ RuleSet::RuleSet(NRules rules)
       anywhere_.push_back(i);
       continue;
     }
-    in.depth = lambdaDepth(r.rule.lhs);
-    maxDepth_ = std::max(maxDepth_, in.depth);
+    const Depth d = depthOf(r.rule.lhs);
+    maxDepth_.tm = std::max(maxDepth_.tm, d.tm);
+    maxDepth_.lambda = std::max(maxDepth_.lambda, d.lambda);
     // A left side headed by a function symbol fails to match, without a fresh
     // name, wherever another symbol or an abstraction stands. Free object
     // variables give variants below binders, and making them can draw.
     const auto* f = std::get_if<TmFun>(&r.rule.lhs->v);
     if (f && freevars(r.rule.lhs).empty()) {
       byHead_[f->f].push_back(i);
-      in.quick = !l.binder && quickPattern(renamed(i, -1).rule.lhs);
+      in.quick = !in.lhsBinder && quickPattern(renamed(i, -1).rule.lhs);
     } else {
       in.anywhere = true;
       anywhere_.push_back(i);

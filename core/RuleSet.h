@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/QuickMatch.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -28,7 +29,6 @@ class RuleSet {
     bool flex = false;      // a postponed pair in it: renaming it ends the run
     bool anywhere = false;  // tried at every position (see the constructor)
     bool quick = false;     // its renamed left side suits quickMatch
-    int depth = 0;          // nesting of its left side as a lambda-term
   };
 
   explicit RuleSet(NRules rules);
@@ -49,7 +49,7 @@ class RuleSet {
   // Active rules whose left side is headed by f, in list order, and the
   // active rules tried at every position; merged in list order.
   std::vector<std::size_t> candidates(const std::vector<std::string_view>& heads) const;
-  int maxDepth() const { return maxDepth_; }  // the deepest left side, as a lambda-term
+  Depth maxDepth() const { return maxDepth_; }  // the deepest left sides
 
   // The rules holding a postponed pair, which no search can rename.
   const std::vector<std::size_t>& flexRules() const { return flex_; }
@@ -62,7 +62,7 @@ class RuleSet {
   std::vector<Info> info_;
   std::vector<char> active_;
   long activeBinders_ = 0;
-  int maxDepth_ = 0;
+  Depth maxDepth_;
   std::unordered_map<std::string_view, std::vector<std::size_t>> byHead_;  // names inside rules_
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
@@ -70,8 +70,5 @@ class RuleSet {
   // Renamed copies: for a rule without binders one serves every suffix.
   mutable std::vector<std::forward_list<std::pair<int, NRule>>> copies_;  // references stay valid
 };
-
-// Nesting depth of t as a lambda-term (an application spine counts one level per argument).
-int lambdaDepth(const Tm& t);
 
 }  // namespace drim

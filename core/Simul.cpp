@@ -189,7 +189,7 @@ class PlainSteps {
 
  private:
   static constexpr size_t kFirstSets = 1024;
-  static constexpr size_t kMostTerms = 200000;
+  static constexpr size_t kMostTerms = 4000000;
   Tm t_;
   DistinctMatches d_;
   CompatibleSets sets_;

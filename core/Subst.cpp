@@ -193,6 +193,8 @@ struct ObjSubst {
 };
 
 Tm substObj(const Tm& t, const ObjSubst& s) {
+  // No object variable below: nothing to replace, no binder to rename.
+  if (!(t->occurs & (TmNode::kVar | TmNode::kFlex))) return t;
   return std::visit(
       [&](const auto& n) -> Tm {
         using N = std::decay_t<decltype(n)>;
@@ -229,6 +231,8 @@ struct MetaSubst {
 };
 
 Tm substMeta(const Tm& t, const MetaSubst& s) {
+  // No meta-variable below: nothing to instantiate, no binder to rename.
+  if (!(t->occurs & (TmNode::kMeta | TmNode::kFlex))) return t;
   return std::visit(
       [&](const auto& n) -> Tm {
         using N = std::decay_t<decltype(n)>;

@@ -93,6 +93,7 @@ NRules variantR(const NRules& rs, const std::string& a, const std::string& b) {
 }
 
 Tm unvari(const Tm& t, char c) {
+  if (!(t->occurs & (TmNode::kMeta | TmNode::kFlex))) return t;  // no meta-variable name to cut
   return std::visit(
       [&](const auto& n) -> Tm {
         using T = std::decay_t<decltype(n)>;

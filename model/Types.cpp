@@ -1,6 +1,8 @@
 // Factories of the core values.
 #include "model/Types.h"
 
+#include <algorithm>
+
 namespace drim {
 
 namespace {
@@ -58,6 +60,30 @@ struct Dismantler {
 
 TyNode::~TyNode() { Dismantler<TyNode>::run(v); }
 TmNode::~TmNode() { Dismantler<TmNode>::run(v); }
+
+void TmNode::cache() {
+  auto from = [&](const Tm& c) {
+    if (!c) return;
+    occurs |= c->occurs;
+    height = std::max(height, c->height + 1);
+  };
+  if (std::holds_alternative<TmV>(v)) {
+    occurs = kVar;
+  } else if (const auto* f = std::get_if<TmFun>(&v)) {
+    for (const Tm& a : f->args) from(a);
+  } else if (const auto* m = std::get_if<TmMeta>(&v)) {
+    occurs = kMeta;
+    for (const Tm& a : m->args) from(a);
+  } else if (const auto* a = std::get_if<TmAbs>(&v)) {
+    occurs = kAbs;
+    from(a->body);
+  } else {
+    const auto& x = std::get<TmFlex>(v);
+    occurs = kFlex;
+    from(x.left);
+    from(x.right);
+  }
+}
 TermNode::~TermNode() { Dismantler<TermNode>::run(v); }
 RTmNode::~RTmNode() { Dismantler<RTmNode>::run(v); }
 

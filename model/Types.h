@@ -80,10 +80,19 @@ struct TmMeta { Name m; Tms args; bool operator==(const TmMeta&) const = default
 struct TmFlex { Tm left, right; bool operator==(const TmFlex&) const = default; };      // FLEX l r
 struct TmNode {
   std::variant<TmV, TmFun, TmAbs, TmMeta, TmFlex> v;
+  // Cached at construction, so that walks can pass over subterms that hold
+  // nothing for them: which constructors occur in the term, and its nesting
+  // (1 for a leaf, one more per argument or body level).
+  enum Occurs : unsigned char { kVar = 1, kMeta = 2, kAbs = 4, kFlex = 8 };
+  unsigned char occurs = 0;
+  int height = 1;
   template <class A>
-  explicit TmNode(A&& alt) : v(std::forward<A>(alt)) {}
-  bool operator==(const TmNode&) const = default;
+  explicit TmNode(A&& alt) : v(std::forward<A>(alt)) { cache(); }
+  bool operator==(const TmNode& o) const { return occurs == o.occurs && height == o.height && v == o.v; }
   ~TmNode();  // iterative: freeing a deep term must not overflow the stack
+
+ private:
+  void cache();
 };
 Tm mkV(Name x);
 Tm mkFun(Name f, Tms args);

@@ -58,6 +58,9 @@ struct FreeWalk {
 
   void go(const Tm& t, int depth) {
     checkDepth(depth);
+    // Nothing to collect, nothing to refuse and no level too deep below: pass over it.
+    const unsigned char wanted = (metas ? TmNode::kMeta : TmNode::kVar) | TmNode::kFlex;
+    if (!(t->occurs & wanted) && depth + t->height - 1 <= kMaxPrintDepth) return;
     if (const auto* v = std::get_if<TmV>(&t->v)) {
       if (!metas && free(v->name)) out.push_back(v->name);
     } else if (const auto* f = std::get_if<TmFun>(&t->v)) {

@@ -87,6 +87,15 @@ TEST(DistinctReducts, CollapsingChainsBuiltFromTheSubterms) {
   EXPECT_TRUE(has(simusteps(rules, chain("g", 100, c("a"))), c("a")));
 }
 
+TEST(DistinctReducts, MetaVariablesBelowTheChildren) {
+  // The left side binds X two levels down: the reducts there are kept until the redex above is built.
+  NRules rules{R("1", F("g", {F("g", {X()})}), X()), R("2", h(F("f", {X()}), X("Y")), h(X("Y"), X()))};
+  sameReducts(rules, chain("g", 13, c("a")));
+  sameReducts(rules, chain("g", 7, h(F("f", {chain("g", 4, c("a"))}), F("f", {c("b")}))));
+  Tm t = chain("g", 2000, c("a"));
+  EXPECT_TRUE(has(simusteps({rules[0]}, t), c("a")));
+}
+
 TEST(DistinctReducts, MixedRulesAsThePlainEnumeration) {
   CellsGuard cells;
   NRules rules{R("1", h(X(), X("Y")), h(X("Y"), X())), R("2", F("f", {X()}), X()), R("3", c("a"), c("b")),

@@ -95,12 +95,27 @@ TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
 TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
   CellsGuard cells;
   // Nested deeper, as a lambda-term, than the quick path allows (the first of
-  // 2100 arguments sits under 2100 applications): every attempt is made.
+  // 9100 arguments sits under 9100 applications): every attempt is made.
   NRules rules{R("1", F("f", {F("g", {X()})}), X()), R("2", c("a"), c("b")), R("3", F("g", {X()}), X())};
-  Tms wide(2100, c("a"));
+  Tms wide(9100, c("a"));
   wide[0] = F("g", {c("a")});
   sameSearch(F("f", wide), rules);
-  sameSearch(chain("g", 300, c("a")), rules);
+  sameSearch(chain("g", 400, c("a")), rules);
+  // Too deep for the unifier: both searches end the run with its message at the first attempt.
+  const Tm deep = chain("g", 3100, c("a"));
+  std::string plainError, error;
+  try {
+    plainMatches(deep, {rules[2], rules[1]});
+  } catch (const Error& e) {
+    plainError = e.what();
+  }
+  try {
+    allMatches(deep, {rules[2], rules[1]});
+  } catch (const Error& e) {
+    error = e.what();
+  }
+  EXPECT_FALSE(plainError.empty());
+  EXPECT_EQ(error, plainError);
 }
 
 TEST(RuleSetSearch, MaskedRulesAreLeftOut) {

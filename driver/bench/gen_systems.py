@@ -156,7 +156,8 @@ def multistep_system(rnd):
             return "h(%s, %s)" % (big(depth - 1), big(depth - 1))
         return "%s(%s)" % (f, big(depth - 1))
     pool = ["a -> a", "a -> a", "a -> b", "g(X) -> X", "f(X) -> X", "h(X, Y) -> X",
-            "h(X, Y) -> h(Y, X)", "f(a) -> a", "g(b) -> b", "b -> b", "h(a, X) -> X"]
+            "h(X, Y) -> h(Y, X)", "f(a) -> a", "g(b) -> b", "b -> b", "h(a, X) -> X",
+            "g(g(X)) -> X", "h(f(X), Y) -> h(Y, X)", "f(h(X, a)) -> g(X)"]
     rules = ["k(X) -> %s" % big(rnd.randint(4, 5)), "k(b) -> c"]
     rules += [rnd.choice(pool) for _ in range(rnd.randint(1, 4))]
     rnd.shuffle(rules)
