@@ -88,6 +88,7 @@ TEST(DistinctReducts, CollapsingChainsBuiltFromTheSubterms) {
 }
 
 TEST(DistinctReducts, MetaVariablesBelowTheChildren) {
+  CellsGuard cells;
   // The left side binds X two levels down: the reducts there are kept until the redex above is built.
   NRules rules{R("1", F("g", {F("g", {X()})}), X()), R("2", h(F("f", {X()}), X("Y")), h(X("Y"), X()))};
   sameReducts(rules, chain("g", 13, c("a")));

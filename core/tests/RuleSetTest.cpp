@@ -94,12 +94,13 @@ TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
 
 TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
   CellsGuard cells;
-  // Nested deeper, as a lambda-term, than the quick path allows (the first of
-  // 9100 arguments sits under 9100 applications): every attempt is made.
+  // Nested deeper than the quick path allows: every attempt is made.
   NRules rules{R("1", F("f", {F("g", {X()})}), X()), R("2", c("a"), c("b")), R("3", F("g", {X()}), X())};
-  Tms wide(9100, c("a"));
-  wide[0] = F("g", {c("a")});
-  sameSearch(F("f", wide), rules);
+  const Tm nest = F("f", {chain("g", 2500, F("h", {c("a")}))});
+  const NRule hx = R("4", F("h", {X()}), X());
+  const MatchedRules want = plainMatches(nest, {hx});
+  EXPECT_EQ(allMatches(nest, {hx}), want);
+  EXPECT_EQ(want.size(), 1u);
   sameSearch(chain("g", 400, c("a")), rules);
   // Too deep for the unifier: both searches end the run with its message at the first attempt.
   const Tm deep = chain("g", 3100, c("a"));
