@@ -19,10 +19,43 @@ namespace drim {
 
 std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules) { return normalise_(n, t, RuleSet(rules)); }
 
+namespace {
+
+// Nodes of the term as a tree that a normalisation still searches. A
+// duplicating rule can grow a small shared term into a tree of millions of
+// nodes within nine steps; such a term is abandoned as a tenth step is.
+constexpr long kMaxSearchedNodes = 250000;
+
+bool tooLarge(const Tm& t) {
+  long seen = 0;
+  std::vector<const TmNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (++seen > kMaxSearchedNodes) return true;
+    std::visit(
+        [&](const auto& x) {
+          using X = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<X, TmFun> || std::is_same_v<X, TmMeta>) {
+            for (const Tm& a : x.args) todo.push_back(a.get());
+          } else if constexpr (std::is_same_v<X, TmAbs>) {
+            todo.push_back(x.body.get());
+          } else if constexpr (std::is_same_v<X, TmFlex>) {
+            todo.push_back(x.left.get());
+            todo.push_back(x.right.get());
+          }
+        },
+        n->v);
+  }
+  return false;
+}
+
+}  // namespace
+
 std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules) {
   Tm cur = t;
   for (;; ++n) {
-    if (n == 10) return std::nullopt;
+    if (n == 10 || tooLarge(cur)) return std::nullopt;
     RedexSearch search(cur, rules);
     std::optional<MatchedRule> m = search.next();
     if (!m) {
