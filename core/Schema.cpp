@@ -158,38 +158,42 @@ TyGraph mkTydep(const Sig& sig) {
   return toAdj(edges);
 }
 
-// The search as first stated enumerates every walk of n steps and grows
-// exponentially on graphs with several cycles (the tests keep it as an oracle). Its outcome has a closed form: it finds a
-// cycle exactly when some strongly connected component has two nodes, or a
-// node is its own successor and the graph has two entries; its recorded
-// path is the last walk of n steps in search order, which a greedy walk
-// over the last successors that can still go on for the remaining steps
-// reproduces.
-std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
-  const int n = static_cast<int>(g.size());
-  std::unordered_map<Name, int> id;
+namespace {
+
+// A function graph with its names numbered in order of appearance; a source
+// listed twice keeps the successors of its first entry, the one searched.
+struct NumberedGraph {
   std::vector<Name> names;
+  std::unordered_map<Name, int> id;
+  std::vector<std::vector<int>> adj;
+};
+
+NumberedGraph numbered(const FunGraph& g) {
+  NumberedGraph ng;
   auto idOf = [&](const Name& x) {
-    auto [it, fresh] = id.emplace(x, static_cast<int>(names.size()));
-    if (fresh) names.push_back(x);
+    auto [it, fresh] = ng.id.emplace(x, static_cast<int>(ng.names.size()));
+    if (fresh) ng.names.push_back(x);
     return it->second;
   };
   for (const auto& e : g) {
     idOf(e.first);
     for (const auto& x : e.second) idOf(x);
   }
-  const int N = static_cast<int>(names.size());
-  std::vector<std::vector<int>> adj(N);
-  std::vector<bool> hasEntry(N, false);
+  ng.adj.resize(ng.names.size());
+  std::vector<bool> hasEntry(ng.names.size(), false);
   for (const auto& e : g) {
-    const int v = id.at(e.first);
-    if (hasEntry[v]) continue;  // the first entry of a source is the one searched
+    const int v = ng.id.at(e.first);
+    if (hasEntry[v]) continue;
     hasEntry[v] = true;
-    for (const auto& x : e.second) adj[v].push_back(id.at(x));
+    for (const auto& x : e.second) ng.adj[v].push_back(ng.id.at(x));
   }
+  return ng;
+}
 
-  // Tarjan's components, without recursion; they come out sinks first.
-  std::vector<int> index(N, -1), low(N, 0), comp(N, -1), stack;
+// Tarjan's strongly connected components, without recursion; sinks first.
+std::vector<std::vector<int>> components(const std::vector<std::vector<int>>& adj) {
+  const int N = static_cast<int>(adj.size());
+  std::vector<int> index(N, -1), low(N, 0), stack;
   std::vector<bool> onStack(N, false);
   std::vector<std::vector<int>> comps;
   int counter = 0;
@@ -220,7 +224,6 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
           w = stack.back();
           stack.pop_back();
           onStack[w] = false;
-          comp[w] = static_cast<int>(comps.size()) - 1;
           comps.back().push_back(w);
         } while (w != v);
       }
@@ -229,7 +232,67 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
       if (!work.empty()) low[work.back().first] = std::min(low[work.back().first], low[done]);
     }
   }
+  return comps;
+}
 
+constexpr long kUnbounded = std::numeric_limits<long>::max();
+
+// The longest walk from each node: unbounded once a cyclic component is
+// reachable. The components come sinks first, so successors are known.
+std::vector<long> longestWalks(const std::vector<std::vector<int>>& adj,
+                               const std::vector<std::vector<int>>& comps, const std::vector<bool>& cyclic) {
+  std::vector<long> longest(adj.size(), 0);
+  for (size_t c = 0; c < comps.size(); ++c)
+    for (int v : comps[c]) {
+      if (cyclic[c]) {
+        longest[v] = kUnbounded;
+        continue;
+      }
+      long best = 0;
+      for (int w : adj[v]) best = std::max(best, longest[w] == kUnbounded ? kUnbounded : longest[w] + 1);
+      longest[v] = best;
+    }
+  return longest;
+}
+
+// The names of the last walk of n steps from v in search order, each once,
+// from its end: a greedy walk over the last successors that can still go on.
+std::vector<Name> recordedWalk(const NumberedGraph& ng, const std::vector<long>& longest, int v, int n) {
+  std::vector<int> walk;
+  walk.reserve(static_cast<size_t>(n));
+  for (int d = n; d > 0; --d) {
+    walk.push_back(v);
+    int next = -1;
+    for (auto w = ng.adj[v].rbegin(); w != ng.adj[v].rend(); ++w)
+      if (longest[*w] >= d - 1) {
+        next = *w;
+        break;
+      }
+    DRIM_ASSERT(next != -1, "isLoop: a walk that cannot go on");
+    v = next;
+  }
+  std::vector<Name> recorded;
+  std::vector<bool> seen(ng.names.size(), false);
+  for (auto w = walk.rbegin(); w != walk.rend(); ++w)
+    if (!seen[*w]) {
+      seen[*w] = true;
+      recorded.push_back(ng.names[*w]);
+    }
+  return recorded;
+}
+
+}  // namespace
+
+// The search as first stated enumerates every walk of n steps and grows
+// exponentially on graphs with several cycles (the tests keep it as an
+// oracle). Its outcome has a closed form: it finds a cycle exactly when some
+// strongly connected component has two nodes, or a node is its own successor
+// and the graph has two entries; its recorded path is the last walk of n
+// steps in search order.
+std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
+  const int n = static_cast<int>(g.size());
+  const NumberedGraph ng = numbered(g);
+  const std::vector<std::vector<int>> comps = components(ng.adj);
   bool found = false;
   std::vector<bool> cyclic(comps.size(), false);
   for (size_t c = 0; c < comps.size(); ++c) {
@@ -238,52 +301,17 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
       found = true;
     } else {
       const int v = comps[c][0];
-      if (std::find(adj[v].begin(), adj[v].end(), v) != adj[v].end()) {
+      if (std::find(ng.adj[v].begin(), ng.adj[v].end(), v) != ng.adj[v].end()) {
         cyclic[c] = true;
         if (n >= 2) found = true;
       }
     }
   }
   if (!found) return {false, {}};
-
-  // The longest walk from each node (unbounded once a cycle is reachable).
-  constexpr long kInf = std::numeric_limits<long>::max();
-  std::vector<long> longest(N, 0);
-  for (size_t c = 0; c < comps.size(); ++c)
-    for (int v : comps[c]) {
-      if (cyclic[c]) {
-        longest[v] = kInf;
-        continue;
-      }
-      long best = 0;
-      for (int w : adj[v]) best = std::max(best, longest[w] == kInf ? kInf : longest[w] + 1);
-      longest[v] = best;
-    }
-
+  const std::vector<long> longest = longestWalks(ng.adj, comps, cyclic);
   for (auto e = g.rbegin(); e != g.rend(); ++e) {
-    int v = id.at(e->first);
-    if (longest[v] < n) continue;
-    std::vector<int> walk;
-    walk.reserve(static_cast<size_t>(n));
-    for (int d = n; d > 0; --d) {
-      walk.push_back(v);
-      int next = -1;
-      for (auto w = adj[v].rbegin(); w != adj[v].rend(); ++w)
-        if (longest[*w] >= d - 1) {
-          next = *w;
-          break;
-        }
-      DRIM_ASSERT(next != -1, "isLoop: a walk that cannot go on");
-      v = next;
-    }
-    std::vector<Name> recorded;
-    std::vector<bool> seen(N, false);
-    for (auto w = walk.rbegin(); w != walk.rend(); ++w)
-      if (!seen[*w]) {
-        seen[*w] = true;
-        recorded.push_back(names[*w]);
-      }
-    return {true, recorded};
+    const int v = ng.id.at(e->first);
+    if (longest[v] >= n) return {true, recordedWalk(ng, longest, v, n)};
   }
   DRIM_ASSERT(false, "isLoop: a cycle without a walk of full length");
   return {false, {}};
