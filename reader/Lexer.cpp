@@ -34,6 +34,29 @@ constexpr std::array<uint8_t, 256> kClass = makeClasses();
 
 bool is(char c, uint8_t cls) { return kClass[static_cast<unsigned char>(c)] & cls; }
 
+// Characters that are a token alone whatever follows them.
+std::optional<Tok> punctuation(char c) {
+  switch (c) {
+    case '(': return Tok::TParL;
+    case ')': return Tok::TParR;
+    case '@': return Tok::TAt;
+    case '+': return Tok::TPlus;
+    case '*': return Tok::TTimes;
+    case '?': return Tok::TQuestion;
+    case '[': return Tok::TSqL;
+    case ']': return Tok::TSqR;
+    case '{': return Tok::TCurL;
+    case '}': return Tok::TCurR;
+    case '\\': return Tok::TBSlash;
+    case '&': return Tok::TAMP;
+    case ';': return Tok::TSemiColon;
+    case '.': return Tok::TDot;
+    case ',': return Tok::TComma;
+    case '~': return Tok::TTilde;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void Lexer::advance(size_t n) {
@@ -88,23 +111,8 @@ std::optional<Token> Lexer::next() {
     }
     return mkWd(take(len));
   }
+  if (std::optional<Tok> k = punctuation(c)) return single(*k);
   switch (c) {
-    case '(': return single(Tok::TParL);
-    case ')': return single(Tok::TParR);
-    case '@': return single(Tok::TAt);
-    case '+': return single(Tok::TPlus);
-    case '*': return single(Tok::TTimes);
-    case '?': return single(Tok::TQuestion);
-    case '[': return single(Tok::TSqL);
-    case ']': return single(Tok::TSqR);
-    case '{': return single(Tok::TCurL);
-    case '}': return single(Tok::TCurR);
-    case '\\': return single(Tok::TBSlash);
-    case '&': return single(Tok::TAMP);
-    case ';': return single(Tok::TSemiColon);
-    case '.': return single(Tok::TDot);
-    case ',': return single(Tok::TComma);
-    case '~': return single(Tok::TTilde);
     case '<':
       if (prefixed("<>")) { advance(2); return mkTok(Tok::TComp); }
       return single(Tok::TAngleL);
