@@ -14,17 +14,14 @@
 
 #include "model/Cells.h"
 #include "model/CtorText.h"
+#include "model/Depth.h"
 
 namespace drim {
 
 namespace {
 
-// Deeper terms end the run with a message instead of overflowing the stack.
-constexpr int kMaxDepth = 10000;
-
-void checkDepth(int d) {
-  if (d > kMaxDepth)
-    throw Error("term nested more than " + std::to_string(kMaxDepth) + " levels deep in the unifier");
+void checkLevel(int d) {
+  if (d > kMaxTermDepth) unifierTooDeep(kMaxTermDepth);
 }
 
 bool isPairOrEnd(const Term& t) {
@@ -87,7 +84,7 @@ class FreeIn {
  public:
   explicit FreeIn(const Name& x) : x_(x) {}
   bool operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (const bool* known = known_.find(t)) return *known;
     bool r = false;
     if (auto o = std::get_if<TermO>(&t->v)) r = o->name == x_;
@@ -108,7 +105,7 @@ class MetaIn {
  public:
   explicit MetaIn(const Name& m) : m_(m) {}
   bool operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (const bool* known = known_.find(t)) return *known;
     bool r = false;
     if (auto w = std::get_if<TermW>(&t->v)) r = w->name == m_;
@@ -160,7 +157,7 @@ class SubstVar {
  public:
   SubstVar(const Name& x, const Term& s, Draws& draws) : x_(x), s_(s), sFree_(s), xFree_(x), draws_(draws) {}
   Term operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (isPairOrEnd(t)) badTerm("substvar");
     if (!xFree_(t)) return t;  // no free x: nothing replaced and no binder renamed
     if (const Term* done = memo_.find(t)) return *done;
@@ -203,7 +200,7 @@ class SubstMeta {
  public:
   SubstMeta(const Name& m, const Term& s, Draws& draws) : m_(m), s_(s), sFree_(s), mIn_(m), draws_(draws) {}
   Term operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (isPairOrEnd(t)) badTerm("subst");
     if (!mIn_(t)) return t;  // no W m: nothing replaced and no binder renamed
     if (const Term* done = memo_.find(t)) return *done;
@@ -241,7 +238,7 @@ class Beta {
  public:
   explicit Beta(Draws& draws) : draws_(draws) {}
   Term operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (const Term* done = memo_.find(t)) return *done;
     long before = draws_.n;
     Term r = t;
@@ -268,7 +265,7 @@ class MapLeaves {
  public:
   explicit MapLeaves(Leaf leaf) : leaf_(leaf) {}
   Term operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (const Term* done = memo_.find(t)) return *done;
     Term r = t;
     if (auto a = std::get_if<TermApp>(&t->v)) {
@@ -293,7 +290,7 @@ Term mapLeaves(const Term& t, Leaf leaf) { return MapLeaves<Leaf>(leaf)(t); }
 
 // Variable lists, left to right with repeats.
 void fvInto(const Term& t, Names& out, int d) {
-  checkDepth(d);
+  checkLevel(d);
   if (auto o = std::get_if<TermO>(&t->v)) {
     out.push_back(o->name);
   } else if (auto a = std::get_if<TermApp>(&t->v)) {
@@ -309,7 +306,7 @@ void fvInto(const Term& t, Names& out, int d) {
 }
 
 void bdvInto(const Term& t, Names& out, int d) {
-  checkDepth(d);
+  checkLevel(d);
   if (auto a = std::get_if<TermApp>(&t->v)) {
     bdvInto(a->fun, out, d + 1);
     bdvInto(a->arg, out, d + 1);
@@ -322,7 +319,7 @@ void bdvInto(const Term& t, Names& out, int d) {
 }
 
 void fmvInto(const Term& t, Names& out, int d) {
-  checkDepth(d);
+  checkLevel(d);
   if (auto w = std::get_if<TermW>(&t->v)) {
     out.push_back(w->name);
   } else if (auto a = std::get_if<TermApp>(&t->v)) {
@@ -340,7 +337,7 @@ class Occurs {
  public:
   Occurs(const Name& m, const SubstLookup& look) : m_(m), look_(look) {}
   bool operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (no_.count(t)) return false;
     bool r = false;
     if (auto w = std::get_if<TermW>(&t->v)) {
@@ -374,7 +371,7 @@ SubstLookup lookupIn(const LSubst& th) {
 }
 
 Term dischargeD(const std::vector<std::pair<Term, Name>>& ps, const Term& t, int d) {
-  checkDepth(d);
+  checkLevel(d);
   for (const auto& p : ps)
     if (p.first == t) return mkO(p.second);
   if (auto a = std::get_if<TermApp>(&t->v)) {
@@ -386,7 +383,7 @@ Term dischargeD(const std::vector<std::pair<Term, Name>>& ps, const Term& t, int
 }
 
 Term extD(const Names& vs, const Term& t, int d) {
-  checkDepth(d);
+  checkLevel(d);
   auto [h, args] = strip(t);
   bool same = true;
   Terms args2;
@@ -416,7 +413,7 @@ Term extD(const Names& vs, const Term& t, int d) {
 }
 
 void subtermsInto(const Term& t, Terms& out, int d) {
-  checkDepth(d);
+  checkLevel(d);
   out.push_back(t);
   if (auto a = std::get_if<TermApp>(&t->v)) {
     subtermsInto(a->fun, out, d + 1);
@@ -434,7 +431,7 @@ class Contains {
  public:
   explicit Contains(const Term& s) : s_(s) {}
   bool operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (!seen_.insert(t)) return false;
     if (t == s_) return true;
     if (auto a = std::get_if<TermApp>(&t->v)) return (*this)(a->fun, d + 1) || (*this)(a->arg, d + 1);
@@ -461,7 +458,7 @@ ValueFacts factsOf(const Term& t) {
   while (!todo.empty()) {
     auto [u, d] = todo.back();
     todo.pop_back();
-    checkDepth(d);
+    checkLevel(d);
     if (!seen.insert(u)) continue;
     if (auto w = std::get_if<TermW>(&u->v)) f.metas.insert(w->name);
     else if (auto a = std::get_if<TermApp>(&u->v)) {
@@ -517,6 +514,10 @@ bool occursIn(const Name& y, const Term& t) {
   return false;
 }
 Term xxNewW(const Name& base) { return mkW(xxNewO(base)); }
+
+void unifierTooDeep(int bound) {
+  throw Error("term nested more than " + std::to_string(bound) + " levels deep in the unifier");
+}
 
 LSubst xxFail(const std::string& msg) { return LSubst{{"FAIL", mkO(msg)}}; }
 
