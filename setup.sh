@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs (only what is missing; Debian, as root or
-# through sudo), then configures and builds the Release build in build/.
+# through sudo), then configures and builds the Release build in build/;
+# arguments are passed on to the configure step (e.g. -DDRIM_WERROR=ON).
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -35,5 +36,5 @@ if ((${#missing[@]})); then
   "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release "$@"
 cmake --build build -j "$(nproc)"

@@ -8,7 +8,7 @@
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
-#include "model/TextBuf.h"
+#include "model/Depth.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
 

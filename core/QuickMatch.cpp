@@ -104,9 +104,9 @@ Depth depthOf(const Tm& t) {
   return deepest;
 }
 
-// The unifier stops at 3000 levels of arguments and binders, the conversions
-// and the lambda-term toolkit at 10000 levels of lambda-term.
-bool quickDepth(Depth a, Depth b) { return a.tm + b.tm <= 2500 && a.lambda + b.lambda <= 9000; }
+bool quickDepth(Depth a, Depth b) {
+  return a.tm + b.tm <= kQuickDepth.tm && a.lambda + b.lambda <= kQuickDepth.lambda;
+}
 
 std::optional<MSubst> matchRedex(const Tm& p, const Tm& t) {
   if (quickPattern(p) && quickDepth(depthOf(p), depthOf(t))) {

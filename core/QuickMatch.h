@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "model/Depth.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -33,10 +34,13 @@ struct Depth {
   int lambda = 0;
 };
 Depth depthOf(const Tm& t);
-// Whether a pattern and a term nested this deep together stay well within
-// the depth limits of the conversions and the unifier (a few thousand
-// levels): then a failure that quickMatch finds hides no error, and an
-// attempt skipped at a clash of head symbols would have raised none.
+// The deepest pattern and term together that stay well within the unifier's
+// bound on meta-term nesting and the conversions' and toolkit's bound on
+// lambda-term nesting.
+inline constexpr Depth kQuickDepth{kMaxUnifierDepth - kMaxUnifierDepth / 6, kMaxTermDepth - kMaxTermDepth / 10};
+// Whether a pattern and a term are within kQuickDepth together: then a
+// failure that quickMatch finds hides no error, and an attempt skipped at a
+// clash of head symbols would have raised none.
 bool quickDepth(Depth a, Depth b);
 
 // matchTm(p, t), or nullopt where quickMatch shows that it fails.

@@ -4,8 +4,8 @@
 #include <unordered_set>
 
 #include "core/Translate.h"
+#include "model/Depth.h"
 #include "model/PrintTy.h"
-#include "model/TextBuf.h"
 #include "model/Utils.h"
 
 namespace drim {

@@ -7,6 +7,7 @@
 #include "core/SchemaCheck.h"
 #include "driver/Afsm.h"
 #include "driver/SnDriver.h"
+#include "model/Depth.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
 #include "model/Typing.h"
@@ -17,11 +18,9 @@ namespace drim {
 
 namespace {
 
-constexpr int kMaxDepth = 10000;
-
 Tm walk(const Name& f, const Tm& t, std::optional<Tms>& latest, int depth) {
-  if (depth > kMaxDepth)
-    throw Error("sea: term nested more than " + std::to_string(kMaxDepth) + " levels deep");
+  if (depth > kMaxTermDepth)
+    throw Error("sea: term nested more than " + std::to_string(kMaxTermDepth) + " levels deep");
   auto args = [&](const Tms& ts) {
     Tms out;
     out.reserve(ts.size());

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/Cells.h"
+#include "model/Depth.h"
 #include "model/PrintTy.h"
 #include "model/TextBuf.h"
 

@@ -1,6 +1,7 @@
 // Printers of types, signatures and systems; currying.
 #include "model/PrintTy.h"
 
+#include "model/Depth.h"
 #include "model/Print.h"
 #include "model/TextBuf.h"
 

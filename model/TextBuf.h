@@ -12,16 +12,6 @@
 
 namespace drim {
 
-// Terms nested deeper than this end the run instead of overflowing the stack.
-inline constexpr int kMaxPrintDepth = 10000;
-
-// Out of line so that the recursive walks keep small stack frames.
-[[noreturn, gnu::noinline, gnu::cold]] void tooDeep();
-
-inline void checkDepth(int depth) {
-  if (depth > kMaxPrintDepth) tooDeep();
-}
-
 class TextBuf {
  public:
   std::string& out() { return buf_; }

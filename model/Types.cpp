@@ -56,7 +56,57 @@ struct Dismantler {
   }
 };
 
+// Structural equality on a bounded stack. A node's own comparison (its
+// alternative's defaulted ==) reaches the children as Refs, whose comparison
+// comes back here: up to kNested levels it recurses; deeper, it queues the pair
+// and answers yes for now, and the outermost comparison takes the queued pairs
+// up in turn. Small values thus cost no worklist, deep ones no deep stack.
+template <class Node>
+struct EqualWalk {
+  static constexpr int kNested = 64;
+  using Pairs = std::vector<std::pair<const Node*, const Node*>>;
+  static inline thread_local int nested = 0;
+  static inline thread_local Pairs* queued = nullptr;
+
+  static bool own(const Node& a, const Node& b) {
+    if constexpr (requires { a.height; })
+      if (a.occurs != b.occurs || a.height != b.height) return false;
+    return a.v == b.v;
+  }
+
+  static bool run(const Node& a, const Node& b) {
+    if (nested >= kNested) {
+      queued->emplace_back(&a, &b);
+      return true;
+    }
+    if (nested > 0) {
+      ++nested;
+      const bool eq = own(a, b);
+      --nested;
+      return eq;
+    }
+    Pairs todo;
+    queued = &todo;
+    nested = 1;
+    struct Reset {
+      ~Reset() { queued = nullptr, nested = 0; }
+    } reset;
+    bool eq = own(a, b);
+    while (eq && !todo.empty()) {
+      auto [x, y] = todo.back();
+      todo.pop_back();
+      eq = own(*x, *y);
+    }
+    return eq;
+  }
+};
+
 }  // namespace
+
+bool TyNode::operator==(const TyNode& o) const { return EqualWalk<TyNode>::run(*this, o); }
+bool TmNode::operator==(const TmNode& o) const { return EqualWalk<TmNode>::run(*this, o); }
+bool TermNode::operator==(const TermNode& o) const { return EqualWalk<TermNode>::run(*this, o); }
+bool RTmNode::operator==(const RTmNode& o) const { return EqualWalk<RTmNode>::run(*this, o); }
 
 TyNode::~TyNode() { Dismantler<TyNode>::run(v); }
 TmNode::~TmNode() { Dismantler<TmNode>::run(v); }

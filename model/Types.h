@@ -27,7 +27,8 @@ using Name = std::string;
 using Position = std::vector<int>;  // 1-based child indices from the root
 
 // Shared immutable handle with structural equality (shared_ptr's own ==
-// compares addresses, which is never what the algorithms mean).
+// compares addresses, which is never what the algorithms mean). Equal
+// addresses are equal values; the nodes' == walks without recursing.
 template <class Node>
 class Ref {
  public:
@@ -60,7 +61,7 @@ struct TyNode {
   std::variant<TyB, TyArrow, TyCon, TyUnknown> v;
   template <class A>
   explicit TyNode(A&& alt) : v(std::forward<A>(alt)) {}
-  bool operator==(const TyNode&) const = default;
+  bool operator==(const TyNode& o) const;
   ~TyNode();  // iterative: freeing a deep term must not overflow the stack
 };
 Ty mkB(Name b);
@@ -88,7 +89,7 @@ struct TmNode {
   int height = 1;
   template <class A>
   explicit TmNode(A&& alt) : v(std::forward<A>(alt)) { cache(); }
-  bool operator==(const TmNode& o) const { return occurs == o.occurs && height == o.height && v == o.v; }
+  bool operator==(const TmNode& o) const;
   ~TmNode();  // iterative: freeing a deep term must not overflow the stack
 
  private:
@@ -117,7 +118,7 @@ struct TermNode {
   std::variant<TermW, TermO, TermC, TermApp, TermAbs, TermPair, TermEnd> v;
   template <class A>
   explicit TermNode(A&& alt) : v(std::forward<A>(alt)) {}
-  bool operator==(const TermNode&) const = default;
+  bool operator==(const TermNode& o) const;
   ~TermNode();  // iterative: freeing a deep term must not overflow the stack
 };
 Term mkW(Name m);
@@ -166,7 +167,7 @@ struct RTmNode {
   std::variant<RID, RV, RApp, RLam, RSeq, REnd> v;
   template <class A>
   explicit RTmNode(A&& alt) : v(std::forward<A>(alt)) {}
-  bool operator==(const RTmNode&) const = default;
+  bool operator==(const RTmNode& o) const;
   ~RTmNode();  // iterative: freeing a deep term must not overflow the stack
 };
 RTm mkRID(Name x);

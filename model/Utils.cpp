@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "model/CtorText.h"
+#include "model/Depth.h"
 #include "model/Print.h"
 #include "model/TextBuf.h"
 
@@ -60,7 +61,7 @@ struct FreeWalk {
     checkDepth(depth);
     // Nothing to collect, nothing to refuse and no level too deep below: pass over it.
     const unsigned char wanted = (metas ? TmNode::kMeta : TmNode::kVar) | TmNode::kFlex;
-    if (!(t->occurs & wanted) && depth + t->height - 1 <= kMaxPrintDepth) return;
+    if (!(t->occurs & wanted) && depth + t->height - 1 <= kMaxTermDepth) return;
     if (const auto* v = std::get_if<TmV>(&t->v)) {
       if (!metas && free(v->name)) out.push_back(v->name);
     } else if (const auto* f = std::get_if<TmFun>(&t->v)) {
@@ -328,10 +329,6 @@ std::string showTmTRS(const Tm& t) { return showTerm(metaTOlterm(t)); }
 
 Term metaTOlterm(const Tm& t) { return toLterm(t, 0); }
 Tm ltermTOmeta(const Term& t) { return toMeta(t, 0); }
-
-void tooDeep() {
-  throw Error("term nested too deeply (more than " + std::to_string(kMaxPrintDepth) + " levels)");
-}
 
 int asc(char c) { return static_cast<unsigned char>(c); }
 

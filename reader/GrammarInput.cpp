@@ -2,7 +2,7 @@
 #include "reader/GrammarInput.h"
 
 #include "Grammar.hpp"
-#include "reader/Parser.h"
+#include "model/Depth.h"
 
 namespace drim::grammar {
 

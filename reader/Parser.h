@@ -22,7 +22,4 @@ std::optional<size_t> findstr(const std::string& pat, const std::string& s);
 // The syntax error for the remaining tokens (offending one first); empty: at EOF.
 [[noreturn]] void parseError(const std::vector<Token>& rest);
 
-// Deepest term or type nesting the reader builds; deeper input is refused.
-constexpr int kMaxReaderDepth = 1000;
-
 }  // namespace drim

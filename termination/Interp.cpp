@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "model/Cells.h"
+#include "model/Depth.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
-#include "model/TextBuf.h"
 #include "model/Typing.h"
 
 namespace drim {

@@ -9,23 +9,19 @@
 #include "unify/Lambda.h"
 
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "model/Cells.h"
 #include "model/CtorText.h"
+#include "unify/LambdaWalk.h"
 
 namespace drim {
 
 namespace {
 
-// Deeper terms end the run with a message instead of overflowing the stack.
-constexpr int kMaxDepth = 10000;
-
-void checkDepth(int d) {
-  if (d > kMaxDepth)
-    throw Error("term nested more than " + std::to_string(kMaxDepth) + " levels deep in the unifier");
-}
+using namespace walk;
 
 bool isPairOrEnd(const Term& t) {
   return std::holds_alternative<TermPair>(t->v) || std::holds_alternative<TermEnd>(t->v);
@@ -35,92 +31,31 @@ bool isPairOrEnd(const Term& t) {
   throw Error(std::string(op) + ": a postponed pair or End inside a term");
 }
 
-using Key = const TermNode*;
+// The walks below over a leaf kind: TermO for object variables, which binders
+// bind, or TermW for meta-variables.
+template <class Leaf>
+constexpr bool kObject = std::is_same_v<Leaf, TermO>;
 
-// Tables keyed by node address hold the node too: a node made and dropped during
-// the call could otherwise free an address that a later node reuses.
-class NodeSet {
+// Whether a term has the leaf x free (an object variable) or at all (a
+// meta-variable), remembering the answer per node.
+template <class Leaf>
+class NameIn {
  public:
-  bool count(const Term& t) const { return m_.count(t.get()) != 0; }
-  bool insert(const Term& t) { return m_.emplace(t.get(), t).second; }
-
- private:
-  std::unordered_map<Key, Term> m_;
-};
-
-class NodeAnswers {
- public:
-  const bool* find(const Term& t) const {
-    auto it = m_.find(t.get());
-    return it == m_.end() ? nullptr : &it->second.second;
-  }
-  void emplace(const Term& t, bool r) { m_.emplace(t.get(), std::make_pair(t, r)); }
-
- private:
-  std::unordered_map<Key, std::pair<Term, bool>> m_;
-};
-
-class NodeMemo {
- public:
-  const Term* find(const Term& t) const {
-    auto it = m_.find(t.get());
-    return it == m_.end() ? nullptr : &it->second.second;
-  }
-  void emplace(const Term& t, const Term& r) { m_.emplace(t.get(), std::make_pair(t, r)); }
-
- private:
-  std::unordered_map<Key, std::pair<Term, Term>> m_;
-};
-
-// Rebuilders that give back the original node when nothing changed.
-Term reApp(const Term& orig, const TermApp& a, const Term& f, const Term& x) {
-  if (f.get() == a.fun.get() && x.get() == a.arg.get()) return orig;
-  return mkApp(f, x);
-}
-Term reLam(const Term& orig, const TermAbs& a, const Term& b) {
-  if (b.get() == a.body.get()) return orig;
-  return mkLam(a.x, b);
-}
-
-// Whether x is a free object variable of a term, remembering the answer per node.
-class FreeIn {
- public:
-  explicit FreeIn(const Name& x) : x_(x) {}
+  explicit NameIn(const Name& x) : x_(x) {}
   bool operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (const bool* known = known_.find(t)) return *known;
     bool r = false;
-    if (auto o = std::get_if<TermO>(&t->v)) r = o->name == x_;
+    if (auto o = std::get_if<Leaf>(&t->v)) r = o->name == x_;
     else if (auto a = std::get_if<TermApp>(&t->v)) r = (*this)(a->fun, d + 1) || (*this)(a->arg, d + 1);
-    else if (auto l = std::get_if<TermAbs>(&t->v)) r = l->x != x_ && (*this)(l->body, d + 1);
-    else if (isPairOrEnd(t)) badTerm("fv");
+    else if (auto l = std::get_if<TermAbs>(&t->v)) r = !(kObject<Leaf> && l->x == x_) && (*this)(l->body, d + 1);
+    else if (isPairOrEnd(t)) badTerm(kObject<Leaf> ? "fv" : "fmv");
     known_.emplace(t, r);
     return r;
   }
 
  private:
   const Name& x_;
-  NodeAnswers known_;
-};
-
-// Whether W m occurs in a term (m among fmv), remembering the answer per node.
-class MetaIn {
- public:
-  explicit MetaIn(const Name& m) : m_(m) {}
-  bool operator()(const Term& t, int d = 0) {
-    checkDepth(d);
-    if (const bool* known = known_.find(t)) return *known;
-    bool r = false;
-    if (auto w = std::get_if<TermW>(&t->v)) r = w->name == m_;
-    else if (auto a = std::get_if<TermApp>(&t->v)) r = (*this)(a->fun, d + 1) || (*this)(a->arg, d + 1);
-    else if (auto l = std::get_if<TermAbs>(&t->v)) r = (*this)(l->body, d + 1);
-    else if (isPairOrEnd(t)) badTerm("fmv");
-    known_.emplace(t, r);
-    return r;
-  }
-
- private:
-  const Name& m_;
   NodeAnswers known_;
 };
 
@@ -131,7 +66,7 @@ class FreeInS {
   bool operator()(const Name& y) {
     auto it = cache_.find(y);
     if (it != cache_.end()) return it->second;
-    bool r = FreeIn(y)(s_);
+    bool r = NameIn<TermO>(y)(s_);
     cache_.emplace(y, r);
     return r;
   }
@@ -155,24 +90,26 @@ struct Draws {
 
 Term substvarD(const Term& t, const Name& x, const Term& s, Draws& draws);
 
-// t with s for the free object variable x.
-class SubstVar {
+// t with s for the leaf named x: the free object variable x (Leaf TermO, as
+// substvar) or W x (Leaf TermW, as subst, no beta).
+template <class Leaf>
+class Replace {
  public:
-  SubstVar(const Name& x, const Term& s, Draws& draws) : x_(x), s_(s), sFree_(s), xFree_(x), draws_(draws) {}
+  Replace(const Name& x, const Term& s, Draws& draws) : x_(x), s_(s), sFree_(s), xIn_(x), draws_(draws) {}
   Term operator()(const Term& t, int d = 0) {
-    checkDepth(d);
-    if (isPairOrEnd(t)) badTerm("substvar");
-    if (!xFree_(t)) return t;  // no free x: nothing replaced and no binder renamed
+    checkLevel(d);
+    if (isPairOrEnd(t)) badTerm(kObject<Leaf> ? "substvar" : "subst");
+    if (!xIn_(t)) return t;  // no such leaf: nothing replaced and no binder renamed
     if (const Term* done = memo_.find(t)) return *done;
     long before = draws_.n;
     Term r = t;
-    if (auto o = std::get_if<TermO>(&t->v)) {
+    if (auto o = std::get_if<Leaf>(&t->v)) {
       if (o->name == x_) r = s_;
     } else if (auto a = std::get_if<TermApp>(&t->v)) {
       Term f = (*this)(a->fun, d + 1);
       r = reApp(t, *a, f, (*this)(a->arg, d + 1));
     } else if (auto l = std::get_if<TermAbs>(&t->v)) {
-      // x is free in the body here, so only the test on s decides
+      // the leaf is in the body, as it is in t, so only the test on s decides
       if (sFree_(l->x)) {
         Name y2 = draws_.fresh(l->x, l->body, s_);
         Term b = substvarD(l->body, l->x, mkO(y2), draws_);
@@ -189,59 +126,23 @@ class SubstVar {
   const Name& x_;
   const Term& s_;
   FreeInS sFree_;
-  FreeIn xFree_;
+  NameIn<Leaf> xIn_;
   Draws& draws_;
   NodeMemo memo_;
 };
+using SubstVar = Replace<TermO>;
+using SubstMeta = Replace<TermW>;
 
 Term substvarD(const Term& t, const Name& x, const Term& s, Draws& draws) {
   return SubstVar(x, s, draws)(t);
 }
-
-// t with s for W m, no beta.
-class SubstMeta {
- public:
-  SubstMeta(const Name& m, const Term& s, Draws& draws) : m_(m), s_(s), sFree_(s), mIn_(m), draws_(draws) {}
-  Term operator()(const Term& t, int d = 0) {
-    checkDepth(d);
-    if (isPairOrEnd(t)) badTerm("subst");
-    if (!mIn_(t)) return t;  // no W m: nothing replaced and no binder renamed
-    if (const Term* done = memo_.find(t)) return *done;
-    long before = draws_.n;
-    Term r = t;
-    if (auto w = std::get_if<TermW>(&t->v)) {
-      if (w->name == m_) r = s_;
-    } else if (auto a = std::get_if<TermApp>(&t->v)) {
-      Term f = (*this)(a->fun, d + 1);
-      r = reApp(t, *a, f, (*this)(a->arg, d + 1));
-    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
-      if (sFree_(l->x)) {  // and m is in the body, as it is in t
-        Name y2 = draws_.fresh(l->x, l->body, s_);
-        Term b = substvarD(l->body, l->x, mkO(y2), draws_);
-        r = mkLam(y2, (*this)(b, d + 1));
-      } else {
-        r = reLam(t, *l, (*this)(l->body, d + 1));
-      }
-    }
-    if (draws_.n == before) memo_.emplace(t, r);
-    return r;
-  }
-
- private:
-  const Name& m_;
-  const Term& s_;
-  FreeInS sFree_;
-  MetaIn mIn_;
-  Draws& draws_;
-  NodeMemo memo_;
-};
 
 // One bottom-up beta pass.
 class Beta {
  public:
   explicit Beta(Draws& draws) : draws_(draws) {}
   Term operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (const Term* done = memo_.find(t)) return *done;
     long before = draws_.n;
     Term r = t;
@@ -268,7 +169,7 @@ class MapLeaves {
  public:
   explicit MapLeaves(Leaf leaf) : leaf_(leaf) {}
   Term operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (const Term* done = memo_.find(t)) return *done;
     Term r = t;
     if (auto a = std::get_if<TermApp>(&t->v)) {
@@ -291,25 +192,27 @@ class MapLeaves {
 template <class Leaf>
 Term mapLeaves(const Term& t, Leaf leaf) { return MapLeaves<Leaf>(leaf)(t); }
 
-// Variable lists, left to right with repeats.
-void fvInto(const Term& t, Names& out, int d) {
-  checkDepth(d);
-  if (auto o = std::get_if<TermO>(&t->v)) {
+// Leaf names left to right with repeats: the free object variables (TermO)
+// or the meta-variables (TermW).
+template <class Leaf>
+void leavesInto(const Term& t, Names& out, int d) {
+  checkLevel(d);
+  if (auto o = std::get_if<Leaf>(&t->v)) {
     out.push_back(o->name);
   } else if (auto a = std::get_if<TermApp>(&t->v)) {
-    fvInto(a->fun, out, d + 1);
-    fvInto(a->arg, out, d + 1);
+    leavesInto<Leaf>(a->fun, out, d + 1);
+    leavesInto<Leaf>(a->arg, out, d + 1);
   } else if (auto l = std::get_if<TermAbs>(&t->v)) {
     size_t from = out.size();
-    fvInto(l->body, out, d + 1);
-    out.erase(std::remove(out.begin() + static_cast<long>(from), out.end(), l->x), out.end());
+    leavesInto<Leaf>(l->body, out, d + 1);
+    if constexpr (kObject<Leaf>) out.erase(std::remove(out.begin() + static_cast<long>(from), out.end(), l->x), out.end());
   } else if (isPairOrEnd(t)) {
-    badTerm("fv");
+    badTerm(kObject<Leaf> ? "fv" : "fmv");
   }
 }
 
 void bdvInto(const Term& t, Names& out, int d) {
-  checkDepth(d);
+  checkLevel(d);
   if (auto a = std::get_if<TermApp>(&t->v)) {
     bdvInto(a->fun, out, d + 1);
     bdvInto(a->arg, out, d + 1);
@@ -321,26 +224,12 @@ void bdvInto(const Term& t, Names& out, int d) {
   }
 }
 
-void fmvInto(const Term& t, Names& out, int d) {
-  checkDepth(d);
-  if (auto w = std::get_if<TermW>(&t->v)) {
-    out.push_back(w->name);
-  } else if (auto a = std::get_if<TermApp>(&t->v)) {
-    fmvInto(a->fun, out, d + 1);
-    fmvInto(a->arg, out, d + 1);
-  } else if (auto l = std::get_if<TermAbs>(&t->v)) {
-    fmvInto(l->body, out, d + 1);
-  } else if (isPairOrEnd(t)) {
-    badTerm("fmv");
-  }
-}
-
 // The occurs check, remembering the nodes and bound names already found free of m.
 class Occurs {
  public:
   Occurs(const Name& m, const SubstLookup& look) : m_(m), look_(look) {}
   bool operator()(const Term& t, int d = 0) {
-    checkDepth(d);
+    checkLevel(d);
     if (no_.count(t)) return false;
     bool r = false;
     if (auto w = std::get_if<TermW>(&t->v)) {
@@ -373,81 +262,6 @@ SubstLookup lookupIn(const LSubst& th) {
   };
 }
 
-Term dischargeD(const std::vector<std::pair<Term, Name>>& ps, const Term& t, int d) {
-  checkDepth(d);
-  for (const auto& p : ps)
-    if (p.first == t) return mkO(p.second);
-  if (auto a = std::get_if<TermApp>(&t->v)) {
-    Term f = dischargeD(ps, a->fun, d + 1);
-    return reApp(t, *a, f, dischargeD(ps, a->arg, d + 1));
-  }
-  if (auto l = std::get_if<TermAbs>(&t->v)) return reLam(t, *l, dischargeD(ps, l->body, d + 1));
-  return t;
-}
-
-Term extD(const Names& vs, const Term& t, int d) {
-  checkDepth(d);
-  auto [h, args] = strip(t);
-  bool same = true;
-  Terms args2;
-  args2.reserve(args.size());
-  for (const auto& a : args) {
-    args2.push_back(extD(vs, a, d + 1));
-    same = same && args2.back().get() == a.get();
-  }
-  Term out = h;
-  if (std::holds_alternative<TermW>(h->v)) {
-    for (const auto& v : vs) out = mkApp(out, mkO(v));
-    same = same && vs.empty();
-  } else if (auto l = std::get_if<TermAbs>(&h->v)) {
-    out = reLam(h, *l, extD(vs, l->body, d + 1));
-    same = same && out.get() == h.get();
-  } else if (auto p = std::get_if<TermPair>(&h->v)) {
-    Term a = extD(vs, p->left, d + 1);
-    Term b = extD(vs, p->right, d + 1);
-    if (a.get() != p->left.get() || b.get() != p->right.get()) {
-      out = mkPair(a, b);
-      same = false;
-    }
-  }
-  if (same) return t;
-  for (const auto& a : args2) out = mkApp(out, a);
-  return out;
-}
-
-void subtermsInto(const Term& t, Terms& out, int d) {
-  checkDepth(d);
-  out.push_back(t);
-  if (auto a = std::get_if<TermApp>(&t->v)) {
-    subtermsInto(a->fun, out, d + 1);
-    subtermsInto(a->arg, out, d + 1);
-  } else if (auto l = std::get_if<TermAbs>(&t->v)) {
-    subtermsInto(l->body, out, d + 1);
-  } else if (auto p = std::get_if<TermPair>(&t->v)) {
-    subtermsInto(p->left, out, d + 1);
-    subtermsInto(p->right, out, d + 1);
-  }
-}
-
-// Whether s equals some subterm of t (t itself included), each shared node visited once.
-class Contains {
- public:
-  explicit Contains(const Term& s) : s_(s) {}
-  bool operator()(const Term& t, int d = 0) {
-    checkDepth(d);
-    if (!seen_.insert(t)) return false;
-    if (t == s_) return true;
-    if (auto a = std::get_if<TermApp>(&t->v)) return (*this)(a->fun, d + 1) || (*this)(a->arg, d + 1);
-    if (auto l = std::get_if<TermAbs>(&t->v)) return (*this)(l->body, d + 1);
-    if (auto p = std::get_if<TermPair>(&t->v)) return (*this)(p->left, d + 1) || (*this)(p->right, d + 1);
-    return false;
-  }
-
- private:
-  const Term& s_;
-  NodeSet seen_;
-};
-
 // What composition needs to know of a value: its meta-variables and whether it holds a redex.
 struct ValueFacts {
   std::unordered_set<Name> metas;
@@ -461,7 +275,7 @@ ValueFacts factsOf(const Term& t) {
   while (!todo.empty()) {
     auto [u, d] = todo.back();
     todo.pop_back();
-    checkDepth(d);
+    checkLevel(d);
     if (!seen.insert(u)) continue;
     if (auto w = std::get_if<TermW>(&u->v)) f.metas.insert(w->name);
     else if (auto a = std::get_if<TermApp>(&u->v)) {
@@ -518,6 +332,10 @@ bool occursIn(const Name& y, const Term& t) {
 }
 Term xxNewW(const Name& base) { return mkW(xxNewO(base)); }
 
+void unifierTooDeep(int bound) {
+  throw Error("term nested more than " + std::to_string(bound) + " levels deep in the unifier");
+}
+
 LSubst xxFail(const std::string& msg) { return LSubst{{"FAIL", mkO(msg)}}; }
 
 Name unO(const Term& t) {
@@ -545,7 +363,7 @@ Term rg(const Term& t) {
 
 Names fv(const Term& t) {
   Names out;
-  fvInto(t, out, 0);
+  leavesInto<TermO>(t, out, 0);
   return out;
 }
 Names bdv(const Term& t) {
@@ -555,7 +373,7 @@ Names bdv(const Term& t) {
 }
 Names fmv(const Term& t) {
   Names out;
-  fmvInto(t, out, 0);
+  leavesInto<TermW>(t, out, 0);
   return out;
 }
 
@@ -677,112 +495,5 @@ bool occBy(const Name& m, const SubstLookup& look, const Term& t) { return Occur
 
 Term devar(const LSubst& th, const Term& t) { return devarBy(lookupIn(th), t); }
 bool occ(const Name& m, const LSubst& th, const Term& t) { return occBy(m, lookupIn(th), t); }
-
-// ---------------------------------------------------------------------------
-Names mkvarsN(size_t n) {
-  // names are single bytes after the 'z': code '0' + i must stay below 256
-  DRIM_ASSERT(n <= 255 - '0', "mkvars: more than " + std::to_string(255 - '0') + " arguments");
-  Names out;
-  out.reserve(n);
-  for (size_t i = 1; i <= n; ++i) out.push_back(std::string("z") + static_cast<char>('0' + i));
-  return out;
-}
-
-// The walk reads names by the index in the long list, which is sound when names runs
-// parallel to it. Names of one side can also run parallel to the short list (prune,
-// flexflex2); when the walk would then read beyond the end of names, the whole call
-// selects by each element's own position in the short list instead, with the same walk
-// otherwise (stop at the first element missing from long, each match used up), and
-// stops where even that position lies beyond names. Both unifier sides then receive
-// the common arguments in the same order, and a prune keeps only allowed arguments.
-Terms eqsel(const Names& names, const Terms& as, const Terms& bs) {
-  const bool swap = as.size() < bs.size();
-  const Terms& longL = swap ? bs : as;
-  const Terms& shortL = swap ? as : bs;
-  auto findIn = [](const Terms& xs, const Term& e) -> std::optional<size_t> {
-    for (size_t i = 0; i < xs.size(); ++i)
-      if (xs[i] == e) return i;
-    return std::nullopt;
-  };
-  {
-    Names curNames = names;
-    Terms curLong = longL;
-    Terms out;
-    bool inBounds = true;
-    for (const auto& e : shortL) {
-      auto i = findIn(curLong, e);
-      if (!i) break;
-      if (*i >= curNames.size()) {
-        inBounds = false;
-        break;
-      }
-      out.push_back(mkO(curNames[*i]));
-      curNames.erase(curNames.begin() + static_cast<long>(*i));
-      curLong.erase(curLong.begin() + static_cast<long>(*i));
-    }
-    if (inBounds) return out;
-  }
-  Terms curLong = longL;
-  Terms out;
-  for (size_t j = 0; j < shortL.size() && j < names.size(); ++j) {
-    auto i = findIn(curLong, shortL[j]);
-    if (!i) break;
-    out.push_back(mkO(names[j]));
-    curLong.erase(curLong.begin() + static_cast<long>(*i));
-  }
-  return out;
-}
-
-Term discharge(const std::vector<std::pair<Term, Name>>& ps, const Term& t) { return dischargeD(ps, t, 0); }
-
-Term abst(const Names& xs, const Term& t) {
-  Term r = t;
-  for (auto it = xs.rbegin(); it != xs.rend(); ++it) r = mkLam(*it, r);
-  return r;
-}
-
-Term hnf(const Names& xs, const Term& h, const Terms& args) {
-  Term r = h;
-  for (const auto& a : args) r = mkApp(r, a);
-  return abst(xs, r);
-}
-
-Term ext(const Names& vs, const Term& t) { return extD(vs, t, 0); }
-
-Terms subterms(const Term& t) {
-  Terms out;
-  subtermsInto(t, out, 0);
-  return out;
-}
-
-Terms strict_subterms(const Term& t) {
-  Terms all = subterms(t);
-  return Terms(all.begin() + 1, all.end());
-}
-
-bool isStrictSubterm(const Term& s, const Term& t) {
-  Contains in(s);
-  if (auto a = std::get_if<TermApp>(&t->v)) return in(a->fun) || in(a->arg);
-  if (auto l = std::get_if<TermAbs>(&t->v)) return in(l->body);
-  if (auto p = std::get_if<TermPair>(&t->v)) return in(p->left) || in(p->right);
-  return false;
-}
-
-bool global_restriction(const Name& /*h1*/, const Terms& as, const Name& /*h2*/, const Terms& bs) {
-  for (const auto& a : as)
-    for (const auto& b : bs)
-      if (isStrictSubterm(b, a) || isStrictSubterm(a, b)) return false;
-  return true;
-}
-
-bool local_restriction(const Term& /*h*/, const Terms& as) { return as.empty(); }
-
-char whichSide(const std::string& side) {
-  if (side == "FR") return 'L';
-  if (side == "RF") return 'R';
-  throw Error("whichSide: the side is \"" + side + "\", not FR or RF");
-}
-
-bool flexSymbol(const Name& n) { return !n.empty() && n[0] == '%'; }
 
 }  // namespace drim

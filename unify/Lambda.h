@@ -31,6 +31,8 @@ template <class T>
 T xxtrace(const std::string& /*msg*/, T x) { return x; }
 
 LSubst xxFail(const std::string& msg);  // [("FAIL", O msg)]
+// Ends the run: "term nested more than <bound> levels deep in the unifier".
+[[noreturn, gnu::noinline, gnu::cold]] void unifierTooDeep(int bound);
 Name unO(const Term& t);                // x of O x; anything else ends the run
 
 // Freezing for matching: W x <-> C "*x".

@@ -11,18 +11,14 @@
 #include <unordered_set>
 
 #include "model/CtorText.h"
+#include "model/Depth.h"
 
 namespace drim {
 
 namespace {
 
-// Nesting of arguments and binders that one equation may reach; each level costs
-// the engine a few frames, so the bound is lower than the toolkit's.
-constexpr int kMaxDepth = 3000;
-
-void checkDepth(int d) {
-  if (d > kMaxDepth)
-    throw Error("term nested more than " + std::to_string(kMaxDepth) + " levels deep in the unifier");
+void checkLevel(int d) {
+  if (d > kMaxUnifierDepth) unifierTooDeep(kMaxUnifierDepth);
 }
 
 using Th = LSubst;       // oldest first
@@ -106,7 +102,7 @@ class Engine {
   explicit Engine(std::unordered_set<Name> names = {}) : names_(std::move(names)) {}
 
   Th unif(Ctx& ctx, Th th, const Term& s, const Term& t, int d) {
-    checkDepth(d);
+    checkLevel(d);
     Term s1 = devarE(th, s);
     if (auto ls = std::get_if<TermAbs>(&s1->v)) {
       Term t1 = devarE(th, t);
@@ -229,7 +225,7 @@ class Engine {
 
   // allowed is newest first, as its text shows in a failure message.
   Th prune(const std::string& side, Ctx& ctx, const Terms& allowed, Th th, const Term& t, int d) {
-    checkDepth(d);
+    checkLevel(d);
     auto [h, args] = strip(devarE(th, t));
     if (auto l = std::get_if<TermAbs>(&h->v)) {
       Terms allowed2;

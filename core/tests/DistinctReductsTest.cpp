@@ -8,6 +8,7 @@
 #include "core/Overlap.h"
 #include "core/Simul.h"
 #include "model/Cells.h"
+#include "model/Depth.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
 
@@ -93,7 +94,7 @@ TEST(DistinctReducts, MetaVariablesBelowTheChildren) {
   NRules rules{R("1", F("g", {F("g", {X()})}), X()), R("2", h(F("f", {X()}), X("Y")), h(X("Y"), X()))};
   sameReducts(rules, chain("g", 13, c("a")));
   sameReducts(rules, chain("g", 7, h(F("f", {chain("g", 4, c("a"))}), F("f", {c("b")}))));
-  Tm t = chain("g", 2000, c("a"));
+  Tm t = chain("g", kMaxUnifierDepth * 2 / 3, c("a"));  // deep, within the unifier's bound
   EXPECT_TRUE(has(simusteps({rules[0]}, t), c("a")));
 }
 

@@ -10,6 +10,7 @@
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
+#include "model/Depth.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
@@ -96,14 +97,14 @@ TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
   CellsGuard cells;
   // Nested deeper than the quick path allows: every attempt is made.
   NRules rules{R("1", F("f", {F("g", {X()})}), X()), R("2", c("a"), c("b")), R("3", F("g", {X()}), X())};
-  const Tm nest = F("f", {chain("g", 2500, F("h", {c("a")}))});
+  const Tm nest = F("f", {chain("g", kQuickDepth.tm, F("h", {c("a")}))});
   const NRule hx = R("4", F("h", {X()}), X());
   const MatchedRules want = plainMatches(nest, {hx});
   EXPECT_EQ(allMatches(nest, {hx}), want);
   EXPECT_EQ(want.size(), 1u);
   sameSearch(chain("g", 400, c("a")), rules);
   // Too deep for the unifier: both searches end the run with its message at the first attempt.
-  const Tm deep = chain("g", 3100, c("a"));
+  const Tm deep = chain("g", kMaxUnifierDepth + 100, c("a"));
   std::string plainError, error;
   try {
     plainMatches(deep, {rules[2], rules[1]});

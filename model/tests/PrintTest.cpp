@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Cells.h"
+#include "model/Depth.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
@@ -199,17 +200,18 @@ TEST(Print, LinearOnLongAndDeepTerms) {
   // A long flat term and a deep nest of operators print in one pass each.
   Tms args(200000, c("a"));
   EXPECT_EQ(showTm(f("f", args)).size(), 2 + 2 * 200000);
+  const int n = kMaxTermDepth / 2;  // two levels each
   Tm t = v("x");
-  for (int i = 0; i < 5000; ++i) t = f("g", {f("plus", {t, c("a")})});
+  for (int i = 0; i < n; ++i) t = f("g", {f("plus", {t, c("a")})});
   std::string s = showTm(t);
   EXPECT_EQ(s.substr(0, 6), "g(g(g(");
-  EXPECT_EQ(s.size(), 5000 * 7 + 1);
+  EXPECT_EQ(s.size(), n * 7 + 1u);
   dismantle(std::move(t));
 }
 
 TEST(Print, TooDeepEndsTheRun) {
   Tm t = v("x");
-  for (int i = 0; i < 10001; ++i) t = mkAbs("y", t);
+  for (int i = 0; i <= kMaxTermDepth; ++i) t = mkAbs("y", t);
   EXPECT_THROW(showTm(t), Error);
   EXPECT_THROW(showTmHat(0, {}, t), Error);
   dismantle(std::move(t));

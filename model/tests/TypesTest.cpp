@@ -12,6 +12,37 @@ TEST(Types, EqualityIsStructural) {
   EXPECT_FALSE(mkMeta("M", {}) == mkFun("M", {}));
 }
 
+namespace {
+
+// Two copies of a chain of wrappers built apart, and one with another bottom.
+template <class R, class Wrap>
+void deepEquality(Wrap wrap, const R& bottom, const R& otherBottom) {
+  auto chain = [&](const R& from) {
+    R t = from;
+    for (int i = 0; i < 100000; ++i) t = wrap(t);
+    return t;
+  };
+  const R a = chain(bottom), b = chain(bottom), c = chain(otherBottom);
+  EXPECT_TRUE(a == b);
+  EXPECT_FALSE(a == c);
+  EXPECT_FALSE(c == a);
+  EXPECT_TRUE(wrap(a) == wrap(a));  // the shared chain is not walked
+  EXPECT_FALSE(wrap(a) == wrap(c));
+}
+
+}  // namespace
+
+TEST(Types, EqualityOfVeryDeepValuesDoesNotRecurse) {
+  const Tm x = mkV("x");
+  const Term a = mkC("a");
+  const Ty b = mkB("b");
+  const RTm end = mkREnd();
+  deepEquality<Tm>([&](const Tm& t) { return mkMeta("M", {mkAbs("x", t), x}); }, x, mkV("y"));
+  deepEquality<Term>([&](const Term& t) { return mkApp(t, a); }, mkW("M"), mkO("M"));
+  deepEquality<Ty>([&](const Ty& t) { return mkArrow({b}, t); }, b, mkB("c"));
+  deepEquality<RTm>([&](const RTm& t) { return mkRSeq(end, t); }, end, mkRID("c"));
+}
+
 TEST(Types, SwapReversesAndMarksTheLabel) {
   NRule r{"2", Rule{mkV("l"), mkV("r")}};
   EXPECT_EQ(swap(r), (NRule{"2r", Rule{mkV("r"), mkV("l")}}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Cells.h"
+#include "model/Depth.h"
 #include "termination/Interp.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
@@ -142,9 +143,9 @@ TEST(Interp, DeepTermsEndTheRunWithAnError) {
   SelModel model{{"f", {{mkEV("a0"), {1}}, {mkEV("a1"), {}}}}};
   EXPECT_THROW(interp({"X"}, model, t), Error);
   EXPECT_THROW(mask(std::nullopt, t), Error);
-  // a few thousand levels are fine
+  // just within the bound is fine
   Tm u = m("X");
-  for (int i = 0; i < 3000; ++i) u = f("f", {u});
+  for (int i = 0; i < kMaxTermDepth; ++i) u = f("f", {u});
   EXPECT_EQ(interp({"X"}, model, u).size(), 2u);
   EXPECT_TRUE(mask(std::nullopt, u).empty());
 }

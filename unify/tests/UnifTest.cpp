@@ -3,6 +3,7 @@
 
 #include "model/Cells.h"
 #include "model/CtorText.h"
+#include "model/Depth.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
 #include "unify/Unif.h"
@@ -237,7 +238,7 @@ TEST(Unif, NoBlowUpOnLargeTerms) {
 
 TEST(Unif, DeepTermsEndTheRunWithAMessage) {
   Term s = W("F"), t = C("a");
-  for (int i = 0; i < 2990; ++i) {
+  for (int i = 0; i < kMaxUnifierDepth - 10; ++i) {
     s = A(C("f"), {s});
     t = A(C("f"), {t});
   }
