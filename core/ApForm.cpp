@@ -3,6 +3,7 @@
 
 #include <unordered_set>
 
+#include "model/Overloaded.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -106,17 +107,14 @@ Tm stripBinders_(const Tm& t) {
 bool binderHeaded(const Tm& t) { return std::holds_alternative<TmAbs>(t->v); }
 
 bool subsetvars(const Tms& ts, const std::vector<Name>& vs) {
-  auto in = [&](const Name& x) { return std::find(vs.begin(), vs.end(), x) != vs.end(); };
-  for (const Tm& t : ts) {
-    if (const auto* v = std::get_if<TmV>(&t->v)) {
-      if (!in(v->name)) return false;
-    } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
-      if (!m->args.empty() || !in(m->m)) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return std::all_of(ts.begin(), ts.end(), [&](const Tm& t) {
+    return std::visit(overloaded{
+                          [&](const TmV& v) { return elem(v.name, vs); },
+                          [&](const TmMeta& m) { return m.args.empty() && elem(m.m, vs); },
+                          [](const auto&) { return false; },
+                      },
+                      t->v);
+  });
 }
 
 namespace {

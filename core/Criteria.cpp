@@ -129,7 +129,7 @@ class FormCheck {
             std::vector<Name> seen;
             for (const Tm& a : n.args) {
               const auto* v = std::get_if<TmV>(&a->v);
-              if (!v || !isBound(v->name) || std::find(seen.begin(), seen.end(), v->name) != seen.end())
+              if (!v || !isBound(v->name) || elem(v->name, seen))
                 return false;
               seen.push_back(v->name);
             }
@@ -141,7 +141,7 @@ class FormCheck {
         t->v);
   }
 
-  bool isBound(const Name& x) const { return std::find(bound_.begin(), bound_.end(), x) != bound_.end(); }
+  bool isBound(const Name& x) const { return elem(x, bound_); }
 
   // The first occurrence (or the declaration) fixes the number of arguments.
   static bool arity(std::map<Name, size_t>& known, const Name& f, size_t n) {

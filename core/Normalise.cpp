@@ -244,10 +244,8 @@ bool joinable(const NRules& rules, const std::vector<CP>& cps) {
 
 namespace {
 bool freeInValues(const Name& x, const TmPairs& al) {
-  for (const auto& [k, v] : al) {
-    Names fv = freevars(v);
-    if (std::find(fv.begin(), fv.end(), x) != fv.end()) return true;
-  }
+  for (const auto& [k, v] : al)
+    if (elem(x, freevars(v))) return true;
   return false;
 }
 }  // namespace

@@ -114,7 +114,7 @@ std::vector<std::pair<Name, Name>> mk(const NRule& r) {
   std::vector<std::pair<Name, Name>> edges;
   std::vector<Name> seen;
   for (const auto& g : funsyms(r.rule.rhs)) {
-    if (g == f->f || std::find(seen.begin(), seen.end(), g) != seen.end()) continue;
+    if (g == f->f || elem(g, seen)) continue;
     seen.push_back(g);
     edges.push_back({f->f, g});
   }
@@ -301,7 +301,7 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
       found = true;
     } else {
       const int v = comps[c][0];
-      if (std::find(ng.adj[v].begin(), ng.adj[v].end(), v) != ng.adj[v].end()) {
+      if (elem(v, ng.adj[v])) {
         cyclic[c] = true;
         if (n >= 2) found = true;
       }
@@ -446,8 +446,7 @@ bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const
   if (std::holds_alternative<TmMeta>(s->v)) return false;
   if (!(resultTy(sig, msig, s) == resultTy(sig, msig, t))) return false;
   if (subsetvars(m->args, vars)) return false;
-  const auto ms = freeMvars(s);
-  return std::find(ms.begin(), ms.end(), m->m) != ms.end();
+  return elem(m->m, freeMvars(s));
 }
 
 bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) {

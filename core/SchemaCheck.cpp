@@ -40,17 +40,8 @@ const std::vector<Name>& FailedLabels::get() const {
 
 namespace {
 
-bool elem(const Name& x, const std::vector<Name>& xs) {
-  return std::find(xs.begin(), xs.end(), x) != xs.end();
-}
-
 std::string joinNames(const std::vector<Name>& xs, const std::string& sep) {
-  std::string out;
-  for (size_t i = 0; i < xs.size(); ++i) {
-    if (i) out += sep;
-    out += xs[i];
-  }
-  return out;
+  return sepBy(sep, [](const Name& x) { return x; }, xs);
 }
 
 // The state of one check: the LR results are kept so that the failed labels
@@ -127,8 +118,13 @@ std::string constructorsEntry(const std::vector<Name>& cons) {
   return "Found constructors: " + joinNames(cons, ", ") + "\n";
 }
 
-GSOutcome checkAfterConstructors(const NRules& rules, const Sig& sig, const std::vector<Name>& cons) {
+// The log is what lpr added to the termination log: the messages in Plain
+// mode, nothing in the modes that print them at once.
+GSOutcome theGS(const NRules& rules, const Sig& sig, const std::function<void()>& afterFirst) {
   const size_t from = snLogSize();
+  const std::vector<Name> cons = constructors(rules, sig);
+  lpr(constructorsEntry(cons));
+  if (afterFirst) afterFirst();
   auto run = std::make_shared<GSRun>();
   run->rules = rules;
   run->sig = sig;
@@ -149,17 +145,6 @@ GSOutcome checkAfterConstructors(const NRules& rules, const Sig& sig, const std:
     return run->attempt(Status::Mul);
   });
   return GSOutcome{verdict, FailedLabels([run] { return run->failedLabels(); }), snLogText(from)};
-}
-
-// The log is what lpr added to the termination log: the messages in Plain
-// mode, nothing in the modes that print them at once.
-GSOutcome theGS(const NRules& rules, const Sig& sig) {
-  const size_t from = snLogSize();
-  const std::vector<Name> cons = constructors(rules, sig);
-  lpr(constructorsEntry(cons));
-  GSOutcome out = checkAfterConstructors(rules, sig, cons);
-  out.log = snLogText(from);
-  return out;
 }
 
 RuleResult ccRule(const StatusTable& tb, const NRule& r) {

@@ -35,15 +35,15 @@ struct GSOutcome {
 // (passed, label): (true, "") or (false, the rule's label).
 using RuleResult = std::pair<bool, Name>;
 
-// The check of the rules over sig; its messages go through lpr/lprt.
-GSOutcome theGS(const NRules& rules, const Sig& sig);
-// theGS in two steps, so that a driver may change the log mode after the first entry:
-// the declared names heading no left side (each head takes out its first occurrence),
+// The check of the rules over sig; its messages go through lpr/lprt. The
+// first entry names the constructors; afterFirst, when given, runs right
+// after it, so that a driver may change the log mode for the rest: positivity,
+// the cycle search and the status attempts.
+GSOutcome theGS(const NRules& rules, const Sig& sig, const std::function<void()>& afterFirst = nullptr);
+// The declared names heading no left side (each head takes out its first occurrence).
 std::vector<Name> constructors(const NRules& rules, const Sig& sig);
-// the first entry, "Found constructors: " with the names and a line break,
+// The first entry: "Found constructors: " with the names and a line break.
 std::string constructorsEntry(const std::vector<Name>& cons);
-// then positivity, the cycle search and the status attempts, logged.
-GSOutcome checkAfterConstructors(const NRules& rules, const Sig& sig, const std::vector<Name>& cons);
 // Logs the rule's "Checking" line, then ccRu.
 RuleResult ccRule(const StatusTable& tb, const NRule& r);
 // The computable-closure check of one rule, then its " >>True"/" >>False".

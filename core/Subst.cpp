@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/ApForm.h"
+#include "model/Overloaded.h"
 #include "model/Print.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
@@ -98,60 +99,35 @@ TmPairs getFlexpairs(const MSubst& th) {
 
 namespace {
 
-bool member(const Name& x, const std::vector<Name>& xs) { return std::find(xs.begin(), xs.end(), x) != xs.end(); }
-
-// Whether some name of ns occurs free in t (bound: the binders met on the way).
-bool anyFree(const std::vector<Name>& ns, const Tm& t, std::vector<Name>& bound) {
-  return std::visit(
-      [&](const auto& n) -> bool {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          return member(n.name, ns) && !member(n.name, bound);
-        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
-          for (const Tm& a : n.args)
-            if (anyFree(ns, a, bound)) return true;
-          return false;
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          bound.push_back(n.x);
-          bool r = anyFree(ns, n.body, bound);
-          bound.pop_back();
-          return r;
-        } else {
-          throw Error("freevars: a postponed flex-flex pair has no variables");
-        }
-      },
-      t->v);
+// Whether some name of ns occurs free in t, as an object variable or (metas)
+// as a meta-variable; bound: the binders met on the way.
+bool anyFree(bool metas, const std::vector<Name>& ns, const Tm& t, std::vector<Name>& bound) {
+  auto isFree = [&](const Name& x) { return elem(x, ns) && !elem(x, bound); };
+  auto inArgs = [&](const Tms& as) {
+    return std::any_of(as.begin(), as.end(), [&](const Tm& a) { return anyFree(metas, ns, a, bound); });
+  };
+  return std::visit(overloaded{
+                        [&](const TmV& n) { return !metas && isFree(n.name); },
+                        [&](const TmFun& n) { return inArgs(n.args); },
+                        [&](const TmMeta& n) { return (metas && isFree(n.m)) || inArgs(n.args); },
+                        [&](const TmAbs& n) {
+                          bound.push_back(n.x);
+                          const bool r = anyFree(metas, ns, n.body, bound);
+                          bound.pop_back();
+                          return r;
+                        },
+                        [&](const TmFlex&) -> bool {
+                          throw Error(metas ? "freeMvars: a postponed flex-flex pair has no variables"
+                                            : "freevars: a postponed flex-flex pair has no variables");
+                        },
+                    },
+                    t->v);
 }
 
 bool anyFree(const std::vector<Name>& ns, const Tm& t) {
   if (ns.empty()) return false;
   std::vector<Name> bound;
-  return anyFree(ns, t, bound);
-}
-
-// Whether some name of ns is a meta-variable of t outside binders of the same name.
-bool anyFreeMvar(const std::vector<Name>& ns, const Tm& t, std::vector<Name>& bound) {
-  return std::visit(
-      [&](const auto& n) -> bool {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          return false;
-        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
-          if constexpr (std::is_same_v<N, TmMeta>)
-            if (member(n.m, ns) && !member(n.m, bound)) return true;
-          for (const Tm& a : n.args)
-            if (anyFreeMvar(ns, a, bound)) return true;
-          return false;
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          bound.push_back(n.x);
-          bool r = anyFreeMvar(ns, n.body, bound);
-          bound.pop_back();
-          return r;
-        } else {
-          throw Error("freeMvars: a postponed flex-flex pair has no variables");
-        }
-      },
-      t->v);
+  return anyFree(false, ns, t, bound);
 }
 
 // A new name for the binder x, drawn again while it occurs in the body or in
@@ -205,14 +181,14 @@ Tm substObj(const Tm& t, const ObjSubst& s) {
         } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
           return mapArgs(t, n, [&](const Tm& a) { return substObj(a, s); });
         } else if constexpr (std::is_same_v<N, TmAbs>) {
-          if (member(n.x, s.dom)) {
+          if (elem(n.x, s.dom)) {
             // The binder shadows its own key; the other keys still apply below it.
             MSubst rest;
             for (const auto& p : s.th)
               if (p.first != n.x) rest.push_back(p);
             return msubstvar(t, rest);
           }
-          if (member(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
+          if (elem(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
             Name x2 = freshApart(n.x, n.body, s.th);
             return mkAbs(x2, substObj(mrename(x2, n.x, n.body), s));
           }
@@ -265,7 +241,7 @@ Tm substMeta(const Tm& t, const MetaSubst& s) {
           return msubstvar(body, pairs);
         } else if constexpr (std::is_same_v<N, TmAbs>) {
           std::vector<Name> bound;
-          if (member(n.x, s.valueVars) && anyFreeMvar(s.dom, n.body, bound)) {
+          if (elem(n.x, s.valueVars) && anyFree(true, s.dom, n.body, bound)) {
             Name x2 = freshApart(n.x, n.body, s.th);
             return mkAbs(x2, substMeta(mrename(x2, n.x, n.body), s));
           }
@@ -320,7 +296,7 @@ bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
   if (const auto* f = std::get_if<TmFun>(&a)) {
     const auto* g = std::get_if<TmFun>(&b);
     if (!g) return false;
-    bool same = f->f == g->f || (syms && member(f->f, *syms) && member(g->f, *syms));
+    bool same = f->f == g->f || (syms && elem(f->f, *syms) && elem(g->f, *syms));
     return same && sameArgs(f->args, g->args);
   }
   if (const auto* m = std::get_if<TmMeta>(&a)) {

@@ -16,8 +16,6 @@
 namespace drim {
 
 namespace {
-bool member(const Name& x, const std::vector<Name>& xs) { return std::find(xs.begin(), xs.end(), x) != xs.end(); }
-
 // The signature with its first declaration of each name at hand: large files
 // look symbols up once per argument.
 struct SigIndex {
@@ -134,8 +132,7 @@ struct Avoid {
   const std::vector<Name>& above;
   Names freeNames;
   bool taken(const Name& y) const {
-    return std::find(above.begin(), above.end(), y) != above.end() ||
-           std::find(freeNames.begin(), freeNames.end(), y) != freeNames.end();
+    return elem(y, above) || elem(y, freeNames);
   }
 };
 
@@ -237,7 +234,7 @@ Tm etaExpandAP(const Sig& sig, const Tm& t) { return etaExpAP(sig, std::nullopt,
 
 Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
   if (const auto* app = std::get_if<RApp>(&r->v))
-    if (const auto* id = std::get_if<RID>(&app->fun->v); id && member(id->name, vs))
+    if (const auto* id = std::get_if<RID>(&app->fun->v); id && elem(id->name, vs))
       return mkFun(AP_, {mkMeta(id->name, {}), trRTm(vs, app->arg)});
   if (const auto* lam = std::get_if<RLam>(&r->v)) return addAP_tr(vs, lam->body);
   return trRTm(vs, r);

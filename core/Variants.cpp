@@ -23,10 +23,6 @@ bool mapArgs(const Tms& ts, F&& f, Tms& out) {
   return changed;
 }
 
-bool elem(const Name& x, const std::vector<Name>& xs) {
-  return std::find(xs.begin(), xs.end(), x) != xs.end();
-}
-
 // bound: the binders in scope, so an occurrence bound inside the side gets
 // the bound suffix even when the same name also occurs free in that side.
 Tm variGo(const std::vector<Name>& fv, std::vector<Name>& bound, const Tm& t,

@@ -72,7 +72,9 @@ bool anySubtm(const Tm& t, P&& p) {
   return false;
 }
 
-std::string mark(Result v) {
+}  // namespace
+
+std::string snMark(Result v) {
   switch (v) {
     case Result::YES: return "#SN!";
     case Result::NO: return "#Not SN..";
@@ -80,10 +82,6 @@ std::string mark(Result v) {
   }
   return "#No idea..";
 }
-
-}  // namespace
-
-std::string snMark(Result v) { return mark(v); }
 
 const Tms& casevars() {
   static const Tms cv{mkAbs(kX, var(mkV(kX))), mkAbs(kX, var(metaA()))};
@@ -225,7 +223,7 @@ std::tuple<Result, std::string, NRules> xsubMeth(const NRules& rs, const Sig& si
   text += queryText;
   text += answer.second;
   text += "\n";
-  text += mark(answer.first);
+  text += snMark(answer.first);
   return {answer.first, std::move(text), std::move(nrules)};
 }
 

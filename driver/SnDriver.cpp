@@ -35,10 +35,7 @@ Result ckSN(const NRules& rules, const Sig& sig) {
 void sn(const NRules& rules, const Sig& sig) {
   // Only the constructor entry is logged in the mode in force; the rest of
   // the check goes to the terminal, before the mark.
-  const std::vector<Name> cons = constructors(rules, sig);
-  lpr(constructorsEntry(cons));
-  xxSetLogMode(LogMode::Terminal);
-  const bool v = checkAfterConstructors(rules, sig, cons).verdict;
+  const bool v = theGS(rules, sig, [] { xxSetLogMode(LogMode::Terminal); }).verdict;
   lprt(mark(v));
 }
 

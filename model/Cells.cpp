@@ -49,7 +49,6 @@ std::string snLogText(size_t from) {
 
 LogMode xxGetLogMode() { return logMode; }
 LogMode xxSetLogMode(LogMode m) { return logMode = m; }
-LogMode setLogMode(LogMode m) { return xxSetLogMode(m); }
 
 void lpr(const std::string& msg) {
   if (logMode == LogMode::Plain)

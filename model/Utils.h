@@ -150,11 +150,16 @@ const T& nth(const std::vector<T>& xs, long n) {
   return xs[static_cast<size_t>(n - 1)];
 }
 
+// Whether x occurs in xs.
+template <class T>
+bool elem(const T& x, const std::vector<T>& xs) {
+  return std::find(xs.begin(), xs.end(), x) != xs.end();
+}
+
 // Whether every element of xs occurs in ys.
 template <class T>
 bool subseteq(const std::vector<T>& xs, const std::vector<T>& ys) {
-  return std::all_of(xs.begin(), xs.end(),
-                     [&](const T& x) { return std::find(ys.begin(), ys.end(), x) != ys.end(); });
+  return std::all_of(xs.begin(), xs.end(), [&](const T& x) { return elem(x, ys); });
 }
 
 void prin(const std::string& s);  // s and a line break to standard output

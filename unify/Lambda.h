@@ -58,12 +58,8 @@ A foldlN(F&& f, const std::pair<A, std::vector<B>>& start) {
   return acc;
 }
 
-// Every element of xs is in ys.
 template <class T>
-bool subset(const std::vector<T>& xs, const std::vector<T>& ys) {
-  return std::all_of(xs.begin(), xs.end(),
-                     [&](const T& x) { return std::find(ys.begin(), ys.end(), x) != ys.end(); });
-}
+bool subset(const std::vector<T>& xs, const std::vector<T>& ys) { return subseteq(xs, ys); }  // another name of subseteq
 template <class T>
 bool supset(const std::vector<T>& xs, const std::vector<T>& ys) { return subset(ys, xs); }
 

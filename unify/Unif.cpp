@@ -50,14 +50,6 @@ bool hasCtx(const Ctx& ctx, char kind, const Name& x) {
 
 bool isConstHead(const Term& t) { return std::holds_alternative<TermC>(strip(t).first->v); }
 
-bool contains(const Terms& xs, const Term& x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); }
-
-std::string text(const Term& t) {
-  std::string out;
-  ctorText(out, 0, t);
-  return out;
-}
-
 // Every name of a term (meta-variables, object variables, binders) into a set.
 void namesInto(const Term& t, std::unordered_set<Name>& out) {
   std::vector<const TermNode*> todo{t.get()};
@@ -146,7 +138,7 @@ class Engine {
   }
 
   Th rigidrigid(Ctx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs, Th th, int d) {
-    if (!(h1 == h2)) return failE("Not unifiable at rigid-rigid: " + text(h1) + " " + text(h2));
+    if (!(h1 == h2)) return failE("Not unifiable at rigid-rigid: " + ctorText(h1) + " " + ctorText(h2));
     size_t n = std::min(as.size(), bs.size());
     for (size_t i = 0; i < n; ++i) th = unif(ctx, std::move(th), as[i], bs[i], d + 1);
     return th;
@@ -194,7 +186,7 @@ class Engine {
       const Terms& shortL = as.size() < bs.size() ? as : bs;
       Terms common;
       for (const auto& e : shortL)
-        if (contains(as, e) && contains(bs, e)) common.push_back(e);
+        if (elem(e, as) && elem(e, bs)) common.push_back(e);
       Term v1 = hnf(zs1, h, namesOf(zs1, occurrences(common, as)));
       Term v2 = hnf(zs2, h, namesOf(zs2, occurrences(common, bs)));
       th = withBinding(std::move(th), f2, v2);  // F1's binding is the newer one
@@ -237,7 +229,7 @@ class Engine {
     if (std::holds_alternative<TermC>(h->v)) return pruneArgs(side, ctx, allowed, std::move(th), args, d);
     if (auto o = std::get_if<TermO>(&h->v)) {
       const Name& y = o->name;
-      bool stays = contains(allowed, h) ||
+      bool stays = elem(h, allowed) ||
                    (side == "FR" && !hasCtx(ctx, 'L', y) && !hasCtx(ctx, 'B', y)) ||
                    (side == "RF" && !hasCtx(ctx, 'B', y));
       if (stays) return pruneArgs(side, ctx, allowed, std::move(th), args, d);
@@ -257,7 +249,7 @@ class Engine {
         if (i) keep.push_back(mkO(zs[*i]));
       return withBinding(std::move(th), w->name, hnf(zs, hh, keep));
     }
-    throw Error("prune: unexpected head " + text(h));
+    throw Error("prune: unexpected head " + ctorText(h));
   }
 
  private:
@@ -289,10 +281,7 @@ class Engine {
     return {x, rename(x, a.x, a.body)};
   }
 
-  static bool freeIn(const Name& x, const Term& t) {
-    Names fs = fv(t);
-    return std::find(fs.begin(), fs.end(), x) != fs.end();
-  }
+  static bool freeIn(const Name& x, const Term& t) { return elem(x, fv(t)); }
 
   // The argument names z1, z2, ... of a binding, primed while one of them
   // occurs in the arguments or in the term they are abstracted from.

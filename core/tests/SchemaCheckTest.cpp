@@ -158,7 +158,7 @@ TEST_F(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
                          "[is acc in \x1b[34mX\x1b[0m] \x1b[32m\x1b[1m >>True\x1b[0m\n");
 }
 
-TEST_F(SchemaCheck, TwoStepsGiveTheWholeCheck) {
+TEST_F(SchemaCheck, ConstructorsEntryComesFirstThenTheStepBetween) {
   NRules rs{rule("1", f("add", {c("0"), m("Y")}), m("Y"))};
   const std::vector<Name> cons = constructors(rs, natSig());
   EXPECT_EQ(cons, (std::vector<Name>{"0", "s"}));
@@ -168,9 +168,11 @@ TEST_F(SchemaCheck, TwoStepsGiveTheWholeCheck) {
   EXPECT_EQ(constructors(rs, {{"add", b("a")}, {"add", b("a")}}), std::vector<Name>{"add"});
   auto [whole, log] = run(rs, natSig());
   xxResetSNlog();
-  GSOutcome rest = checkAfterConstructors(rs, natSig(), cons);
-  EXPECT_EQ(rest.verdict, whole.verdict);
-  EXPECT_EQ(constructorsEntry(cons) + rest.log, whole.log);
+  Entries atStep;
+  GSOutcome stepped = theGS(rs, natSig(), [&] { atStep = xxGetSNlog(); });
+  EXPECT_EQ(atStep, (Entries{"Found constructors: 0, s\n", ""}));
+  EXPECT_EQ(stepped.verdict, whole.verdict);
+  EXPECT_EQ(stepped.log, whole.log);
 }
 
 TEST_F(SchemaCheck, GlobalConditionsEntry) {
