@@ -13,28 +13,18 @@
 #include "model/Utils.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
+#include "tests/support/TempFiles.h"
 
 using namespace drim;
 using namespace drim::test;
 
 namespace {
 
-// Runs inside a fresh directory and returns to the old one.
-class InDir {
- public:
-  InDir() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
-  ~InDir() { std::filesystem::current_path(old_); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path old_;
-};
-
 const char* const fText = "(FUN\n  f : o -> o\n  g : o -> o\n)\n(VAR\n  X : o\n)\n(RULES\n  f(X) -> g(X)\n)\n";
 }  // namespace
 
 TEST(Loaders, RuleFiles) {
-  InDir d;
+  InTempDir d;
   writeFileText("a.trs", fText);
   const RDecls ds = loadtrs("a.trs");
   ASSERT_EQ(ds.size(), 3u);
@@ -47,7 +37,7 @@ TEST(Loaders, RuleFiles) {
 }
 
 TEST(Loaders, PtrsTextHasItsSymbolsReplaced) {
-  InDir d;
+  InTempDir d;
   writeFileText("p.ptrs", "a + b * c / d ! e\n");
   EXPECT_EQ(loadptrs("p.ptrs"), "a xplus b xtimes c xdiv d bang e\n");
   EXPECT_EQ(safeloadptrs("p.ptrs"), loadptrs("p.ptrs"));
@@ -55,7 +45,7 @@ TEST(Loaders, PtrsTextHasItsSymbolsReplaced) {
 }
 
 TEST(Loaders, Dotrsdir) {
-  InDir d;
+  InTempDir d;
   std::filesystem::create_directory("empty");
   writeFileText("empty/x.ptrs", "");
   auto none = dotrsdir([](const NRules& rs, const Sig&) { return rs.size(); }, "empty");
@@ -72,7 +62,7 @@ TEST(Loaders, Dotrsdir) {
 }
 
 TEST(Loaders, PtrsDirectoryToRuleFiles) {
-  InDir d;
+  InTempDir d;
   std::filesystem::create_directories("in");
   std::filesystem::create_directories("out");
   writeFileText("in/p1.ptrs", "(VAR\nx\n)\n(RULES\na + x -> x\n)\n");
@@ -85,7 +75,7 @@ TEST(Loaders, PtrsDirectoryToRuleFiles) {
 }
 
 TEST(Loaders, LdWrReplacesTheOutputFile) {
-  InDir d;
+  InTempDir d;
   std::filesystem::create_directories("in");
   std::filesystem::create_directories("out");
   writeFileText("in/q.ptrs", "(RULES\na -> b\nb -> c\n)\n");
@@ -146,7 +136,7 @@ TEST(Loaders, AbsAndFreshNames) {
 }
 
 TEST(Loaders, ShellPrograms) {
-  InDir d;
+  InTempDir d;
   writeFileText("a b;c", "text\n");
   testing::internal::CaptureStdout();
   cat("a b;c");
@@ -180,7 +170,7 @@ TEST(Fixtures, ConstantTerms) {
 
 TEST(Fixtures, RewritingOnARuleFile) {
   using namespace drim::fixtures;
-  InDir d;
+  InTempDir d;
   std::filesystem::create_directory("ex");
   writeFileText("ex/454.trs", "(FUN\n  f : o -> o\n  h : o -> o\n  k : o -> o\n)\n(VAR\n  X : o\n)\n(RULES\n  h(X) -> k(X)\n)\n");
   EXPECT_EQ(showRules(rus()), "(1)  h(X) => k(X)\n");
@@ -201,7 +191,7 @@ const char* const stylesheet =
 }  // namespace
 
 TEST(Loaders, XmlDirectoryToRuleFiles) {
-  InDir d;
+  InTempDir d;
   writeFileText("xtc2tpdb-hor.xsl", stylesheet);
   std::filesystem::create_directories("in");
   std::filesystem::create_directories("out");
@@ -218,7 +208,7 @@ TEST(Loaders, XmlDirectoryToRuleFiles) {
 
 TEST(Fixtures, Tt2ScansItsDirectoryForBindingSystems) {
   using namespace drim::fixtures;
-  InDir d;
+  InTempDir d;
   std::filesystem::create_directories(tt2Dir);
   writeFileText(tt2Dir + "/first.trs", fText);
   writeFileText(tt2Dir + "/beta.trs",

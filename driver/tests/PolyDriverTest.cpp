@@ -2,36 +2,19 @@
 // rule files and directories of them.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
-#include <fstream>
-
 #include "driver/PolyDriver.h"
 #include "model/Cells.h"
 #include "reader/Parser.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
+#include "tests/support/TempFiles.h"
 
 using namespace drim;
 using namespace drim::test;
 
-namespace fs = std::filesystem;
-
 namespace {
 
 const Ty o = b("o");  // the one base type of these systems
-
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "polydriverXXXXXX").string();
-    DRIM_ASSERT(mkdtemp(tmpl.data()) != nullptr, "mkdtemp failed");
-    path = tmpl;
-  }
-  ~TempDir() { fs::remove_all(path); }
-  void write(const std::string& name, const std::string& text) const { std::ofstream(path / name) << text; }
-};
 
 // Standard output and standard error of an action.
 std::pair<std::string, std::string> captured(const std::function<void()>& act) {
@@ -119,8 +102,7 @@ TEST(PolyDriver, FileWithoutRules) {
 TEST(PolyDriver, PrintedAnswers) {
   CellsGuard keep;
   TempDir dir;
-  dir.write("a.trs", kShrinkFile);
-  const std::string path = (dir.path / "a.trs").string();
+  const std::string path = writeIn(dir, "a.trs", kShrinkFile);
   auto io = captured([&] { snbtrs(path); });
   EXPECT_EQ(xxGetLogMode(), LogMode::Terminal);
   const std::string head = std::string(52, '-') + path + "\nYES\n\n******** Signature ********\n";
@@ -134,19 +116,19 @@ TEST(PolyDriver, PrintedAnswers) {
 TEST(PolyDriver, DirectoryOfBindingSystems) {
   CellsGuard keep;
   TempDir dir;
-  dir.write("loop.trs", kLoopFile);
-  dir.write("shrink.trs", kShrinkFile);
-  dir.write("notes.txt", kShrinkFile);
+  writeIn(dir, "loop.trs", kLoopFile);
+  writeIn(dir, "shrink.trs", kShrinkFile);
+  writeIn(dir, "notes.txt", kShrinkFile);
   // A right side applying a meta-variable to a non-variable is no binding system.
-  dir.write("app.trs", "(FUN f : (o -> o) -> o c : o)\n(VAR F : o -> o)\n(RULES f(F) -> F(c))\n");
-  auto io = captured([&] { good(dir.path.string()); });
+  writeIn(dir, "app.trs", "(FUN f : (o -> o) -> o c : o)\n(VAR F : o -> o)\n(RULES f(F) -> F(c))\n");
+  auto io = captured([&] { good(dir.path()); });
   const std::string sep(52, '-');
-  EXPECT_NE(io.first.find(sep + (dir.path / "shrink.trs").string() + "\nYES\n"), std::string::npos) << io.first;
-  EXPECT_NE(io.first.find(sep + (dir.path / "loop.trs").string() + "\nMAYBE\n"), std::string::npos) << io.first;
+  EXPECT_NE(io.first.find(sep + dir.file("shrink.trs") + "\nYES\n"), std::string::npos) << io.first;
+  EXPECT_NE(io.first.find(sep + dir.file("loop.trs") + "\nMAYBE\n"), std::string::npos) << io.first;
   EXPECT_EQ(io.first.find("app.trs"), std::string::npos);
   EXPECT_EQ(io.first.find("notes"), std::string::npos);
 
   TempDir none;
-  none.write("app.trs", "(FUN f : (o -> o) -> o c : o)\n(VAR F : o -> o)\n(RULES f(F) -> F(c))\n");
-  EXPECT_EQ(captured([&] { good(none.path.string()); }).first, "");
+  writeIn(none, "app.trs", "(FUN f : (o -> o) -> o c : o)\n(VAR F : o -> o)\n(RULES f(F) -> F(c))\n");
+  EXPECT_EQ(captured([&] { good(none.path()); }).first, "");
 }

@@ -1,43 +1,17 @@
 // The termination driver: answer text, output directory, runs over several files.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "driver/SnDriver.h"
 #include "model/Cells.h"
 #include "tests/support/CellsGuard.h"
+#include "tests/support/TempFiles.h"
 
 using namespace drim;
 using namespace drim::test;
-namespace fs = std::filesystem;
 
 namespace {
-
-// A private working directory, removed with everything in it.
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    std::string tmpl = (fs::temp_directory_path() / "sndriverXXXXXX").string();
-    DRIM_ASSERT(mkdtemp(tmpl.data()) != nullptr, "mkdtemp failed");
-    path = tmpl;
-  }
-  ~TempDir() { fs::remove_all(path); }
-  std::string write(const std::string& name, const std::string& text) const {
-    std::ofstream(path / name) << text;
-    return (path / name).string();
-  }
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 const char* kAdd =
     "(FUN 0 : nat s : nat -> nat add : [nat, nat] --> nat)\n(VAR X : nat Y : nat)\n"
@@ -70,7 +44,7 @@ const char* kAddAnswer =
 TEST(SnDriver, AnswerOnStandardOutput) {
   CellsGuard cells;
   TempDir d;
-  const std::string f = d.write("add.trs", kAdd);
+  const std::string f = writeIn(d, "add.trs", kAdd);
   testing::internal::CaptureStdout();
   ckSNtrsfile(std::nullopt, f);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kAddAnswer) + "\n");
@@ -80,21 +54,21 @@ TEST(SnDriver, AnswerOnStandardOutput) {
 TEST(SnDriver, AnswerFileWithoutFinalLineBreak) {
   CellsGuard cells;
   TempDir d;
-  const std::string f = d.write("add.v2.trs", kAdd);
-  const std::string out = (d.path / "out").string();
-  fs::create_directory(out);
-  d.write("out/add.v2.sn", "old text that is replaced");
+  const std::string f = writeIn(d, "add.v2.trs", kAdd);
+  const std::string out = d.file("out");
+  std::filesystem::create_directory(out);
+  writeIn(d, "out/add.v2.sn", "old text that is replaced");
   testing::internal::CaptureStdout();
   ckSNtrsfile(out, f);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  EXPECT_EQ(slurp(d.path / "out" / "add.v2.sn"), kAddAnswer);
+  EXPECT_EQ(readFileText(d.file("out/add.v2.sn")), kAddAnswer);
 }
 
 TEST(SnDriver, EachLogHoldsOnlyItsOwnCheck) {
   CellsGuard cells;
   TempDir d;
-  const std::string loop = d.write("loop.trs", kLoop);
-  const std::string add = d.write("add.trs", kAdd);
+  const std::string loop = writeIn(d, "loop.trs", kLoop);
+  const std::string add = writeIn(d, "add.trs", kAdd);
   testing::internal::CaptureStdout();
   ckSNtrsfile(std::nullopt, loop);
   ckSNtrsfile(std::nullopt, add);
@@ -122,7 +96,7 @@ TEST(SnDriver, GeneralSchemaTriple) {
 TEST(SnDriver, TerminalModePrintsTheProgressFirst) {
   CellsGuard cells;
   TempDir d;
-  const std::string f = d.write("add.trs", kAdd);
+  const std::string f = writeIn(d, "add.trs", kAdd);
   testing::internal::CaptureStdout();
   sntrs(f);
   const std::string out = testing::internal::GetCapturedStdout();
@@ -176,8 +150,8 @@ TEST(SnDriver, snPrimePrintsTheWholeLogThenTheMark) {
 TEST(SnDriver, UnreadableAndMalformedFilesEndTheRun) {
   CellsGuard cells;
   TempDir d;
-  EXPECT_THROW(ckSNtrsfile(std::nullopt, (d.path / "missing.trs").string()), Error);
-  const std::string bad = d.write("bad.trs", "(RULES f(X) -> )");
+  EXPECT_THROW(ckSNtrsfile(std::nullopt, d.file("missing.trs")), Error);
+  const std::string bad = writeIn(d, "bad.trs", "(RULES f(X) -> )");
   testing::internal::CaptureStdout();
   EXPECT_THROW(ckSNtrsfile(std::nullopt, bad), Error);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

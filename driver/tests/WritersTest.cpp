@@ -10,23 +10,12 @@
 #include "driver/Writers.h"
 #include "tests/support/Build.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/TempFiles.h"
 
 using namespace drim;
 using namespace drim::test;
 
 namespace {
-
-// Runs inside a fresh directory and returns to the old one.
-class InTempDir {
- public:
-  InTempDir() : old_(std::filesystem::current_path()) { std::filesystem::current_path(dir_.path()); }
-  ~InTempDir() { std::filesystem::current_path(old_); }
-  const std::string& path() const { return dir_.path(); }
-
- private:
-  TempDir dir_;
-  std::filesystem::path old_;
-};
 
 const Ty term = b("term");
 const Sig lamSig{{"lam", arr({arr({term}, term)}, term)}, {"app", arr({term, term}, term)}, {"unused", term}};
