@@ -3,7 +3,7 @@
 
 #include <unordered_set>
 
-#include "model/Overloaded.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -17,23 +17,11 @@ const NRule& apRule() {
 }
 
 bool hasAP(const Tm& t) {
-  return std::visit(
-      [](const auto& n) -> bool {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          return false;
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          if (n.f == AP_) return true;
-          return std::any_of(n.args.begin(), n.args.end(), hasAP);
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          return hasAP(n.body);
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          return std::any_of(n.args.begin(), n.args.end(), hasAP);
-        } else {
-          throw Error("hasAP: a postponed flex-flex pair has no \"ap\" form");
-        }
-      },
-      t->v);
+  return anySubterm(t, [](const Tm& u) {
+    if (std::holds_alternative<TmFlex>(u->v)) throw Error("hasAP: a postponed flex-flex pair has no \"ap\" form");
+    const auto* f = std::get_if<TmFun>(&u->v);
+    return f && f->f == AP_;
+  });
 }
 
 Tm mkAPtm(const Name& m, const Tms& ts) {
@@ -108,12 +96,13 @@ bool binderHeaded(const Tm& t) { return std::holds_alternative<TmAbs>(t->v); }
 
 bool subsetvars(const Tms& ts, const std::vector<Name>& vs) {
   return std::all_of(ts.begin(), ts.end(), [&](const Tm& t) {
-    return std::visit(overloaded{
-                          [&](const TmV& v) { return elem(v.name, vs); },
-                          [&](const TmMeta& m) { return m.args.empty() && elem(m.m, vs); },
-                          [](const auto&) { return false; },
-                      },
-                      t->v);
+    return std::visit(
+        overloaded{
+            [&](const TmV& v) { return elem(v.name, vs); },
+            [&](const TmMeta& m) { return m.args.empty() && elem(m.m, vs); },
+            [](const auto&) { return false; },
+        },
+        t->v);
   });
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/QuickMatch.h"
 #include "core/Variants.h"
+#include "model/TmWalk.h"
 
 namespace drim {
 
@@ -27,39 +28,18 @@ bool endsWith(const Name& n, const char* tail) {
 
 // No binder, no meta-variable with arguments, no meta-variable name ending in tail.
 bool plain(const Tm& t, const char* tail) {
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (const auto* f = std::get_if<TmFun>(&n->v)) {
-      for (const Tm& a : f->args) todo.push_back(a.get());
-    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      if (!m->args.empty() || endsWith(m->m, tail)) return false;
-    } else if (!std::holds_alternative<TmV>(n->v)) {
-      return false;
-    }
-  }
-  return true;
+  return !anySubterm(t, [&](const Tm& u) {
+    if (const auto* m = std::get_if<TmMeta>(&u->v)) return !m->args.empty() || endsWith(m->m, tail);
+    return std::holds_alternative<TmAbs>(u->v) || std::holds_alternative<TmFlex>(u->v);
+  });
 }
 
 // The term has no binder and no meta-variable name ending in '%' (unvari would cut it).
 bool plainTerm(const Tm& t) {
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    const Tms* args = nullptr;
-    if (const auto* f = std::get_if<TmFun>(&n->v)) args = &f->args;
-    else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      if (endsWith(m->m, "%")) return false;
-      args = &m->args;
-    } else if (!std::holds_alternative<TmV>(n->v)) {
-      return false;
-    }
-    if (args)
-      for (const Tm& a : *args) todo.push_back(a.get());
-  }
-  return true;
+  return !anySubterm(t, [](const Tm& u) {
+    if (const auto* m = std::get_if<TmMeta>(&u->v)) return endsWith(m->m, "%");
+    return std::holds_alternative<TmAbs>(u->v) || std::holds_alternative<TmFlex>(u->v);
+  });
 }
 
 // A rule as matched (names with the search's suffix) whose contraction draws

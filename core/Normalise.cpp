@@ -9,6 +9,7 @@
 #include "core/Variants.h"
 #include "model/Cells.h"
 #include "model/Depth.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
 
@@ -251,43 +252,27 @@ bool freeInValues(const Name& x, const TmPairs& al) {
 }  // namespace
 
 namespace {
+Tm dischAt(const TmPairs& al, const Tm& t, int depth);
+
+// A binder that some value holds free is renamed apart first. Out of line, so
+// that the walk keeps small frames.
+[[gnu::noinline]] Tm dischApart(const TmPairs& al, const TmAbs& n, int depth) {
+  Name z = freshName(n.x, [&](const Name& y) {
+    if (nameIn(y, n.body)) return true;
+    for (const auto& [k, v] : al)
+      if (nameIn(y, k) || nameIn(y, v)) return true;
+    return false;
+  });
+  return mkAbs(z, dischAt(al, mrename(z, n.x, n.body), depth + 1));
+}
+
 Tm dischAt(const TmPairs& al, const Tm& t, int depth) {
   checkDepth(depth);
   for (const auto& [k, v] : al)
     if (k == t) return v;
-  return std::visit(
-      [&](const auto& n) -> Tm {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          return t;
-        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
-          Tms args;
-          args.reserve(n.args.size());
-          bool same = true;
-          for (const auto& a : n.args) {
-            args.push_back(dischAt(al, a, depth + 1));
-            same = same && args.back().get() == a.get();
-          }
-          if (same) return t;
-          if constexpr (std::is_same_v<N, TmFun>) return mkFun(n.f, std::move(args));
-          else return mkMeta(n.m, std::move(args));
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          if (freeInValues(n.x, al)) {
-            Name z = freshName(n.x, [&](const Name& y) {
-              if (nameIn(y, n.body)) return true;
-              for (const auto& [k, v] : al)
-                if (nameIn(y, k) || nameIn(y, v)) return true;
-              return false;
-            });
-            return mkAbs(z, dischAt(al, mrename(z, n.x, n.body), depth + 1));
-          }
-          Tm body = dischAt(al, n.body, depth + 1);
-          return body.get() == n.body.get() ? t : mkAbs(n.x, body);
-        } else {
-          throw Error("disch: no case for a postponed flex-flex pair");
-        }
-      },
-      t->v);
+  if (std::holds_alternative<TmFlex>(t->v)) throw Error("disch: no case for a postponed flex-flex pair");
+  if (const auto* a = std::get_if<TmAbs>(&t->v); a && freeInValues(a->x, al)) return dischApart(al, *a, depth);
+  return mapChildren(t, [&](const Tm& u) { return dischAt(al, u, depth + 1); });
 }
 }  // namespace
 

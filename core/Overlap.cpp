@@ -13,6 +13,7 @@
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
 #include "unify/Unif.h"
@@ -55,47 +56,27 @@ bool markerGE(const std::string& a, const std::string& b) {
                                       }) || a == b;
 }
 
+// Each meta-variable takes the extra arguments after its own.
 Tm fvExtTm(const Tms& extra, const Tm& t) {
-  return std::visit(
-      [&](const auto& n) -> Tm {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          return t;
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          Tms args;
-          args.reserve(n.args.size());
-          for (const Tm& a : n.args) args.push_back(fvExtTm(extra, a));
-          return mkFun(n.f, std::move(args));
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          return mkAbs(n.x, fvExtTm(extra, n.body));
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          Tms args;
-          args.reserve(n.args.size() + extra.size());
-          for (const Tm& a : n.args) args.push_back(fvExtTm(extra, a));
-          args.insert(args.end(), extra.begin(), extra.end());
-          return mkMeta(n.m, std::move(args));
-        } else {
-          throw Error("fvExt: a postponed flex-flex pair cannot be raised");
-        }
+  return mapTm(
+      t,
+      [&](const Tm& u) {
+        if (std::holds_alternative<TmFlex>(u->v)) throw Error("fvExt: a postponed flex-flex pair cannot be raised");
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        if (!m) return u;
+        Tms args = m->args;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return mkMeta(m->m, std::move(args));
       },
-      t->v);
+      TmNode::kMeta | TmNode::kFlex);
 }
 
 // Function symbols and meta-variables without arguments only.
 bool isFirstOrder(const Tm& t) {
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (const auto* f = std::get_if<TmFun>(&n->v)) {
-      for (const Tm& a : f->args) todo.push_back(a.get());
-    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      if (!m->args.empty()) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return !anySubterm(t, [](const Tm& u) {
+    const auto* m = std::get_if<TmMeta>(&u->v);
+    return m ? !m->args.empty() : !std::holds_alternative<TmFun>(u->v);
+  });
 }
 
 // Two different function symbols meet on a path of equal symbols from the

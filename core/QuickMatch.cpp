@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "core/Subst.h"
+#include "model/TmWalk.h"
 
 namespace drim {
 
@@ -21,22 +22,10 @@ bool starName(const Name& f) { return !f.empty() && f[0] == '*'; }
 // A value that freezing and thawing give back unchanged: no function symbol
 // that thawing would read as a meta-variable, no postponed pair.
 bool roundTrips(const Tm& t) {
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (const auto* f = std::get_if<TmFun>(&n->v)) {
-      if (starName(f->f)) return false;
-      for (const Tm& a : f->args) todo.push_back(a.get());
-    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      for (const Tm& a : m->args) todo.push_back(a.get());
-    } else if (const auto* a = std::get_if<TmAbs>(&n->v)) {
-      todo.push_back(a->body.get());
-    } else if (std::holds_alternative<TmFlex>(n->v)) {
-      return false;
-    }
-  }
-  return true;
+  return !anySubterm(t, [](const Tm& u) {
+    const auto* f = std::get_if<TmFun>(&u->v);
+    return (f && starName(f->f)) || std::holds_alternative<TmFlex>(u->v);
+  });
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "core/Variants.h"
 #include "model/Cells.h"
 #include "model/Print.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -121,23 +122,14 @@ std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b) {
 namespace {
 // Some meta-variable name of t ends in c (or t holds a postponed pair).
 bool metaEndingIn(const Tm& t, char c) {
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (!(n->occurs & (TmNode::kMeta | TmNode::kFlex))) continue;
-    if (const auto* f = std::get_if<TmFun>(&n->v)) {
-      for (const Tm& a : f->args) todo.push_back(a.get());
-    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      if (!m->m.empty() && m->m.back() == c) return true;
-      for (const Tm& a : m->args) todo.push_back(a.get());
-    } else if (const auto* a = std::get_if<TmAbs>(&n->v)) {
-      todo.push_back(a->body.get());
-    } else if (std::holds_alternative<TmFlex>(n->v)) {
-      return true;  // the whole term goes through unvari, which refuses it
-    }
-  }
-  return false;
+  return anySubterm(
+      t,
+      [&](const Tm& u) {
+        if (std::holds_alternative<TmFlex>(u->v)) return true;  // the whole term goes through unvari, which refuses it
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        return m && !m->m.empty() && m->m.back() == c;
+      },
+      TmNode::kMeta | TmNode::kFlex);
 }
 
 std::optional<Reduct> contract(const std::vector<Name>& labels, const Tm& t,

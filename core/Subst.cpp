@@ -6,6 +6,7 @@
 #include "core/ApForm.h"
 #include "model/Overloaded.h"
 #include "model/Print.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
 #include "unify/Unif.h"
@@ -106,22 +107,23 @@ bool anyFree(bool metas, const std::vector<Name>& ns, const Tm& t, std::vector<N
   auto inArgs = [&](const Tms& as) {
     return std::any_of(as.begin(), as.end(), [&](const Tm& a) { return anyFree(metas, ns, a, bound); });
   };
-  return std::visit(overloaded{
-                        [&](const TmV& n) { return !metas && isFree(n.name); },
-                        [&](const TmFun& n) { return inArgs(n.args); },
-                        [&](const TmMeta& n) { return (metas && isFree(n.m)) || inArgs(n.args); },
-                        [&](const TmAbs& n) {
-                          bound.push_back(n.x);
-                          const bool r = anyFree(metas, ns, n.body, bound);
-                          bound.pop_back();
-                          return r;
-                        },
-                        [&](const TmFlex&) -> bool {
-                          throw Error(metas ? "freeMvars: a postponed flex-flex pair has no variables"
-                                            : "freevars: a postponed flex-flex pair has no variables");
-                        },
-                    },
-                    t->v);
+  return std::visit(
+      overloaded{
+          [&](const TmV& n) { return !metas && isFree(n.name); },
+          [&](const TmFun& n) { return inArgs(n.args); },
+          [&](const TmMeta& n) { return (metas && isFree(n.m)) || inArgs(n.args); },
+          [&](const TmAbs& n) {
+            bound.push_back(n.x);
+            const bool r = anyFree(metas, ns, n.body, bound);
+            bound.pop_back();
+            return r;
+          },
+          [&](const TmFlex&) -> bool {
+            throw Error(metas ? "freeMvars: a postponed flex-flex pair has no variables"
+                              : "freevars: a postponed flex-flex pair has no variables");
+          },
+      },
+      t->v);
 }
 
 bool anyFree(const std::vector<Name>& ns, const Tm& t) {
@@ -141,26 +143,6 @@ Name freshApart(const Name& x, const Tm& body, const MSubst& th) {
   });
 }
 
-// The arguments mapped by f; the same node when none changes.
-template <class N, class F>
-Tm mapArgs(const Tm& t, const N& n, F f) {
-  Tms args;
-  args.reserve(n.args.size());
-  bool changed = false;
-  for (const Tm& a : n.args) {
-    args.push_back(f(a));
-    changed = changed || args.back().get() != a.get();
-  }
-  if (!changed) return t;
-  if constexpr (std::is_same_v<N, TmFun>) return mkFun(n.f, std::move(args));
-  else return mkMeta(n.m, std::move(args));
-}
-
-Tm rebuildAbs(const Tm& t, const Name& x, const Name& x2, const Tm& oldBody, const Tm& body) {
-  if (x == x2 && body.get() == oldBody.get()) return t;
-  return mkAbs(x2, body);
-}
-
 // One object substitution with its domain and the free variables of its values.
 struct ObjSubst {
   const MSubst& th;
@@ -171,31 +153,31 @@ struct ObjSubst {
 Tm substObj(const Tm& t, const ObjSubst& s) {
   // No object variable below: nothing to replace, no binder to rename.
   if (!(t->occurs & (TmNode::kVar | TmNode::kFlex))) return t;
+  auto go = [&](const Tm& u) { return substObj(u, s); };
   return std::visit(
-      [&](const auto& n) -> Tm {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          for (const auto& [k, v] : s.th)
-            if (k == n.name) return v;
-          return t;
-        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
-          return mapArgs(t, n, [&](const Tm& a) { return substObj(a, s); });
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          if (elem(n.x, s.dom)) {
-            // The binder shadows its own key; the other keys still apply below it.
-            MSubst rest;
-            for (const auto& p : s.th)
-              if (p.first != n.x) rest.push_back(p);
-            return msubstvar(t, rest);
-          }
-          if (elem(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
-            Name x2 = freshApart(n.x, n.body, s.th);
-            return mkAbs(x2, substObj(mrename(x2, n.x, n.body), s));
-          }
-          return rebuildAbs(t, n.x, n.x, n.body, substObj(n.body, s));
-        } else {
-          throw Error("msubstvar: a postponed flex-flex pair cannot be substituted");
-        }
+      overloaded{
+          [&](const TmV& n) {
+            for (const auto& [k, v] : s.th)
+              if (k == n.name) return v;
+            return t;
+          },
+          [&](const TmFun&) { return mapChildren(t, go); },
+          [&](const TmMeta&) { return mapChildren(t, go); },
+          [&](const TmAbs& n) {
+            if (elem(n.x, s.dom)) {
+              // The binder shadows its own key; the other keys still apply below it.
+              MSubst rest;
+              for (const auto& p : s.th)
+                if (p.first != n.x) rest.push_back(p);
+              return msubstvar(t, rest);
+            }
+            if (elem(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
+              Name x2 = freshApart(n.x, n.body, s.th);
+              return mkAbs(x2, substObj(mrename(x2, n.x, n.body), s));
+            }
+            return mapChildren(t, go);
+          },
+          [&](const TmFlex&) -> Tm { throw Error("msubstvar: a postponed flex-flex pair cannot be substituted"); },
       },
       t->v);
 }
@@ -209,46 +191,44 @@ struct MetaSubst {
 Tm substMeta(const Tm& t, const MetaSubst& s) {
   // No meta-variable below: nothing to instantiate, no binder to rename.
   if (!(t->occurs & (TmNode::kMeta | TmNode::kFlex))) return t;
+  auto go = [&](const Tm& u) { return substMeta(u, s); };
   return std::visit(
-      [&](const auto& n) -> Tm {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          return t;
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          return mapArgs(t, n, [&](const Tm& a) { return substMeta(a, s); });
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          const Tm* val = nullptr;
-          for (const auto& [k, v] : s.th)
-            if (k == n.m) {
-              val = &v;
-              break;
+      overloaded{
+          [&](const TmV&) { return t; },
+          [&](const TmFun&) { return mapChildren(t, go); },
+          [&](const TmMeta& n) {
+            const Tm* val = nullptr;
+            for (const auto& [k, v] : s.th)
+              if (k == n.m) {
+                val = &v;
+                break;
+              }
+            if (!val) return mapChildren(t, go);
+            // Arguments first, then the value's body with its binders replaced.
+            Tms args;
+            args.reserve(n.args.size());
+            for (const Tm& a : n.args) args.push_back(go(a));
+            std::vector<Name> bs = binders(static_cast<long>(args.size()), *val);
+            Tm body = stripBinders(static_cast<long>(args.size()), *val);
+            MSubst pairs;
+            size_t k = std::min(bs.size(), args.size());
+            for (size_t i = 0; i < k; ++i) {
+              // Of two binders with one name the inner one is seen in the body.
+              bool shadowed = std::find(bs.begin() + static_cast<long>(i) + 1, bs.begin() + static_cast<long>(k),
+                                        bs[i]) != bs.begin() + static_cast<long>(k);
+              if (!shadowed) pairs.emplace_back(bs[i], args[i]);
             }
-          if (!val) return mapArgs(t, n, [&](const Tm& a) { return substMeta(a, s); });
-          // Arguments first, then the value's body with its binders replaced.
-          Tms args;
-          args.reserve(n.args.size());
-          for (const Tm& a : n.args) args.push_back(substMeta(a, s));
-          std::vector<Name> bs = binders(static_cast<long>(args.size()), *val);
-          Tm body = stripBinders(static_cast<long>(args.size()), *val);
-          MSubst pairs;
-          size_t k = std::min(bs.size(), args.size());
-          for (size_t i = 0; i < k; ++i) {
-            // Of two binders with one name the inner one is seen in the body.
-            bool shadowed = std::find(bs.begin() + static_cast<long>(i) + 1, bs.begin() + static_cast<long>(k),
-                                      bs[i]) != bs.begin() + static_cast<long>(k);
-            if (!shadowed) pairs.emplace_back(bs[i], args[i]);
-          }
-          return msubstvar(body, pairs);
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          std::vector<Name> bound;
-          if (elem(n.x, s.valueVars) && anyFree(true, s.dom, n.body, bound)) {
-            Name x2 = freshApart(n.x, n.body, s.th);
-            return mkAbs(x2, substMeta(mrename(x2, n.x, n.body), s));
-          }
-          return rebuildAbs(t, n.x, n.x, n.body, substMeta(n.body, s));
-        } else {
-          throw Error("msubst: a postponed flex-flex pair cannot be substituted");
-        }
+            return msubstvar(body, pairs);
+          },
+          [&](const TmAbs& n) {
+            std::vector<Name> bound;
+            if (elem(n.x, s.valueVars) && anyFree(true, s.dom, n.body, bound)) {
+              Name x2 = freshApart(n.x, n.body, s.th);
+              return mkAbs(x2, substMeta(mrename(x2, n.x, n.body), s));
+            }
+            return mapChildren(t, go);
+          },
+          [&](const TmFlex&) -> Tm { throw Error("msubst: a postponed flex-flex pair cannot be substituted"); },
       },
       t->v);
 }

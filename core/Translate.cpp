@@ -10,6 +10,7 @@
 #include "model/CtorText.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
 
@@ -191,32 +192,32 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
           form, false, g->f, Avoid{above, freevars(t2)});
     }
   }
+  auto go = [&](const Tm& u) { return etaIn(form, sig, std::nullopt, u, above, nested); };
   return std::visit(
-      [&](const auto& n) -> Tm {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          return t;
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          Tms args;
-          for (size_t j = 0; j < n.args.size(); ++j)
-            args.push_back(etaIn(form, sig, ArgCtx{{n.f, static_cast<int>(j + 1)}}, n.args[j], above, nested));
-          return mkFun(n.f, std::move(args));
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          above.push_back(n.x);
-          Tm body = etaIn(form, sig, std::nullopt, n.body, above, nested);
-          above.pop_back();
-          return mkAbs(n.x, body);
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          Tms args;
-          for (const Tm& a : n.args) args.push_back(etaIn(form, sig, std::nullopt, a, above, nested));
-          return form == Form::AP ? mkAPtm(n.m, args) : mkMeta(n.m, std::move(args));
-        } else {
-          std::string msg = form == Form::AP ? "etaExpAP at " : "etaExp at ";
-          ctorText(msg, 0, sig.sig);
-          ctorText(msg, 0, c);
-          ctorText(msg, 0, t);
-          throw Error(msg);
-        }
+      overloaded{
+          [&](const TmV&) { return t; },
+          [&](const TmFun& n) {
+            int j = 0;
+            return mapChildren(t, [&](const Tm& a) { return etaIn(form, sig, ArgCtx{{n.f, ++j}}, a, above, nested); });
+          },
+          [&](const TmAbs& n) {
+            above.push_back(n.x);
+            Tm u = mapChildren(t, go);
+            above.pop_back();
+            return u;
+          },
+          [&](const TmMeta& n) {
+            Tms args;
+            for (const Tm& a : n.args) args.push_back(go(a));
+            return form == Form::AP ? mkAPtm(n.m, args) : mkMeta(n.m, std::move(args));
+          },
+          [&](const TmFlex&) -> Tm {
+            std::string msg = form == Form::AP ? "etaExpAP at " : "etaExp at ";
+            ctorText(msg, 0, sig.sig);
+            ctorText(msg, 0, c);
+            ctorText(msg, 0, t);
+            throw Error(msg);
+          },
       },
       t->v);
 }

@@ -5,55 +5,33 @@
 
 #include "core/ApForm.h"
 #include "model/CtorText.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 
 namespace drim {
 
 namespace {
 
-// Rebuilds the arguments with f; gives nullopt-like "unchanged" by returning false.
-template <class F>
-bool mapArgs(const Tms& ts, F&& f, Tms& out) {
-  bool changed = false;
-  out.reserve(ts.size());
-  for (const auto& t : ts) {
-    out.push_back(f(t));
-    if (out.back().get() != t.get()) changed = true;
-  }
-  return changed;
-}
-
 // bound: the binders in scope, so an occurrence bound inside the side gets
 // the bound suffix even when the same name also occurs free in that side.
 Tm variGo(const std::vector<Name>& fv, std::vector<Name>& bound, const Tm& t,
           const std::string& a, const std::string& b) {
+  auto go = [&](const Tm& u) { return variGo(fv, bound, u, a, b); };
   return std::visit(
-      [&](const auto& n) -> Tm {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, TmV>) {
-          const bool isFree = elem(n.name, fv) && !elem(n.name, bound);
-          Name x = isFree ? ren(n.name) : ren(n.name) + b;
-          return x == n.name ? t : mkV(std::move(x));
-        } else if constexpr (std::is_same_v<T, TmAbs>) {
-          bound.push_back(n.x);
-          Tm body = variGo(fv, bound, n.body, a, b);
-          bound.pop_back();
-          Name x = ren(n.x) + b;
-          if (x == n.x && body.get() == n.body.get()) return t;
-          return mkAbs(std::move(x), std::move(body));
-        } else if constexpr (std::is_same_v<T, TmFun>) {
-          Tms args;
-          if (!mapArgs(n.args, [&](const Tm& u) { return variGo(fv, bound, u, a, b); }, args)) return t;
-          return mkFun(n.f, std::move(args));
-        } else if constexpr (std::is_same_v<T, TmMeta>) {
-          Tms args;
-          bool changed = mapArgs(n.args, [&](const Tm& u) { return variGo(fv, bound, u, a, b); }, args);
-          Name m = ren(n.m) + a;
-          if (!changed && m == n.m) return t;
-          return mkMeta(std::move(m), std::move(args));
-        } else {
-          throw Error("vari: a postponed flex-flex pair in a rule");
-        }
+      overloaded{
+          [&](const TmV& n) {
+            const bool isFree = elem(n.name, fv) && !elem(n.name, bound);
+            return renamed(t, isFree ? ren(n.name) : ren(n.name) + b);
+          },
+          [&](const TmAbs& n) {
+            bound.push_back(n.x);
+            Tm u = mapChildren(t, go);
+            bound.pop_back();
+            return renamed(u, ren(n.x) + b);
+          },
+          [&](const TmFun&) { return mapChildren(t, go); },
+          [&](const TmMeta& n) { return renamed(mapChildren(t, go), ren(n.m) + a); },
+          [&](const TmFlex&) -> Tm { throw Error("vari: a postponed flex-flex pair in a rule"); },
       },
       t->v);
 }
@@ -90,29 +68,10 @@ NRules variantR(const NRules& rs, const std::string& a, const std::string& b) {
 
 Tm unvari(const Tm& t, char c) {
   if (!(t->occurs & (TmNode::kMeta | TmNode::kFlex))) return t;  // no meta-variable name to cut
-  return std::visit(
-      [&](const auto& n) -> Tm {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, TmV>) {
-          return t;
-        } else if constexpr (std::is_same_v<T, TmAbs>) {
-          Tm body = unvari(n.body, c);
-          return body.get() == n.body.get() ? t : mkAbs(n.x, std::move(body));
-        } else if constexpr (std::is_same_v<T, TmFun>) {
-          Tms args;
-          if (!mapArgs(n.args, [&](const Tm& u) { return unvari(u, c); }, args)) return t;
-          return mkFun(n.f, std::move(args));
-        } else if constexpr (std::is_same_v<T, TmMeta>) {
-          Tms args;
-          bool changed = mapArgs(n.args, [&](const Tm& u) { return unvari(u, c); }, args);
-          Name m = cut(n.m, c);
-          if (!changed && m == n.m) return t;
-          return mkMeta(std::move(m), std::move(args));
-        } else {
-          throw Error("unvari: a postponed flex-flex pair in a rule");
-        }
-      },
-      t->v);
+  if (std::holds_alternative<TmFlex>(t->v)) throw Error("unvari: a postponed flex-flex pair in a rule");
+  Tm u = mapChildren(t, [&](const Tm& a) { return unvari(a, c); });
+  const auto* m = std::get_if<TmMeta>(&u->v);
+  return m ? renamed(u, cut(m->m, c)) : u;
 }
 
 NRule unvariant(const NRule& r, char c) {

@@ -7,6 +7,7 @@
 #include "core/ApForm.h"
 #include "model/CtorText.h"
 #include "model/PrintTy.h"
+#include "model/TmWalk.h"
 #include "model/Typing.h"
 #include "model/Utils.h"
 #include "termination/SPoly.h"
@@ -51,25 +52,14 @@ Tms params(const Sig& sig, const Name& c) {
   return ps;
 }
 
-// Some subterm of t (t included) satisfies p; iterative, so deep terms fit the stack.
+// Some subterm of t (t included) satisfies p; a postponed pair ends the run.
 template <class P>
 bool anySubtm(const Tm& t, P&& p) {
-  std::vector<const Tm*> todo{&t};
-  while (!todo.empty()) {
-    const Tm& u = *todo.back();
-    todo.pop_back();
+  return anySubterm(t, [&](const Tm& u) {
     if (p(u)) return true;
-    if (const auto* f = std::get_if<TmFun>(&u->v)) {
-      for (auto it = f->args.rbegin(); it != f->args.rend(); ++it) todo.push_back(&*it);
-    } else if (const auto* m = std::get_if<TmMeta>(&u->v)) {
-      for (auto it = m->args.rbegin(); it != m->args.rend(); ++it) todo.push_back(&*it);
-    } else if (const auto* a = std::get_if<TmAbs>(&u->v)) {
-      todo.push_back(&a->body);
-    } else if (std::holds_alternative<TmFlex>(u->v)) {
-      throw Error("subtms: a postponed flex-flex pair");
-    }
-  }
-  return false;
+    if (std::holds_alternative<TmFlex>(u->v)) throw Error("subtms: a postponed flex-flex pair");
+    return false;
+  });
 }
 
 }  // namespace

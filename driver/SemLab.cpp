@@ -10,6 +10,7 @@
 #include "model/Depth.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
+#include "model/TmWalk.h"
 #include "model/Typing.h"
 #include "termination/Poly.h"
 #include "termination/SPoly.h"
@@ -21,30 +22,12 @@ namespace {
 Tm walk(const Name& f, const Tm& t, std::optional<Tms>& latest, int depth) {
   if (depth > kMaxTermDepth)
     throw Error("sea: term nested more than " + std::to_string(kMaxTermDepth) + " levels deep");
-  auto args = [&](const Tms& ts) {
-    Tms out;
-    out.reserve(ts.size());
-    for (const Tm& u : ts) out.push_back(walk(f, u, latest, depth + 1));
-    return out;
-  };
-  if (std::holds_alternative<TmV>(t->v)) return t;
-  if (const auto* a = std::get_if<TmFun>(&t->v)) {
-    if (a->f == f) {
-      latest = a->args;
-      return mkFun(labelling(f), a->args);
-    }
-    Tms out = args(a->args);
-    return out == a->args ? t : mkFun(a->f, std::move(out));
+  if (std::holds_alternative<TmFlex>(t->v)) throw Error("sea: a postponed flex-flex pair");
+  if (const auto* a = std::get_if<TmFun>(&t->v); a && a->f == f) {
+    latest = a->args;
+    return mkFun(labelling(f), a->args);
   }
-  if (const auto* a = std::get_if<TmAbs>(&t->v)) {
-    Tm body = walk(f, a->body, latest, depth + 1);
-    return body == a->body ? t : mkAbs(a->x, std::move(body));
-  }
-  if (const auto* m = std::get_if<TmMeta>(&t->v)) {
-    Tms out = args(m->args);
-    return out == m->args ? t : mkMeta(m->m, std::move(out));
-  }
-  throw Error("sea: a postponed flex-flex pair");
+  return mapChildren(t, [&](const Tm& u) { return walk(f, u, latest, depth + 1); });
 }
 
 // The first label that fails the General Schema check.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/PrintTy.h"
+#include "model/TmWalk.h"
 
 namespace drim {
 
@@ -41,22 +42,11 @@ NRule pickNRule(const Name& label, const NRules& rs) {
 }
 
 bool occur(const Name& m, const Tm& t) {
-  return std::visit(
-      [&](const auto& n) -> bool {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          return false;
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          return std::any_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return occur(m, a); });
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          return occur(m, n.body);
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          return n.m == m || std::any_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return occur(m, a); });
-        } else {
-          flexError("occur");
-        }
-      },
-      t->v);
+  return anySubterm(t, [&](const Tm& u) {
+    if (std::holds_alternative<TmFlex>(u->v)) flexError("occur");
+    const auto* n = std::get_if<TmMeta>(&u->v);
+    return n && n->m == m;
+  });
 }
 
 std::vector<int> whichOccur(const Name& m, const Tms& ts) {

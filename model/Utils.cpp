@@ -8,6 +8,7 @@
 #include "model/Depth.h"
 #include "model/Print.h"
 #include "model/TextBuf.h"
+#include "model/TmWalk.h"
 
 namespace drim {
 
@@ -199,26 +200,17 @@ Tm toMeta(const Term& t, int depth) {
 Names funsyms(const Tm& t) { Names out; funsymsGo(t, out, 0); return out; }
 Names boundvars(const Tm& t) { Names out; boundvarsGo(t, out, 0); return out; }
 bool nameIn(const Name& y, const Tm& t) {
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (const auto* v = std::get_if<TmV>(&n->v)) {
-      if (v->name == y) return true;
-    } else if (const auto* f = std::get_if<TmFun>(&n->v)) {
-      for (const Tm& a : f->args) todo.push_back(a.get());
-    } else if (const auto* a = std::get_if<TmAbs>(&n->v)) {
-      if (a->x == y) return true;
-      todo.push_back(a->body.get());
-    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      if (m->m == y) return true;
-      for (const Tm& b : m->args) todo.push_back(b.get());
-    } else if (const auto* x = std::get_if<TmFlex>(&n->v)) {
-      todo.push_back(x->left.get());
-      todo.push_back(x->right.get());
-    }
-  }
-  return false;
+  return anySubterm(t, [&](const Tm& u) {
+    return std::visit(
+        overloaded{
+            [&](const TmV& n) { return n.name == y; },
+            [](const TmFun&) { return false; },
+            [&](const TmAbs& n) { return n.x == y; },
+            [&](const TmMeta& n) { return n.m == y; },
+            [](const TmFlex&) { return false; },
+        },
+        u->v);
+  });
 }
 
 Names freevars(const Tm& t) {
