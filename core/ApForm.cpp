@@ -119,11 +119,14 @@ bool isB(const std::string& s) { return startsWith(s, 'B'); }
 bool value(const Tm& t) {
   const Tm* cur = &t;
   while (const auto* a = std::get_if<TmAbs>(&(*cur)->v)) cur = &a->body;
-  const auto& v = (*cur)->v;
-  if (std::holds_alternative<TmV>(v)) return true;
-  if (const auto* f = std::get_if<TmFun>(&v)) return f->f == "lam";
-  if (const auto* m = std::get_if<TmMeta>(&v)) return valueVar(m->m);
-  return false;
+  return std::visit(
+      overloaded{
+          [](const TmV&) { return true; },
+          [](const TmFun& f) { return f.f == "lam"; },
+          [](const TmMeta& m) { return valueVar(m.m); },
+          [](const auto&) { return false; },  // FLEX; binders are stripped
+      },
+      (*cur)->v);
 }
 
 bool nonvalue(const Tm& t) { return !value(t); }

@@ -10,6 +10,7 @@
 #include "core/Simul.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
+#include "model/Overloaded.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -106,37 +107,35 @@ class FormCheck {
  private:
   bool walk(const Tm& t) {
     return std::visit(
-        [&](const auto& n) -> bool {
-          using N = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<N, TmV>) {
-            return isBound(n.name);
-          } else if constexpr (std::is_same_v<N, TmFun>) {
-            if (!arity(funs_, n.f, n.args.size())) return false;
-            return std::all_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return walk(a); });
-          } else if constexpr (std::is_same_v<N, TmAbs>) {
-            bound_.push_back(n.x);
-            bool ok = walk(n.body);
-            bound_.pop_back();
-            return ok;
-          } else if constexpr (std::is_same_v<N, TmMeta>) {
-            if (!lhs_) {
-              // A bare occurrence on the right is instantiated by the whole abstraction.
-              auto it = metas_.find(n.m);
-              if (it == metas_.end() || (!n.args.empty() && it->second != n.args.size())) return false;
+        overloaded{
+            [&](const TmV& n) -> bool { return isBound(n.name); },
+            [&](const TmFun& n) -> bool {
+              if (!arity(funs_, n.f, n.args.size())) return false;
               return std::all_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return walk(a); });
-            }
-            if (!arity(metas_, n.m, n.args.size())) return false;
-            std::vector<Name> seen;
-            for (const Tm& a : n.args) {
-              const auto* v = std::get_if<TmV>(&a->v);
-              if (!v || !isBound(v->name) || elem(v->name, seen))
-                return false;
-              seen.push_back(v->name);
-            }
-            return true;
-          } else {
-            return false;
-          }
+            },
+            [&](const TmAbs& n) -> bool {
+              bound_.push_back(n.x);
+              bool ok = walk(n.body);
+              bound_.pop_back();
+              return ok;
+            },
+            [&](const TmMeta& n) -> bool {
+              if (!lhs_) {
+                // A bare occurrence on the right is instantiated by the whole abstraction.
+                auto it = metas_.find(n.m);
+                if (it == metas_.end() || (!n.args.empty() && it->second != n.args.size())) return false;
+                return std::all_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return walk(a); });
+              }
+              if (!arity(metas_, n.m, n.args.size())) return false;
+              std::vector<Name> seen;
+              for (const Tm& a : n.args) {
+                const auto* v = std::get_if<TmV>(&a->v);
+                if (!v || !isBound(v->name) || elem(v->name, seen)) return false;
+                seen.push_back(v->name);
+              }
+              return true;
+            },
+            [&](const TmFlex&) -> bool { return false; },
         },
         t->v);
   }
@@ -169,10 +168,14 @@ bool checkableForm(const NRules& rs, const Sig& sig) {
     std::map<Name, Name> renamed;
     for (const Tm& side : {r.rule.lhs, r.rule.rhs})
       for (const Tm& u : subtms(side)) {
-        const Name* n = nullptr;
-        if (const auto* a = std::get_if<TmAbs>(&u->v)) n = &a->x;
-        else if (const auto* m = std::get_if<TmMeta>(&u->v)) n = &m->m;
-        else if (const auto* v = std::get_if<TmV>(&u->v)) n = &v->name;
+        const Name* n = std::visit(
+            overloaded{
+                [](const TmAbs& a) { return &a.x; },
+                [](const TmMeta& m) { return &m.m; },
+                [](const TmV& v) { return &v.name; },
+                [](const auto&) -> const Name* { return nullptr; },  // symbols keep their names
+            },
+            u->v);
         if (!n) continue;
         auto [it, fresh] = renamed.emplace(ren(*n), *n);
         if (!fresh && it->second != *n) return false;

@@ -8,6 +8,7 @@
 #include "core/ApForm.h"
 #include "core/Subst.h"
 #include "model/Cells.h"
+#include "model/TmWalk.h"
 #include "model/Typing.h"
 #include "model/Utils.h"
 
@@ -27,28 +28,28 @@ void prefixed(int i, const std::vector<TyPos>& ps, std::vector<TyPos>& out) {
 }
 
 std::vector<TyPos> polarity(const Ty& t, bool positive) {
-  return std::visit(
-      [&](const auto& n) -> std::vector<TyPos> {
-        using T = std::decay_t<decltype(n)>;
-        std::vector<TyPos> out;
-        if constexpr (std::is_same_v<T, TyB>) {
-          if (positive) out.push_back({});
-        } else if constexpr (std::is_same_v<T, TyArrow>) {
-          for (size_t i = 0; i < n.args.size(); ++i)
-            prefixed(static_cast<int>(i + 1), polarity(n.args[i], !positive), out);
-          prefixed(0, polarity(n.result, positive), out);
-        } else if constexpr (std::is_same_v<T, TyCon>) {
-          if (positive) {
-            out.push_back({});
+  std::vector<TyPos> out;
+  std::visit(
+      overloaded{
+          [&](const TyB&) {
+            if (positive) out.push_back({});
+          },
+          [&](const TyArrow& n) {
             for (size_t i = 0; i < n.args.size(); ++i)
-              prefixed(static_cast<int>(i + 1), polarity(n.args[i], true), out);
-          }
-        } else {
-          throw Error(positive ? "posPos: no case for the type ?" : "posNeg: no case for the type ?");
-        }
-        return out;
+              prefixed(static_cast<int>(i + 1), polarity(n.args[i], !positive), out);
+            prefixed(0, polarity(n.result, positive), out);
+          },
+          [&](const TyCon& n) {
+            if (!positive) return;
+            out.push_back({});
+            for (size_t i = 0; i < n.args.size(); ++i) prefixed(static_cast<int>(i + 1), polarity(n.args[i], true), out);
+          },
+          [&](const TyUnknown&) {
+            throw Error(positive ? "posPos: no case for the type ?" : "posNeg: no case for the type ?");
+          },
       },
       t->v);
+  return out;
 }
 
 }  // namespace
@@ -94,18 +95,18 @@ std::vector<TyPos> posTy(const Ty& a, const Ty& b) {
 }
 
 Tys mols(const Ty& t) {
-  if (const auto* arr = std::get_if<TyArrow>(&t->v)) {
-    Tys out;
-    for (const auto& s : arr->args) {
-      Tys m = mols(s);
-      out.insert(out.end(), m.begin(), m.end());
-    }
-    Tys m = mols(arr->result);
-    out.insert(out.end(), m.begin(), m.end());
-    return out;
-  }
-  if (std::holds_alternative<TyUnknown>(t->v)) throw Error("mols: no case for the type ?");
-  return {t};
+  return std::visit(
+      overloaded{
+          [&](const TyArrow& n) {
+            Tys out;
+            for (const Ty& s : n.args) append(out, mols(s));
+            append(out, mols(n.result));
+            return out;
+          },
+          [](const TyUnknown&) -> Tys { throw Error("mols: no case for the type ?"); },
+          [&](const auto&) { return Tys{t}; },  // B, :<<
+      },
+      t->v);
 }
 
 std::vector<std::pair<Name, Name>> mk(const NRule& r) {
@@ -361,22 +362,6 @@ bool ckab(const Tm& s, const Tm& t) {
 }
 
 namespace {
-void subtmsInto(const Tm& t, Tms& out) {
-  out.push_back(t);
-  std::visit(
-      [&](const auto& n) {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, TmFun> || std::is_same_v<T, TmMeta>) {
-          for (const auto& u : n.args) subtmsInto(u, out);
-        } else if constexpr (std::is_same_v<T, TmAbs>) {
-          subtmsInto(n.body, out);
-        } else if constexpr (std::is_same_v<T, TmFlex>) {
-          throw Error("subtms: a postponed flex-flex pair");
-        }
-      },
-      t->v);
-}
-
 // The strict subterms of s: subtms without its first element.
 Tms strictSubtms(const Tm& s) {
   Tms all = subtms(s);
@@ -393,7 +378,11 @@ Ty resultTy(const Sig& sig, const Sig& msig, const Tm& t) {
 
 Tms subtms(const Tm& t) {
   Tms out;
-  subtmsInto(t, out);
+  anySubterm(t, [&](const Tm& u) {
+    out.push_back(u);
+    if (std::holds_alternative<TmFlex>(u->v)) throw Error("subtms: a postponed flex-flex pair");
+    return false;  // all of them
+  });
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "core/ApForm.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
+#include "model/Overloaded.h"
 #include "model/Print.h"
 #include "model/Typing.h"
 #include "model/Utils.h"
@@ -190,38 +191,37 @@ struct CC {
 
   bool go(const Tm& t) {
     return std::visit(
-        [&](const auto& n) -> bool {
-          using T = std::decay_t<decltype(n)>;
-          if constexpr (std::is_same_v<T, TmV>) {
-            return true;
-          } else if constexpr (std::is_same_v<T, TmAbs>) {
-            return go(n.body);
-          } else if constexpr (std::is_same_v<T, TmMeta>) {
-            lpr("\n (meta " + n.m + ")[is acc in " + ansi(Color::Blue, showSeq(ls, "", ",")) + "] ");
-            for (const auto& l : ls)
-              if (acc(tb, n.m, l)) return all(n.args);
-            return false;
-          } else if constexpr (std::is_same_v<T, TmFun>) {
-            if (n.f == "ap" && n.args.size() == 2) return go(n.args[0]) && go(n.args[1]);
-            if (sup(lhs, t)) {
-              lpr(ansi(Color::Red, "\n (proj)"));
-              return true;
-            }
-            if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal))) {
-              lpr("\n (fun " + f + ">" + n.f + ")");
-              return all(n.args);
-            }
-            const Status st = getStatus(tb, f);
-            lpr("\n (fun " + f + "=" + n.f + ") subterm comparison of args w. lex" + showStatus(st));
-            auto eq = [](const Tm& a, const Tm& b) { return a == b; };
-            if (mkext<Tm>(eq, st, [&](const Tm& a, const Tm& b) { return gtS(a, b); }, ls, n.args) &&
-                all(n.args))
-              return true;
-            return mkext<Tm>(eq, st, ckab, ls, n.args);
-          } else {
-            lprt("(fail at " + showTm(lhs) + " ni " + showTm(t) + ")");
-            return false;
-          }
+        overloaded{
+            [&](const TmV&) -> bool { return true; },
+            [&](const TmAbs& n) -> bool { return go(n.body); },
+            [&](const TmMeta& n) -> bool {
+              lpr("\n (meta " + n.m + ")[is acc in " + ansi(Color::Blue, showSeq(ls, "", ",")) + "] ");
+              for (const auto& l : ls)
+                if (acc(tb, n.m, l)) return all(n.args);
+              return false;
+            },
+            [&](const TmFun& n) -> bool {
+              if (n.f == "ap" && n.args.size() == 2) return go(n.args[0]) && go(n.args[1]);
+              if (sup(lhs, t)) {
+                lpr(ansi(Color::Red, "\n (proj)"));
+                return true;
+              }
+              if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal))) {
+                lpr("\n (fun " + f + ">" + n.f + ")");
+                return all(n.args);
+              }
+              const Status st = getStatus(tb, f);
+              lpr("\n (fun " + f + "=" + n.f + ") subterm comparison of args w. lex" + showStatus(st));
+              auto eq = [](const Tm& a, const Tm& b) { return a == b; };
+              if (mkext<Tm>(eq, st, [&](const Tm& a, const Tm& b) { return gtS(a, b); }, ls, n.args) &&
+                  all(n.args))
+                return true;
+              return mkext<Tm>(eq, st, ckab, ls, n.args);
+            },
+            [&](const TmFlex&) -> bool {
+              lprt("(fail at " + showTm(lhs) + " ni " + showTm(t) + ")");
+              return false;
+            },
         },
         t->v);
   }
@@ -241,34 +241,34 @@ bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs) {
 
 bool acc(const StatusTable& tb, const Name& x, const Tm& t) {
   return std::visit(
-      [&](const auto& n) -> bool {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, TmMeta>) {
-          if (n.m != x) return false;
-          lpr("[is acc in " + ansi(Color::Blue, showTm(t)) + "] ");
-          return std::all_of(n.args.begin(), n.args.end(), [](const Tm& u) { return isVar(u); });
-        } else if constexpr (std::is_same_v<T, TmAbs>) {
-          return acc(tb, x, n.body);
-        } else if constexpr (std::is_same_v<T, TmFun>) {
-          if (n.f == "ap") {
-            for (const auto& u : n.args)
-              if (acc(tb, x, u)) return true;
+      overloaded{
+          [&](const TmMeta& n) -> bool {
+            if (n.m != x) return false;
+            lpr("[is acc in " + ansi(Color::Blue, showTm(t)) + "] ");
+            return std::all_of(n.args.begin(), n.args.end(), [](const Tm& u) { return isVar(u); });
+          },
+          [&](const TmAbs& n) -> bool { return acc(tb, x, n.body); },
+          [&](const TmFun& n) -> bool {
+            if (n.f == "ap") {
+              for (const auto& u : n.args)
+                if (acc(tb, x, u)) return true;
+              return false;
+            }
+            lpr("[is positive in " + ansi(Color::Blue, showTm(t)) + "] ");
+            const std::vector<int> idx = whichOccur(x, n.args);
+            if (idx.empty()) return false;
+            const Ty ty = getty(tb, n.f);
+            const auto* arr = std::get_if<TyArrow>(&ty->v);
+            if (!arr)
+              throw Error("acc: the symbol " + n.f + " has the type " + ctorText(ty) + ", not an arrow");
+            for (int i : idx)
+              if (occurPositive(arr->result, nth(arr->args, i)) && acc(tb, x, nth(n.args, i))) return true;
             return false;
-          }
-          lpr("[is positive in " + ansi(Color::Blue, showTm(t)) + "] ");
-          const std::vector<int> idx = whichOccur(x, n.args);
-          if (idx.empty()) return false;
-          const Ty ty = getty(tb, n.f);
-          const auto* arr = std::get_if<TyArrow>(&ty->v);
-          if (!arr)
-            throw Error("acc: the symbol " + n.f + " has the type " + ctorText(ty) + ", not an arrow");
-          for (int i : idx)
-            if (occurPositive(arr->result, nth(arr->args, i)) && acc(tb, x, nth(n.args, i))) return true;
-          return false;
-        } else {
-          lpr("[not this side]");
-          return false;
-        }
+          },
+          [&](const auto&) -> bool {
+            lpr("[not this side]");
+            return false;
+          },
       },
       t->v);
 }

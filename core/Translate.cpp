@@ -81,34 +81,33 @@ NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vs, c
 namespace {
 Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r) {
   return std::visit(
-      [&](const auto& n) -> Tm {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, RID>) {
-          if (bvs.count(n.name)) return mkV(n.name);
-          if (vs.count(n.name)) return mkMeta(upper(n.name), {});
-          return mkFun(n.name, {});
-        } else if constexpr (std::is_same_v<N, RV>) {
-          return mkV(n.name);
-        } else if constexpr (std::is_same_v<N, RApp>) {
-          RTm spine = flatR(r);
-          const auto* seq = std::get_if<RSeq>(&spine->v);
-          DRIM_ASSERT(seq, "tr: an application spine is a sequence");
-          const RTm& u = seq->head;
-          auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, bvs, a); }, seq->rest); };
-          if (const auto* id = std::get_if<RID>(&u->v)) {
-            if (vs.count(id->name)) return mkMeta(upper(id->name), args());
-            return mkFun(id->name, args());
-          }
-          if (const auto* v = std::get_if<RV>(&u->v)) return mkMeta(v->name, args());
-          // A head that is no identifier: application by the symbol "ap".
-          return mkFun(AP_, {trIn(vs, bvs, n.fun), trIn(vs, bvs, n.arg)});
-        } else if constexpr (std::is_same_v<N, RLam>) {
-          Tm body = trIn(vs, bvs, n.body);
-          for (auto it = n.xs.rbegin(); it != n.xs.rend(); ++it) body = mkAbs(*it, body);
-          return body;
-        } else {
-          throw Error("tr: error in " + ctorText(r));
-        }
+      overloaded{
+          [&](const RID& n) -> Tm {
+            if (bvs.count(n.name)) return mkV(n.name);
+            if (vs.count(n.name)) return mkMeta(upper(n.name), {});
+            return mkFun(n.name, {});
+          },
+          [&](const RV& n) -> Tm { return mkV(n.name); },
+          [&](const RApp& n) -> Tm {
+            RTm spine = flatR(r);
+            const auto* seq = std::get_if<RSeq>(&spine->v);
+            DRIM_ASSERT(seq, "tr: an application spine is a sequence");
+            const RTm& u = seq->head;
+            auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, bvs, a); }, seq->rest); };
+            if (const auto* id = std::get_if<RID>(&u->v)) {
+              if (vs.count(id->name)) return mkMeta(upper(id->name), args());
+              return mkFun(id->name, args());
+            }
+            if (const auto* v = std::get_if<RV>(&u->v)) return mkMeta(v->name, args());
+            // A head that is no identifier: application by the symbol "ap".
+            return mkFun(AP_, {trIn(vs, bvs, n.fun), trIn(vs, bvs, n.arg)});
+          },
+          [&](const RLam& n) -> Tm {
+            Tm body = trIn(vs, bvs, n.body);
+            for (auto it = n.xs.rbegin(); it != n.xs.rend(); ++it) body = mkAbs(*it, body);
+            return body;
+          },
+          [&](const auto&) -> Tm { throw Error("tr: error in " + ctorText(r)); },
       },
       r->v);
 }

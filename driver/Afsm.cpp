@@ -5,6 +5,7 @@
 
 #include "core/Translate.h"
 #include "model/Depth.h"
+#include "model/Overloaded.h"
 #include "model/PrintTy.h"
 #include "model/Utils.h"
 
@@ -25,17 +26,17 @@ void appendTm(std::string& out, const Tm& t) { appendTmIn(kAFSM, out, t, 0); }
 
 void appendFuns(std::vector<Name>& out, const Tm& t) {
   std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-        } else if constexpr (std::is_same_v<N, TmFun> || std::is_same_v<N, TmMeta>) {
-          if constexpr (std::is_same_v<N, TmFun>) out.push_back(n.f);
-          for (const Tm& a : n.args) appendFuns(out, a);
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          appendFuns(out, n.body);
-        } else {
-          throw Error("funsTm: a postponed flex-flex pair has no function symbols");
-        }
+      overloaded{
+          [](const TmV&) {},
+          [&](const TmFun& n) {
+            out.push_back(n.f);
+            for (const Tm& a : n.args) appendFuns(out, a);
+          },
+          [&](const TmMeta& n) {
+            for (const Tm& a : n.args) appendFuns(out, a);
+          },
+          [&](const TmAbs& n) { appendFuns(out, n.body); },
+          [&](const TmFlex&) { throw Error("funsTm: a postponed flex-flex pair has no function symbols"); },
       },
       t->v);
 }
@@ -45,23 +46,18 @@ void appendFuns(std::vector<Name>& out, const Tm& t) {
 void appendTmIn(const TmNotation& notation, std::string& out, const Tm& t, int depth) {
   checkDepth(depth);
   std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-          out += showIdAFSM(n.name);
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          notation.fun(out, n.f, n.args, depth);
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          out += "(/\\";
-          out += showIdAFSM(n.x);
-          out += '.';
-          appendTmIn(notation, out, n.body, depth + 1);
-          out += ')';
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          notation.meta(out, n.m, n.args, depth);
-        } else {
-          throw Error(notation.flexError);
-        }
+      overloaded{
+          [&](const TmV& n) { out += showIdAFSM(n.name); },
+          [&](const TmFun& n) { notation.fun(out, n.f, n.args, depth); },
+          [&](const TmAbs& n) {
+            out += "(/\\";
+            out += showIdAFSM(n.x);
+            out += '.';
+            appendTmIn(notation, out, n.body, depth + 1);
+            out += ')';
+          },
+          [&](const TmMeta& n) { notation.meta(out, n.m, n.args, depth); },
+          [&](const TmFlex&) { throw Error(notation.flexError); },
       },
       t->v);
 }
@@ -91,20 +87,18 @@ void appendHeadApp(const TmNotation& n, std::string& out, const Name& h, const T
 
 std::string tyTextWithArrow(const Ty& t, const std::string& arrow) {
   return std::visit(
-      [&](const auto& n) -> std::string {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TyB>) {
-          return n.name;
-        } else if constexpr (std::is_same_v<N, TyArrow>) {
-          if (n.args.empty()) return tyTextWithArrow(n.result, arrow);
-          return "(" + showProdTy(n.args) + arrow + smartPar(tyTextWithArrow(n.result, arrow)) + ")";
-        } else if constexpr (std::is_same_v<N, TyCon>) {
-          return n.con + braJoin(n.args, "", "", [&](std::string& out, const Ty& a) {
-                   out += smartPar(tyTextWithArrow(a, arrow));
-                 });
-        } else {
-          return "Unknown";
-        }
+      overloaded{
+          [&](const TyB& n) -> std::string { return n.name; },
+          [&](const TyArrow& n) -> std::string {
+            if (n.args.empty()) return tyTextWithArrow(n.result, arrow);
+            return "(" + showProdTy(n.args) + arrow + smartPar(tyTextWithArrow(n.result, arrow)) + ")";
+          },
+          [&](const TyCon& n) -> std::string {
+            return n.con + braJoin(n.args, "", "", [&](std::string& out, const Ty& a) {
+                     out += smartPar(tyTextWithArrow(a, arrow));
+                   });
+          },
+          [&](const TyUnknown&) -> std::string { return "Unknown"; },
       },
       t->v);
 }

@@ -3,16 +3,11 @@
 
 #include <variant>
 
+#include "model/Overloaded.h"
+
 namespace drim {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // Rules, declarations, sections and overlap records nest only a few levels
 // around their terms, so their text recurses; terms and types use Writer.
@@ -174,7 +169,7 @@ class Writer {
     }
   }
   void step(const TyI& i) {
-    std::visit(Overloaded{
+    std::visit(overloaded{
                    [&](const TyB& b) { prefix(i.prec, "B", b.name); },
                    [&](const TyArrow& a) { infix(i.prec, 5, a.args, " :-> ", a.result); },
                    [&](const TyCon& c) { infix(i.prec, 9, c.con, " :<< ", c.args); },
@@ -183,7 +178,7 @@ class Writer {
                i.t->v);
   }
   void step(const TmI& i) {
-    std::visit(Overloaded{
+    std::visit(overloaded{
                    [&](const TmV& v) { prefix(i.prec, "V", v.name); },
                    [&](const TmFun& f) { infix(i.prec, 4, f.f, " :< ", f.args); },
                    [&](const TmAbs& a) { infix(i.prec, 8, a.x, " :. ", a.body); },
@@ -193,7 +188,7 @@ class Writer {
                i.t->v);
   }
   void step(const TermI& i) {
-    std::visit(Overloaded{
+    std::visit(overloaded{
                    [&](const TermW& w) { prefix(i.prec, "W", w.name); },
                    [&](const TermO& o) { prefix(i.prec, "O", o.name); },
                    [&](const TermC& c) { prefix(i.prec, "C", c.name); },
@@ -205,7 +200,7 @@ class Writer {
                i.t->v);
   }
   void step(const RTmI& i) {
-    std::visit(Overloaded{
+    std::visit(overloaded{
                    [&](const RID& x) { prefix(i.prec, "RID", x.name); },
                    [&](const RV& x) { prefix(i.prec, "RV", x.name); },
                    [&](const RApp& a) { infix(i.prec, 9, a.fun, " :@: ", a.arg); },
@@ -278,7 +273,7 @@ void ctorText(std::string& out, int prec, const RTm& t) { Writer(out).run(item(t
 void ctorText(std::string& out, int prec, const RRule& r) { infix(out, prec, 3, r.lhs, ":=>:", r.rhs); }
 
 void ctorText(std::string& out, int prec, const RDecl& d) {
-  std::visit(Overloaded{
+  std::visit(overloaded{
                  [&](const RFun& f) { PrefixParen p(out, prec, "FUN"); field(out, f.decls); },
                  [&](const RVar& v) { PrefixParen p(out, prec, "VAR"); field(out, v.decls); },
                  [&](const RRules& r) { PrefixParen p(out, prec, "RULES"); field(out, r.rules); },

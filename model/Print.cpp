@@ -6,6 +6,7 @@
 
 #include "model/Cells.h"
 #include "model/Depth.h"
+#include "model/Overloaded.h"
 #include "model/PrintTy.h"
 #include "model/TextBuf.h"
 
@@ -66,37 +67,41 @@ const char* infixOp(const Name& f, size_t arity) {
 // Kept free of locals with destructors: it recurses once per level.
 void tmRaw(const Tm& t, TextBuf& b, int depth) {
   checkDepth(depth);
-  if (const auto* v = std::get_if<TmV>(&t->v)) {
-    b << v->name;
-  } else if (const auto* a = std::get_if<TmAbs>(&t->v)) {
-    b << a->x << '.';
-    tmRaw(a->body, b, depth + 1);
-  } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
-    b << m->m;
-    seq(m->args, "[", ",", b, depth + 1);
-  } else if (const auto* f = std::get_if<TmFun>(&t->v)) {
-    const Tms& as = f->args;
-    if (const char* op = infixOp(f->f, as.size())) {
-      b << '(';
-      tmRaw(as[0], b, depth + 1);
-      b << op;
-      tmRaw(as[1], b, depth + 1);
-      b << ')';
-    } else if (as.size() == 3 && f->f == "pqu") {
-      b << '(';
-      tmRaw(as[1], b, depth + 1);
-      b << " ?<";
-      tmSmart(as[0], b, depth + 1);
-      b << "> ";
-      tmRaw(as[2], b, depth + 1);
-      b << ')';
-    } else {
-      b << f->f;
-      seq(as, "(", ",", b, depth + 1);
-    }
-  } else {
-    flexRaw(std::get<TmFlex>(t->v), b, depth);
-  }
+  std::visit(
+      overloaded{
+          [&](const TmV& n) { b << n.name; },
+          [&](const TmAbs& n) {
+            b << n.x << '.';
+            tmRaw(n.body, b, depth + 1);
+          },
+          [&](const TmMeta& n) {
+            b << n.m;
+            seq(n.args, "[", ",", b, depth + 1);
+          },
+          [&](const TmFun& n) {
+            const Tms& as = n.args;
+            if (const char* op = infixOp(n.f, as.size())) {
+              b << '(';
+              tmRaw(as[0], b, depth + 1);
+              b << op;
+              tmRaw(as[1], b, depth + 1);
+              b << ')';
+            } else if (as.size() == 3 && n.f == "pqu") {
+              b << '(';
+              tmRaw(as[1], b, depth + 1);
+              b << " ?<";
+              tmSmart(as[0], b, depth + 1);
+              b << "> ";
+              tmRaw(as[2], b, depth + 1);
+              b << ')';
+            } else {
+              b << n.f;
+              seq(as, "(", ",", b, depth + 1);
+            }
+          },
+          [&](const TmFlex& n) { flexRaw(n, b, depth); },
+      },
+      t->v);
 }
 
 // The highlighting walk: `onPath` says that the position walked so far is a
@@ -145,40 +150,45 @@ struct Hat {
   }
 
   void text(const Tm& t, size_t depth, bool onPath) {
-    if (const auto* v = std::get_if<TmV>(&t->v)) {
-      b << v->name;
-    } else if (const auto* a = std::get_if<TmAbs>(&t->v)) {
-      b << a->x << '.';
-      child(a->body, 1, depth, onPath);
-    } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
-      b << m->m;
-      args(m->args, "[", depth, onPath);
-    } else if (const auto* f = std::get_if<TmFun>(&t->v)) {
-      const Tms& as = f->args;
-      if (const char* const* op = hatOp(f->f, as.size())) {
-        b << op[0];
-        child(as[0], 1, depth, onPath);
-        b << op[1];
-        child(as[1], 2, depth, onPath);
-        b << op[2];
-      } else if (as.size() == 3 && f->f == "pqu") {
-        b << '(';
-        child(as[1], 2, depth, onPath);
-        b << " ?<";
-        child(as[0], 1, depth, onPath);
-        b << "> ";
-        child(as[2], 3, depth, onPath);
-        b << ')';
-      } else {
-        b << f->f;
-        args(as, "(", depth, onPath);
-      }
-    } else {
-      const auto& x = std::get<TmFlex>(t->v);
-      child(x.left, 1, depth, onPath);
-      b << "<->";
-      child(x.right, 2, depth, onPath);
-    }
+    std::visit(
+        overloaded{
+            [&](const TmV& n) { b << n.name; },
+            [&](const TmAbs& n) {
+              b << n.x << '.';
+              child(n.body, 1, depth, onPath);
+            },
+            [&](const TmMeta& n) {
+              b << n.m;
+              args(n.args, "[", depth, onPath);
+            },
+            [&](const TmFun& n) {
+              const Tms& as = n.args;
+              if (const char* const* op = hatOp(n.f, as.size())) {
+                b << op[0];
+                child(as[0], 1, depth, onPath);
+                b << op[1];
+                child(as[1], 2, depth, onPath);
+                b << op[2];
+              } else if (as.size() == 3 && n.f == "pqu") {
+                b << '(';
+                child(as[1], 2, depth, onPath);
+                b << " ?<";
+                child(as[0], 1, depth, onPath);
+                b << "> ";
+                child(as[2], 3, depth, onPath);
+                b << ')';
+              } else {
+                b << n.f;
+                args(as, "(", depth, onPath);
+              }
+            },
+            [&](const TmFlex& n) {
+              child(n.left, 1, depth, onPath);
+              b << "<->";
+              child(n.right, 2, depth, onPath);
+            },
+        },
+        t->v);
   }
 };
 

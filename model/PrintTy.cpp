@@ -2,6 +2,7 @@
 #include "model/PrintTy.h"
 
 #include "model/Depth.h"
+#include "model/Overloaded.h"
 #include "model/Print.h"
 #include "model/TextBuf.h"
 
@@ -25,21 +26,24 @@ void tySeq(const Tys& ts, const std::string& open, const std::string& sep, TextB
 
 void tyText(const Ty& t, TextBuf& b, int depth) {
   checkDepth(depth);
-  if (const auto* base = std::get_if<TyB>(&t->v)) {
-    b << base->name;
-  } else if (const auto* a = std::get_if<TyArrow>(&t->v)) {
-    b << '(';
-    if (a->args.size() == 1) tyText(a->args[0], b, depth + 1);
-    else tySeq(a->args, "(", ",", b, depth + 1);
-    b << " -> ";
-    tyText(a->result, b, depth + 1);
-    b << ')';
-  } else if (const auto* c = std::get_if<TyCon>(&t->v)) {
-    b << c->con;
-    tySeq(c->args, "(", ",", b, depth + 1);
-  } else {
-    b << '?';
-  }
+  std::visit(
+      overloaded{
+          [&](const TyB& n) { b << n.name; },
+          [&](const TyArrow& n) {
+            b << '(';
+            if (n.args.size() == 1) tyText(n.args[0], b, depth + 1);
+            else tySeq(n.args, "(", ",", b, depth + 1);
+            b << " -> ";
+            tyText(n.result, b, depth + 1);
+            b << ')';
+          },
+          [&](const TyCon& n) {
+            b << n.con;
+            tySeq(n.args, "(", ",", b, depth + 1);
+          },
+          [&](const TyUnknown&) { b << '?'; },
+      },
+      t->v);
 }
 
 void declText(const Decl& d, TextBuf& b) {

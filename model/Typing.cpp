@@ -75,20 +75,18 @@ bool occurMvar(const Name& m, const Tm& t) {
 namespace {
 void collectInto(const Sig& sig, const ArgCtx& c, const Tm& t, Sig& out) {
   std::visit(
-      [&](const auto& n) {
-        using N = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<N, TmV>) {
-        } else if constexpr (std::is_same_v<N, TmFun>) {
-          for (size_t i = 0; i < n.args.size(); ++i)
-            collectInto(sig, ArgCtx{{n.f, static_cast<int>(i + 1)}}, n.args[i], out);
-        } else if constexpr (std::is_same_v<N, TmAbs>) {
-          collectInto(sig, c, n.body, out);
-        } else if constexpr (std::is_same_v<N, TmMeta>) {
-          out.push_back(Decl{n.m, c ? argTyAt(c->first, c->second, sig) : mkUnknown()});
-          for (const Tm& a : n.args) collectInto(sig, std::nullopt, a, out);
-        } else {
-          flexError("collect");
-        }
+      overloaded{
+          [](const TmV&) {},
+          [&](const TmFun& n) {
+            for (size_t i = 0; i < n.args.size(); ++i)
+              collectInto(sig, ArgCtx{{n.f, static_cast<int>(i + 1)}}, n.args[i], out);
+          },
+          [&](const TmAbs& n) { collectInto(sig, c, n.body, out); },
+          [&](const TmMeta& n) {
+            out.push_back(Decl{n.m, c ? argTyAt(c->first, c->second, sig) : mkUnknown()});
+            for (const Tm& a : n.args) collectInto(sig, std::nullopt, a, out);
+          },
+          [](const TmFlex&) { flexError("collect"); },
       },
       t->v);
 }

@@ -7,6 +7,7 @@
 #include "model/CtorText.h"
 #include "model/Depth.h"
 #include "model/Print.h"
+#include "model/Overloaded.h"
 #include "model/TextBuf.h"
 #include "model/TmWalk.h"
 
@@ -20,30 +21,40 @@ namespace {
 
 void funsymsGo(const Tm& t, Names& out, int depth) {
   checkDepth(depth);
-  if (const auto* f = std::get_if<TmFun>(&t->v)) {
-    out.push_back(f->f);
-    for (const auto& a : f->args) funsymsGo(a, out, depth + 1);
-  } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
-    for (const auto& a : m->args) funsymsGo(a, out, depth + 1);
-  } else if (const auto* x = std::get_if<TmAbs>(&t->v)) {
-    funsymsGo(x->body, out, depth + 1);
-  } else if (std::holds_alternative<TmFlex>(t->v)) {
-    flexMet("funsyms");
-  }
+  std::visit(
+      overloaded{
+          [](const TmV&) {},
+          [&](const TmFun& n) {
+            out.push_back(n.f);
+            for (const auto& a : n.args) funsymsGo(a, out, depth + 1);
+          },
+          [&](const TmMeta& n) {
+            for (const auto& a : n.args) funsymsGo(a, out, depth + 1);
+          },
+          [&](const TmAbs& n) { funsymsGo(n.body, out, depth + 1); },
+          [](const TmFlex&) { flexMet("funsyms"); },
+      },
+      t->v);
 }
 
 void boundvarsGo(const Tm& t, Names& out, int depth) {
   checkDepth(depth);
-  if (const auto* f = std::get_if<TmFun>(&t->v)) {
-    for (const auto& a : f->args) boundvarsGo(a, out, depth + 1);
-  } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
-    for (const auto& a : m->args) boundvarsGo(a, out, depth + 1);
-  } else if (const auto* x = std::get_if<TmAbs>(&t->v)) {
-    out.push_back(x->x);
-    boundvarsGo(x->body, out, depth + 1);
-  } else if (std::holds_alternative<TmFlex>(t->v)) {
-    flexMet("boundvars");
-  }
+  std::visit(
+      overloaded{
+          [](const TmV&) {},
+          [&](const TmFun& n) {
+            for (const auto& a : n.args) boundvarsGo(a, out, depth + 1);
+          },
+          [&](const TmMeta& n) {
+            for (const auto& a : n.args) boundvarsGo(a, out, depth + 1);
+          },
+          [&](const TmAbs& n) {
+            out.push_back(n.x);
+            boundvarsGo(n.body, out, depth + 1);
+          },
+          [](const TmFlex&) { flexMet("boundvars"); },
+      },
+      t->v);
 }
 
 // Removing every x from the body's result equals skipping the names that
@@ -63,25 +74,28 @@ struct FreeWalk {
     // Nothing to collect, nothing to refuse and no level too deep below: pass over it.
     const unsigned char wanted = (metas ? TmNode::kMeta : TmNode::kVar) | TmNode::kFlex;
     if (!(t->occurs & wanted) && depth + t->height - 1 <= kMaxTermDepth) return;
-    if (const auto* v = std::get_if<TmV>(&t->v)) {
-      if (!metas && free(v->name)) out.push_back(v->name);
-    } else if (const auto* f = std::get_if<TmFun>(&t->v)) {
-      for (const auto& a : f->args) go(a, depth + 1);
-    } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
-      if (metas && free(m->m)) out.push_back(m->m);
-      for (const auto& a : m->args) go(a, depth + 1);
-    } else if (const auto* x = std::get_if<TmAbs>(&t->v)) {
-      int& n = bound[x->x];
-      ++n;
-      go(x->body, depth + 1);
-      --bound[x->x];
-    } else {
-      flexMet(metas ? "freeMvars" : "freevars");
-    }
+    std::visit(
+        overloaded{
+            [&](const TmV& n) {
+              if (!metas && free(n.name)) out.push_back(n.name);
+            },
+            [&](const TmFun& n) {
+              for (const auto& a : n.args) go(a, depth + 1);
+            },
+            [&](const TmMeta& n) {
+              if (metas && free(n.m)) out.push_back(n.m);
+              for (const auto& a : n.args) go(a, depth + 1);
+            },
+            [&](const TmAbs& n) {
+              ++bound[n.x];
+              go(n.body, depth + 1);
+              --bound[n.x];
+            },
+            [&](const TmFlex&) { flexMet(metas ? "freeMvars" : "freevars"); },
+        },
+        t->v);
   }
 };
-
-void append(Names& to, const Names& from) { to.insert(to.end(), from.begin(), from.end()); }
 
 Names firstOccurrences(const Names& xs) {
   Names out;
@@ -92,16 +106,25 @@ Names firstOccurrences(const Names& xs) {
 
 void boundvarsRGo(const RTm& t, Names& out, int depth) {
   checkDepth(depth);
-  if (const auto* a = std::get_if<RApp>(&t->v)) {
-    boundvarsRGo(a->fun, out, depth + 1);
-    boundvarsRGo(a->arg, out, depth + 1);
-  } else if (const auto* q = std::get_if<RSeq>(&t->v)) {
-    boundvarsRGo(q->head, out, depth + 1);
-    boundvarsRGo(q->rest, out, depth + 1);
-  } else if (const auto* l = std::get_if<RLam>(&t->v)) {
-    append(out, l->xs);
-    boundvarsRGo(l->body, out, depth + 1);
-  }
+  std::visit(
+      overloaded{
+          [](const RID&) {},
+          [](const RV&) {},
+          [&](const RApp& n) {
+            boundvarsRGo(n.fun, out, depth + 1);
+            boundvarsRGo(n.arg, out, depth + 1);
+          },
+          [&](const RLam& n) {
+            append(out, n.xs);
+            boundvarsRGo(n.body, out, depth + 1);
+          },
+          [&](const RSeq& n) {
+            boundvarsRGo(n.head, out, depth + 1);
+            boundvarsRGo(n.rest, out, depth + 1);
+          },
+          [](const REnd&) {},
+      },
+      t->v);
 }
 
 template <class Alt, class Out>
@@ -122,29 +145,31 @@ void termSmart(const Term& t, TextBuf& b, int depth) {
 
 void termRaw(const Term& t, TextBuf& b, int depth) {
   checkDepth(depth);
-  if (const auto* w = std::get_if<TermW>(&t->v)) {
-    b << w->name;
-  } else if (const auto* o = std::get_if<TermO>(&t->v)) {
-    b << o->name;
-  } else if (const auto* c = std::get_if<TermC>(&t->v)) {
-    b << showIdAFSM(c->name);
-  } else if (const auto* a = std::get_if<TermApp>(&t->v)) {
-    b << '(';
-    termSmart(a->fun, b, depth + 1);
-    b << ' ';
-    termRaw(a->arg, b, depth + 1);
-    b << ')';
-  } else if (const auto* l = std::get_if<TermAbs>(&t->v)) {
-    b << "(\\" << l->x << '.';
-    termSmart(l->body, b, depth + 1);
-    b << ')';
-  } else if (const auto* p = std::get_if<TermPair>(&t->v)) {
-    termRaw(p->left, b, depth + 1);
-    b << " :#: ";
-    termRaw(p->right, b, depth + 1);
-  } else {
-    b << "End";
-  }
+  std::visit(
+      overloaded{
+          [&](const TermW& n) { b << n.name; },
+          [&](const TermO& n) { b << n.name; },
+          [&](const TermC& n) { b << showIdAFSM(n.name); },
+          [&](const TermApp& n) {
+            b << '(';
+            termSmart(n.fun, b, depth + 1);
+            b << ' ';
+            termRaw(n.arg, b, depth + 1);
+            b << ')';
+          },
+          [&](const TermAbs& n) {
+            b << "(\\" << n.x << '.';
+            termSmart(n.body, b, depth + 1);
+            b << ')';
+          },
+          [&](const TermPair& n) {
+            termRaw(n.left, b, depth + 1);
+            b << " :#: ";
+            termRaw(n.right, b, depth + 1);
+          },
+          [&](const TermEnd&) { b << "End"; },
+      },
+      t->v);
 }
 
 // The object variable and the converted arguments, in constructor text.
@@ -161,11 +186,15 @@ Term toLterm(const Tm& t, int depth);
 
 Term toLterm(const Tm& t, int depth) {
   checkDepth(depth);
-  if (const auto* v = std::get_if<TmV>(&t->v)) return mkO(v->name);
-  if (const auto* f = std::get_if<TmFun>(&t->v)) return applied(mkC(f->f), f->args, depth);
-  if (const auto* m = std::get_if<TmMeta>(&t->v)) return applied(mkW(m->m), m->args, depth);
-  if (const auto* a = std::get_if<TmAbs>(&t->v)) return mkLam(a->x, toLterm(a->body, depth + 1));
-  throw Error("metaTOlterm: a postponed flex-flex pair has no lambda-term");
+  return std::visit(
+      overloaded{
+          [](const TmV& n) { return mkO(n.name); },
+          [&](const TmFun& n) { return applied(mkC(n.f), n.args, depth); },
+          [&](const TmMeta& n) { return applied(mkW(n.m), n.args, depth); },
+          [&](const TmAbs& n) { return mkLam(n.x, toLterm(n.body, depth + 1)); },
+          [](const TmFlex&) -> Term { throw Error("metaTOlterm: a postponed flex-flex pair has no lambda-term"); },
+      },
+      t->v);
 }
 
 Tm toMeta(const Term& t, int depth);
@@ -175,24 +204,31 @@ Tm toMeta(const Term& t, int depth);
   Tms args;
   args.reserve(as.size());
   for (const auto& a : as) args.push_back(toMeta(a, depth + 1));
-  if (const auto* w = std::get_if<TermW>(&h->v)) return mkMeta(w->name, std::move(args));
-  if (const auto* c = std::get_if<TermC>(&h->v)) return mkFun(c->name, std::move(args));
-  if (const auto* o = std::get_if<TermO>(&h->v))
-    throw Error("ltermTOmeta: must not be happend " + headText(o->name, args));
-  throw Error("ltermTOmeta: an application must be headed by a meta-variable or a constant");
+  return std::visit(
+      overloaded{
+          [&](const TermW& n) { return mkMeta(n.name, std::move(args)); },
+          [&](const TermC& n) { return mkFun(n.name, std::move(args)); },
+          [&](const TermO& n) -> Tm { throw Error("ltermTOmeta: must not be happend " + headText(n.name, args)); },
+          [](const auto&) -> Tm {
+            throw Error("ltermTOmeta: an application must be headed by a meta-variable or a constant");
+          },
+      },
+      h->v);
 }
 
 Tm toMeta(const Term& t, int depth) {
   checkDepth(depth);
-  if (const auto* w = std::get_if<TermW>(&t->v)) return mkMeta(w->name, {});
-  if (const auto* o = std::get_if<TermO>(&t->v)) return mkV(o->name);
-  if (const auto* c = std::get_if<TermC>(&t->v)) return mkFun(c->name, {});
-  if (std::holds_alternative<TermApp>(t->v)) return spineToMeta(t, depth);
-  if (const auto* l = std::get_if<TermAbs>(&t->v)) return mkAbs(l->x, toMeta(l->body, depth + 1));
-  if (const auto* p = std::get_if<TermPair>(&t->v))
-    return mkFlex(toMeta(p->left, depth + 1), toMeta(p->right, depth + 1));
-  // End is the only remaining constructor; its constructor text is "End".
-  throw Error("a lambda term 'End' is bad for tranlsation.");
+  return std::visit(
+      overloaded{
+          [](const TermW& n) { return mkMeta(n.name, {}); },
+          [](const TermO& n) { return mkV(n.name); },
+          [](const TermC& n) { return mkFun(n.name, {}); },
+          [&](const TermApp&) { return spineToMeta(t, depth); },
+          [&](const TermAbs& n) { return mkAbs(n.x, toMeta(n.body, depth + 1)); },
+          [&](const TermPair& n) { return mkFlex(toMeta(n.left, depth + 1), toMeta(n.right, depth + 1)); },
+          [](const TermEnd&) -> Tm { throw Error("a lambda term 'End' is bad for tranlsation."); },
+      },
+      t->v);
 }
 
 }  // namespace

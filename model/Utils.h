@@ -150,6 +150,12 @@ const T& nth(const std::vector<T>& xs, long n) {
   return xs[static_cast<size_t>(n - 1)];
 }
 
+// Puts the elements of from at the end of to.
+template <class T>
+void append(std::vector<T>& to, const std::vector<T>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
+
 // Whether x occurs in xs.
 template <class T>
 bool elem(const T& x, const std::vector<T>& xs) {

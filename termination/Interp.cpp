@@ -5,6 +5,7 @@
 
 #include "model/Cells.h"
 #include "model/Depth.h"
+#include "model/Overloaded.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
 #include "model/Typing.h"
@@ -51,22 +52,21 @@ namespace {
 void maskTo(Masks& out, const std::optional<std::pair<Name, int>>& ctx, const Tm& t, int depth) {
   checkDepth(depth);
   std::visit(
-      [&](const auto& n) {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, TmV>) {
-          return;
-        } else if constexpr (std::is_same_v<T, TmFun>) {
-          for (size_t i = 0; i < n.args.size(); ++i)
-            maskTo(out, std::make_pair(n.f, static_cast<int>(i + 1)), n.args[i], depth + 1);
-        } else if constexpr (std::is_same_v<T, TmAbs>) {
-          if (ctx) out.push_back(*ctx);
-          maskTo(out, std::nullopt, n.body, depth + 1);
-        } else if constexpr (std::is_same_v<T, TmMeta>) {
-          if (ctx && !n.args.empty()) out.push_back(*ctx);
-          for (const auto& a : n.args) maskTo(out, std::nullopt, a, depth + 1);
-        } else {
-          throw Error("mask: a postponed flex-flex pair has no masks");
-        }
+      overloaded{
+          [](const TmV&) {},
+          [&](const TmFun& n) {
+            for (size_t i = 0; i < n.args.size(); ++i)
+              maskTo(out, std::make_pair(n.f, static_cast<int>(i + 1)), n.args[i], depth + 1);
+          },
+          [&](const TmAbs& n) {
+            if (ctx) out.push_back(*ctx);
+            maskTo(out, std::nullopt, n.body, depth + 1);
+          },
+          [&](const TmMeta& n) {
+            if (ctx && !n.args.empty()) out.push_back(*ctx);
+            for (const auto& a : n.args) maskTo(out, std::nullopt, a, depth + 1);
+          },
+          [&](const TmFlex&) { throw Error("mask: a postponed flex-flex pair has no masks"); },
       },
       t->v);
 }
@@ -150,24 +150,19 @@ Poly interpTo(const std::map<Name, int>& idx, size_t n, const std::map<Name, Pol
     return {Mono{mkEC(1), std::move(e)}};
   };
   return std::visit(
-      [&](const auto& v) -> Poly {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, TmV>) {
-          return variable(v.name);
-        } else if constexpr (std::is_same_v<T, TmMeta>) {
-          return variable(v.m);
-        } else if constexpr (std::is_same_v<T, TmAbs>) {
-          return interpTo(idx, n, model, v.body, depth + 1);
-        } else if constexpr (std::is_same_v<T, TmFun>) {
-          auto it = model.find(v.f);
-          if (it == model.end()) return zeroPoly();
-          std::vector<Poly> args;
-          args.reserve(v.args.size());
-          for (const auto& a : v.args) args.push_back(interpTo(idx, n, model, a, depth + 1));
-          return substPoly(it->second, args);
-        } else {
-          throw Error("'inte' cannot interpret " + showTm(t));
-        }
+      overloaded{
+          [&](const TmV& v) -> Poly { return variable(v.name); },
+          [&](const TmMeta& v) -> Poly { return variable(v.m); },
+          [&](const TmAbs& v) -> Poly { return interpTo(idx, n, model, v.body, depth + 1); },
+          [&](const TmFun& v) -> Poly {
+            auto it = model.find(v.f);
+            if (it == model.end()) return zeroPoly();
+            std::vector<Poly> args;
+            args.reserve(v.args.size());
+            for (const auto& a : v.args) args.push_back(interpTo(idx, n, model, a, depth + 1));
+            return substPoly(it->second, args);
+          },
+          [&](const TmFlex&) -> Poly { throw Error("'inte' cannot interpret " + showTm(t)); },
       },
       t->v);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "model/CtorText.h"
+#include "model/Overloaded.h"
 
 namespace drim {
 
@@ -40,20 +41,19 @@ Exp expTimes(const Exp& a, const Exp& b) {
 
 namespace {
 void showExpTo(std::string& out, const Exp& e) {
+  auto binary = [&](const Exp& a, char op, const Exp& b) {
+    out += '(';
+    showExpTo(out, a);
+    out += op;
+    showExpTo(out, b);
+    out += ')';
+  };
   std::visit(
-      [&](const auto& n) {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, ExpV>) {
-          out += n.name;
-        } else if constexpr (std::is_same_v<T, ExpC>) {
-          out += std::to_string(n.n);
-        } else {
-          out += '(';
-          showExpTo(out, n.a);
-          out += std::is_same_v<T, ExpAdd> ? '+' : '*';
-          showExpTo(out, n.b);
-          out += ')';
-        }
+      overloaded{
+          [&](const ExpV& n) { out += n.name; },
+          [&](const ExpC& n) { out += std::to_string(n.n); },
+          [&](const ExpAdd& n) { binary(n.a, '+', n.b); },
+          [&](const ExpMul& n) { binary(n.a, '*', n.b); },
       },
       e->v);
 }
@@ -235,29 +235,23 @@ PolyTm toPolyTm(const Poly& p, const std::vector<Name>& names) {
 Poly fromPolyTm(const std::vector<Name>& names, const PolyTm& t) {
   const Exps zeros(names.size(), 0);
   return std::visit(
-      [&](const auto& n) -> Poly {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, PTV>) {
-          auto it = std::find(names.begin(), names.end(), n.name);
-          if (it == names.end()) {
-            std::string msg = "trustLookup: no ";
-            ctorText(msg, 0, n.name);
-            throw Error(msg + " in fromPolyTm");
-          }
-          Exps e = zeros;
-          e[static_cast<size_t>(it - names.begin())] = 1;
-          return {Mono{mkEC(1), e}};
-        } else if constexpr (std::is_same_v<T, PTC>) {
-          return {Mono{mkEC(n.n), zeros}};
-        } else if constexpr (std::is_same_v<T, PTK>) {
-          return {Mono{n.e, zeros}};
-        } else if constexpr (std::is_same_v<T, PTAdd>) {
-          return addPoly(fromPolyTm(names, n.a), fromPolyTm(names, n.b));
-        } else if constexpr (std::is_same_v<T, PTMul>) {
-          return mulPoly(fromPolyTm(names, n.a), fromPolyTm(names, n.b));
-        } else {
-          return expPoly(fromPolyTm(names, n.a), n.k);
-        }
+      overloaded{
+          [&](const PTV& n) -> Poly {
+            auto it = std::find(names.begin(), names.end(), n.name);
+            if (it == names.end()) {
+              std::string msg = "trustLookup: no ";
+              ctorText(msg, 0, n.name);
+              throw Error(msg + " in fromPolyTm");
+            }
+            Exps e = zeros;
+            e[static_cast<size_t>(it - names.begin())] = 1;
+            return {Mono{mkEC(1), e}};
+          },
+          [&](const PTC& n) -> Poly { return {Mono{mkEC(n.n), zeros}}; },
+          [&](const PTK& n) -> Poly { return {Mono{n.e, zeros}}; },
+          [&](const PTAdd& n) -> Poly { return addPoly(fromPolyTm(names, n.a), fromPolyTm(names, n.b)); },
+          [&](const PTMul& n) -> Poly { return mulPoly(fromPolyTm(names, n.a), fromPolyTm(names, n.b)); },
+          [&](const PTPow& n) -> Poly { return expPoly(fromPolyTm(names, n.a), n.k); },
       },
       t->v);
 }
@@ -293,21 +287,13 @@ void ctorText(std::string& out, int prec, const PolyTm& t) {
     if (prec > 9) out += ')';
   };
   std::visit(
-      [&](const auto& n) {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, PTV>) {
-          prefix("PV", [&] { ctorText(out, 11, n.name); });
-        } else if constexpr (std::is_same_v<T, PTC>) {
-          prefix("PC", [&] { intText(out, 11, n.n); });
-        } else if constexpr (std::is_same_v<T, PTK>) {
-          prefix("PK", [&] { ctorText(out, 11, n.e); });
-        } else if constexpr (std::is_same_v<T, PTAdd>) {
-          infix(n.a, " :+ ", [&] { ctorText(out, 10, n.b); });
-        } else if constexpr (std::is_same_v<T, PTMul>) {
-          infix(n.a, " :* ", [&] { ctorText(out, 10, n.b); });
-        } else {
-          infix(n.a, " :^ ", [&] { intText(out, 10, n.k); });
-        }
+      overloaded{
+          [&](const PTV& n) { prefix("PV", [&] { ctorText(out, 11, n.name); }); },
+          [&](const PTC& n) { prefix("PC", [&] { intText(out, 11, n.n); }); },
+          [&](const PTK& n) { prefix("PK", [&] { ctorText(out, 11, n.e); }); },
+          [&](const PTAdd& n) { infix(n.a, " :+ ", [&] { ctorText(out, 10, n.b); }); },
+          [&](const PTMul& n) { infix(n.a, " :* ", [&] { ctorText(out, 10, n.b); }); },
+          [&](const PTPow& n) { infix(n.a, " :^ ", [&] { intText(out, 10, n.k); }); },
       },
       t->v);
 }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "model/Cells.h"
+#include "model/Overloaded.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
 #include "model/Utils.h"
@@ -141,19 +142,17 @@ Sy expTo(const Exp& e, const SyEnv& env, ExpMemo& memo) {
   auto hit = memo.find(e.get());
   if (hit != memo.end()) return hit->second;
   Sy out = std::visit(
-      [&](const auto& n) -> Sy {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, ExpV>) {
-          return trustLookup(n.name, env, "exp2sy");
-        } else if constexpr (std::is_same_v<T, ExpC>) {
-          return syLit(n.n);
-        } else if constexpr (std::is_same_v<T, ExpAdd>) {
-          Sy a = expTo(n.a, env, memo);
-          return syAdd(a, expTo(n.b, env, memo));
-        } else {
-          Sy a = expTo(n.a, env, memo);
-          return syMul(a, expTo(n.b, env, memo));
-        }
+      overloaded{
+          [&](const ExpV& n) -> Sy { return trustLookup(n.name, env, "exp2sy"); },
+          [&](const ExpC& n) -> Sy { return syLit(n.n); },
+          [&](const ExpAdd& n) -> Sy {
+            Sy a = expTo(n.a, env, memo);
+            return syAdd(a, expTo(n.b, env, memo));
+          },
+          [&](const ExpMul& n) -> Sy {
+            Sy a = expTo(n.a, env, memo);
+            return syMul(a, expTo(n.b, env, memo));
+          },
       },
       e->v);
   memo.emplace(e.get(), out);
@@ -162,28 +161,26 @@ Sy expTo(const Exp& e, const SyEnv& env, ExpMemo& memo) {
 
 Sy polyTmTo(const PolyTm& t, const SyEnv& env, ExpMemo& memo) {
   return std::visit(
-      [&](const auto& n) -> Sy {
-        using T = std::decay_t<decltype(n)>;
-        if constexpr (std::is_same_v<T, PTV>) {
-          return trustLookup(n.name, env, "polyTm2sy");
-        } else if constexpr (std::is_same_v<T, PTC>) {
-          return syLit(n.n);
-        } else if constexpr (std::is_same_v<T, PTK>) {
-          return expTo(n.e, env, memo);
-        } else if constexpr (std::is_same_v<T, PTAdd>) {
-          Sy a = polyTmTo(n.a, env, memo);
-          return syAdd(a, polyTmTo(n.b, env, memo));
-        } else if constexpr (std::is_same_v<T, PTMul>) {
-          Sy a = polyTmTo(n.a, env, memo);
-          return syMul(a, polyTmTo(n.b, env, memo));
-        } else {
-          DRIM_ASSERT(n.k >= 0, "polyTm2sy: negative exponent " + std::to_string(n.k));
-          // a * (a * (... * 1)), k factors of a
-          Sy base = polyTmTo(n.a, env, memo);
-          Sy acc = syLit(1);
-          for (Int i = 0; i < n.k; ++i) acc = syMul(base, acc);
-          return acc;
-        }
+      overloaded{
+          [&](const PTV& n) -> Sy { return trustLookup(n.name, env, "polyTm2sy"); },
+          [&](const PTC& n) -> Sy { return syLit(n.n); },
+          [&](const PTK& n) -> Sy { return expTo(n.e, env, memo); },
+          [&](const PTAdd& n) -> Sy {
+            Sy a = polyTmTo(n.a, env, memo);
+            return syAdd(a, polyTmTo(n.b, env, memo));
+          },
+          [&](const PTMul& n) -> Sy {
+            Sy a = polyTmTo(n.a, env, memo);
+            return syMul(a, polyTmTo(n.b, env, memo));
+          },
+          [&](const PTPow& n) -> Sy {
+            DRIM_ASSERT(n.k >= 0, "polyTm2sy: negative exponent " + std::to_string(n.k));
+            // a * (a * (... * 1)), k factors of a
+            Sy base = polyTmTo(n.a, env, memo);
+            Sy acc = syLit(1);
+            for (Int i = 0; i < n.k; ++i) acc = syMul(base, acc);
+            return acc;
+          },
       },
       t->v);
 }

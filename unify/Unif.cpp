@@ -12,6 +12,7 @@
 
 #include "model/CtorText.h"
 #include "model/Depth.h"
+#include "model/Overloaded.h"
 
 namespace drim {
 
@@ -56,15 +57,20 @@ void namesInto(const Term& t, std::unordered_set<Name>& out) {
   while (!todo.empty()) {
     const TermNode* n = todo.back();
     todo.pop_back();
-    if (auto w = std::get_if<TermW>(&n->v)) out.insert(w->name);
-    else if (auto o = std::get_if<TermO>(&n->v)) out.insert(o->name);
-    else if (auto a = std::get_if<TermApp>(&n->v)) todo.insert(todo.end(), {a->fun.get(), a->arg.get()});
-    else if (auto l = std::get_if<TermAbs>(&n->v)) {
-      out.insert(l->x);
-      todo.push_back(l->body.get());
-    } else if (auto p = std::get_if<TermPair>(&n->v)) {
-      todo.insert(todo.end(), {p->left.get(), p->right.get()});
-    }
+    std::visit(
+        overloaded{
+            [&](const TermW& x) { out.insert(x.name); },
+            [&](const TermO& x) { out.insert(x.name); },
+            [](const TermC&) {},
+            [&](const TermApp& x) { todo.insert(todo.end(), {x.fun.get(), x.arg.get()}); },
+            [&](const TermAbs& x) {
+              out.insert(x.x);
+              todo.push_back(x.body.get());
+            },
+            [&](const TermPair& x) { todo.insert(todo.end(), {x.left.get(), x.right.get()}); },
+            [](const TermEnd&) {},
+        },
+        n->v);
   }
 }
 
