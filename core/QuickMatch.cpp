@@ -31,20 +31,11 @@ bool roundTrips(const Tm& t) {
 
 bool quickPattern(const Tm& p) {
   std::unordered_set<Name> metas;
-  std::vector<const TmNode*> todo{p.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (const auto* f = std::get_if<TmFun>(&n->v)) {
-      if (starName(f->f)) return false;
-      for (const Tm& a : f->args) todo.push_back(a.get());
-    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      if (!m->args.empty() || !metas.insert(m->m).second) return false;
-    } else {
-      return false;
-    }
-  }
-  return true;
+  return !anySubterm(p, [&](const Tm& u) {
+    if (const auto* f = std::get_if<TmFun>(&u->v)) return starName(f->f);
+    const auto* m = std::get_if<TmMeta>(&u->v);
+    return !m || !m->args.empty() || !metas.insert(m->m).second;
+  });
 }
 
 QuickMatch quickMatch(const Tm& p, const Tm& t) {

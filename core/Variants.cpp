@@ -17,20 +17,21 @@ namespace {
 Tm variGo(const std::vector<Name>& fv, std::vector<Name>& bound, const Tm& t,
           const std::string& a, const std::string& b) {
   auto go = [&](const Tm& u) { return variGo(fv, bound, u, a, b); };
+  auto suffixed = [](const std::string& s) { return [&s](const Name& x) { return ren(x) + s; }; };
   return std::visit(
       overloaded{
           [&](const TmV& n) {
-            const bool isFree = elem(n.name, fv) && !elem(n.name, bound);
-            return renamed(t, isFree ? ren(n.name) : ren(n.name) + b);
+            if (elem(n.name, fv) && !elem(n.name, bound)) return rebuild(t, go, ren);
+            return rebuild(t, go, suffixed(b));
           },
           [&](const TmAbs& n) {
             bound.push_back(n.x);
-            Tm u = mapChildren(t, go);
+            Tm u = rebuild(t, go, suffixed(b));
             bound.pop_back();
-            return renamed(u, ren(n.x) + b);
+            return u;
           },
           [&](const TmFun&) { return mapChildren(t, go); },
-          [&](const TmMeta& n) { return renamed(mapChildren(t, go), ren(n.m) + a); },
+          [&](const TmMeta&) { return rebuild(t, go, suffixed(a)); },
           [&](const TmFlex&) -> Tm { throw Error("vari: a postponed flex-flex pair in a rule"); },
       },
       t->v);
@@ -69,9 +70,9 @@ NRules variantR(const NRules& rs, const std::string& a, const std::string& b) {
 Tm unvari(const Tm& t, char c) {
   if (!(t->occurs & (TmNode::kMeta | TmNode::kFlex))) return t;  // no meta-variable name to cut
   if (std::holds_alternative<TmFlex>(t->v)) throw Error("unvari: a postponed flex-flex pair in a rule");
-  Tm u = mapChildren(t, [&](const Tm& a) { return unvari(a, c); });
-  const auto* m = std::get_if<TmMeta>(&u->v);
-  return m ? renamed(u, cut(m->m, c)) : u;
+  auto go = [&](const Tm& a) { return unvari(a, c); };
+  if (std::holds_alternative<TmMeta>(t->v)) return rebuild(t, go, [&](const Name& m) { return cut(m, c); });
+  return mapChildren(t, go);
 }
 
 NRule unvariant(const NRule& r, char c) {

@@ -2,6 +2,7 @@
 // when one of its children changed, otherwise the same node comes back.
 #pragma once
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -12,16 +13,17 @@
 
 namespace drim {
 
-// t under another name (of its variable, symbol, binder or meta-variable),
-// with the same children; t itself when the name is the same. FLEX has none.
-Tm renamed(const Tm& t, Name name);
+// The default of rebuild: every name stays.
+struct KeepName {};
 
 // t with each child u (arguments, body, the sides of FLEX; left to right)
-// replaced by f(u); t itself when every f(u) is u. Always inlined, and a
-// switch rather than std::visit: the walks recurse through here once per
-// level, and a frame of its own would double the stack each level takes.
-template <class F>
-[[gnu::always_inline]] inline Tm mapChildren(const Tm& t, F&& f) {
+// replaced by f(u), and then its name (of the variable, symbol, binder or
+// meta-variable; FLEX has none) replaced by rename(name); t itself when
+// nothing changed. Always inlined, and a switch rather than std::visit: the
+// walks recurse through here once per level, and a frame of its own would
+// double the stack each level takes.
+template <class F, class N = KeepName>
+[[gnu::always_inline]] inline Tm rebuild(const Tm& t, F&& f, N&& rename = {}) {
   static_assert(std::is_same_v<decltype(TmNode::v), std::variant<TmV, TmFun, TmAbs, TmMeta, TmFlex>>,
                 "the cases below follow the order of the constructors");
   auto args = [&](const Tms& as, Tms& out) __attribute__((always_inline)) {
@@ -33,23 +35,44 @@ template <class F>
     }
     return changed;
   };
+  // The name after the children, when it differs.
+  auto newName = [&](const Name& old) __attribute__((always_inline)) -> std::optional<Name> {
+    if constexpr (std::is_same_v<std::decay_t<N>, KeepName>) {
+      return std::nullopt;
+    } else {
+      Name x = rename(old);
+      if (x == old) return std::nullopt;
+      return x;
+    }
+  };
   switch (t->v.index()) {
-    case 0:  // TmV
-      return t;
+    case 0: {
+      const TmV& n = std::get<0>(t->v);
+      std::optional<Name> x = newName(n.name);
+      return x ? mkV(std::move(*x)) : t;
+    }
     case 1: {
       const TmFun& n = std::get<1>(t->v);
       Tms out;
-      return args(n.args, out) ? mkFun(n.f, std::move(out)) : t;
+      const bool changed = args(n.args, out);
+      std::optional<Name> x = newName(n.f);
+      if (!changed && !x) return t;
+      return mkFun(x ? std::move(*x) : n.f, std::move(out));
     }
     case 2: {
       const TmAbs& n = std::get<2>(t->v);
       Tm body = f(n.body);
-      return body.get() == n.body.get() ? t : mkAbs(n.x, std::move(body));
+      std::optional<Name> x = newName(n.x);
+      if (body.get() == n.body.get() && !x) return t;
+      return mkAbs(x ? std::move(*x) : n.x, std::move(body));
     }
     case 3: {
       const TmMeta& n = std::get<3>(t->v);
       Tms out;
-      return args(n.args, out) ? mkMeta(n.m, std::move(out)) : t;
+      const bool changed = args(n.args, out);
+      std::optional<Name> x = newName(n.m);
+      if (!changed && !x) return t;
+      return mkMeta(x ? std::move(*x) : n.m, std::move(out));
     }
     default: {
       const TmFlex& n = std::get<4>(t->v);
@@ -59,6 +82,12 @@ template <class F>
       return mkFlex(std::move(l), std::move(r));
     }
   }
+}
+
+// rebuild with every name kept.
+template <class F>
+[[gnu::always_inline]] inline Tm mapChildren(const Tm& t, F&& f) {
+  return rebuild(t, f);
 }
 
 // Bottom-up map: the children first, then f of the node as mapChildren

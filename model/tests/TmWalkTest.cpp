@@ -54,12 +54,17 @@ TEST(TmWalk, SearchIsPreorderAndStopsAtTheFirst) {
   EXPECT_EQ(looked.size(), 4u);
 }
 
-TEST(TmWalk, RenamedKeepsTheChildren) {
+TEST(TmWalk, RebuildRenamesAfterTheChildren) {
   const Tm body = f("g", {v("x")});
-  EXPECT_EQ(renamed(mkAbs("x", body), "y"), mkAbs("y", body));
-  EXPECT_EQ(std::get<TmAbs>(renamed(mkAbs("x", body), "y")->v).body.get(), body.get());
-  const Tm same = m("M", {body});
-  EXPECT_EQ(renamed(same, "M").get(), same.get());
-  EXPECT_EQ(renamed(same, "N"), m("N", {body}));
-  EXPECT_THROW(renamed(mkFlex(v("x"), v("y")), "z"), Error);
+  auto upper = [](const Name& x) { return x == "x" ? Name("X") : x; };
+  const Tm t = mkAbs("x", body);
+  const Tm u = rebuild(t, [](const Tm& c) { return c; }, upper);
+  EXPECT_EQ(u, mkAbs("X", body));
+  EXPECT_EQ(std::get<TmAbs>(u->v).body.get(), body.get());
+  EXPECT_EQ(rebuild(body, [](const Tm& c) { return c; }, upper).get(), body.get());
+  std::string order;
+  rebuild(
+      m("M", {v("a"), v("b")}), [&](const Tm& c) { return order += showTm(c), c; },
+      [&](const Name& x) { return order += x, x; });
+  EXPECT_EQ(order, "abM");
 }
