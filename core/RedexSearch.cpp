@@ -96,13 +96,17 @@ std::optional<MatchedRule> RedexSearch::next() {
     if (variant_ < variants_.size()) {
       const auto& [l, r] = variants_[variant_++];
       const Tm& sub = *nodes_[node_].tm;
+      // The rule's own left side (not a variant made for this position) is converted once.
+      auto match = [&] {
+        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(i, suffix_, sub) : matchTm(l, sub);
+      };
       MSubst th;
       if (!exact_ && info.quick) {
         QuickMatch q = quickMatch(l, sub);
         if (q.kind == QuickMatch::Kind::Fails) continue;
-        th = q.kind == QuickMatch::Kind::Matches ? std::move(q.th) : matchTm(l, sub);
+        th = q.kind == QuickMatch::Kind::Matches ? std::move(q.th) : match();
       } else {
-        th = matchTm(l, sub);
+        th = match();
       }
       if (invalid(th, {rule.label})) continue;
       found_ = true;

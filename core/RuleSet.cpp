@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/QuickMatch.h"
+#include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Utils.h"
 
@@ -79,14 +80,26 @@ std::vector<size_t> RuleSet::candidates(const std::vector<std::string_view>& hea
   return out;
 }
 
-const NRule& RuleSet::renamed(size_t i, int suffix) const {
+RuleSet::Copy& RuleSet::copy(size_t i, int suffix) const {
   auto& cs = copies_[i];
   // Without binders the suffix renames nothing: one copy serves all.
   const int key = info_[i].binder ? suffix : -1;
-  for (const auto& [k, r] : cs)
-    if (k == key) return r;
-  cs.emplace_front(key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)));
-  return cs.front().second;
+  for (Copy& c : cs)
+    if (c.key == key) return c;
+  cs.push_front(Copy{key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)), std::nullopt});
+  return cs.front();
+}
+
+const NRule& RuleSet::renamed(size_t i, int suffix) const { return copy(i, suffix).rule; }
+
+// The term is converted first, as matchTm does; the left side of a copy
+// converts without fail (a rule holding a postponed pair ends the run when
+// it is renamed), so keeping it changes no outcome.
+MSubst RuleSet::matchRenamed(size_t i, int suffix, const Tm& t) const {
+  Copy& c = copy(i, suffix);
+  Term subject = metaTOlterm(t);
+  if (!c.lhs) c.lhs = metaTOlterm(c.rule.rule.lhs);
+  return matchLterms(*c.lhs, subject);
 }
 
 }  // namespace drim

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <forward_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -56,6 +57,9 @@ class RuleSet {
 
   // variant of rule i with "%" and the suffix (the counter value drawn, or -1 for none).
   const NRule& renamed(std::size_t i, int suffix) const;
+  // matchTm of the left side of renamed(i, suffix) against t; that left side
+  // is converted to a lambda-term once, at its first match.
+  MSubst matchRenamed(std::size_t i, int suffix, const Tm& t) const;
 
  private:
   NRules rules_;
@@ -67,8 +71,15 @@ class RuleSet {
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
   std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
-  // Renamed copies: for a rule without binders one serves every suffix.
-  mutable std::vector<std::forward_list<std::pair<int, NRule>>> copies_;  // references stay valid
+  // Renamed copies (by suffix; for a rule without binders one serves every
+  // suffix), with the lambda-term of the left side once it was matched.
+  struct Copy {
+    int key;
+    NRule rule;
+    std::optional<Term> lhs;
+  };
+  Copy& copy(std::size_t i, int suffix) const;
+  mutable std::vector<std::forward_list<Copy>> copies_;  // references stay valid
 };
 
 }  // namespace drim

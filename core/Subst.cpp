@@ -304,6 +304,8 @@ MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t) {
   return ltermsubTOmetasub(pmatch(ctx, metaTOlterm(p), metaTOlterm(t)));
 }
 
+MSubst matchLterms(const Term& p, const Term& t) { return ltermsubTOmetasub(pmatch(BinderCtx{}, p, t)); }
+
 std::string match(const Tm& p, const Tm& t) { return showSubst(matchTm(p, t)); }
 
 }  // namespace drim

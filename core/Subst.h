@@ -33,6 +33,7 @@ bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t);  // sym
 
 MSubst matchTm(const Tm& p, const Tm& t);                        // pattern match, empty binder context
 MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t);  // the same under a binder context
+MSubst matchLterms(const Term& p, const Term& t);  // matchTm of metaTOlterm(p) and metaTOlterm(t)
 std::string match(const Tm& p, const Tm& t);                     // showSubst of matchTm
 
 }  // namespace drim

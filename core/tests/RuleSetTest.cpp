@@ -224,3 +224,16 @@ TEST(RuleSetRedundant, AsJudgingAgainstCopiedLists) {
     EXPECT_EQ(xxGetCounter(), after);
   }
 }
+
+TEST(RuleSetSearch, ASecondSearchReusesTheConvertedLeftSides) {
+  CellsGuard cells;
+  const RuleSet rules({R("1", F("lam", {L("x", M("F", {V("x")}))}), M("F", {c("a")}))});
+  const Tm t = F("lam", {L("y", F("lam", {L("z", F("g", {V("y"), V("z")}))}))});
+  xxSetCounter(5);
+  const MatchedRules fresh = allMatches(t, rules.rules());
+  ASSERT_EQ(fresh.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    xxSetCounter(5);  // the same suffix: the same renamed copy
+    EXPECT_EQ(allMatches(t, rules), fresh);
+  }
+}
