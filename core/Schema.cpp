@@ -42,7 +42,8 @@ std::vector<TyPos> polarity(const Ty& t, bool positive) {
           [&](const TyCon& n) {
             if (!positive) return;
             out.push_back({});
-            for (size_t i = 0; i < n.args.size(); ++i) prefixed(static_cast<int>(i + 1), polarity(n.args[i], true), out);
+            for (size_t i = 0; i < n.args.size(); ++i)
+              prefixed(static_cast<int>(i + 1), polarity(n.args[i], true), out);
           },
           [&](const TyUnknown&) {
             throw Error(positive ? "posPos: no case for the type ?" : "posNeg: no case for the type ?");

@@ -58,8 +58,9 @@ A foldlN(F&& f, const std::pair<A, std::vector<B>>& start) {
   return acc;
 }
 
+// Another name of subseteq.
 template <class T>
-bool subset(const std::vector<T>& xs, const std::vector<T>& ys) { return subseteq(xs, ys); }  // another name of subseteq
+bool subset(const std::vector<T>& xs, const std::vector<T>& ys) { return subseteq(xs, ys); }
 template <class T>
 bool supset(const std::vector<T>& xs, const std::vector<T>& ys) { return subset(ys, xs); }
 
