@@ -13,22 +13,11 @@
 #include "tests/support/CellsGuard.h"
 
 using namespace drim;
-using drim::test::CellsGuard;
+using namespace drim::test;
 
 namespace {
-Tm V(const Name& x) { return test::v(x); }
-Tm F(const Name& g, Tms ts = {}) { return test::f(g, std::move(ts)); }
-Tm M(const Name& n, Tms ts = {}) { return test::m(n, std::move(ts)); }
-Tm L(const Name& x, Tm b) { return test::lam(x, std::move(b)); }
-NRule R(const Name& l, Tm a, Tm b) { return test::rule(l, std::move(a), std::move(b)); }
-Tm c(const Name& g) { return F(g); }
-Tm X(const Name& n = "X") { return M(n); }
-Tm h(const Tm& a, const Tm& b) { return F("h", {a, b}); }
-Tm chain(const Name& f, int n, Tm t) {
-  for (int i = 0; i < n; ++i) t = F(f, {t});
-  return t;
-}
-
+Tm X(const Name& n = "X") { return m(n); }
+Tm h(const Tm& a, const Tm& b) { return f("h", {a, b}); }
 // Every compatible set in subsequence order, each contracted.
 Tms plainSteps(const NRules& rules, const Tm& t) {
   MatchedRules ms = allMatches(t, rules);
@@ -57,8 +46,8 @@ void sameReducts(const NRules& rules, const Tm& t) {
 
 TEST(DistinctReducts, CopiesAndRedexesGivenBack) {
   CellsGuard cells;
-  NRule aa1 = R("1", c("a"), c("a")), aa2 = R("2", c("a"), c("a")), aa3 = R("3", c("a"), c("a"));
-  NRule ab = R("4", c("a"), c("b")), hx = R("5", h(X(), X("Y")), X());
+  NRule aa1 = rule("1", c("a"), c("a")), aa2 = rule("2", c("a"), c("a")), aa3 = rule("3", c("a"), c("a"));
+  NRule ab = rule("4", c("a"), c("b")), hx = rule("5", h(X(), X("Y")), X());
   Tm t = h(h(c("a"), c("a")), h(c("a"), c("a")));
   const NRules rules{aa1, ab, aa2, hx, aa3, ab};
   sameReducts(rules, t);
@@ -74,7 +63,7 @@ TEST(DistinctReducts, CopiesAndRedexesGivenBack) {
 TEST(DistinctReducts, CollapsingChainsBuiltFromTheSubterms) {
   CellsGuard cells;
   // 2^12 nested sets give thirteen terms; past the first sets the rest is built at once.
-  NRules rules{R("1", F("g", {X()}), X())};
+  NRules rules{rule("1", f("g", {X()}), X())};
   Tm t = chain("g", 12, c("a"));
   sameReducts(rules, t);
   auto d = distinctMatches(t, allMatches(t, rules));
@@ -91,29 +80,29 @@ TEST(DistinctReducts, CollapsingChainsBuiltFromTheSubterms) {
 TEST(DistinctReducts, MetaVariablesBelowTheChildren) {
   CellsGuard cells;
   // The left side binds X two levels down: the reducts there are kept until the redex above is built.
-  NRules rules{R("1", F("g", {F("g", {X()})}), X()), R("2", h(F("f", {X()}), X("Y")), h(X("Y"), X()))};
+  NRules rules{rule("1", f("g", {f("g", {X()})}), X()), rule("2", h(f("f", {X()}), X("Y")), h(X("Y"), X()))};
   sameReducts(rules, chain("g", 13, c("a")));
-  sameReducts(rules, chain("g", 7, h(F("f", {chain("g", 4, c("a"))}), F("f", {c("b")}))));
+  sameReducts(rules, chain("g", 7, h(f("f", {chain("g", 4, c("a"))}), f("f", {c("b")}))));
   Tm t = chain("g", kMaxUnifierDepth * 2 / 3, c("a"));  // deep, within the unifier's bound
   EXPECT_TRUE(has(simusteps({rules[0]}, t), c("a")));
 }
 
 TEST(DistinctReducts, MixedRulesAsThePlainEnumeration) {
   CellsGuard cells;
-  NRules rules{R("1", h(X(), X("Y")), h(X("Y"), X())), R("2", F("f", {X()}), X()), R("3", c("a"), c("b")),
-               R("4", F("f", {c("a")}), c("a")), R("5", c("b"), c("b")), R("6", h(c("a"), X()), X())};
-  sameReducts(rules, h(F("f", {c("a")}), h(c("b"), F("f", {F("f", {c("a")})}))));
+  NRules rules{rule("1", h(X(), X("Y")), h(X("Y"), X())), rule("2", f("f", {X()}), X()), rule("3", c("a"), c("b")),
+               rule("4", f("f", {c("a")}), c("a")), rule("5", c("b"), c("b")), rule("6", h(c("a"), X()), X())};
+  sameReducts(rules, h(f("f", {c("a")}), h(c("b"), f("f", {f("f", {c("a")})}))));
   sameReducts(rules, chain("f", 8, h(c("a"), c("b"))));
 }
 
 TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
   CellsGuard cells;
-  NRule aa = R("1", c("a"), c("a"));
+  NRule aa = rule("1", c("a"), c("a"));
   // A binder in the term, a rule with a binder, a value rule: every set is formed.
   for (const auto& [rules, t] : std::vector<std::pair<NRules, Tm>>{
-           {{aa}, F("k", {L("x", c("a"))})},
-           {{aa, R("2", F("g", {X()}), L("x", X()))}, F("g", {c("a")})},
-           {{aa, R("2-v", F("g", {X()}), X())}, F("g", {c("a")})}}) {
+           {{aa}, f("k", {lam("x", c("a"))})},
+           {{aa, rule("2", f("g", {X()}), lam("x", X()))}, f("g", {c("a")})},
+           {{aa, rule("2-v", f("g", {X()}), X())}, f("g", {c("a")})}}) {
     EXPECT_FALSE(distinctMatches(t, allMatches(t, rules)));
     xxSetCounter(0);
     const Tms want = plainSteps(rules, t);
@@ -124,10 +113,10 @@ TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
 
 TEST(OverlapIndex, SamePairsAndNamesAsEveryPair) {
   CellsGuard cells;
-  NRules rules{R("1", F("f", {F("g", {X()}), c("a")}), c("b")), R("2", F("g", {c("a")}), c("c")),
-               R("3", F("k", {L("x", M("F", {V("x")}))}), M("F", {c("a")})),
-               R("4", F("k", {L("y", F("g", {V("y")}))}), c("c")), R("5", c("a"), c("b")),
-               R("6", F("f", {X(), X("Y")}), X())};
+  NRules rules{rule("1", f("f", {f("g", {X()}), c("a")}), c("b")), rule("2", f("g", {c("a")}), c("c")),
+               rule("3", f("k", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
+               rule("4", f("k", {lam("y", f("g", {v("y")}))}), c("c")), rule("5", c("a"), c("b")),
+               rule("6", f("f", {X(), X("Y")}), X())};
   // Every ordered pair walked, each pair built right after its overlap.
   std::vector<CP> want;
   xxSetCounter(5);

@@ -16,16 +16,10 @@
 #include "tests/support/CellsGuard.h"
 
 using namespace drim;
-using drim::test::CellsGuard;
+using namespace drim::test;
 
 namespace {
-Tm V(const Name& x) { return test::v(x); }
-Tm F(const Name& g, Tms ts = {}) { return test::f(g, std::move(ts)); }
-Tm M(const Name& n, Tms ts = {}) { return test::m(n, std::move(ts)); }
-Tm L(const Name& x, Tm b) { return test::lam(x, std::move(b)); }
-NRule R(const Name& l, Tm a, Tm b) { return test::rule(l, std::move(a), std::move(b)); }
-Tm c(const Name& g) { return F(g); }
-Tm X(const Name& n = "X") { return M(n); }
+Tm X(const Name& n = "X") { return m(n); }
 
 bool binder(const Tm& t) {
   for (const Tm& u : subtms(t))
@@ -61,44 +55,40 @@ void sameSearch(const Tm& t, const NRules& rules) {
   }
 }
 
-Tm chain(const Name& f, int n, Tm t) {
-  for (int i = 0; i < n; ++i) t = F(f, {t});
-  return t;
-}
 }  // namespace
 
 TEST(RuleSetSearch, FirstOrderRulesAsThePlainSearch) {
   CellsGuard cells;
-  NRules rules{R("1", F("f", {X(), c("a")}), c("b")),  R("2", c("a"), c("c")),
-               R("3", F("g", {F("f", {X(), X("Y")})}), X()), R("4", F("f", {X(), X()}), X()),
-               R("5", c("a"), c("c")),                 R("6", F("h", {X()}), F("h", {X()}))};
-  Tm t = F("g", {F("f", {c("a"), c("a")})});
+  NRules rules{rule("1", f("f", {X(), c("a")}), c("b")),  rule("2", c("a"), c("c")),
+               rule("3", f("g", {f("f", {X(), X("Y")})}), X()), rule("4", f("f", {X(), X()}), X()),
+               rule("5", c("a"), c("c")),                 rule("6", f("h", {X()}), f("h", {X()}))};
+  Tm t = f("g", {f("f", {c("a"), c("a")})});
   sameSearch(t, rules);
-  sameSearch(F("f", {t, F("h", {c("a"), c("b")})}), rules);
+  sameSearch(f("f", {t, f("h", {c("a"), c("b")})}), rules);
   // f(X) against f(a, b): the arguments are paired up to the shorter list.
-  sameSearch(F("f", {c("a"), c("b"), c("c")}), {R("1", F("f", {X()}), X())});
+  sameSearch(f("f", {c("a"), c("b"), c("c")}), {rule("1", f("f", {X()}), X())});
   sameSearch(c("z"), rules);
 }
 
 TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
   CellsGuard cells;
-  NRules rules{R("1", F("lam", {L("x", M("F", {V("x")}))}), M("F", {c("a")})),
-               R("2", F("f", {V("y")}), c("a")),  // a free object variable: variants below binders
-               R("3", X("Z"), c("b")),             // a meta-variable as the whole left side
-               R("4", F("app", {F("lam", {L("x", M("F", {V("x")}))}), X()}), M("F", {X()})),
-               R("5", F("g", {X()}), L("z", F("g", {V("z")})))};
-  Tm t = F("app", {F("lam", {L("y", F("f", {V("y")}))}), F("g", {c("a")})});
+  NRules rules{rule("1", f("lam", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
+               rule("2", f("f", {v("y")}), c("a")),  // a free object variable: variants below binders
+               rule("3", X("Z"), c("b")),             // a meta-variable as the whole left side
+               rule("4", f("app", {f("lam", {lam("x", m("F", {v("x")}))}), X()}), m("F", {X()})),
+               rule("5", f("g", {X()}), lam("z", f("g", {v("z")})))};
+  Tm t = f("app", {f("lam", {lam("y", f("f", {v("y")}))}), f("g", {c("a")})});
   sameSearch(t, rules);
-  sameSearch(L("x", L("y", F("f", {V("x")}))), rules);
-  sameSearch(F("lam", {L("x4", F("lam", {L("x4", M("F", {V("x4")}))}))}), rules);
+  sameSearch(lam("x", lam("y", f("f", {v("x")}))), rules);
+  sameSearch(f("lam", {lam("x4", f("lam", {lam("x4", m("F", {v("x4")}))}))}), rules);
 }
 
 TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
   CellsGuard cells;
   // Nested deeper than the quick path allows: every attempt is made.
-  NRules rules{R("1", F("f", {F("g", {X()})}), X()), R("2", c("a"), c("b")), R("3", F("g", {X()}), X())};
-  const Tm nest = F("f", {chain("g", kQuickDepth.tm, F("h", {c("a")}))});
-  const NRule hx = R("4", F("h", {X()}), X());
+  NRules rules{rule("1", f("f", {f("g", {X()})}), X()), rule("2", c("a"), c("b")), rule("3", f("g", {X()}), X())};
+  const Tm nest = f("f", {chain("g", kQuickDepth.tm, f("h", {c("a")}))});
+  const NRule hx = rule("4", f("h", {X()}), X());
   const MatchedRules want = plainMatches(nest, {hx});
   EXPECT_EQ(allMatches(nest, {hx}), want);
   EXPECT_EQ(want.size(), 1u);
@@ -122,8 +112,8 @@ TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
 
 TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   CellsGuard cells;
-  NRule a1 = R("1", c("a"), c("b")), a2 = R("2", c("a"), c("c")), lam = R("3", L("x", V("x")), c("a"));
-  RuleSet set({a1, a2, a1, lam});
+  NRule a1 = rule("1", c("a"), c("b")), a2 = rule("2", c("a"), c("c")), id = rule("3", lam("x", v("x")), c("a"));
+  RuleSet set({a1, a2, a1, id});
   EXPECT_TRUE(set.drawsSuffix());
   EXPECT_EQ(set.firstActive(a1), 0u);
   set.setActive(0, false);
@@ -132,31 +122,31 @@ TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   EXPECT_FALSE(set.drawsSuffix());
   EXPECT_EQ(set.activeRules(), (NRules{a2, a1}));
   xxSetCounter(7);
-  MatchedRules ms = allMatches(F("f", {c("a")}), set);
+  MatchedRules ms = allMatches(f("f", {c("a")}), set);
   EXPECT_EQ(xxGetCounter(), 7);  // no active rule has a binder: nothing drawn
   xxSetCounter(7);
-  EXPECT_EQ(ms, plainMatches(F("f", {c("a")}), {a2, a1}));
+  EXPECT_EQ(ms, plainMatches(f("f", {c("a")}), {a2, a1}));
   set.setActive(3, true);
   EXPECT_TRUE(set.drawsSuffix());
-  EXPECT_EQ(set.firstActive(R("9", c("a"), c("b"))), set.size());
+  EXPECT_EQ(set.firstActive(rule("9", c("a"), c("b"))), set.size());
 }
 
 TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
   CellsGuard cells;
-  RuleSet plain({R("1", F("f", {c("b")}), c("a")), R("2", F("g", {X()}), L("x", V("x")))});
+  RuleSet plain({rule("1", f("f", {c("b")}), c("a")), rule("2", f("g", {X()}), lam("x", v("x")))});
   {
-    RedexSearch s(F("f", {c("a")}), plain);
+    RedexSearch s(f("f", {c("a")}), plain);
     EXPECT_FALSE(s.next());
     EXPECT_TRUE(s.repeatsEmpty());  // rule 2 was never tried
   }
   {
-    const RuleSet lam({R("1", F("g", {L("x", V("x"))}), c("a"))});
-    RedexSearch s(F("g", {F("f", {c("a")})}), lam);
+    const RuleSet binders({rule("1", f("g", {lam("x", v("x"))}), c("a"))});
+    RedexSearch s(f("g", {f("f", {c("a")})}), binders);
     EXPECT_FALSE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());  // tried with a binder that the suffix names
   }
   {
-    RedexSearch s(F("f", {c("b")}), plain);
+    RedexSearch s(f("f", {c("b")}), plain);
     EXPECT_TRUE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());
   }
@@ -164,14 +154,14 @@ TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
 
 TEST(QuickMatch, AgreesWithTheMatcher) {
   CellsGuard cells;
-  const Tms patterns{F("f", {X(), F("g", {X("Y")})}), F("f", {X()}), X(), F("h", {}), F("g", {F("g", {X()})})};
-  const Tms terms{F("f", {c("a"), F("g", {c("b")})}),
-                  F("f", {c("a"), F("h", {c("b")})}),
-                  F("f", {c("a"), c("b"), c("c")}),
-                  F("f", {L("x", V("x")), F("g", {M("Z", {c("a")})})}),
-                  F("h", {c("a")}),
-                  F("g", {F("g", {V("v")})}),
-                  L("x", F("f", {V("x")}))};
+  const Tms patterns{f("f", {X(), f("g", {X("Y")})}), f("f", {X()}), X(), f("h", {}), f("g", {f("g", {X()})})};
+  const Tms terms{f("f", {c("a"), f("g", {c("b")})}),
+                  f("f", {c("a"), f("h", {c("b")})}),
+                  f("f", {c("a"), c("b"), c("c")}),
+                  f("f", {lam("x", v("x")), f("g", {m("Z", {c("a")})})}),
+                  f("h", {c("a")}),
+                  f("g", {f("g", {v("v")})}),
+                  lam("x", f("f", {v("x")}))};
   for (const Tm& p : patterns) {
     ASSERT_TRUE(quickPattern(p));
     for (const Tm& t : terms) {
@@ -193,11 +183,11 @@ TEST(QuickMatch, AgreesWithTheMatcher) {
     }
   }
   // A meta-variable against an abstraction, and a value thawing would change, are left to the matcher.
-  EXPECT_EQ(quickMatch(X(), L("x", V("x"))).kind, QuickMatch::Kind::Undecided);
-  EXPECT_EQ(quickMatch(X(), F("*f", {})).kind, QuickMatch::Kind::Undecided);
-  EXPECT_FALSE(quickPattern(F("f", {X(), X()})));
-  EXPECT_FALSE(quickPattern(F("f", {M("F", {c("a")})})));
-  EXPECT_FALSE(quickPattern(L("x", V("x"))));
+  EXPECT_EQ(quickMatch(X(), lam("x", v("x"))).kind, QuickMatch::Kind::Undecided);
+  EXPECT_EQ(quickMatch(X(), f("*f", {})).kind, QuickMatch::Kind::Undecided);
+  EXPECT_FALSE(quickPattern(f("f", {X(), X()})));
+  EXPECT_FALSE(quickPattern(f("f", {m("F", {c("a")})})));
+  EXPECT_FALSE(quickPattern(lam("x", v("x"))));
 }
 
 TEST(RuleSetRedundant, AsJudgingAgainstCopiedLists) {
@@ -212,10 +202,10 @@ TEST(RuleSetRedundant, AsJudgingAgainstCopiedLists) {
       }
     return out;
   };
-  NRule ab = R("1", c("a"), c("b")), ac = R("2", c("a"), c("c")), bc = R("3", c("b"), c("c"));
-  NRule lam = R("4", F("k", {L("x", V("x"))}), c("c")), fa = R("5", F("f", {c("a")}), F("f", {c("b")}));
-  for (const NRules& rules : {NRules{ab, ab, ac}, NRules{ab, bc, ac, ab}, NRules{lam, fa, ab, bc, fa, lam},
-                              NRules{R("6", c("a"), c("a")), ab, R("6", c("a"), c("a"))}}) {
+  NRule ab = rule("1", c("a"), c("b")), ac = rule("2", c("a"), c("c")), bc = rule("3", c("b"), c("c"));
+  NRule k = rule("4", f("k", {lam("x", v("x"))}), c("c")), fa = rule("5", f("f", {c("a")}), f("f", {c("b")}));
+  for (const NRules& rules : {NRules{ab, ab, ac}, NRules{ab, bc, ac, ab}, NRules{k, fa, ab, bc, fa, k},
+                              NRules{rule("6", c("a"), c("a")), ab, rule("6", c("a"), c("a"))}}) {
     xxSetCounter(11);
     const NRules want = plain(rules);
     const int after = xxGetCounter();
@@ -227,8 +217,8 @@ TEST(RuleSetRedundant, AsJudgingAgainstCopiedLists) {
 
 TEST(RuleSetSearch, ASecondSearchReusesTheConvertedLeftSides) {
   CellsGuard cells;
-  const RuleSet rules({R("1", F("lam", {L("x", M("F", {V("x")}))}), M("F", {c("a")}))});
-  const Tm t = F("lam", {L("y", F("lam", {L("z", F("g", {V("y"), V("z")}))}))});
+  const RuleSet rules({rule("1", f("lam", {lam("x", m("F", {v("x")}))}), m("F", {c("a")}))});
+  const Tm t = f("lam", {lam("y", f("lam", {lam("z", f("g", {v("y"), v("z")}))}))});
   xxSetCounter(5);
   const MatchedRules fresh = allMatches(t, rules.rules());
   ASSERT_EQ(fresh.size(), 2u);

@@ -10,6 +10,10 @@ Tm c(const Name& f) { return mkFun(f, {}); }
 Tm f(const Name& g, Tms ts) { return mkFun(g, std::move(ts)); }
 Tm lam(const Name& x, Tm body) { return mkAbs(x, std::move(body)); }
 Tm m(const Name& M, Tms ts) { return mkMeta(M, std::move(ts)); }
+Tm chain(const Name& g, int n, Tm t) {
+  for (int i = 0; i < n; ++i) t = mkFun(g, {std::move(t)});
+  return t;
+}
 
 Ty b(const Name& base) { return mkB(base); }
 Ty arr(Tys args, Ty result) { return mkArrow(std::move(args), std::move(result)); }

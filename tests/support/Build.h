@@ -16,6 +16,7 @@ Tm c(const Name& f);
 Tm f(const Name& g, Tms ts = {});
 Tm lam(const Name& x, Tm body);
 Tm m(const Name& M, Tms ts = {});
+Tm chain(const Name& g, int n, Tm t);  // g applied n times around t: g(g(...g(t)))
 
 // Types: B b and ts :-> t.
 Ty b(const Name& base);
