@@ -120,11 +120,7 @@ class Interner {
         todo.pop_back();
         continue;
       }
-      const Tms* args = nullptr;
-      const Name* name = nullptr;
-      if (const auto* f = std::get_if<TmFun>(&(*x)->v)) args = &f->args, name = &f->f;
-      else if (const auto* m = std::get_if<TmMeta>(&(*x)->v)) args = &m->args, name = &m->m;
-      else name = &std::get<TmV>((*x)->v).name;
+      const Tms* args = argsOf(**x);
       if (!ready) {
         todo.back().second = true;
         if (args)
@@ -135,7 +131,7 @@ class Interner {
       Tms kids;
       if (args)
         for (const Tm& a : *args) kids.push_back(known_.at(a.get()));
-      known_.emplace(x->get(), make(**x, *name, kids));
+      known_.emplace(x->get(), make(**x, *nameOf(**x), kids));
       keep_.push_back(*x);  // its address stays a key
     }
     return known_.at(u.get());
@@ -234,10 +230,7 @@ class Developments {
       lastUse_.push_back(parent);
       kids_.emplace_back();
       if (parent >= 0) kids_[static_cast<size_t>(parent)].push_back(id);
-      const Tms* args = nullptr;
-      if (const auto* f = std::get_if<TmFun>(&(*u)->v)) args = &f->args;
-      else if (const auto* m = std::get_if<TmMeta>(&(*u)->v)) args = &m->args;
-      if (args)
+      if (const Tms* args = argsOf(**u))
         for (size_t i = args->size(); i-- > 0;) todo.emplace_back(&(*args)[i], id);
     }
     // Children were pushed last first: put them back in argument order.
@@ -253,10 +246,7 @@ class Developments {
   bool node(size_t v, std::vector<NodeReducts>& red) {
     const TmNode& n = **nodes_[v];
     NodeReducts out;
-    const Name* name = nullptr;
-    if (const auto* f = std::get_if<TmFun>(&n.v)) name = &f->f;
-    else if (const auto* m = std::get_if<TmMeta>(&n.v)) name = &m->m;
-    else name = &std::get<TmV>(n.v).name;
+    const Name* name = nameOf(n);
     // No redex here: the node over the reducts of its arguments.
     std::vector<size_t> sizes;
     size_t count = 1;

@@ -69,10 +69,8 @@ Depth depthOf(const Tm& t) {
     todo.pop_back();
     deepest.tm = std::max(deepest.tm, d.tm);
     deepest.lambda = std::max(deepest.lambda, d.lambda);
-    const Tms* args = nullptr;
-    if (const auto* f = std::get_if<TmFun>(&n->v)) args = &f->args;
-    else if (const auto* m = std::get_if<TmMeta>(&n->v)) args = &m->args;
-    else if (const auto* a = std::get_if<TmAbs>(&n->v)) todo.push_back({a->body.get(), {d.tm + 1, d.lambda + 1}});
+    const Tms* args = argsOf(*n);
+    if (const auto* a = std::get_if<TmAbs>(&n->v)) todo.push_back({a->body.get(), {d.tm + 1, d.lambda + 1}});
     else if (const auto* x = std::get_if<TmFlex>(&n->v)) {
       todo.push_back({x->left.get(), {d.tm + 1, d.lambda + 1}});
       todo.push_back({x->right.get(), {d.tm + 1, d.lambda + 1}});

@@ -11,6 +11,7 @@
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
+#include "model/TmWalk.h"
 
 namespace drim {
 
@@ -20,10 +21,7 @@ namespace drim {
 std::optional<Tm> sel_(const Tm& t, const Position& q) {
   Tm cur = t;
   for (int i : q) {
-    const Tms* args = nullptr;
-    if (const auto* f = std::get_if<TmFun>(&cur->v)) args = &f->args;
-    else if (const auto* m = std::get_if<TmMeta>(&cur->v)) args = &m->args;
-    if (args) {
+    if (const Tms* args = argsOf(*cur)) {
       if (i < 1 || static_cast<size_t>(i) > args->size()) return std::nullopt;
       cur = (*args)[static_cast<size_t>(i) - 1];
     } else if (const auto* a = std::get_if<TmAbs>(&cur->v)) {

@@ -95,10 +95,8 @@ Tm sel(const Tm& t, const Position& p) {
   Tm cur = t;
   for (size_t k = 0; k < p.size(); ++k) {
     const int i = p[k];
-    if (const auto* f = std::get_if<TmFun>(&cur->v); f && !f->args.empty()) {
-      cur = nth(f->args, i);
-    } else if (const auto* m = std::get_if<TmMeta>(&cur->v); m && !m->args.empty()) {
-      cur = nth(m->args, i);
+    if (const Tms* args = argsOf(*cur); args && !args->empty()) {
+      cur = nth(*args, i);
     } else if (const auto* a = std::get_if<TmAbs>(&cur->v); a && i == 1) {
       cur = a->body;
     } else {
@@ -138,10 +136,8 @@ std::vector<Name> bvsUpto(const Position& p, const Tm& t) {
     if (const auto* a = std::get_if<TmAbs>(&cur->v); a && i == 1) {
       out.push_back(a->x);
       cur = a->body;
-    } else if (const auto* f = std::get_if<TmFun>(&cur->v)) {
-      cur = nth(f->args, i);
-    } else if (const auto* m = std::get_if<TmMeta>(&cur->v)) {
-      cur = nth(m->args, i);
+    } else if (const Tms* args = argsOf(*cur)) {
+      cur = nth(*args, i);
     } else {
       noPosition("bvsUpto", Position(p.begin() + k, p.end()), cur);
     }

@@ -13,6 +13,30 @@
 
 namespace drim {
 
+// The arguments of a function or meta-variable application; nullptr for the others.
+inline const Tms* argsOf(const TmNode& n) {
+  return std::visit(
+      overloaded{
+          [](const TmFun& x) { return &x.args; },
+          [](const TmMeta& x) { return &x.args; },
+          [](const auto&) -> const Tms* { return nullptr; },
+      },
+      n.v);
+}
+
+// The name of a variable, symbol, binder or meta-variable; nullptr for FLEX.
+inline const Name* nameOf(const TmNode& n) {
+  return std::visit(
+      overloaded{
+          [](const TmV& x) { return &x.name; },
+          [](const TmFun& x) { return &x.f; },
+          [](const TmAbs& x) { return &x.x; },
+          [](const TmMeta& x) { return &x.m; },
+          [](const TmFlex&) -> const Name* { return nullptr; },
+      },
+      n.v);
+}
+
 // The default of rebuild: every name stays.
 struct KeepName {};
 
