@@ -37,80 +37,99 @@ inline const Name* nameOf(const TmNode& n) {
       n.v);
 }
 
+// The walks recurse through rebuild once per level: optimised, it is inlined
+// into them, as a frame of its own would double the stack a level takes;
+// unoptimised, its cases are frames of their own, each holding only its locals.
+#ifdef __OPTIMIZE__
+#define DRIM_WALK_STEP [[gnu::always_inline]] inline
+#else
+#define DRIM_WALK_STEP inline
+#endif
+
 // The default of rebuild: every name stays.
 struct KeepName {};
+
+namespace walkstep {
+// The new name of a node, when rename gives another one.
+template <class N>
+DRIM_WALK_STEP std::optional<Name> newName(N& rename, const Name& old) {
+  if constexpr (std::is_same_v<std::decay_t<N>, KeepName>) {
+    return std::nullopt;
+  } else {
+    Name x = rename(old);
+    if (x == old) return std::nullopt;
+    return x;
+  }
+}
+
+template <class N>
+DRIM_WALK_STEP Tm leaf(const Tm& t, const TmV& n, N& rename) {
+  std::optional<Name> x = newName(rename, n.name);
+  return x ? mkV(std::move(*x)) : t;
+}
+
+// A function or meta-variable application; make builds the new node.
+template <class F, class N>
+DRIM_WALK_STEP Tm applied(const Tm& t, const Name& name, const Tms& as, F& f, N& rename, Tm (*make)(Name, Tms)) {
+  Tms out;
+  out.reserve(as.size());
+  bool changed = false;
+  for (const Tm& a : as) {
+    out.push_back(f(a));
+    changed = changed || out.back().get() != a.get();
+  }
+  std::optional<Name> x = newName(rename, name);
+  if (!changed && !x) return t;
+  return make(x ? std::move(*x) : name, std::move(out));
+}
+
+template <class F, class N>
+DRIM_WALK_STEP Tm binder(const Tm& t, const TmAbs& n, F& f, N& rename) {
+  Tm body = f(n.body);
+  std::optional<Name> x = newName(rename, n.x);
+  if (body.get() == n.body.get() && !x) return t;
+  return mkAbs(x ? std::move(*x) : n.x, std::move(body));
+}
+
+template <class F>
+DRIM_WALK_STEP Tm flex(const Tm& t, const TmFlex& n, F& f) {
+  Tm l = f(n.left);
+  Tm r = f(n.right);
+  if (l.get() == n.left.get() && r.get() == n.right.get()) return t;
+  return mkFlex(std::move(l), std::move(r));
+}
+}  // namespace walkstep
 
 // t with each child u (arguments, body, the sides of FLEX; left to right)
 // replaced by f(u), and then its name (of the variable, symbol, binder or
 // meta-variable; FLEX has none) replaced by rename(name); t itself when
-// nothing changed. Always inlined, and a switch rather than std::visit: the
-// walks recurse through here once per level, and a frame of its own would
-// double the stack each level takes.
+// nothing changed. A switch rather than std::visit, whose dispatch would
+// add frames to each level.
 template <class F, class N = KeepName>
-[[gnu::always_inline]] inline Tm rebuild(const Tm& t, F&& f, N&& rename = {}) {
+DRIM_WALK_STEP Tm rebuild(const Tm& t, F&& f, N&& rename = {}) {
   static_assert(std::is_same_v<decltype(TmNode::v), std::variant<TmV, TmFun, TmAbs, TmMeta, TmFlex>>,
                 "the cases below follow the order of the constructors");
-  auto args = [&](const Tms& as, Tms& out) __attribute__((always_inline)) {
-    out.reserve(as.size());
-    bool changed = false;
-    for (const Tm& a : as) {
-      out.push_back(f(a));
-      changed = changed || out.back().get() != a.get();
-    }
-    return changed;
-  };
-  // The name after the children, when it differs.
-  auto newName = [&](const Name& old) __attribute__((always_inline)) -> std::optional<Name> {
-    if constexpr (std::is_same_v<std::decay_t<N>, KeepName>) {
-      return std::nullopt;
-    } else {
-      Name x = rename(old);
-      if (x == old) return std::nullopt;
-      return x;
-    }
-  };
   switch (t->v.index()) {
-    case 0: {
-      const TmV& n = std::get<0>(t->v);
-      std::optional<Name> x = newName(n.name);
-      return x ? mkV(std::move(*x)) : t;
-    }
+    case 0:
+      return walkstep::leaf(t, std::get<0>(t->v), rename);
     case 1: {
       const TmFun& n = std::get<1>(t->v);
-      Tms out;
-      const bool changed = args(n.args, out);
-      std::optional<Name> x = newName(n.f);
-      if (!changed && !x) return t;
-      return mkFun(x ? std::move(*x) : n.f, std::move(out));
+      return walkstep::applied(t, n.f, n.args, f, rename, mkFun);
     }
-    case 2: {
-      const TmAbs& n = std::get<2>(t->v);
-      Tm body = f(n.body);
-      std::optional<Name> x = newName(n.x);
-      if (body.get() == n.body.get() && !x) return t;
-      return mkAbs(x ? std::move(*x) : n.x, std::move(body));
-    }
+    case 2:
+      return walkstep::binder(t, std::get<2>(t->v), f, rename);
     case 3: {
       const TmMeta& n = std::get<3>(t->v);
-      Tms out;
-      const bool changed = args(n.args, out);
-      std::optional<Name> x = newName(n.m);
-      if (!changed && !x) return t;
-      return mkMeta(x ? std::move(*x) : n.m, std::move(out));
+      return walkstep::applied(t, n.m, n.args, f, rename, mkMeta);
     }
-    default: {
-      const TmFlex& n = std::get<4>(t->v);
-      Tm l = f(n.left);
-      Tm r = f(n.right);
-      if (l.get() == n.left.get() && r.get() == n.right.get()) return t;
-      return mkFlex(std::move(l), std::move(r));
-    }
+    default:
+      return walkstep::flex(t, std::get<4>(t->v), f);
   }
 }
 
 // rebuild with every name kept.
 template <class F>
-[[gnu::always_inline]] inline Tm mapChildren(const Tm& t, F&& f) {
+DRIM_WALK_STEP Tm mapChildren(const Tm& t, F&& f) {
   return rebuild(t, f);
 }
 

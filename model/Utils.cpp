@@ -6,8 +6,8 @@
 
 #include "model/CtorText.h"
 #include "model/Depth.h"
-#include "model/Print.h"
 #include "model/Overloaded.h"
+#include "model/Print.h"
 #include "model/TextBuf.h"
 #include "model/TmWalk.h"
 
