@@ -189,10 +189,13 @@ def match(pat, t, sigma=None, bmap=None):
     instantiated is alpha-equal to t, or give None. bmap maps the pattern's
     bound names to the term's."""
     sigma = dict(sigma or {})
-    return sigma if _match(pat, t, sigma, bmap or {}) else None
+    bmap = bmap or {}
+    return sigma if _match(pat, t, sigma, bmap, frozenset(bmap.values())) else None
 
 
-def _match(p, t, sigma, bmap):
+def _match(p, t, sigma, bmap, scope):
+    # scope: every bound name of t in force, also those whose pattern binder a
+    # later binder of the same name shadows (bmap then forgets them).
     k = p[0]
     if k == 'm':
         targets = []
@@ -202,8 +205,7 @@ def _match(p, t, sigma, bmap):
             targets.append(bmap[a[1]])
         if len(set(targets)) != len(targets):
             raise NotPattern(show(p))
-        scoped = set(bmap.values())
-        if (freevars(t) & scoped) - set(targets):
+        if (freevars(t) & scope) - set(targets):
             return False
         params = [fresh() for _ in targets]
         val = subst_obj(t, {y: V(z) for y, z in zip(targets, params)})
@@ -217,16 +219,16 @@ def _match(p, t, sigma, bmap):
     if k == 'v':
         if p[1] in bmap:
             return t == ('v', bmap[p[1]])
-        return t == p and p[1] not in bmap.values()
+        return t == p and p[1] not in scope
     if k == 'l':
         if t[0] != 'l':
             return False
         b = dict(bmap)
         b[p[1]] = t[1]
-        return _match(p[2], t[2], sigma, b)
+        return _match(p[2], t[2], sigma, b, scope | {t[1]})
     if t[0] != 'f' or t[1] != p[1] or len(t[2]) != len(p[2]):
         return False
-    return all(_match(a, b, sigma, bmap) for a, b in zip(p[2], t[2]))
+    return all(_match(a, b, sigma, bmap, scope) for a, b in zip(p[2], t[2]))
 
 
 def instantiate(t, sigma):
