@@ -29,26 +29,7 @@ constexpr long kMaxSearchedNodes = 250000;
 
 bool tooLarge(const Tm& t) {
   long seen = 0;
-  std::vector<const TmNode*> todo{t.get()};
-  while (!todo.empty()) {
-    const TmNode* n = todo.back();
-    todo.pop_back();
-    if (++seen > kMaxSearchedNodes) return true;
-    std::visit(
-        [&](const auto& x) {
-          using X = std::decay_t<decltype(x)>;
-          if constexpr (std::is_same_v<X, TmFun> || std::is_same_v<X, TmMeta>) {
-            for (const Tm& a : x.args) todo.push_back(a.get());
-          } else if constexpr (std::is_same_v<X, TmAbs>) {
-            todo.push_back(x.body.get());
-          } else if constexpr (std::is_same_v<X, TmFlex>) {
-            todo.push_back(x.left.get());
-            todo.push_back(x.right.get());
-          }
-        },
-        n->v);
-  }
-  return false;
+  return anySubterm(t, [&](const Tm&) { return ++seen > kMaxSearchedNodes; });
 }
 
 }  // namespace
