@@ -7,11 +7,11 @@
 
 namespace drim {
 
-// Runs argv[0] found on the search path with stdin/stderr inherited and
-// stdout sent to outFile ("" keeps our own stdout); waits for it. Gives the
-// exit status, or -1 when it could not be started. Never throws for the
-// program's own failure.
-int runProgram(const std::vector<std::string>& argv, const std::string& outFile = "");
+// Runs argv[0] found on the search path with stdin from /dev/null, stderr
+// inherited and stdout sent to the open file outFd (-1 keeps our own
+// stdout); waits for it. Gives the exit status (128 + N for signal N), or -1
+// when it could not be started. Never throws for the program's own failure.
+int runProgram(const std::vector<std::string>& argv, int outFd = -1);
 
 // Runs argv with empty stdin and gives its whole stdout; ends the run when
 // it cannot be started or exits non-zero.

@@ -53,11 +53,11 @@ std::string unlines(const Lines& lines) {
 }
 
 std::string xmlToPtrs(const std::string& path) {
-  return readProgram({"xsltproc", "xtc2tpdb-hor.xsl", path});
+  return readProgram({"xsltproc", "xtc2tpdb-hor.xsl", operandPath(path)});
 }
 
 std::string afsmtoXML(const std::string& path) {
-  return readProgram({"converter.exe", path, "-f", "xml"});
+  return readProgram({"converter.exe", operandPath(path), "-f", "xml"});
 }
 
 std::pair<Lines, Lines> tillClosed(const Lines& lines, size_t from) {

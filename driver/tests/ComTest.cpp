@@ -66,6 +66,22 @@ TEST(Com, SanitizeParam) {
   EXPECT_EQ(sanitizeParam("b,2"), "b_2");
   EXPECT_EQ(sanitizeParam(" -x,y z,"), "_-x_y_z_");
   EXPECT_EQ(sanitizeParam("a\tb.c"), "a\tb.c");
+  EXPECT_EQ(sanitizeParam("-o a/b"), "-o_a_b");
+  EXPECT_EQ(sanitizeParam(std::string("n\0/", 3)), "n__");
+}
+
+TEST(Com, TimeoutMustBeAPositiveNumber) {
+  for (const char* ok : {"60", "5", "2.5", ".5", "7.", "0.01", "10s", "1m", "2h", "1.5d", "007"})
+    EXPECT_EQ(parseError({"--timeout", ok}), kNoError) << ok;
+  for (const char* bad : {"", "0", "0.0", ".", "abc", "-5", "--help", " 7", "7 ", "5x", "1e3", "1..2", "5ss", "+5"})
+    EXPECT_EQ(parseError({"--timeout", bad}),
+              "user error (option `--timeout' needs a positive number of seconds (such as 60 or 2.5), not `" +
+                  std::string(bad) + "'\n" + usageText() + ")")
+        << bad;
+  // Every occurrence is checked, among the other option errors in their group.
+  EXPECT_EQ(parseError({"--ti=5", "--bogus", "--ti=x", "--sort=1"}),
+            "user error (option `--ti' needs a positive number of seconds (such as 60 or 2.5), not `x'\n"
+            "option `--sort' doesn't allow an argument\nunrecognized option `--bogus'\n" + usageText() + ")");
 }
 
 TEST(Com, SettingsFromTheOptionList) {
@@ -85,10 +101,10 @@ TEST(Com, SettingsFromTheOptionList) {
   EXPECT_EQ(getOutDir(none.opts), std::nullopt);
   EXPECT_TRUE(wandaParams(none.opts).empty());
 
-  const auto flags = parse({"--so", "--dr", "--ac", "--cs", "x", "--output=", "--timeout="});
+  const auto flags = parse({"--so", "--dr", "--ac", "--cs", "x", "--output=", "--timeout=2.5m"});
   for (auto k : {OptKind::Sort, OptKind::Drim, OptKind::ACPH, OptKind::CSIho}) EXPECT_TRUE(hasFlag(flags.opts, k));
   EXPECT_EQ(getFormat(flags.opts), "");
-  EXPECT_EQ(getTimeout(flags.opts), "");
+  EXPECT_EQ(getTimeout(flags.opts), "2.5m");
   EXPECT_EQ(flags.opts.front(), (Option{OptKind::Sort, ""}));
 }
 
