@@ -34,6 +34,7 @@ std::string ioKind(int err) {
       return "resource exhausted";
     case EBADF:
     case EINVAL:
+    case ENAMETOOLONG:
       return "invalid argument";
     default:
       return "failed";
