@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string_view>
 
@@ -66,12 +67,14 @@ std::string usageInfo(const std::string& header, const std::vector<const OptDesc
 }
 
 // print: the text that the format asks for, or an error for a pair that has none.
+// An XML problem is converted from xmlPath(), where xsltproc can read it.
 std::string printText(const std::string& file, const std::string& text,
-                      const std::optional<std::string>& format) {
+                      const std::optional<std::string>& format,
+                      const std::function<std::string()>& xmlPath) {
   if (!format) throw Error("print: no output format given for " + file + " (use --format)");
   const bool trs = isTrsFile(file);
   if (trs && *format == "afsm") return trs2afsm(parseTrs(text));
-  if (*format == "trs") return trs ? text : loadXMLasTRSstr(file);
+  if (*format == "trs") return trs ? text : loadXMLasTRSstr(xmlPath());
   if (*format == "xml") {
     if (!trs) return text;
     const std::string afsm = trs2afsm(parseTrs(text));
@@ -92,40 +95,90 @@ bool looksLikeXml(const std::string& text) {
   return rest.starts_with("<?xml") || rest.starts_with("<problem");
 }
 
-void handleFile(const std::string& command, const Options& opts, const std::string& file) {
-  const std::string text = readFileText(file);
-  const OutDir outdir = getOutDir(opts);
-  if (command == "all") {
-    std::cout << "in progress";
-  } else if (command == "cr") {
+// The files a step writes into the output directory for file.
+std::vector<std::string> answerTargets(const std::string& command, const Options& opts,
+                                       const std::string& dir, const std::string& file) {
+  const std::string base = getBase(file);
+  std::vector<std::string> out;
+  auto add = [&](const std::string& ext) { out.push_back(outdirPath(dir, base + "." + ext)); };
+  if (command == "cr") {
+    if (hasFlag(opts, OptKind::ACPH)) add("acph");
+    if (hasFlag(opts, OptKind::CSIho)) add("csiho");
+    if (hasFlag(opts, OptKind::Drim)) add("cr");
+  } else if (command == "print") {
+    if (const auto format = getFormat(opts)) add(*format);
+  } else if (command == "sn") {
+    for (const auto& p : wandaParams(opts)) add("wanda" + sanitizeParam(p));
+    if (hasFlag(opts, OptKind::Drim)) add("sn");
+  }
+  return out;
+}
+
+// The input's text as the drivers' loader: nothing reads the file again.
+Loader parsedText(const Input& in) {
+  return [&in](const std::string&) { return parseTrs(in.text); };
+}
+
+// The loader of cr, which reads rule files only: an XML problem's parse error
+// is preceded by the two-step route.
+Loader ruleFileText(const Input& in, const std::string& file) {
+  if (!looksLikeXml(in.text)) return parsedText(in);
+  return [&in, file](const std::string&) {
     try {
-      copyIntoOutdir(outdir, file, text);
-      const std::string timeout = getTimeout(opts);
-      if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, file);
-      if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, file);
-      if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(outdir, file);
-    } catch (const NotedError&) {
-      throw;
+      return parseTrs(in.text);
     } catch (const Error& e) {
-      if (!looksLikeXml(text)) throw;
       const std::string trs = getBase(file) + ".trs";
       throw NotedError(e.what(),
                        {"cr reads rule files only: convert the XML problem first (print " + file +
                         " --format trs > " + trs + "), then check the rule file (cr " + trs + " --drim)"},
                        {});
     }
+  };
+}
+
+void handleFile(const std::string& command, const Options& opts, const InputSet& inputs,
+                const std::string& file) {
+  const Input in = readInput(file);
+  const OutDir outdir = getOutDir(opts);
+  // Everything this file would replace is known before its first step: an
+  // input of the run is never overwritten, not even in part. A copy of the
+  // input onto itself is already in place.
+  bool copy = false;
+  if (outdir && (command == "cr" || command == "sn")) {
+    std::vector<std::string> targets = answerTargets(command, opts, *outdir, file);
+    const std::string copyPath = outdirPath(*outdir, fileName(file));
+    copy = !sameFile(copyPath, file);
+    if (copy) targets.push_back(copyPath);
+    refuseInputTargets(inputs, targets, file);
+  } else if (outdir) {
+    refuseInputTargets(inputs, answerTargets(command, opts, *outdir, file), file);
+  }
+  // Outside programs read a pipe's text from a private copy, made once.
+  std::optional<ProgramInput> forPrograms;
+  auto programPath = [&]() -> const std::string& {
+    if (!forPrograms) forPrograms.emplace(in);
+    return forPrograms->path();
+  };
+  if (command == "all") {
+    std::cout << "in progress";
+  } else if (command == "cr") {
+    if (copy) copyIntoOutdir(outdir, in);
+    const std::string timeout = getTimeout(opts);
+    if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, programPath());
+    if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, programPath());
+    if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(outdir, file, ruleFileText(in, file));
   } else if (command == "print") {
     const auto format = getFormat(opts);
-    use_outdir(file, outdir, format, printText(file, text, format));
+    use_outdir(file, outdir, format, printText(file, in.text, format, programPath));
   } else if (command == "sn") {
-    copyIntoOutdir(outdir, file, text);
+    if (copy) copyIntoOutdir(outdir, in);
     const std::string timeout = getTimeout(opts);
-    for (const auto& p : wandaParams(opts)) wanda(timeout, outdir, file, p, sanitizeParam(p));
+    for (const auto& p : wandaParams(opts)) wanda(timeout, outdir, in, p, sanitizeParam(p));
     if (hasFlag(opts, OptKind::Drim)) {
       if (isTrsFile(file))
-        ckSNtrsfile(outdir, file);
+        ckSNtrs(LogMode::Plain, outdir, parsedText(in), file);
       else
-        ckSNxml(outdir, file);
+        ckSNtrs(LogMode::Plain, outdir, [&](const std::string&) { return safeLoadXMLasTRS(programPath()); }, file);
     }
   } else {
     printLine("command " + command + " is not supported");
@@ -169,10 +222,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
           errors += "option `" + shown + "' doesn't allow an argument\n";
         else
           cl.opts.push_back({cands[0]->kind, ""});
-      } else if (eq != std::string::npos) {
-        cl.opts.push_back({cands[0]->kind, body.substr(eq + 1)});
-      } else if (i + 1 < args.size()) {
-        cl.opts.push_back({cands[0]->kind, args[++i]});
+      } else if (eq != std::string::npos || i + 1 < args.size()) {
+        const std::string value = eq != std::string::npos ? body.substr(eq + 1) : args[++i];
+        // `timeout` would read a bad time-out as an option or skip the prover.
+        if (cands[0]->kind == OptKind::Timeout && !validTimeout(value))
+          errors += "option `" + shown + "' needs a positive number of seconds (such as 60 or 2.5), not `" +
+                    value + "'\n";
+        else
+          cl.opts.push_back({cands[0]->kind, value});
       } else {
         errors += "option `" + shown + "' requires an argument " + cands[0]->argName + "\n";
       }
@@ -221,10 +278,15 @@ std::string sanitizeParam(const std::string& p) {
   std::string s = p;
   std::replace(s.begin(), s.end(), ',', '_');
   std::replace(s.begin(), s.end(), ' ', '_');
+  // A file name holds neither '/' nor NUL.
+  std::replace(s.begin(), s.end(), '/', '_');
+  std::replace(s.begin(), s.end(), '\0', '_');
   return s;
 }
 
-void runCommandLine(const CommandLine& cl) {
+namespace {
+
+void runCommands(const CommandLine& cl, CheckedStdout& out) {
   if (cl.words.empty()) {
     printLine("command is missing");
     return;
@@ -242,7 +304,19 @@ void runCommandLine(const CommandLine& cl) {
   std::vector<std::string> files(cl.words.begin() + 1, cl.words.end());
   // std::string compares by unsigned character code, as the order asks.
   if (hasFlag(cl.opts, OptKind::Sort)) std::stable_sort(files.begin(), files.end());
-  for (const auto& f : files) handleFile(command, cl.opts, f);
+  const InputSet inputs(files);
+  for (const auto& f : files) {
+    handleFile(command, cl.opts, inputs, f);
+    out.check();  // a lost answer ends the run before the next file
+  }
+}
+
+}  // namespace
+
+void runCommandLine(const CommandLine& cl) {
+  CheckedStdout out;
+  runCommands(cl, out);
+  out.check();
 }
 
 int runMain(int argc, char** argv) {

@@ -28,7 +28,8 @@ struct CommandLine {
 // The usage text, rows generated from the option table.
 std::string usageText();
 
-// Reads the arguments (program name excluded); an option error throws
+// Reads the arguments (program name excluded); an option error (a time-out
+// that is not a positive number among them) throws
 // Error("user error (" + error texts + usage text + ")").
 CommandLine parseCommandLine(const std::vector<std::string>& args);
 
@@ -38,10 +39,11 @@ std::string getTimeout(const Options& os);               // first --timeout, els
 std::vector<std::string> wandaParams(const Options& os); // every --wanda, in order
 bool hasFlag(const Options& os, OptKind k);              // --sort/--drim/--acph/--csiho given
 
-// ',' and ' ' become '_': the answer-file suffix of one WANDA run.
+// ',', ' ', '/' and NUL become '_': the answer-file suffix of one WANDA run.
 std::string sanitizeParam(const std::string& p);
 
-// Runs the commands of a parsed command line; errors propagate.
+// Runs the commands of a parsed command line; errors propagate, a failed
+// write to standard output among them.
 void runCommandLine(const CommandLine& cl);
 
 // The program's entry over its arguments: catches Error once, prints

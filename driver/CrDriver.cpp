@@ -117,8 +117,10 @@ std::string showResult(const std::pair<Result, std::string>& r) {
   return out;
 }
 
-void ckCRtrsfile(const OutDir& outdir, const std::string& file) {
-  const RDecls ds = safeLoadtrs(file);
+void ckCRtrsfile(const OutDir& outdir, const std::string& file) { ckCRtrsfile(outdir, file, safeLoadtrs); }
+
+void ckCRtrsfile(const OutDir& outdir, const std::string& file, const Loader& load) {
+  const RDecls ds = load(file);
   xxSetLogMode(LogMode::Plain);
   const NRules rules = toDRIM(ds);
   const Sig sig = sigDRIM(ds);

@@ -1,13 +1,9 @@
-// Outside provers: `timeout T WRAPPER FILE WORDS...`, never through a shell.
+// Outside provers: `timeout -- T WRAPPER FILE WORDS...`, never through a shell.
 #include "driver/External.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <iostream>
+#include <string_view>
 
 #include "driver/Afsm.h"
-#include "driver/Process.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
 
@@ -30,22 +26,54 @@ std::vector<std::string> words(const std::string& s) {
   return out;
 }
 
+// `timeout` ends with 124 when the time ran out, 125 to 127 when it or the
+// prover could not run, 128 + N on signal N: no answer came in those cases.
+bool endedByItself(int status) { return status >= 0 && status < 124; }
+
 }  // namespace
+
+bool validTimeout(const std::string& text) {
+  size_t i = 0, digits = 0, dots = 0;
+  bool nonZero = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      ++dots;
+    } else if (c >= '0' && c <= '9') {
+      ++digits;
+      nonZero = nonZero || c != '0';
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || dots > 1 || !nonZero) return false;
+  if (i == text.size()) return true;
+  return i + 1 == text.size() && std::string_view("smhd").find(text[i]) != std::string_view::npos;
+}
 
 void external_exec(const std::string& timeout, const std::string& path,
                    const std::string& wrapper, const std::string& ext,
                    const OutDir& outdir, const std::string& param) {
-  std::vector<std::string> argv{"timeout", timeout, wrapper, path};
+  std::vector<std::string> argv{"timeout", "--", timeout, wrapper, operandPath(path)};
   for (auto& w : words(param)) argv.push_back(std::move(w));
-  std::string outFile;
-  if (outdir) {
-    outFile = outdirPath(*outdir, getBase(path) + "." + ext);
-    int fd = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return;  // no answer file, no run; the run goes on
-    ::close(fd);
+  if (!outdir) {
+    runProgram(argv);
+    return;
   }
-  std::cout.flush();  // the prover's answer comes after what we printed
-  runProgram(argv, outFile);
+  // The prover writes into a file of its own: the answer appears whole or
+  // not at all, and two runs into one folder cannot mix their answers.
+  PendingFile answer(outdirPath(*outdir, getBase(path) + "." + ext));
+  if (endedByItself(runProgram(argv, answer.fd()))) answer.commit();
+}
+
+ProgramInput::ProgramInput(const Input& in) {
+  if (in.regular) {
+    path_ = in.path;
+    return;
+  }
+  dir_ = std::make_unique<TempDir>();
+  path_ = dir_->file(fileName(in.path));
+  writeFileText(path_, in.text);
 }
 
 void acph(const std::string& timeout, const OutDir& outdir, const std::string& file) {
@@ -58,14 +86,18 @@ void csiho(const std::string& timeout, const OutDir& outdir, const std::string& 
 
 void wanda(const std::string& timeout, const OutDir& outdir, const std::string& file,
            const std::string& param, const std::string& suffix) {
-  std::string text = readFileText(file);
+  wanda(timeout, outdir, readInput(file), param, suffix);
+}
+
+void wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
+           const std::string& param, const std::string& suffix) {
   std::string workName, workText;
-  if (isTrsFile(file)) {
-    workText = trs2afsm(parseTrs(text));
-    workName = getBase(file) + ".afsm";
+  if (isTrsFile(in.path)) {
+    workText = trs2afsm(parseTrs(in.text));
+    workName = getBase(in.path) + ".afsm";
   } else {
-    workText = std::move(text);
-    workName = fileName(file);
+    workText = in.text;
+    workName = fileName(in.path);
   }
   TempDir dir;
   std::string work = dir.file(workName);

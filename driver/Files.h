@@ -1,14 +1,25 @@
 // The output directory and whole files: the names of answer files, reading
-// and writing whole texts, and printing or writing one answer.
+// inputs once, replacing files whole, and printing or writing one answer.
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
+#include <map>
 #include <optional>
+#include <streambuf>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace drim {
 
 // The output directory of --outdir; absent: answers go to standard output.
 using OutDir = std::optional<std::string>;
+
+// The most bytes one input may hold: a longer input, or one that never ends
+// (/dev/zero), is refused before it fills the memory.
+inline constexpr std::size_t kMaxInputBytes = std::size_t{256} << 20;
 
 // The path's file name: the part after its last '/'.
 std::string fileName(const std::string& path);
@@ -22,6 +33,10 @@ std::string outdirPath(const std::string& dir, const std::string& name);
 // Whether the path's file name ends in the extension ".trs" (else XML).
 bool isTrsFile(const std::string& path);
 
+// The path as an operand of another program: "./" in front of a name that
+// would read as an option.
+std::string operandPath(const std::string& path);
+
 // Prints the text and a line break on standard output.
 void printLine(const std::string& text);
 
@@ -30,16 +45,84 @@ void printLine(const std::string& text);
 void use_outdir(const std::string& file, const OutDir& outdir,
                 const std::optional<std::string>& format, const std::string& text);
 
-// The whole text of a file; an unreadable file ends the run naming it.
+// One input read once: the path as given, its whole text, and whether it is
+// a regular file (which another program may read again by its name).
+struct Input {
+  std::string path;
+  std::string text;
+  bool regular = false;
+};
+
+// Reads the input at path to its end, pipes and devices included; an
+// unreadable input, or one over kMaxInputBytes, ends the run naming it.
+Input readInput(const std::string& path);
+
+// The whole text of a file, as readInput.
 std::string readFileText(const std::string& path);
 
 // Writes text to path whole (through a sibling temporary file and a rename),
 // replacing an existing file; a failure ends the run with its error.
 void writeFileText(const std::string& path, const std::string& text);
 
-// Writes text into the output directory under the file name of file,
-// replacing a file of that name; nothing without a directory. The outcome is
-// ignored: a copy that fails never stops the run.
-void copyIntoOutdir(const OutDir& outdir, const std::string& file, const std::string& text);
+// Writes the input's text into the output directory under its file name,
+// replacing a file of that name; nothing without a directory. A failed copy
+// ends the run.
+void copyIntoOutdir(const OutDir& outdir, const Input& in);
+
+// A file that is to replace target whole: a new file under a short
+// temporary name (".drim-XXXXXX") in target's folder, renamed onto target
+// by commit (a symbolic link there is replaced, never followed); removed
+// when it ends uncommitted. Errors end the run naming target.
+class PendingFile {
+ public:
+  explicit PendingFile(std::string target);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+  int fd() const { return fd_; }
+  const std::string& target() const { return target_; }
+  void write(const std::string& text);
+  void commit();
+
+ private:
+  std::string target_, temp_;
+  int fd_ = -1;
+};
+
+// The run's input files by identity (each as named and, through symbolic
+// links, the file it names), each with its path as given.
+class InputSet {
+ public:
+  explicit InputSet(const std::vector<std::string>& paths);
+  // The input that target (as named or through a link) is, if any.
+  const std::string* find(const std::string& target) const;
+
+ private:
+  std::map<std::pair<dev_t, ino_t>, std::string> ids_;
+};
+
+// Ends the run before anything is written for file when one of the targets
+// would replace one of the run's inputs.
+void refuseInputTargets(const InputSet& inputs, const std::vector<std::string>& targets,
+                        const std::string& file);
+
+// Whether the two paths name one file (as named or through symbolic links).
+bool sameFile(const std::string& a, const std::string& b);
+
+// Standard output checked while it lives: closed standard streams get
+// /dev/null (read-only) so that no file opened later takes their place, and
+// standard output goes through a buffer that keeps its first failed write.
+class CheckedStdout {
+ public:
+  CheckedStdout();
+  ~CheckedStdout();  // writes what is left, errors aside, and puts the old buffer back
+  CheckedStdout(const CheckedStdout&) = delete;
+  CheckedStdout& operator=(const CheckedStdout&) = delete;
+  // Flushes; a write that failed ends the run with its error.
+  void check();
+
+ private:
+  std::streambuf* old_;
+};
 
 }  // namespace drim

@@ -129,7 +129,7 @@ Name xxNewVar(const Name& x) { return x + std::to_string(xxCountUp()); }
 
 void ls() { runProgram({"ls"}); }
 void pwd() { runProgram({"pwd"}); }
-void cat(const std::string& path) { runProgram({"cat", path}); }
-void lss(const std::string& path) { runProgram({"ls", path}); }
+void cat(const std::string& path) { runProgram({"cat", "--", path}); }
+void lss(const std::string& path) { runProgram({"ls", "--", path}); }
 
 }  // namespace drim

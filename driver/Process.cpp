@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 
+#include "driver/NotedError.h"
 #include "model/Types.h"
 
 extern char** environ;
@@ -37,12 +39,15 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& argv, const std::string& outFile) {
+int runProgram(const std::vector<std::string>& argv, int outFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (!outFile.empty())
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // A program that reads its input must not take the caller's stream.
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  if (outFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  else
+    std::cout.flush();  // its output comes after what we printed
   auto args = cArgs(argv);
   pid_t pid;
   int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
@@ -51,7 +56,7 @@ int runProgram(const std::vector<std::string>& argv, const std::string& outFile)
   return waitFor(pid);
 }
 
-std::string readProgram(const std::vector<std::string>& argv) {
+std::string readProgram(const std::vector<std::string>& argv, std::vector<std::string> advice) {
   int fds[2];
   if (pipe(fds) != 0) throw Error("pipe: " + std::string(std::strerror(errno)));
   posix_spawn_file_actions_t actions;
@@ -79,7 +84,7 @@ std::string readProgram(const std::vector<std::string>& argv) {
   close(fds[0]);
   int status = waitFor(pid);
   if (status != 0)
-    throw Error(argv[0] + ": failed with exit status " + std::to_string(status));
+    throw NotedError(argv[0] + ": failed with exit status " + std::to_string(status), {}, std::move(advice));
   return out;
 }
 

@@ -7,15 +7,16 @@
 
 namespace drim {
 
-// Runs argv[0] found on the search path with stdin/stderr inherited and
-// stdout sent to outFile ("" keeps our own stdout); waits for it. Gives the
-// exit status, or -1 when it could not be started. Never throws for the
-// program's own failure.
-int runProgram(const std::vector<std::string>& argv, const std::string& outFile = "");
+// Runs argv[0] found on the search path with stdin from /dev/null, stderr
+// inherited and stdout sent to the open file outFd (-1 keeps our own
+// stdout); waits for it. Gives the exit status (128 + N for signal N), or -1
+// when it could not be started. Never throws for the program's own failure.
+int runProgram(const std::vector<std::string>& argv, int outFd = -1);
 
 // Runs argv with empty stdin and gives its whole stdout; ends the run when
-// it cannot be started or exits non-zero.
-std::string readProgram(const std::vector<std::string>& argv);
+// it cannot be started or exits non-zero, with the lines of advice after the
+// message in the latter case.
+std::string readProgram(const std::vector<std::string>& argv, std::vector<std::string> advice = {});
 
 // A fresh private directory, removed with its contents when this ends.
 class TempDir {

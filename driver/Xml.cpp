@@ -68,20 +68,19 @@ std::string shippedStylesheet() {
 }
 
 std::string xmlToPtrs(const std::string& path) {
-  try {
-    return readProgram({"xsltproc", kStylesheet, path});
-  } catch (const Error& e) {
-    std::error_code ec;
-    if (std::filesystem::exists(kStylesheet, ec)) throw;
-    const std::string shipped = shippedStylesheet();
-    throw NotedError(e.what(), {},
-                     {"xsltproc needs the stylesheet " + std::string(kStylesheet) +
-                      " in the working folder: copy or link the shipped one there (ln -s " + shipped + " .)"});
-  }
+  // Without the stylesheet in the working folder xsltproc fails; its failure
+  // then says where the shipped one is.
+  std::vector<std::string> advice;
+  std::error_code ec;
+  if (!std::filesystem::exists(kStylesheet, ec))
+    advice.push_back("xsltproc needs the stylesheet " + std::string(kStylesheet) +
+                     " in the working folder: copy or link the shipped one there (ln -s " + shippedStylesheet() +
+                     " .)");
+  return readProgram({"xsltproc", kStylesheet, operandPath(path)}, std::move(advice));
 }
 
 std::string afsmtoXML(const std::string& path) {
-  return readProgram({"converter.exe", path, "-f", "xml"});
+  return readProgram({"converter.exe", operandPath(path), "-f", "xml"});
 }
 
 std::pair<Lines, Lines> tillClosed(const Lines& lines, size_t from) {

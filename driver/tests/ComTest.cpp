@@ -1,10 +1,12 @@
 // The command line's settings, and the names and output helpers of files.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include "driver/Com.h"
@@ -66,6 +68,22 @@ TEST(Com, SanitizeParam) {
   EXPECT_EQ(sanitizeParam("b,2"), "b_2");
   EXPECT_EQ(sanitizeParam(" -x,y z,"), "_-x_y_z_");
   EXPECT_EQ(sanitizeParam("a\tb.c"), "a\tb.c");
+  EXPECT_EQ(sanitizeParam("-o a/b"), "-o_a_b");
+  EXPECT_EQ(sanitizeParam(std::string("n\0/", 3)), "n__");
+}
+
+TEST(Com, TimeoutMustBeAPositiveNumber) {
+  for (const char* ok : {"60", "5", "2.5", ".5", "7.", "0.01", "10s", "1m", "2h", "1.5d", "007"})
+    EXPECT_EQ(parseError({"--timeout", ok}), kNoError) << ok;
+  for (const char* bad : {"", "0", "0.0", ".", "abc", "-5", "--help", " 7", "7 ", "5x", "1e3", "1..2", "5ss", "+5"})
+    EXPECT_EQ(parseError({"--timeout", bad}),
+              "user error (option `--timeout' needs a positive number of seconds (such as 60 or 2.5), not `" +
+                  std::string(bad) + "'\n" + usageText() + ")")
+        << bad;
+  // Every occurrence is checked, among the other option errors in their group.
+  EXPECT_EQ(parseError({"--ti=5", "--bogus", "--ti=x", "--sort=1"}),
+            "user error (option `--ti' needs a positive number of seconds (such as 60 or 2.5), not `x'\n"
+            "option `--sort' doesn't allow an argument\nunrecognized option `--bogus'\n" + usageText() + ")");
 }
 
 TEST(Com, SettingsFromTheOptionList) {
@@ -85,10 +103,10 @@ TEST(Com, SettingsFromTheOptionList) {
   EXPECT_EQ(getOutDir(none.opts), std::nullopt);
   EXPECT_TRUE(wandaParams(none.opts).empty());
 
-  const auto flags = parse({"--so", "--dr", "--ac", "--cs", "x", "--output=", "--timeout="});
+  const auto flags = parse({"--so", "--dr", "--ac", "--cs", "x", "--output=", "--timeout=2.5m"});
   for (auto k : {OptKind::Sort, OptKind::Drim, OptKind::ACPH, OptKind::CSIho}) EXPECT_TRUE(hasFlag(flags.opts, k));
   EXPECT_EQ(getFormat(flags.opts), "");
-  EXPECT_EQ(getTimeout(flags.opts), "");
+  EXPECT_EQ(getTimeout(flags.opts), "2.5m");
   EXPECT_EQ(flags.opts.front(), (Option{OptKind::Sort, ""}));
 }
 
@@ -159,4 +177,104 @@ TEST(Com, OutdirPaths) {
   EXPECT_EQ(outdirPath("o/", "a.cr"), "o/a.cr");
   EXPECT_EQ(outdirPath("", "a.cr"), "a.cr");
   EXPECT_EQ(outdirPath("/", "a.cr"), "/a.cr");
+}
+
+TEST(Com, AnyLegalNameAndNoneLonger) {
+  Scratch s;
+  const std::string name(255, 'n');
+  writeFileText(s.dir + "/" + name, "t");
+  EXPECT_EQ(slurp(s.dir + "/" + name), "t");
+  EXPECT_EQ(errorOf([&] { writeFileText(s.dir + "/" + name + "x", "t"); }),
+            s.dir + "/" + name + "x: openFile: invalid argument (File name too long)");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.dir), {}), 1);
+}
+
+TEST(Com, PendingFileReplacesWholeOrNothing) {
+  Scratch s;
+  const std::string target = s.dir + "/answer", other = s.dir + "/other";
+  writeFileText(other, "kept");
+  std::filesystem::create_symlink(other, target);
+  {
+    PendingFile f(target);
+    f.write("never committed");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(target));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.dir), {}), 2);
+  PendingFile f(target);
+  f.write("new");
+  f.commit();
+  // The link is replaced; the file it named is not written through it.
+  EXPECT_FALSE(std::filesystem::is_symlink(target));
+  EXPECT_EQ(slurp(target), "new");
+  EXPECT_EQ(slurp(other), "kept");
+  EXPECT_EQ(std::filesystem::status(target).permissions(), std::filesystem::status(other).permissions());
+}
+
+TEST(Com, InputsReadOnceAndBounded) {
+  Scratch s;
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::write(fds[1], "piped", 5), 5);
+  ::close(fds[1]);
+  const Input piped = readInput("/dev/fd/" + std::to_string(fds[0]));
+  ::close(fds[0]);
+  EXPECT_EQ(piped.text, "piped");
+  EXPECT_FALSE(piped.regular);
+  writeFileText(s.dir + "/a.trs", "text");
+  EXPECT_TRUE(readInput(s.dir + "/a.trs").regular);
+  // A regular file is refused by its size, before it is read.
+  const std::string huge = s.dir + "/huge.trs";
+  writeFileText(huge, "");
+  std::filesystem::resize_file(huge, kMaxInputBytes + 1);
+  EXPECT_EQ(errorOf([&] { readInput(huge); }),
+            huge + ": hGetContents: resource exhausted (longer than 256 MB, the most one input may hold)");
+}
+
+TEST(Com, InputsAreNeverTargets) {
+  Scratch s;
+  const std::string in = s.dir + "/p.trs", out = s.dir + "/out";
+  writeFileText(in, "rules");
+  std::filesystem::create_directory(out);
+  std::filesystem::create_symlink(in, out + "/link.cr");
+  std::filesystem::create_hard_link(in, out + "/hard.cr");
+  std::filesystem::create_symlink(s.dir + "/none", out + "/dangling.cr");
+  const InputSet inputs({in, s.dir + "/missing.trs"});
+  for (const char* t : {"/link.cr", "/hard.cr"}) {
+    ASSERT_NE(inputs.find(out + t), nullptr) << t;
+    EXPECT_EQ(*inputs.find(out + t), in);
+  }
+  for (const char* t : {"/dangling.cr", "/new.cr", ""}) EXPECT_EQ(inputs.find(out + t), nullptr) << t;
+  EXPECT_EQ(errorOf([&] { refuseInputTargets(inputs, {out + "/new.cr", out + "/link.cr"}, "p.trs"); }),
+            out + "/link.cr: would replace the input file " + in + "; nothing is written for p.trs");
+  EXPECT_EQ(errorOf([&] { refuseInputTargets(inputs, {out + "/new.cr"}, "p.trs"); }), kNoError);
+  EXPECT_TRUE(sameFile(out + "/link.cr", in));
+  EXPECT_TRUE(sameFile(in, in));
+  EXPECT_FALSE(sameFile(out + "/new.cr", in));
+  EXPECT_FALSE(sameFile(out + "/dangling.cr", s.dir + "/none"));
+}
+
+TEST(Com, FailedStandardOutputEndsTheRun) {
+  std::cout.flush();
+  const int saved = ::dup(STDOUT_FILENO);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  std::string error;
+  {
+    ::dup2(full, STDOUT_FILENO);
+    CheckedStdout out;
+    printLine("lost");
+    error = errorOf([&] { out.check(); });
+  }
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  ::close(full);
+  std::cout.clear();
+  EXPECT_EQ(error, "<stdout>: commitBuffer: resource exhausted (No space left on device)");
+}
+
+TEST(Com, NamesNotReadAsOptions) {
+  EXPECT_EQ(operandPath("-x.xml"), "./-x.xml");
+  EXPECT_EQ(operandPath("--"), "./--");
+  EXPECT_EQ(operandPath("x-.xml"), "x-.xml");
+  EXPECT_EQ(operandPath("/tmp/-x"), "/tmp/-x");
 }

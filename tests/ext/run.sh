@@ -28,7 +28,7 @@ run() {  # run ARGS...: the command line, stdout, stderr and status
 mkdir -p 'odd dir'; cp nat.trs "odd dir/it's \$x*;.trs"
 run cr nat.trs --acph
 run cr nat.trs --csiho --timeout 5
-run cr "odd dir/it's \$x*;.trs" --acph --timeout ' 7'
+run cr "odd dir/it's \$x*;.trs" --acph --timeout 7
 run cr nat.trs --acph --outdir out
 echo "out/nat.acph:"; cat out/nat.acph
 run cr nat.trs --acph --outdir nat.trs/x
