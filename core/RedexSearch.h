@@ -32,6 +32,7 @@ class RedexSearch {
     const Tm* tm;
     int parent;  // -1 at the root
     int child;   // 1-based index in the parent
+    int arg0;    // for a function application: the id of the symbol heading its first argument
   };
   void walk();
   Position positionOf(int node) const;
@@ -43,7 +44,7 @@ class RedexSearch {
   long drawsAfterSuffix_ = 0;
   std::vector<Node> nodes_;
   std::vector<int> nonVar_;  // function applications and abstractions
-  std::unordered_map<std::string_view, std::vector<int>> byHead_;  // function applications by symbol
+  std::vector<std::vector<int>> byHead_;  // function applications by symbol id
   bool exact_ = false;  // every active rule at every position, as the plain search does
   std::vector<size_t> candidates_;
   size_t cand_ = 0;
