@@ -38,21 +38,41 @@ std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const 
   return showCPsEUnder(mode, RuleSet(rules), axioms, cps);
 }
 
-std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
+namespace {
+std::string showCPsFrom(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
+                        const std::vector<PairForms>* forms) {
   std::string out;
   int n = 0;
-  for (const CP& cp : cps) {
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const CP& cp = cps[i];
     out += ansi(Color::Bold, std::to_string(++n));
     out += ": ";
     out += showCP(mode, cp);
-    // The join line looks at the outer normal form first; when that one is
-    // abandoned the inner reduct is not normalised at all.
-    std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
-    std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
-    out += showJoin(mode, {nf1, nf2}, axioms, cp.ovl.flex);
+    if (forms && (*forms)[i].reusable) {
+      // The draws that a second normalisation would make, without it.
+      for (long k = 0; k < (*forms)[i].draws; ++k) xxCountUp();
+      out += showJoin(mode, (*forms)[i].nfs, axioms, cp.ovl.flex);
+    } else {
+      // The join line looks at the outer normal form first; when that one is
+      // abandoned the inner reduct is not normalised at all.
+      std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
+      std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
+      out += showJoin(mode, {nf1, nf2}, axioms, cp.ovl.flex);
+    }
     out += "\n";
   }
   return out;
+}
+}  // namespace
+
+std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
+  return showCPsFrom(mode, rules, axioms, cps, nullptr);
+}
+
+std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
+                          const std::vector<PairForms>& forms) {
+  DRIM_ASSERT(forms.size() == cps.size(), "showCPsEUnder: one set of normal forms per pair");
+  return showCPsFrom(mode, rules, axioms, cps, &forms);
 }
 
 std::string showCP(int mode, const CP& cp) {

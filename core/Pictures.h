@@ -6,18 +6,21 @@
 #include <utility>
 #include <vector>
 
+#include "core/Normalise.h"
 #include "model/Types.h"
 
 namespace drim {
 
 class RuleSet;
 
-using NormalForms = std::pair<std::optional<Tm>, std::optional<Tm>>;  // absent: normalisation abandoned
 
 std::string showCPsE(int mode, const NRules& rules, const NRules& axioms,
                      const std::vector<CP>& cps);                   // numbered pictures with join lines
 std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms,
                      const std::vector<CP>& cps);                   // the same under the active rules of a set
+// The same, with the normal forms that the verdict found for each pair (one per pair).
+std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
+                          const std::vector<PairForms>& forms);
 std::string showCP(int mode, const CP& cp);                         // one picture without its join line
 std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms,
                      const TmPairs& flex);                          // join line, no line break

@@ -29,14 +29,13 @@ RedexSearch::RedexSearch(const Tm& t, const RuleSet& rules) : t_(t), rules_(rule
   } else {
     std::vector<int> heads;
     std::vector<std::pair<int, int>> pairs;
-    for (size_t h = 0; h < byHead_.size(); ++h) {
-      if (byHead_[h].empty()) continue;
-      heads.push_back(static_cast<int>(h));
-      const size_t first = pairs.size();
-      for (int n : byHead_[h]) pairs.emplace_back(static_cast<int>(h), nodes_[static_cast<size_t>(n)].arg0);
-      std::sort(pairs.begin() + static_cast<std::ptrdiff_t>(first), pairs.end());
-      pairs.erase(std::unique(pairs.begin() + static_cast<std::ptrdiff_t>(first), pairs.end()), pairs.end());
+    for (size_t k = 0; k < headNodes_.size(); ++k) {
+      const int h = headOf_[k];
+      if (heads.empty() || heads.back() != h) heads.push_back(h);
+      pairs.emplace_back(h, nodes_[static_cast<size_t>(headNodes_[k])].arg0);
     }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     candidates_ = rules_.candidates(heads, pairs);
   }
   if (!candidates_.empty()) startRule();
@@ -50,7 +49,7 @@ void RedexSearch::walk() {
     int sym;  // the symbol id, when the parent looked it up already
   };
   constexpr int kUnknown = -3;
-  byHead_.resize(static_cast<size_t>(rules_.symbolCount()));
+  std::vector<std::pair<int, int>> byHead;  // (symbol id, node)
   std::vector<Item> todo{{&t_, -1, 0, {1, 1}, kUnknown}};
   Depth deepest;
   while (!todo.empty()) {
@@ -69,7 +68,7 @@ void RedexSearch::walk() {
       nonVar_.push_back(id);
       const int h = it.sym == kUnknown ? rules_.symbolId(f->f) : it.sym;
       if (h != RuleSet::kNoSymbol) {
-        byHead_[static_cast<size_t>(h)].push_back(id);
+        byHead.emplace_back(h, id);
         if (!f->args.empty()) {
           const auto* g = std::get_if<TmFun>(&f->args[0]->v);
           arg0Sym = g ? rules_.symbolId(g->f) : RuleSet::kNoSymbol;
@@ -89,6 +88,13 @@ void RedexSearch::walk() {
                         {it.depth.tm + 1, it.depth.lambda + static_cast<int>(args->size() - i)},
                         i == 0 ? arg0Sym : kUnknown});
   }
+  std::sort(byHead.begin(), byHead.end());
+  headOf_.reserve(byHead.size());
+  headNodes_.reserve(byHead.size());
+  for (const auto& [h, n] : byHead) {
+    headOf_.push_back(h);
+    headNodes_.push_back(n);
+  }
   // Deeper terms get the plain search: a skipped attempt must hide no error.
   exact_ = !quickDepth(deepest, rules_.maxDepth());
 }
@@ -103,11 +109,12 @@ void RedexSearch::startRule() {
   const size_t i = candidates_[cand_];
   pos_ = 0;
   if (exact_ || rules_.info(i).anywhere) {
-    at_ = &nonVar_;
+    at_ = nonVar_;
     return;
   }
-  const auto& at = byHead_[static_cast<size_t>(rules_.info(i).head)];
-  at_ = at.empty() ? nullptr : &at;
+  const auto [lo, hi] = std::equal_range(headOf_.begin(), headOf_.end(), rules_.info(i).head);
+  at_ = std::span<const int>(headNodes_).subspan(static_cast<size_t>(lo - headOf_.begin()),
+                                                  static_cast<size_t>(hi - lo));
 }
 
 std::optional<MatchedRule> RedexSearch::next() {
@@ -132,15 +139,16 @@ std::optional<MatchedRule> RedexSearch::next() {
       }
       if (invalid(th, {rule.label})) continue;
       found_ = true;
+      if (info.binder) binderFound_ = true;
       return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
     }
-    if (!at_ || pos_ == at_->size()) {
+    if (pos_ == at_.size()) {
       variants_.clear();
       variant_ = 0;
       if (++cand_ < candidates_.size()) startRule();
       continue;
     }
-    node_ = (*at_)[pos_++];
+    node_ = at_[pos_++];
     variant_ = 0;
     // A first argument headed otherwise: quickMatch would fail there at once.
     if (!exact_ && info.arg0 >= 0) {

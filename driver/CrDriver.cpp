@@ -61,12 +61,15 @@ std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig&
   Result verdict = sn;
   long total = 0, open = 0;
   const RuleSet compiled(rules);
+  std::vector<PairForms> forms;  // kept for the pictures, which print what the verdict found
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
-    const JoinVerdict j = joinableEUnder(sn, compiled, {}, std::vector<CP>{*cp});
+    auto [joined, nfs] =
+        isJoinEForms(sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
     // A pair that stands for no real peak decides nothing either way.
-    verdict = resAnd(verdict, cc.pairs->trusted(i) ? j.verdict : Result::MAYBE);
-    total += j.total;
-    open += j.notEqual;
+    verdict = resAnd(verdict, cc.pairs->trusted(i) ? resAnd(sn, joined.second) : Result::MAYBE);
+    total += 1;
+    if (!joined.first) ++open;
+    forms.push_back(std::move(nfs));
   }
   std::string out = "\nIs this system SN? ...";
   out += word(sn);
@@ -76,7 +79,7 @@ std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig&
   for (const Decl& d : sig) out += showDeclAFSM(d);
   out += "\n";
   out += showRulesAxs(rules, {});
-  out += showCPsEUnder(2, compiled, {}, cc.pairs->all());
+  out += showCPsEUnder(2, compiled, {}, cc.pairs->all(), forms);
   out += "#";
   if (verdict == Result::YES)
     out += "Joinable!";
