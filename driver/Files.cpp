@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "model/Types.h"
@@ -40,7 +42,7 @@ std::string ioError(const std::string& path, const char* op, int err) {
   return path + ": " + op + ": " + ioKind(err) + " (" + why + ")";
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -56,7 +58,13 @@ bool writeAll(int fd, const std::string& text) {
 // The error text of a failed write, or nothing. The text goes to a sibling
 // file first and replaces path by a rename, so a failed write leaves the old
 // file (or none) rather than half a text.
+std::optional<std::string> writeWholeWith(const std::string& path, const std::function<bool(int)>& write);
+
 std::optional<std::string> writeWhole(const std::string& path, const std::string& text) {
+  return writeWholeWith(path, [&](int fd) { return writeAll(fd, text); });
+}
+
+std::optional<std::string> writeWholeWith(const std::string& path, const std::function<bool(int)>& write) {
   const auto slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   struct stat st;
@@ -70,7 +78,7 @@ std::optional<std::string> writeWhole(const std::string& path, const std::string
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) return ioError(path, "openFile", errno);
-  const bool ok = writeAll(fd, text);
+  const bool ok = write(fd);
   const int werr = errno;
   if (::close(fd) != 0 || !ok) {
     const int err = ok ? errno : werr;
@@ -152,6 +160,75 @@ std::string readFileText(const std::string& path) {
 
 void writeFileText(const std::string& path, const std::string& text) {
   if (auto err = writeWhole(path, text)) throw Error(*err);
+}
+
+namespace {
+constexpr size_t kSpoolMemory = 1 << 20;
+}  // namespace
+
+Spool::~Spool() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Spool::put(std::string_view s) {
+  buf_ += s;
+  if (buf_.size() >= kSpoolMemory) spill();
+}
+
+void Spool::spill() {
+  if (fd_ < 0) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/drim-answer-XXXXXX";
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) throw Error(ioError(name, "openTempFile", errno));
+    ::unlink(name.c_str());
+  }
+  if (!writeAll(fd_, buf_)) throw Error(ioError("answer spool", "hPutStr", errno));
+  buf_.clear();
+}
+
+bool Spool::writeTo(int fd) {
+  if (fd_ >= 0) {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (!writeAll(fd, std::string_view(chunk, static_cast<size_t>(n)))) return false;
+    }
+  }
+  return writeAll(fd, buf_);
+}
+
+void Spool::print() {
+  if (fd_ >= 0) {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) throw Error(ioError("answer spool", "hGetContents", errno));
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw Error(ioError("answer spool", "hGetContents", errno));
+      }
+      std::cout.write(chunk, n);
+    }
+  }
+  std::cout.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+}
+
+void use_outdir(const std::string& file, const OutDir& outdir, const std::string& format, Spool& text) {
+  if (!outdir) {
+    text.print();
+    std::cout << '\n';
+    return;
+  }
+  const std::string path = outdirPath(*outdir, getBase(file) + "." + format);
+  if (auto err = writeWholeWith(path, [&](int fd) { return text.writeTo(fd); })) throw Error(*err);
 }
 
 void copyIntoOutdir(const OutDir& outdir, const std::string& file, const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace drim {
 
@@ -30,12 +31,37 @@ void printLine(const std::string& text);
 void use_outdir(const std::string& file, const OutDir& outdir,
                 const std::optional<std::string>& format, const std::string& text);
 
+// A text written piece by piece and handed on whole once finished: the
+// first piece stays in memory, the rest goes to an unlinked temporary file,
+// so that a long answer needs little memory and a run that fails on the way
+// prints nothing of it.
+class Spool {
+ public:
+  Spool() = default;
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+  ~Spool();
+  void put(std::string_view s);
+  // Writes the whole text to fd; false when a write fails (errno tells why).
+  bool writeTo(int fd);
+  // The whole text on standard output (through std::cout).
+  void print();
+
+ private:
+  void spill();
+  std::string buf_;
+  int fd_ = -1;
+};
+
 // The whole text of a file; an unreadable file ends the run naming it.
 std::string readFileText(const std::string& path);
 
 // Writes text to path whole (through a sibling temporary file and a rename),
 // replacing an existing file; a failure ends the run with its error.
 void writeFileText(const std::string& path, const std::string& text);
+
+// use_outdir of the spooled text.
+void use_outdir(const std::string& file, const OutDir& outdir, const std::string& format, Spool& text);
 
 // Writes text into the output directory under the file name of file,
 // replacing a file of that name; nothing without a directory. The outcome is
