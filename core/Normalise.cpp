@@ -34,26 +34,48 @@ bool tooLarge(const Tm& t) {
 
 }  // namespace
 
-std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules) {
+std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules) { return normaliseCounted(n, t, rules).nf; }
+
+Normalised normaliseCounted(int n, const Tm& t, const RuleSet& rules) {
+  const long start = xxDrawCount();
+  long suffixes = 0;  // the draws that only name a search's suffix
+  bool free = true;
+  auto done = [&](std::optional<Tm> nf) {
+    const long draws = xxDrawCount() - start;
+    return Normalised{std::move(nf), free && draws == suffixes, draws};
+  };
+  // A further search whose only use is whether it finds something.
+  auto finds = [&](const Tm& u) {
+    RedexSearch again(u, rules);
+    if (rules.drawsSuffix()) ++suffixes;
+    const bool found = again.next().has_value();
+    free = free && again.suffixFree();
+    return found;
+  };
   Tm cur = t;
   for (;; ++n) {
-    if (n == 10 || tooLarge(cur)) return std::nullopt;
+    if (n == 10 || tooLarge(cur)) return done(std::nullopt);
     RedexSearch search(cur, rules);
+    if (rules.drawsSuffix()) ++suffixes;
     std::optional<MatchedRule> m = search.next();
+    free = free && search.suffixFree();
     if (!m) {
       // The normal-form test searches again; where that search provably
       // finds nothing, only its suffix draw remains to be made.
       if (search.repeatsEmpty()) {
-        if (rules.drawsSuffix()) xxCountUp();
-        return cur;
+        if (rules.drawsSuffix()) {
+          xxCountUp();
+          ++suffixes;
+        }
+        return done(cur);
       }
-      if (!firstMatch(cur, rules)) return cur;
+      if (!finds(cur)) return done(cur);
       continue;
     }
     Tm next = rewritePoss(cur, {*m}).first;
     // The second search runs only when the step changed nothing visible: a
     // rule that maps a term to itself must not pass for a normal form.
-    if (alphaEq(next, cur) && !firstMatch(cur, rules)) return cur;
+    if (alphaEq(next, cur) && !finds(cur)) return done(cur);
     cur = next;
   }
 }
@@ -84,15 +106,29 @@ JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, con
 
 JoinOutcome isJoinEUnder(Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
                     const TmPairs& flex) {
-  std::optional<Tm> nf1 = normalise(s, rules);
-  if (!nf1) return {false, Result::MAYBE};
-  std::optional<Tm> nf2 = normalise(t, rules);
-  if (!nf2) return {false, Result::MAYBE};
+  return isJoinEForms(a, s, t, rules, eqs, flex).first;
+}
+
+std::pair<JoinOutcome, PairForms> isJoinEForms(Result a, const Tm& s, const Tm& t, const RuleSet& rules,
+                                               const NRules& eqs, const TmPairs& flex) {
+  PairForms forms;
+  auto& [nf1, nf2] = forms.nfs;
+  Normalised n1 = normaliseCounted(0, s, rules);
+  nf1 = std::move(n1.nf);
+  forms.reusable = n1.counterFree;
+  forms.draws = n1.draws;
+  if (nf1) {
+    Normalised n2 = normaliseCounted(0, t, rules);
+    nf2 = std::move(n2.nf);
+    forms.reusable = forms.reusable && n2.counterFree;
+    forms.draws += n2.draws;
+  }
+  if (!nf1 || !nf2) return {{false, Result::MAYBE}, std::move(forms)};
   bool eq = decideEq(*nf1, *nf2, eqs, flex);
   Result v = Result::MAYBE;
   if (a == Result::YES) v = eq ? Result::YES : Result::NO;
   else if (a == Result::MAYBE && !eq) v = Result::NO;
-  return {eq, v};
+  return {{eq, v}, std::move(forms)};
 }
 
 JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps) {

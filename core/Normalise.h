@@ -25,6 +25,26 @@ struct JoinVerdict {
   bool operator==(const JoinVerdict&) const = default;
 };
 
+// The normal forms of a pair's two sides; absent: normalisation abandoned
+// (the second side is not normalised when the first is abandoned).
+using NormalForms = std::pair<std::optional<Tm>, std::optional<Tm>>;
+// The normal forms a verdict found, for the pair's picture: reusable when
+// finding them did not depend on the counter (the only draws named the
+// searches' suffixes, and no attempt used a copy that a suffix renames); a
+// second normalisation then gives the same terms and makes the same number of draws.
+struct PairForms {
+  NormalForms nfs;
+  bool reusable = false;
+  long draws = 0;
+};
+// A normalisation with what it drew: counterFree as for PairForms.
+struct Normalised {
+  std::optional<Tm> nf;
+  bool counterFree;
+  long draws;
+};
+Normalised normaliseCounted(int n, const Tm& t, const RuleSet& rules);
+
 // The normal form reached within nine steps by the first-rule strategy; nullopt when abandoned.
 std::optional<Tm> normalise(const Tm& t, const NRules& rules);
 std::optional<Tm> normalise(const Tm& t, const RuleSet& rules);  // under the active rules of a set
@@ -38,6 +58,9 @@ JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, con
                     const TmPairs& flex);
 JoinOutcome isJoinEUnder(Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
                     const TmPairs& flex);
+// isJoinEUnder, with the normal forms it found.
+std::pair<JoinOutcome, PairForms> isJoinEForms(Result a, const Tm& s, const Tm& t, const RuleSet& rules,
+                                               const NRules& eqs, const TmPairs& flex);
 // isJoinE of every critical pair, combined with a.
 JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
 JoinVerdict joinableEUnder(Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps);

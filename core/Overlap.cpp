@@ -178,24 +178,54 @@ std::vector<OVL> overlaps(const NRules& rs) {
   return out;
 }
 
+namespace {
+// The function symbol heading the first argument of a function application, if any.
+const Name* firstArgSymbol(const TmFun& f) {
+  if (f.args.empty()) return nullptr;
+  const auto* a = std::get_if<TmFun>(&f.args[0]->v);
+  return a ? &a->f : nullptr;
+}
+}  // namespace
+
 InnerIndex::InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& rules) {
   for (size_t i = 0; i < rules.size(); ++i) {
-    if (const auto* g = std::get_if<TmFun>(&rules[i]->inner.lhs->v)) byHead_[g->f].push_back(i);
-    else anyHead_.push_back(i);
+    if (const auto* g = std::get_if<TmFun>(&rules[i]->inner.lhs->v)) {
+      byHead_[g->f].push_back(i);
+      const Name* a = rules[i]->firstOrder ? firstArgSymbol(*g) : nullptr;
+      if (a) byArg0_[g->f][*a].push_back(i);
+      else restOfHead_[g->f].push_back(i);
+    } else {
+      anyHead_.push_back(i);
+    }
   }
 }
 
 std::vector<size_t> InnerIndex::candidates(const OverlapRule& outer) const {
   std::vector<size_t> out = anyHead_;
-  std::vector<const Name*> heads;
+  std::vector<std::pair<const Name*, const Name*>> seen;  // (head, first-argument symbol or none)
+  auto add = [&](const std::vector<size_t>& rs) { out.insert(out.end(), rs.begin(), rs.end()); };
   for (const Tm& sub : outer.subterms)
     if (const auto* h = std::get_if<TmFun>(&sub->v)) {
-      if (std::any_of(heads.begin(), heads.end(), [&](const Name* n) { return *n == h->f; })) continue;
-      heads.push_back(&h->f);
-      auto it = byHead_.find(h->f);
-      if (it != byHead_.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+      const Name* a = outer.firstOrder ? firstArgSymbol(*h) : nullptr;
+      if (std::any_of(seen.begin(), seen.end(), [&](const auto& s) {
+            return *s.first == h->f && (s.second == a || (s.second && a && *s.second == *a));
+          }))
+        continue;
+      seen.emplace_back(&h->f, a);
+      if (!a) {
+        auto it = byHead_.find(h->f);
+        if (it != byHead_.end()) add(it->second);
+        continue;
+      }
+      auto rest = restOfHead_.find(h->f);
+      if (rest != restOfHead_.end()) add(rest->second);
+      auto byA = byArg0_.find(h->f);
+      if (byA == byArg0_.end()) continue;
+      auto it = byA->second.find(*a);
+      if (it != byA->second.end()) add(it->second);
     }
   std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

@@ -68,7 +68,10 @@ class OverlapWalk {
 // headed by a function symbol of some overlap position of the outer left
 // side, and those whose left side has no function symbol at its head. With
 // any other rule the unifier fails at the first step of every position,
-// without a fresh name: the walk of that pair finds nothing.
+// without a fresh name: the walk of that pair finds nothing. Where both
+// rules are first-order, an inner rule whose first argument is headed by
+// another function symbol than the position's first argument clashes
+// rigidly there, which the walk passes over as well.
 class InnerIndex {
  public:
   explicit InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& rules);
@@ -76,6 +79,10 @@ class InnerIndex {
 
  private:
   std::unordered_map<std::string, std::vector<std::size_t>> byHead_;
+  // The rules of byHead_ split in two: first-order with a function symbol
+  // heading the first argument (by head and that symbol), and the others.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> byArg0_;
+  std::unordered_map<std::string, std::vector<std::size_t>> restOfHead_;
   std::vector<std::size_t> anyHead_;
 };
 

@@ -38,20 +38,34 @@ std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const 
   return showCPsEUnder(mode, RuleSet(rules), axioms, cps);
 }
 
+void writeCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
+                    const std::vector<PairForms>* forms, const TextSink& out) {
+  DRIM_ASSERT(!forms || forms->size() == cps.size(), "writeCPsEUnder: one set of normal forms per pair");
+  std::string pic;
+  for (size_t i = 0; i < cps.size(); ++i) {
+    const CP& cp = cps[i];
+    pic = ansi(Color::Bold, std::to_string(i + 1));
+    pic += ": ";
+    pic += showCP(mode, cp);
+    if (forms && (*forms)[i].reusable) {
+      // The draws that a second normalisation would make, without it.
+      for (long k = 0; k < (*forms)[i].draws; ++k) xxCountUp();
+      pic += showJoin(mode, (*forms)[i].nfs, axioms, cp.ovl.flex);
+    } else {
+      // The join line looks at the outer normal form first; when that one is
+      // abandoned the inner reduct is not normalised at all.
+      std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
+      std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
+      pic += showJoin(mode, {nf1, nf2}, axioms, cp.ovl.flex);
+    }
+    pic += "\n";
+    out(pic);
+  }
+}
+
 std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
   std::string out;
-  int n = 0;
-  for (const CP& cp : cps) {
-    out += ansi(Color::Bold, std::to_string(++n));
-    out += ": ";
-    out += showCP(mode, cp);
-    // The join line looks at the outer normal form first; when that one is
-    // abandoned the inner reduct is not normalised at all.
-    std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
-    std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
-    out += showJoin(mode, {nf1, nf2}, axioms, cp.ovl.flex);
-    out += "\n";
-  }
+  writeCPsEUnder(mode, rules, axioms, cps, nullptr, [&](std::string_view s) { out += s; });
   return out;
 }
 

@@ -1,23 +1,30 @@
 // Texts and pictures of overlaps and critical pairs; mode 0 terminal, 1 TeX, 2 plain.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "core/Normalise.h"
 #include "model/Types.h"
 
 namespace drim {
 
 class RuleSet;
 
-using NormalForms = std::pair<std::optional<Tm>, std::optional<Tm>>;  // absent: normalisation abandoned
 
 std::string showCPsE(int mode, const NRules& rules, const NRules& axioms,
                      const std::vector<CP>& cps);                   // numbered pictures with join lines
 std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms,
                      const std::vector<CP>& cps);                   // the same under the active rules of a set
+// The pictures of showCPsEUnder handed to out one by one as they are made;
+// forms (when given, one per pair) are the normal forms that the verdict found.
+using TextSink = std::function<void(std::string_view)>;
+void writeCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
+                    const std::vector<PairForms>* forms, const TextSink& out);
 std::string showCP(int mode, const CP& cp);                         // one picture without its join line
 std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms,
                      const TmPairs& flex);                          // join line, no line break

@@ -7,6 +7,8 @@
 // it gives the same answer.
 #include "core/RedexSearch.h"
 
+#include <algorithm>
+
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
@@ -25,10 +27,16 @@ RedexSearch::RedexSearch(const Tm& t, const RuleSet& rules) : t_(t), rules_(rule
     for (size_t i = 0; i < rules_.size(); ++i)
       if (rules_.active(i)) candidates_.push_back(i);
   } else {
-    std::vector<std::string_view> heads;
-    heads.reserve(byHead_.size());
-    for (const auto& [f, ns] : byHead_) heads.push_back(f);
-    candidates_ = rules_.candidates(heads);
+    std::vector<int> heads;
+    std::vector<std::pair<int, int>> pairs;
+    for (size_t k = 0; k < headNodes_.size(); ++k) {
+      const int h = headOf_[k];
+      if (heads.empty() || heads.back() != h) heads.push_back(h);
+      pairs.emplace_back(h, nodes_[static_cast<size_t>(headNodes_[k])].arg0);
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    candidates_ = rules_.candidates(heads, pairs);
   }
   if (!candidates_.empty()) startRule();
 }
@@ -38,8 +46,11 @@ void RedexSearch::walk() {
     const Tm* tm;
     int parent, child;
     Depth depth;
+    int sym;  // the symbol id, when the parent looked it up already
   };
-  std::vector<Item> todo{{&t_, -1, 0, {1, 1}}};
+  constexpr int kUnknown = -3;
+  std::vector<std::pair<int, int>> byHead;  // (symbol id, node)
+  std::vector<Item> todo{{&t_, -1, 0, {1, 1}, kUnknown}};
   Depth deepest;
   while (!todo.empty()) {
     Item it = todo.back();
@@ -50,22 +61,39 @@ void RedexSearch::walk() {
     if (std::holds_alternative<TmV>(v)) continue;
     if (std::holds_alternative<TmFlex>(v)) throw Error("positions: a postponed flex-flex pair has no positions");
     const int id = static_cast<int>(nodes_.size());
-    nodes_.push_back({it.tm, it.parent, it.child});
+    nodes_.push_back({it.tm, it.parent, it.child, RuleSet::kAnyArg});
     const Tms* args = nullptr;
+    int arg0Sym = kUnknown;
     if (const auto* f = std::get_if<TmFun>(&v)) {
       nonVar_.push_back(id);
-      byHead_[f->f].push_back(id);
+      const int h = it.sym == kUnknown ? rules_.symbolId(f->f) : it.sym;
+      if (h != RuleSet::kNoSymbol) {
+        byHead.emplace_back(h, id);
+        if (!f->args.empty()) {
+          const auto* g = std::get_if<TmFun>(&f->args[0]->v);
+          arg0Sym = g ? rules_.symbolId(g->f) : RuleSet::kNoSymbol;
+          nodes_.back().arg0 = arg0Sym;
+        }
+      }
       args = &f->args;
     } else if (const auto* a = std::get_if<TmAbs>(&v)) {
       nonVar_.push_back(id);
-      todo.push_back({&a->body, id, 1, {it.depth.tm + 1, it.depth.lambda + 1}});
+      todo.push_back({&a->body, id, 1, {it.depth.tm + 1, it.depth.lambda + 1}, kUnknown});
     } else {
       args = &std::get<TmMeta>(v).args;
     }
     if (args)
       for (size_t i = args->size(); i-- > 0;)
         todo.push_back({&(*args)[i], id, static_cast<int>(i + 1),
-                        {it.depth.tm + 1, it.depth.lambda + static_cast<int>(args->size() - i)}});
+                        {it.depth.tm + 1, it.depth.lambda + static_cast<int>(args->size() - i)},
+                        i == 0 ? arg0Sym : kUnknown});
+  }
+  std::sort(byHead.begin(), byHead.end());
+  headOf_.reserve(byHead.size());
+  headNodes_.reserve(byHead.size());
+  for (const auto& [h, n] : byHead) {
+    headOf_.push_back(h);
+    headNodes_.push_back(n);
   }
   // Deeper terms get the plain search: a skipped attempt must hide no error.
   exact_ = !quickDepth(deepest, rules_.maxDepth());
@@ -81,11 +109,12 @@ void RedexSearch::startRule() {
   const size_t i = candidates_[cand_];
   pos_ = 0;
   if (exact_ || rules_.info(i).anywhere) {
-    at_ = &nonVar_;
+    at_ = nonVar_;
     return;
   }
-  auto it = byHead_.find(std::get<TmFun>(rules_.rules()[i].rule.lhs->v).f);
-  at_ = it == byHead_.end() ? nullptr : &it->second;
+  const auto [lo, hi] = std::equal_range(headOf_.begin(), headOf_.end(), rules_.info(i).head);
+  at_ = std::span<const int>(headNodes_).subspan(static_cast<size_t>(lo - headOf_.begin()),
+                                                  static_cast<size_t>(hi - lo));
 }
 
 std::optional<MatchedRule> RedexSearch::next() {
@@ -110,16 +139,25 @@ std::optional<MatchedRule> RedexSearch::next() {
       }
       if (invalid(th, {rule.label})) continue;
       found_ = true;
+      if (info.binder) binderFound_ = true;
       return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
     }
-    if (!at_ || pos_ == at_->size()) {
+    if (pos_ == at_.size()) {
       variants_.clear();
       variant_ = 0;
       if (++cand_ < candidates_.size()) startRule();
       continue;
     }
-    node_ = (*at_)[pos_++];
+    node_ = at_[pos_++];
     variant_ = 0;
+    // A first argument headed otherwise: quickMatch would fail there at once.
+    if (!exact_ && info.arg0 >= 0) {
+      const int a = nodes_[static_cast<size_t>(node_)].arg0;
+      if (a != RuleSet::kAnyArg && a != info.arg0) {
+        variants_.clear();
+        continue;
+      }
+    }
     if (exact_ || info.anywhere) {
       // Variants rename the right side too, whose binders the suffix names.
       if (info.binder) quiet_ = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,10 @@ class RedexSearch {
   // same rules, right after this one, would find nothing either and draw only
   // its suffix (the attempts drew nothing and used no copy that the suffix renames).
   bool repeatsEmpty() const { return done_ && !found_ && quiet_; }
+  // So far no attempt used a copy that the suffix renames and no match found
+  // is of a rule with a binder: apart from draws made inside the attempts,
+  // which the caller counts, what the search gave does not depend on the suffix.
+  bool suffixFree() const { return quiet_ && !binderFound_; }
 
  private:
   // A function application, abstraction or meta-variable application of t, in preorder.
@@ -32,6 +37,7 @@ class RedexSearch {
     const Tm* tm;
     int parent;  // -1 at the root
     int child;   // 1-based index in the parent
+    int arg0;    // for a function application: the id of the symbol heading its first argument
   };
   void walk();
   Position positionOf(int node) const;
@@ -43,16 +49,18 @@ class RedexSearch {
   long drawsAfterSuffix_ = 0;
   std::vector<Node> nodes_;
   std::vector<int> nonVar_;  // function applications and abstractions
-  std::unordered_map<std::string_view, std::vector<int>> byHead_;  // function applications by symbol
+  // The function applications with an indexed head, by symbol id and then
+  // in preorder: headOf_[k] is the symbol id of node headNodes_[k].
+  std::vector<int> headOf_, headNodes_;
   bool exact_ = false;  // every active rule at every position, as the plain search does
   std::vector<size_t> candidates_;
   size_t cand_ = 0;
-  const std::vector<int>* at_ = nullptr;  // positions of the current rule
+  std::span<const int> at_;  // positions of the current rule
   size_t pos_ = 0;
   std::vector<std::pair<Tm, Tm>> variants_;
   size_t variant_ = 0;
   int node_ = -1;
-  bool done_ = false, found_ = false, quiet_ = true;
+  bool done_ = false, found_ = false, quiet_ = true, binderFound_ = false;
 };
 
 }  // namespace drim

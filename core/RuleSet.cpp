@@ -10,6 +10,14 @@
 
 namespace drim {
 
+int RuleSet::intern(std::string_view f) {
+  auto [it, added] = symbols_.emplace(f, static_cast<int>(symbols_.size()));
+  if (added) {
+    byHead_.emplace_back();
+    split_.emplace_back();
+  }
+  return it->second;
+}
 
 RuleSet::RuleSet(NRules rules)
     : rules_(std::move(rules)), info_(rules_.size()), active_(rules_.size(), 1), copies_(rules_.size()) {
@@ -36,8 +44,18 @@ RuleSet::RuleSet(NRules rules)
     // variables give variants below binders, and making them can draw.
     const auto* f = std::get_if<TmFun>(&r.rule.lhs->v);
     if (f && freevars(r.rule.lhs).empty()) {
-      byHead_[f->f].push_back(i);
       in.quick = !in.lhsBinder && quickPattern(renamed(i, -1).rule.lhs);
+      in.head = intern(f->f);
+      // quickMatch compares the first argument before any other: a function
+      // symbol there that the position lacks is a failure without drawing.
+      const TmFun* a0 = in.quick && !f->args.empty() ? std::get_if<TmFun>(&f->args[0]->v) : nullptr;
+      if (a0) {
+        in.arg0 = intern(a0->f);
+        split_[static_cast<size_t>(in.head)].push_back(i);
+        byPair_[pairKey(in.head, in.arg0)].push_back(i);
+      } else {
+        byHead_[static_cast<size_t>(in.head)].push_back(i);
+      }
     } else {
       in.anywhere = true;
       anywhere_.push_back(i);
@@ -66,17 +84,25 @@ size_t RuleSet::firstActive(const NRule& r) const {
   return rules_.size();
 }
 
-std::vector<size_t> RuleSet::candidates(const std::vector<std::string_view>& heads) const {
+std::vector<size_t> RuleSet::candidates(const std::vector<int>& heads,
+                                        const std::vector<std::pair<int, int>>& pairs) const {
   std::vector<size_t> out;
-  for (size_t i : anywhere_)
-    if (active(i)) out.push_back(i);
-  for (std::string_view h : heads) {
-    auto it = byHead_.find(h);
-    if (it == byHead_.end()) continue;
-    for (size_t i : it->second)
+  auto add = [&](const std::vector<size_t>& rs) {
+    for (size_t i : rs)
       if (active(i)) out.push_back(i);
+  };
+  add(anywhere_);
+  for (int h : heads) add(byHead_[static_cast<size_t>(h)]);
+  for (const auto& [h, a] : pairs) {
+    if (a == kAnyArg) {
+      add(split_[static_cast<size_t>(h)]);
+      continue;
+    }
+    auto it = byPair_.find(pairKey(h, a));
+    if (it != byPair_.end()) add(it->second);
   }
   std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

@@ -19,7 +19,9 @@ namespace drim {
 
 // RuleSet = the rules in list order, each active or masked out, with
 //   per rule: Info, renamed copies (one per counter suffix, made on demand);
-//   index:    head symbol of the left side -> the rules with it, in list order.
+//   index:    head symbol of the left side -> the rules with it, in list order,
+//             split by the symbol heading the first argument where a failure
+//             there is one that quickMatch reports without drawing.
 // A search sees the active rules only, in list order, exactly as if the
 // masked rules had been taken out of the list.
 class RuleSet {
@@ -30,7 +32,16 @@ class RuleSet {
     bool flex = false;      // a postponed pair in it: renaming it ends the run
     bool anywhere = false;  // tried at every position (see the constructor)
     bool quick = false;     // its renamed left side suits quickMatch
+    int head = -1;          // symbol id of the left side's head, for indexed rules
+    int arg0 = -1;          // symbol id heading its first argument, when the index splits on it
   };
+  // Symbols of the indexed left sides, by dense id; kNoSymbol for any other.
+  static constexpr int kNoSymbol = -1;
+  int symbolId(std::string_view f) const {
+    auto it = symbols_.find(f);
+    return it == symbols_.end() ? kNoSymbol : it->second;
+  }
+  int symbolCount() const { return static_cast<int>(symbols_.size()); }
 
   explicit RuleSet(NRules rules);
 
@@ -47,9 +58,14 @@ class RuleSet {
   // Whether a search draws a counter value for its suffix: some active rule has a binder.
   bool drawsSuffix() const { return activeBinders_ > 0; }
 
-  // Active rules whose left side is headed by f, in list order, and the
-  // active rules tried at every position; merged in list order.
-  std::vector<std::size_t> candidates(const std::vector<std::string_view>& heads) const;
+  // The active rules tried at every position, those headed by a symbol of
+  // heads that do not split on the first argument, and those of the
+  // (head, first-argument symbol) pairs; merged in list order.
+  // A pair's second id kAnyArg stands for a position without arguments, where
+  // every rule of the head remains.
+  static constexpr int kAnyArg = -2;
+  std::vector<std::size_t> candidates(const std::vector<int>& heads,
+                                      const std::vector<std::pair<int, int>>& pairs) const;
   Depth maxDepth() const { return maxDepth_; }  // the deepest left sides
 
   // The rules holding a postponed pair, which no search can rename.
@@ -67,7 +83,10 @@ class RuleSet {
   std::vector<char> active_;
   long activeBinders_ = 0;
   Depth maxDepth_;
-  std::unordered_map<std::string_view, std::vector<std::size_t>> byHead_;  // names inside rules_
+  std::unordered_map<std::string_view, int> symbols_;  // names inside rules_
+  std::vector<std::vector<std::size_t>> byHead_;  // by head id: the rules not split on the first argument
+  std::unordered_map<long long, std::vector<std::size_t>> byPair_;  // by (head, arg0) id pair
+  std::vector<std::vector<std::size_t>> split_;  // by head id: the rules split on the first argument
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
   std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
@@ -79,6 +98,8 @@ class RuleSet {
     std::optional<Term> lhs;
   };
   Copy& copy(std::size_t i, int suffix) const;
+  int intern(std::string_view f);
+  static long long pairKey(int h, int a) { return (static_cast<long long>(h) << 32) | static_cast<unsigned>(a); }
   mutable std::vector<std::forward_list<Copy>> copies_;  // references stay valid
 };
 

@@ -3,8 +3,9 @@
 #include "core/SchemaCheck.h"
 
 #include <algorithm>
-#include <deque>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <optional>
 
 #include "core/ApForm.h"
@@ -97,16 +98,26 @@ void tryAgain(const std::string& st) {
 std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
   // Each left-side head removes its first remaining occurrence; heads are
   // looked at only while names remain.
-  std::unordered_map<Name, std::deque<size_t>> places;
-  for (size_t i = 0; i < sig.size(); ++i) places[sig[i].name].push_back(i);
+  // Per name its first remaining place; the places of one name are chained in order.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::unordered_map<std::string_view, size_t> first;
+  std::vector<size_t> next(sig.size(), kNone);
+  first.reserve(sig.size());
+  for (size_t i = sig.size(); i-- > 0;) {
+    auto [it, added] = first.emplace(sig[i].name, i);
+    if (!added) {
+      next[i] = it->second;
+      it->second = i;
+    }
+  }
   std::vector<bool> removed(sig.size(), false);
   size_t remaining = sig.size();
   for (const auto& r : rules) {
     if (remaining == 0) break;
-    auto it = places.find(rootfun(r.rule.lhs));
-    if (it == places.end() || it->second.empty()) continue;
-    removed[it->second.front()] = true;
-    it->second.pop_front();
+    auto it = first.find(rootfun(r.rule.lhs));
+    if (it == first.end() || it->second == kNone) continue;
+    removed[it->second] = true;
+    it->second = next[it->second];
     --remaining;
   }
   std::vector<Name> cons;
@@ -130,8 +141,9 @@ GSOutcome theGS(const NRules& rules, const Sig& sig, const std::function<void()>
   run->rules = rules;
   run->sig = sig;
   run->positive = true;
+  const std::unordered_set<std::string_view> isCon(cons.begin(), cons.end());
   for (const auto& d : sig)
-    if (elem(d.name, cons) && !posQ(d)) {
+    if (isCon.count(d.name) && !posQ(d)) {
       run->positive = false;
       break;
     }

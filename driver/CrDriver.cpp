@@ -2,6 +2,7 @@
 #include "driver/CrDriver.h"
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 
 #include "core/Criteria.h"
@@ -39,58 +40,66 @@ NRules without(NRules rules, const NRules& gone) {
   return rules;
 }
 
-std::string criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfCond& cc) {
-  std::string out;
-  if (cc.reason != "left-linear and trivial overlapping") out += showCPsEUnder(2, RuleSet(rules), {}, cc.pairs->all());
-  out += "\nby ";
+// The answer is handed on in pieces: start gets the verdict before any text.
+using Start = std::function<void(Result)>;
+
+void criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfCond& cc, const TextSink& out) {
+  if (cc.reason != "left-linear and trivial overlapping")
+    writeCPsEUnder(2, RuleSet(rules), {}, cc.pairs->all(), nullptr, out);
+  std::string tail = "\nby ";
   if (!red.empty()) {
-    out += "deleting redundant rules ";
-    for (const NRule& r : red) out += "(" + label(r) + ")";
-    out += ", and ";
+    tail += "deleting redundant rules ";
+    for (const NRule& r : red) tail += "(" + label(r) + ")";
+    tail += ", and ";
   }
-  out += cc.reason;
-  out += ".\n\n";
-  out += showDRIM(rules, sig);
-  return out;
+  tail += cc.reason;
+  tail += ".\n\n";
+  tail += showDRIM(rules, sig);
+  out(tail);
 }
 
-std::pair<Result, std::string> joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc) {
+void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool checkable, const Start& start,
+                       const TextSink& out) {
   const GSTriple gs = generalSchema(rules, sig);
   const Result sn = bool2result(gs.verdict);
   // One pair at a time, so that each pair is built just before it is judged.
   Result verdict = sn;
   long total = 0, open = 0;
   const RuleSet compiled(rules);
+  std::vector<PairForms> forms;  // kept for the pictures, which print what the verdict found
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
-    const JoinVerdict j = joinableEUnder(sn, compiled, {}, std::vector<CP>{*cp});
+    auto [joined, nfs] =
+        isJoinEForms(sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
     // A pair that stands for no real peak decides nothing either way.
-    verdict = resAnd(verdict, cc.pairs->trusted(i) ? j.verdict : Result::MAYBE);
-    total += j.total;
-    open += j.notEqual;
+    verdict = resAnd(verdict, cc.pairs->trusted(i) ? resAnd(sn, joined.second) : Result::MAYBE);
+    total += 1;
+    if (!joined.first) ++open;
+    forms.push_back(std::move(nfs));
   }
-  std::string out = "\nIs this system SN? ...";
-  out += word(sn);
-  out += ".\n\n";
-  out += gs.text;
-  out += "\n\n******** Signature ********\n";
-  for (const Decl& d : sig) out += showDeclAFSM(d);
-  out += "\n";
-  out += showRulesAxs(rules, {});
-  out += showCPsEUnder(2, compiled, {}, cc.pairs->all());
-  out += "#";
+  start(checkable ? verdict : Result::MAYBE);
+  std::string head = "\nIs this system SN? ...";
+  head += word(sn);
+  head += ".\n\n";
+  head += gs.text;
+  head += "\n\n******** Signature ********\n";
+  for (const Decl& d : sig) head += showDeclAFSM(d);
+  head += "\n";
+  head += showRulesAxs(rules, {});
+  out(head);
+  writeCPsEUnder(2, compiled, {}, cc.pairs->all(), &forms, out);
+  std::string tail = "#";
   if (verdict == Result::YES)
-    out += "Joinable!";
+    tail += "Joinable!";
   else if (open > 0)
-    out += "NON " + std::to_string(open) + " joinable...";
+    tail += "NON " + std::to_string(open) + " joinable...";
   else
-    out += "All are joinable, but not sure";
-  out += " (Total " + std::to_string(total) + " CPs)";
-  return {verdict, out};
+    tail += "All are joinable, but not sure";
+  tail += " (Total " + std::to_string(total) + " CPs)";
+  out(tail);
 }
 
-}  // namespace
-
-std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig) {
+// ckCR with the text handed on in pieces after the verdict.
+void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextSink& out) {
   // Outside that form the critical pairs need not be complete nor the
   // rewriting that of the rules: no verdict could be trusted. A left side
   // not headed by a function symbol still goes on to the termination check,
@@ -98,13 +107,26 @@ std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig) {
   const bool checkable = checkableForm(rules, sig);
   const bool headed = std::all_of(rules.begin(), rules.end(),
                                   [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });
-  if (!checkable && headed) return {Result::MAYBE, "not valid form"};
+  auto refuse = [&] {
+    start(Result::MAYBE);
+    out("not valid form");
+  };
+  if (!checkable && headed) return refuse();
   const NRules red = redundant(rules);
   ConfCond cc = confCond(without(rules, red));
-  if (cc.verdict == Result::YES && checkable) return {Result::YES, criterionText(rules, sig, red, cc)};
-  if (non2nd(rules)) return {Result::MAYBE, "not valid form"};
-  auto answer = joinabilityAnswer(rules, sig, cc);
-  if (!checkable) answer.first = Result::MAYBE;
+  if (cc.verdict == Result::YES && checkable) {
+    start(Result::YES);
+    return criterionText(rules, sig, red, cc, out);
+  }
+  if (non2nd(rules)) return refuse();
+  joinabilityAnswer(rules, sig, cc, checkable, start, out);
+}
+
+}  // namespace
+
+std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig) {
+  std::pair<Result, std::string> answer{Result::MAYBE, ""};
+  ckCRTo(rules, sig, [&](Result r) { answer.first = r; }, [&](std::string_view s) { answer.second += s; });
   return answer;
 }
 
@@ -124,7 +146,19 @@ void ckCRtrsfile(const OutDir& outdir, const std::string& file, const Loader& lo
   xxSetLogMode(LogMode::Plain);
   const NRules rules = toDRIM(ds);
   const Sig sig = sigDRIM(ds);
-  use_outdir(file, outdir, std::string("cr"), showResult(ckCR(rules, sig)));
+  // The answer is spooled as it is made, not held whole.
+  Spool text;
+  Result verdict = Result::MAYBE;
+  ckCRTo(rules, sig,
+         [&](Result r) {
+           verdict = r;
+           text.put(word(r));
+           text.put("\n");
+         },
+         [&](std::string_view s) { text.put(s); });
+  text.put("\n");
+  text.put(word(verdict));
+  use_outdir(file, outdir, "cr", text);
 }
 
 std::pair<Result, std::string> ckCRtrs(LogMode logMode, const OutDir&, const Loader& load, const std::string& file) {

@@ -51,7 +51,7 @@ std::string tooLong(const std::string& path) {
          std::to_string(kMaxInputBytes >> 20) + " MB, the most one input may hold)";
 }
 
-bool writeAll(int fd, const std::string& text) {
+bool writeAll(int fd, std::string_view text) {
   size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -247,7 +247,7 @@ PendingFile::~PendingFile() {
   if (!temp_.empty()) ::unlink(temp_.c_str());
 }
 
-void PendingFile::write(const std::string& text) {
+void PendingFile::write(std::string_view text) {
   if (!writeAll(fd_, text)) throw Error(ioError(target_, "hPutStr", errno));
 }
 
@@ -262,6 +262,76 @@ void PendingFile::commit() {
 void writeFileText(const std::string& path, const std::string& text) {
   PendingFile out(path);
   out.write(text);
+  out.commit();
+}
+
+namespace {
+constexpr size_t kSpoolMemory = 1 << 20;
+}  // namespace
+
+Spool::~Spool() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void Spool::put(std::string_view s) {
+  buf_ += s;
+  if (buf_.size() >= kSpoolMemory) spill();
+}
+
+void Spool::spill() {
+  if (fd_ < 0) {
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir && *dir ? dir : "/tmp") + "/drim-answer-XXXXXX";
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0) throw Error(ioError(name, "openTempFile", errno));
+    ::unlink(name.c_str());
+  }
+  if (!writeAll(fd_, buf_)) throw Error(ioError("answer spool", "hPutStr", errno));
+  buf_.clear();
+}
+
+bool Spool::writeTo(int fd) {
+  if (fd_ >= 0) {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      if (!writeAll(fd, std::string_view(chunk, static_cast<size_t>(n)))) return false;
+    }
+  }
+  return writeAll(fd, buf_);
+}
+
+void Spool::print() {
+  if (fd_ >= 0) {
+    if (::lseek(fd_, 0, SEEK_SET) != 0) throw Error(ioError("answer spool", "hGetContents", errno));
+    char chunk[1 << 16];
+    for (;;) {
+      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+      if (n == 0) break;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throw Error(ioError("answer spool", "hGetContents", errno));
+      }
+      std::cout.write(chunk, n);
+    }
+  }
+  std::cout.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+}
+
+void use_outdir(const std::string& file, const OutDir& outdir, const std::string& format, Spool& text) {
+  if (!outdir) {
+    text.print();
+    std::cout << '\n';
+    return;
+  }
+  PendingFile out(outdirPath(*outdir, getBase(file) + "." + format));
+  if (!text.writeTo(out.fd())) throw Error(ioError(out.target(), "hPutStr", errno));
   out.commit();
 }
 

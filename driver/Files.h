@@ -9,6 +9,7 @@
 #include <optional>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,31 @@ void printLine(const std::string& text);
 // (replacing it whole); no format, or a failed write, ends the run.
 void use_outdir(const std::string& file, const OutDir& outdir,
                 const std::optional<std::string>& format, const std::string& text);
+
+// A text written piece by piece and handed on whole once finished: the
+// first piece stays in memory, the rest goes to an unlinked temporary file,
+// so that a long answer needs little memory and a run that fails on the way
+// prints nothing of it.
+class Spool {
+ public:
+  Spool() = default;
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+  ~Spool();
+  void put(std::string_view s);
+  // Writes the whole text to fd; false when a write fails (errno tells why).
+  bool writeTo(int fd);
+  // The whole text on standard output (through std::cout).
+  void print();
+
+ private:
+  void spill();
+  std::string buf_;
+  int fd_ = -1;
+};
+
+// use_outdir of the spooled text.
+void use_outdir(const std::string& file, const OutDir& outdir, const std::string& format, Spool& text);
 
 // One input read once: the path as given, its whole text, and whether it is
 // a regular file (which another program may read again by its name).
@@ -81,7 +107,7 @@ class PendingFile {
   PendingFile& operator=(const PendingFile&) = delete;
   int fd() const { return fd_; }
   const std::string& target() const { return target_; }
-  void write(const std::string& text);
+  void write(std::string_view text);
   void commit();
 
  private:

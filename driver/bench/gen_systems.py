@@ -12,6 +12,11 @@ Usage:
       development-closedness test enumerates sets of redexes).
   gen_systems.py family DIR SIZE...
       one large system per size: many symbols and few overlaps (see family()).
+  gen_systems.py oneroot|binder|app|manypairs DIR SIZE...
+      one large system per size of the families one_root (half the rules on
+      one root symbol), under_binder (overlaps below a binder), app_binders
+      (binder rules sharing the head app), many_pairs (size rules f^20(X) ->
+      g_i(X)); see the functions.
 
 The same seed always gives the same files. Not run by ctest.
 """
@@ -197,16 +202,74 @@ def family(size):
             + ",\n  ".join(rules) + "\n)\n")
 
 
+def one_root(size):
+    """About size rules, half of them on the root symbol top: for k = size / 2
+    groups, top(f_i(g_i(X))) -> top(a_i) and g_i(X) -> b_i, one critical pair
+    per group that does not join (top(a_i) against top(f_i(b_i)))."""
+    k = max(1, size // 2)
+    fun = ["top : o -> o"]
+    rules = []
+    for i in range(k):
+        fun += ["f%d : o -> o" % i, "g%d : o -> o" % i, "a%d : o" % i, "b%d : o" % i]
+        rules += ["top(f%d(g%d(X))) -> top(a%d)" % (i, i, i), "g%d(X) -> b%d" % (i, i)]
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : o\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+def under_binder(size):
+    """About size second-order rules that overlap below a binder: for
+    k = size / 2 groups, f_i(\\x. h_i(F(x))) -> c_i and h_i(X) -> d_i."""
+    k = max(1, size // 2)
+    fun = []
+    rules = []
+    for i in range(k):
+        fun += ["f%d : (o -> o) -> o" % i, "h%d : o -> o" % i, "c%d : o" % i, "d%d : o" % i]
+        rules += ["f%d(\\x. h%d(F(x))) -> c%d" % (i, i, i), "h%d(X) -> d%d" % (i, i)]
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : o\n  F : o -> o\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+def app_binders(size):
+    """About size binder rules sharing the head app: for k = size / 2 groups,
+    app(l_i(\\x. F(x)), X) -> F(X) and l_i(\\x. F(x)) -> l_{i-1}(\\x. F(x))
+    (l_0 ends the chain), one joinable critical pair below app per group."""
+    k = max(1, size // 2)
+    fun = ["app : t -> t -> t"]
+    rules = []
+    for i in range(k + 1):
+        fun.append("l%d : (t -> t) -> t" % i)
+    for i in range(1, k + 1):
+        rules += ["app(l%d(\\x. F(x)), X) -> F(X)" % i, "l%d(\\x. F(x)) -> l%d(\\x. F(x))" % (i, i - 1)]
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : t\n  F : t -> t\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+def many_pairs(size):
+    """size rules f^20(X) -> g_i(X): every rule overlaps every rule at every
+    position of f^20, so the pairs grow as size^2 * 20."""
+    fun = ["f : o -> o"] + ["g%d : o -> o" % i for i in range(size)]
+    lhs = "X"
+    for _ in range(20):
+        lhs = "f(%s)" % lhs
+    rules = ["%s -> g%d(X)" % (lhs, i) for i in range(size)]
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : o\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+FAMILIES = {"family": family, "oneroot": one_root, "binder": under_binder, "app": app_binders,
+            "manypairs": many_pairs}
+
+
 def main():
     args = sys.argv[1:]
-    if len(args) < 2 or args[0] not in ("random", "multistep", "family"):
+    if len(args) < 2 or args[0] not in ("random", "multistep") + tuple(FAMILIES):
         sys.exit(__doc__)
     kind, out = args[0], args[1]
     os.makedirs(out, exist_ok=True)
-    if kind == "family":
+    if kind in FAMILIES:
         for s in args[2:]:
-            with open(os.path.join(out, "family%s.trs" % s), "w") as f:
-                f.write(family(int(s)))
+            with open(os.path.join(out, "%s%s.trs" % (kind, s)), "w") as f:
+                f.write(FAMILIES[kind](int(s)))
         return
     count, seed = 300, 1
     rest = args[2:]
