@@ -199,10 +199,20 @@ class PlainSteps {
 };
 }  // namespace
 
+namespace {
+TmStream simustepsOf(const Tm& t, std::shared_ptr<const MatchedRules> ms);
+bool developsTo(const RuleSet& rules, const Tm& a, const Tm& b);
+}  // namespace
+
 TmStream simustepStream(const NRules& rules, const Tm& t) { return simustepStream(RuleSet(rules), t); }
 
 TmStream simustepStream(const RuleSet& rules, const Tm& t) {
-  auto ms = std::make_shared<const MatchedRules>(allMatches(t, rules));
+  return simustepsOf(t, std::make_shared<const MatchedRules>(allMatches(t, rules)));
+}
+
+namespace {
+// The multi-step reducts of t from its matches ms.
+TmStream simustepsOf(const Tm& t, std::shared_ptr<const MatchedRules> ms) {
   if (ms->empty()) {
     return [t, done = false]() mutable -> std::optional<Tm> {
       if (done) return std::nullopt;
@@ -223,6 +233,21 @@ TmStream simustepStream(const RuleSet& rules, const Tm& t) {
   };
 }
 
+// Some multi-step reduct of a is alpha-equal to b: what streaming a's reducts
+// against b finds, with the same fresh names drawn. Where no name can be drawn
+// and no contraction nests too deeply, decided without listing the reducts.
+bool developsTo(const RuleSet& rules, const Tm& a, const Tm& b) {
+  auto ms = std::make_shared<const MatchedRules>(allMatches(a, rules));
+  if (ms->empty()) return alphaEq(a, b);
+  if (auto d = distinctMatches(a, *ms))
+    if (auto test = developmentTest(a, *d)) return (*test)(b);
+  TmStream xs = simustepsOf(a, ms);
+  while (auto x = xs())
+    if (alphaEq(*x, b)) return true;
+  return false;
+}
+}  // namespace
+
 Tms simusteps(const NRules& rules, const Tm& t) {
   Tms out;
   TmStream next = simustepStream(rules, t);
@@ -239,24 +264,25 @@ ReductFn simustepReducts(std::shared_ptr<const RuleSet> rules) {
 Closure devClosure(const NRules& rules, const CP& cp) { return devClosure(std::make_shared<const RuleSet>(rules), cp); }
 
 Closure devClosure(std::shared_ptr<const RuleSet> rules, const CP& cp) {
-  ReductFn multi = simustepReducts(rules);
-  ReductFn self = singletonReducts();
   const Tm& t1 = cp.outerReduct.second;
   const Tm& t2 = cp.innerReduct.second;
+  // isJoin with the singleton function on one side: each way round is one
+  // development test, in the order in which isJoin tries them.
   if (cp.ovl.pos.empty()) {
     // At the root either rule is the outer one: both ways round count.
-    if (isJoin(t1, multi, self, t2, true) || isJoin(t1, multi, onestepReducts(rules), t2, true))
+    if (developsTo(*rules, t1, t2) || developsTo(*rules, t2, t1) ||
+        isJoin(t1, simustepReducts(rules), onestepReducts(rules), t2, true))
       return Closure::Closed;
     return Closure::Open;
   }
-  if (isJoin(t1, multi, self, t2, false)) return Closure::OuterToInner;
-  return isJoin(t2, multi, self, t1, false) ? Closure::Closed : Closure::Open;
+  if (developsTo(*rules, t1, t2)) return Closure::OuterToInner;
+  return developsTo(*rules, t2, t1) ? Closure::Closed : Closure::Open;
 }
 
 bool innerToOuter(const NRules& rules, const CP& cp) { return innerToOuter(std::make_shared<const RuleSet>(rules), cp); }
 
 bool innerToOuter(std::shared_ptr<const RuleSet> rules, const CP& cp) {
-  return isJoin(cp.innerReduct.second, simustepReducts(rules), singletonReducts(), cp.outerReduct.second, false);
+  return developsTo(*rules, cp.innerReduct.second, cp.outerReduct.second);
 }
 
 bool dev_closed(const NRules& rules, const std::vector<CP>& cps) {
