@@ -10,7 +10,9 @@
 // reducts can tell the difference.
 #include "core/DistinctReducts.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -331,6 +333,210 @@ std::optional<Tms> developments(const Tm& t, const DistinctMatches& d, size_t ca
   for (size_t i = 0; i < all->terms.size(); ++i)
     if (all->nonEmpty[i] && !given.count(all->terms[i].get())) out.push_back(all->terms[i]);
   return out;
+}
+
+}  // namespace drim
+
+// ---------------------------------------------------------------------------
+// Deciding one reduct
+
+namespace drim {
+
+namespace {
+
+// The nodes of t with the redexes at each, as Developments sees them; for a
+// candidate u the flags say whether a node develops to u by the empty set (1)
+// and by a non-empty one (2), memoised per node and subterm of u.
+class DevelopsTo {
+ public:
+  DevelopsTo(const Tm& t, DistinctMatches d) : t_(t), d_(std::move(d)) {
+    std::vector<std::pair<const Tm*, int>> todo{{&t, -1}};
+    while (!todo.empty()) {
+      auto [u, parent] = todo.back();
+      todo.pop_back();
+      const int id = static_cast<int>(nodes_.size());
+      nodes_.push_back(u);
+      kids_.emplace_back();
+      if (parent >= 0) kids_[static_cast<size_t>(parent)].push_back(id);
+      if (const Tms* args = argsOf(**u))
+        for (size_t i = args->size(); i-- > 0;) todo.emplace_back(&(*args)[i], id);
+    }
+    for (auto& ks : kids_) std::sort(ks.begin(), ks.end());
+    at_.resize(nodes_.size());
+    for (size_t i = 0; i < d_.matches.size(); ++i)
+      if (d_.loner != i) addMatch(d_.matches[i]);
+  }
+
+  // Every contraction stays within the nesting that the matcher takes without refusing.
+  bool shallow() {
+    if (!ok_) return false;
+    Depth lhs;
+    for (const MatchedRule& m : d_.matches) {
+      Depth l = depthOf(m.nrule.rule.lhs);
+      lhs.tm = std::max(lhs.tm, l.tm);
+      lhs.lambda = std::max(lhs.lambda, l.lambda);
+    }
+    std::vector<Depth> deepest(nodes_.size());
+    for (size_t v = nodes_.size(); v-- > 0;) {
+      Depth d = plainDepth(v, deepest);
+      for (const Redex& rx : at_[v]) {
+        Depth r = rhsDepth(rx.m->nrule.rule.rhs, rx, deepest);
+        d.tm = std::max(d.tm, r.tm);
+        d.lambda = std::max(d.lambda, r.lambda);
+      }
+      if (!quickDepth(lhs, d)) return false;
+      deepest[v] = d;
+    }
+    return true;
+  }
+
+  bool reaches(const Tm& u) {
+    if (d_.loner && t_ == u) return true;
+    return (flags(0, u.get()) & 2) != 0;
+  }
+
+ private:
+  struct Redex {
+    const MatchedRule* m;
+    std::vector<std::pair<const Name*, int>> binds;  // meta-variable, node id
+  };
+
+  void addMatch(const MatchedRule& m) {
+    int v = 0;
+    for (int i : m.pos) {
+      const auto& ks = kids_[static_cast<size_t>(v)];
+      if (i < 1 || static_cast<size_t>(i) > ks.size()) {
+        ok_ = false;
+        return;
+      }
+      v = ks[static_cast<size_t>(i - 1)];
+    }
+    Redex r{&m, {}};
+    std::vector<std::pair<const TmNode*, int>> todo{{m.nrule.rule.lhs.get(), v}};
+    while (!todo.empty()) {
+      auto [p, id] = todo.back();
+      todo.pop_back();
+      if (const auto* x = std::get_if<TmMeta>(&p->v)) {
+        r.binds.emplace_back(&x->m, id);
+        continue;
+      }
+      const auto* f = std::get_if<TmFun>(&p->v);
+      if (!f) {
+        ok_ = false;
+        return;
+      }
+      const auto& ks = kids_[static_cast<size_t>(id)];
+      for (size_t i = 0; i < f->args.size() && i < ks.size(); ++i) todo.emplace_back(f->args[i].get(), ks[i]);
+    }
+    at_[static_cast<size_t>(v)].push_back(std::move(r));
+  }
+
+  // Nesting of node v over the deepest reducts of its children.
+  Depth plainDepth(size_t v, const std::vector<Depth>& deepest) const {
+    Depth d{1, 1};
+    const auto& ks = kids_[v];
+    for (size_t i = 0; i < ks.size(); ++i) {
+      const Depth& k = deepest[static_cast<size_t>(ks[i])];
+      d.tm = std::max(d.tm, k.tm + 1);
+      d.lambda = std::max(d.lambda, k.lambda + static_cast<int>(ks.size() - i));
+    }
+    return d;
+  }
+
+  Depth rhsDepth(const Tm& r, const Redex& rx, const std::vector<Depth>& deepest) const {
+    if (const auto* m = std::get_if<TmMeta>(&r->v)) {
+      for (const auto& [name, id] : rx.binds)
+        if (*name == m->m) return deepest[static_cast<size_t>(id)];
+      return Depth{1, 1};
+    }
+    Depth d{1, 1};
+    if (const auto* f = std::get_if<TmFun>(&r->v)) {
+      const size_t n = f->args.size();
+      for (size_t i = 0; i < n; ++i) {
+        Depth k = rhsDepth(f->args[i], rx, deepest);
+        d.tm = std::max(d.tm, k.tm + 1);
+        d.lambda = std::max(d.lambda, k.lambda + static_cast<int>(n - i));
+      }
+    }
+    return d;
+  }
+
+  int flags(int v, const TmNode* u) {
+    const auto key = std::make_pair(v, u);
+    if (auto it = memo_.find(key); it != memo_.end()) return it->second;
+    int out = 0;
+    const TmNode& n = **nodes_[static_cast<size_t>(v)];
+    // No redex contracted here: the same node over developed arguments.
+    const auto& ks = kids_[static_cast<size_t>(v)];
+    const Tms* uargs = argsOf(*u);
+    if (n.v.index() == u->v.index() && *nameOf(n) == *nameOf(*u) && (uargs ? uargs->size() : 0) == ks.size()) {
+      bool empty = true, some = false, all = true;
+      for (size_t i = 0; i < ks.size() && all; ++i) {
+        const int f = flags(ks[i], (*uargs)[i].get());
+        all = f != 0;
+        empty = empty && (f & 1);
+        some = some || (f & 2);
+      }
+      if (all) out |= (empty ? 1 : 0) | (some ? 2 : 0);
+    }
+    // A redex contracted here: its right side's instance.
+    for (const Redex& rx : at_[static_cast<size_t>(v)]) {
+      if (out & 2) break;
+      std::vector<std::pair<int, const TmNode*>> values;  // bound node, the part of u it stands against
+      if (instanceOf(rx.m->nrule.rule.rhs, u, rx, values) &&
+          std::all_of(values.begin(), values.end(), [&](const auto& e) { return flags(e.first, e.second) != 0; }))
+        out |= 2;
+    }
+    memo_.emplace(key, out);
+    return out;
+  }
+
+  // u has the shape of the right side r; values collects what its meta-variables stand against.
+  bool instanceOf(const Tm& r, const TmNode* u, const Redex& rx,
+                  std::vector<std::pair<int, const TmNode*>>& values) const {
+    if (const auto* m = std::get_if<TmMeta>(&r->v)) {
+      for (const auto& [name, id] : rx.binds)
+        if (*name == m->m) {
+          for (const auto& [bound, seen] : values)
+            if (bound == id && !(*seen == *u)) return false;  // a repeated meta-variable: one value
+          values.emplace_back(id, u);
+          return true;
+        }
+      const auto* um = std::get_if<TmMeta>(&u->v);
+      return um && um->args.empty() && um->m == cut(m->m, '%');
+    }
+    if (const auto* f = std::get_if<TmFun>(&r->v)) {
+      const auto* g = std::get_if<TmFun>(&u->v);
+      if (!g || g->f != f->f || g->args.size() != f->args.size()) return false;
+      for (size_t i = 0; i < f->args.size(); ++i)
+        if (!instanceOf(f->args[i], g->args[i].get(), rx, values)) return false;
+      return true;
+    }
+    const auto* x = std::get_if<TmV>(&u->v);
+    return x && x->name == std::get<TmV>(r->v).name;
+  }
+
+  struct PairHash {
+    size_t operator()(const std::pair<int, const TmNode*>& k) const {
+      return std::hash<const TmNode*>()(k.second) * 31 + static_cast<size_t>(k.first);
+    }
+  };
+
+  Tm t_;
+  DistinctMatches d_;
+  bool ok_ = true;
+  std::vector<const Tm*> nodes_;
+  std::vector<std::vector<int>> kids_;
+  std::vector<std::vector<Redex>> at_;
+  std::unordered_map<std::pair<int, const TmNode*>, int, PairHash> memo_;
+};
+
+}  // namespace
+
+std::optional<std::function<bool(const Tm&)>> developmentTest(const Tm& t, const DistinctMatches& d) {
+  auto test = std::make_shared<DevelopsTo>(t, d);
+  if (!test->shallow()) return std::nullopt;
+  return [test](const Tm& u) { return test->reaches(u); };
 }
 
 }  // namespace drim

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,5 +33,13 @@ std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& 
 // the terms of skip. The order is not that of the sets. nullopt when more
 // than cap terms would have to be built.
 std::optional<Tms> developments(const Tm& t, const DistinctMatches& d, std::size_t cap, const Tms& skip);
+
+// For the matches that distinctMatches gave: a test whether a term is a
+// multi-step reduct of t, decided over the two terms (a node develops to a
+// term when it is a redex whose contractum's instance matches it, or the same
+// symbol over arguments that develop to its arguments) without listing the
+// reducts. nullopt when some contraction could nest deeply enough for the
+// matcher to refuse it: only listing the reducts shows where that happens.
+std::optional<std::function<bool(const Tm&)>> developmentTest(const Tm& t, const DistinctMatches& d);
 
 }  // namespace drim

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "core/DistinctReducts.h"
 #include "core/Normalise.h"
@@ -199,10 +200,21 @@ class PlainSteps {
 };
 }  // namespace
 
+namespace {
+TmStream simustepsOf(const Tm& t, std::shared_ptr<const MatchedRules> ms);
+bool developsTo(const RuleSet& rules, const Tm& a, const Tm& b);
+bool developsOrSteps(const std::shared_ptr<const RuleSet>& rules, const Tm& t1, const Tm& t2);
+}  // namespace
+
 TmStream simustepStream(const NRules& rules, const Tm& t) { return simustepStream(RuleSet(rules), t); }
 
 TmStream simustepStream(const RuleSet& rules, const Tm& t) {
-  auto ms = std::make_shared<const MatchedRules>(allMatches(t, rules));
+  return simustepsOf(t, std::make_shared<const MatchedRules>(allMatches(t, rules)));
+}
+
+namespace {
+// The multi-step reducts of t from its matches ms.
+TmStream simustepsOf(const Tm& t, std::shared_ptr<const MatchedRules> ms) {
   if (ms->empty()) {
     return [t, done = false]() mutable -> std::optional<Tm> {
       if (done) return std::nullopt;
@@ -223,6 +235,103 @@ TmStream simustepStream(const RuleSet& rules, const Tm& t) {
   };
 }
 
+// Some multi-step reduct of a is alpha-equal to b: what streaming a's reducts
+// against b finds, with the same fresh names drawn. Where no name can be drawn
+// and no contraction nests too deeply, decided without listing the reducts.
+bool developsTo(const RuleSet& rules, const Tm& a, const Tm& b) {
+  auto ms = std::make_shared<const MatchedRules>(allMatches(a, rules));
+  if (ms->empty()) return alphaEq(a, b);
+  if (auto d = distinctMatches(a, *ms))
+    if (auto test = developmentTest(a, *d)) return (*test)(b);
+  TmStream xs = simustepsOf(a, ms);
+  while (auto x = xs())
+    if (alphaEq(*x, b)) return true;
+  return false;
+}
+
+// The development test of t from its matches, where it can stand for the listing.
+std::optional<std::function<bool(const Tm&)>> decided(const Tm& t, const MatchedRules& ms) {
+  if (ms.empty()) return std::nullopt;
+  auto d = distinctMatches(t, ms);
+  return d ? developmentTest(t, *d) : std::nullopt;
+}
+
+// isJoin(t1, multi-step reducts, one-step reducts, t2, true), the two halves
+// in isJoin's order, with the fresh names drawn as it draws them: only the
+// listing of multi-step reducts after the first is replaced by the test.
+bool developsOrSteps(const std::shared_ptr<const RuleSet>& rules, const Tm& t1, const Tm& t2) {
+  {
+    // Some multi-step reduct of t1 equal to some one-step reduct of t2.
+    auto ms = std::make_shared<const MatchedRules>(allMatches(t1, *rules));
+    auto test = decided(t1, *ms);
+    TmStream xs = simustepsOf(t1, ms);
+    std::optional<Tm> x = xs();
+    if (x) {
+      TmStream ys = onestepReducts(rules)(t2);
+      Tms held;
+      bool met = false;
+      while (auto y = ys()) {
+        if (alphaEq(*x, *y)) {
+          met = true;
+          break;
+        }
+        held.push_back(std::move(*y));
+      }
+      if (met) return true;
+      if (test) {
+        if (std::any_of(held.begin(), held.end(), [&](const Tm& y) { return (*test)(y); })) return true;
+      } else {
+        while ((x = xs()))
+          for (const auto& y : held)
+            if (alphaEq(*x, y)) return true;
+      }
+    }
+  }
+  // Some one-step reduct of t1 equal to some multi-step reduct of t2.
+  TmStream xs = onestepReducts(rules)(t1);
+  std::optional<Tm> x = xs();
+  if (!x) return false;
+  const int start = xxGetCounter();
+  auto ms = std::make_shared<const MatchedRules>(allMatches(t2, *rules));
+  auto test = decided(t2, *ms);
+  if (test) {
+    if ((*test)(*x)) return true;
+  } else {
+    TmStream ys = simustepsOf(t2, ms);
+    while (auto y = ys())
+      if (alphaEq(*x, *y)) return true;
+  }
+  Tms rest;
+  std::vector<int> after;  // counter value once each further one-step reduct is made
+  while ((x = xs())) {
+    rest.push_back(std::move(*x));
+    after.push_back(xxGetCounter());
+  }
+  if (rest.empty()) return false;
+  const int end = xxGetCounter();
+  size_t best = rest.size();
+  if (test) {
+    for (size_t k = 0; k < rest.size() && best == rest.size(); ++k)
+      if ((*test)(rest[k])) best = k;
+  } else {
+    // The multi-step reducts again, from the counter value they started with.
+    xxSetCounter(start);
+    TmStream ys = simustepStream(*rules, t2);
+    while (best > 0) {
+      auto y = ys();
+      if (!y) break;
+      for (size_t k = 0; k < best; ++k)
+        if (alphaEq(rest[k], *y)) {
+          best = k;
+          break;
+        }
+    }
+  }
+  xxSetCounter(best < rest.size() ? after[best] : end);
+  return best < rest.size();
+}
+}  // namespace
+
 Tms simusteps(const NRules& rules, const Tm& t) {
   Tms out;
   TmStream next = simustepStream(rules, t);
@@ -239,24 +348,25 @@ ReductFn simustepReducts(std::shared_ptr<const RuleSet> rules) {
 Closure devClosure(const NRules& rules, const CP& cp) { return devClosure(std::make_shared<const RuleSet>(rules), cp); }
 
 Closure devClosure(std::shared_ptr<const RuleSet> rules, const CP& cp) {
-  ReductFn multi = simustepReducts(rules);
-  ReductFn self = singletonReducts();
   const Tm& t1 = cp.outerReduct.second;
   const Tm& t2 = cp.innerReduct.second;
+  // isJoin with the singleton function on one side: each way round is one
+  // development test, in the order in which isJoin tries them.
   if (cp.ovl.pos.empty()) {
     // At the root either rule is the outer one: both ways round count.
-    if (isJoin(t1, multi, self, t2, true) || isJoin(t1, multi, onestepReducts(rules), t2, true))
+    if (developsTo(*rules, t1, t2) || developsTo(*rules, t2, t1) ||
+        developsOrSteps(rules, t1, t2))
       return Closure::Closed;
     return Closure::Open;
   }
-  if (isJoin(t1, multi, self, t2, false)) return Closure::OuterToInner;
-  return isJoin(t2, multi, self, t1, false) ? Closure::Closed : Closure::Open;
+  if (developsTo(*rules, t1, t2)) return Closure::OuterToInner;
+  return developsTo(*rules, t2, t1) ? Closure::Closed : Closure::Open;
 }
 
 bool innerToOuter(const NRules& rules, const CP& cp) { return innerToOuter(std::make_shared<const RuleSet>(rules), cp); }
 
 bool innerToOuter(std::shared_ptr<const RuleSet> rules, const CP& cp) {
-  return isJoin(cp.innerReduct.second, simustepReducts(rules), singletonReducts(), cp.outerReduct.second, false);
+  return developsTo(*rules, cp.innerReduct.second, cp.outerReduct.second);
 }
 
 bool dev_closed(const NRules& rules, const std::vector<CP>& cps) {

@@ -9,6 +9,7 @@
 #include "core/Simul.h"
 #include "model/Cells.h"
 #include "model/Depth.h"
+#include "model/Print.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
 
@@ -93,6 +94,44 @@ TEST(DistinctReducts, MixedRulesAsThePlainEnumeration) {
                rule("4", f("f", {c("a")}), c("a")), rule("5", c("b"), c("b")), rule("6", h(c("a"), X()), X())};
   sameReducts(rules, h(f("f", {c("a")}), h(c("b"), f("f", {f("f", {c("a")})}))));
   sameReducts(rules, chain("f", 8, h(c("a"), c("b"))));
+}
+
+TEST(DistinctReducts, DecidedAsListed) {
+  CellsGuard cells;
+  // Every listed reduct is accepted; the term itself, its subterms and the
+  // reducts of other terms only where they are listed too.
+  NRules rules{rule("1", h(X(), X("Y")), h(X("Y"), X())), rule("2", f("f", {X()}), X()), rule("3", c("a"), c("b")),
+               rule("4", f("f", {c("a")}), c("a")), rule("5", c("b"), c("b")), rule("6", h(c("a"), X()), X()),
+               rule("7", f("g", {X()}), h(X(), X()))};
+  const Tms terms{h(f("f", {c("a")}), h(c("b"), f("f", {f("f", {c("a")})}))), chain("f", 6, h(c("a"), c("b"))),
+                  f("g", {f("g", {c("a")})}), h(c("b"), c("b")), c("a"), h(c("a"), f("g", {c("b")}))};
+  for (const Tm& t : terms) {
+    const Tms listed = plainSteps(rules, t);
+    auto d = distinctMatches(t, allMatches(t, rules));
+    ASSERT_TRUE(d);
+    auto test = developmentTest(t, *d);
+    ASSERT_TRUE(test);
+    Tms probes = listed;
+    probes.push_back(t);
+    for (const Tm& u : terms)
+      for (const Tm& w : plainSteps(rules, u)) probes.push_back(w);
+    for (const Tm& u : probes) EXPECT_EQ((*test)(u), has(listed, u)) << showTm(t) << " to " << showTm(u);
+  }
+  // A thousand nested redexes: decided without a set formed.
+  NRules collapse{rule("1", f("g", {X()}), X())};
+  Tm deep = chain("g", 1000, c("a"));
+  auto d = distinctMatches(deep, allMatches(deep, collapse));
+  ASSERT_TRUE(d);
+  auto test = developmentTest(deep, *d);
+  ASSERT_TRUE(test);
+  EXPECT_TRUE((*test)(c("a")));
+  EXPECT_FALSE((*test)(deep));
+  // A contraction that nests past the matcher's bound: only listing can tell.
+  NRules grow{rule("1", f("g", {X()}), chain("k", kMaxUnifierDepth, X()))};
+  Tm two = chain("g", 2, c("a"));
+  d = distinctMatches(two, allMatches(two, grow));
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(developmentTest(two, *d));
 }
 
 TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {

@@ -2,7 +2,7 @@
 """Wall time and peak memory of `Main cr FILE --drim`, as one table.
 
 Usage: cr_bench.py PATH/TO/Main [--problems DIR] [--examples DIR]
-                   [--timeout S] [SIZES...]
+                   [--timeout S] [--no-hard] [SIZES...]
        (defaults: /work/shared/problems/tpdb-ho, the examples/ folder of the
        source tree, 600 s, sizes 1000 2000 4000)
 
@@ -13,6 +13,10 @@ the examples folder, then two generated families at each size:
 - "pq": for k = size / 3 groups, p_i(X, X) -> X and p_i(a, X) -> a (not
   left-linear, one joinable critical pair per group), and q_i(s(X)) ->
   q_{i-1}(X) (a chain that the termination check follows).
+Then the small hard inputs of HARD_INPUTS (nested binders, many redexes for
+development closedness, a deep self-overlap, a doubling meta-variable body,
+a development nesting past the bounds, a bare left side), each at its scales
+(--no-hard leaves them out).
 Each run goes through /usr/bin/time -v (wall-clock time, maximum resident
 set size). For each family the growth exponent b of time = a * rules^b is
 fitted by least squares on the logarithms. Not run by ctest.
@@ -38,6 +42,86 @@ def pq_family(size):
         rules += ["p%d(X, X) -> X" % i, "p%d(a, X) -> a" % i, "q%d(s(X)) -> q%d(X)" % (i, i - 1)]
     return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : o\n)\n(RULES\n  "
             + ",\n  ".join(rules) + "\n)\n")
+
+
+# ---------------------------------------------------------------------------
+# Small inputs that once took a minute or more: each a text made at the
+# given scale, measured as a row of its own; the scaled ones also get a
+# fitted growth exponent.
+
+def _decl(funs, vars_, rules):
+    return ("(FUN\n  " + "\n  ".join(funs) + "\n)\n(VAR\n  " + "\n  ".join(vars_)
+            + "\n)\n(RULES\n  " + ",\n  ".join(rules) + "\n)\n")
+
+
+def nested_binders(n):
+    """n nested binders in one left side, overlapping with a rule below each."""
+    l = "F(x%d)" % n
+    for i in range(n, 0, -1):
+        l = "lam(\\x%d. %s)" % (i, l)
+    return _decl(["lam : (o -> o) -> o", "a : o", "b : o"], ["F : o -> o", "G : o -> o"],
+                 [l + " -> F(a)", "lam(\\x. G(x)) -> b"])
+
+
+def many_redexes(n):
+    """a rewritten by two rules, one left side with n a's (n odd), each a redex of both."""
+    l = "a"
+    for _ in range((n - 1) // 2):
+        l = "t(a, a, %s)" % l
+    return _decl(["a : o", "b : o", "t : o, o, o -> o"], ["X : o"],
+                 ["a -> t(a, a, t(a, a, a))", "a -> t(a, a, a)", l + " -> b"])
+
+
+def deep_self_overlap(n):
+    """g^n(a) -> a beside g(g(X)) -> g(X)."""
+    return _decl(["a : o", "g : o -> o"], ["X : o"], ["g(" * n + "a" + ")" * n + " -> a", "g(g(X)) -> g(X)"])
+
+
+def doubling_body(_):
+    """k(F, X) -> k(\\x. F(F(x)), X): the meta-variable's body doubles at each step."""
+    return _decl(["k : (o -> o), o -> o", "p : o, o -> o", "a : o"], ["F : o -> o", "X : o"],
+                 ["k(F, X) -> k(\\x. F(F(x)), X)", "k(\\x. p(x, x), a) -> a"])
+
+
+def outgrowing(n):
+    """f(X) -> g^n(X) beside f^20(a) -> a: a development nests past the bounds."""
+    return _decl(["f : o -> o", "g : o -> o", "a : o"], ["X : o"],
+                 ["f(X) -> " + "g(" * n + "X" + ")" * n, "f(" * 20 + "a" + ")" * 20 + " -> a"])
+
+
+def bare_left_side(_):
+    """A bare meta-variable as a left side (refused by the termination check)."""
+    return _decl(["q : o, o, o -> o", "fold : o, o -> o", "c : o", "d : o"], ["M : o", "N : o"],
+                 ["M -> q(M, fold(M, M), M)", "fold(c, N) -> N", "q(N, c, d) -> d"])
+
+
+# (name, maker, scales): one row per scale.
+HARD_INPUTS = [
+    ("nested binders", nested_binders, [8, 12, 16, 20]),
+    ("many redexes", many_redexes, [7, 11, 15]),
+    ("deep self-overlap", deep_self_overlap, [100, 200, 400, 700]),
+    ("doubling body", doubling_body, [1]),
+    ("outgrowing development", outgrowing, [500]),
+    ("bare left side", bare_left_side, [1]),
+]
+
+
+def hard_rows(prog, limit, d):
+    fits = []
+    for name, make, scales in HARD_INPUTS:
+        points = []
+        for n in scales:
+            text = make(n)
+            path = os.path.join(d, "hard-%s-%d.trs" % (name.replace(" ", "-"), n))
+            with open(path, "w") as f:
+                f.write(text)
+            secs, rss, verdict = measure(prog, path, limit)
+            row(name, "n=%d" % n, secs, rss, verdict)
+            if verdict != "timeout":
+                points.append((n, secs))
+        if len(scales) > 1:
+            fits.append((name, exponent(points)))
+    return fits
 
 
 def rule_count(text):
@@ -90,6 +174,7 @@ def main():
     examples = os.path.join(here, "..", "..", "examples")
     limit = 600
     sizes = []
+    hard = True
     while args:
         a = args.pop(0)
         if a == "--problems":
@@ -98,6 +183,8 @@ def main():
             examples = args.pop(0)
         elif a == "--timeout":
             limit = int(args.pop(0))
+        elif a == "--no-hard":
+            hard = False
         elif a.isdigit():
             sizes.append(int(a))
         else:
@@ -127,6 +214,8 @@ def main():
                 if verdict != "timeout":
                     points.append((rules, secs))
             fits.append((fam, exponent(points)))
+        if hard:
+            fits += hard_rows(prog, limit, d)
     for fam, b in fits:
         print("fitted growth exponent, %s family: %.2f" % (fam, b))
 
