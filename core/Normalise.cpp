@@ -145,11 +145,17 @@ JoinVerdict joinableEUnder(Result a, const RuleSet& rules, const NRules& eqs, co
   return out;
 }
 
+namespace {
+// The right side as its instances are: a meta-variable left bare there
+// stands for its eta-long form, which is what a match binds it to.
+Tm longRhs(const Rule& r) { return etaMetas(r.rhs, metaArities({&r.lhs, &r.rhs})); }
+}  // namespace
+
 Result redun(const NRule& r, const NRules& rules) {
   NRules others = rules;
   auto it = std::find(others.begin(), others.end(), r);
   if (it != others.end()) others.erase(it);
-  return isJoinE(Result::YES, r.rule.lhs, r.rule.rhs, others, {}, {}).second;
+  return isJoinE(Result::YES, r.rule.lhs, longRhs(r.rule), others, {}, {}).second;
 }
 
 // A rule may go only when its sides join under the rules that stay, so each
@@ -162,7 +168,7 @@ NRules redundant(const NRules& rules) {
   for (const auto& r : rules) {
     const size_t k = staying.firstActive(r);
     if (k < staying.size()) staying.setActive(k, false);
-    if (isJoinEUnder(Result::YES, r.rule.lhs, r.rule.rhs, staying, {}, {}).second == Result::YES)
+    if (isJoinEUnder(Result::YES, r.rule.lhs, longRhs(r.rule), staying, {}, {}).second == Result::YES)
       out.push_back(r);
     else if (k < staying.size())
       staying.setActive(k, true);

@@ -56,57 +56,11 @@ bool markerGE(const std::string& a, const std::string& b) {
                                       }) || a == b;
 }
 
-// The number of arguments of each meta-variable's eta-long form: the most it
-// is given anywhere in ts. A left side gives every one of them.
-std::map<Name, size_t> metaArities(std::initializer_list<const Tm*> ts) {
-  std::map<Name, size_t> out;
-  for (const Tm* t : ts)
-    for (const Tm& u : subtms(*t))
-      if (const auto* m = std::get_if<TmMeta>(&u->v)) {
-        size_t& a = out[m->m];
-        a = std::max(a, m->args.size());
-      }
-  return out;
-}
-
-// Each meta-variable takes the extra arguments after its own. One given fewer
-// arguments than its arity (bare on a right side) stands for its eta-long
-// form: it gets the missing ones as new binders first, so that the extra
-// arguments come after all of its own, as in the left side.
+// Each meta-variable takes the extra arguments after its own, an occurrence
+// with fewer than its arity after the missing ones.
 Tm fvExtTm(const std::vector<Name>& vs, const Tm& t, const std::map<Name, size_t>& arity) {
   if (vs.empty()) return t;
-  Tms extra;
-  extra.reserve(vs.size());
-  for (const Name& v : vs) extra.push_back(mkV(v));
-  return mapTm(
-      t,
-      [&](const Tm& u) {
-        if (std::holds_alternative<TmFlex>(u->v)) throw Error("fvExt: a postponed flex-flex pair cannot be raised");
-        const auto* m = std::get_if<TmMeta>(&u->v);
-        if (!m) return u;
-        Tms args = m->args;
-        auto it = arity.find(m->m);
-        const size_t missing = it != arity.end() && it->second > args.size() ? it->second - args.size() : 0;
-        std::vector<Name> ys;
-        if (missing > 0) {
-          // The new binders capture neither an argument's free name nor a raised one.
-          std::vector<Name> taken = vs;
-          for (const Tm& a : args)
-            for (Name& x : freevars(a)) taken.push_back(std::move(x));
-          for (size_t i = 0; i < missing; ++i) {
-            Name y = missing == 1 ? Name("x'") : "x" + std::to_string(i + 1) + "'";
-            while (elem(y, taken)) y += '\'';
-            taken.push_back(y);
-            ys.push_back(y);
-          }
-        }
-        for (const Name& y : ys) args.push_back(mkV(y));
-        args.insert(args.end(), extra.begin(), extra.end());
-        Tm r = mkMeta(m->m, std::move(args));
-        for (auto y = ys.rbegin(); y != ys.rend(); ++y) r = mkAbs(*y, r);
-        return r;
-      },
-      TmNode::kMeta | TmNode::kFlex);
+  return etaMetas(t, arity, vs);
 }
 
 // Function symbols and meta-variables without arguments only.

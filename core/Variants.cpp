@@ -2,6 +2,7 @@
 #include "core/Variants.h"
 
 #include <algorithm>
+#include <map>
 
 #include "core/ApForm.h"
 #include "model/CtorText.h"
@@ -65,6 +66,61 @@ NRules variantR(const NRules& rs, const std::string& a, const std::string& b) {
   out.reserve(rs.size());
   for (const auto& r : rs) out.push_back(variant(r, a, b));
   return out;
+}
+
+std::map<Name, size_t> metaArities(std::initializer_list<const Tm*> ts) {
+  std::map<Name, size_t> out;
+  for (const Tm* t : ts)
+    anySubterm(
+        *t,
+        [&](const Tm& u) {
+          if (const auto* m = std::get_if<TmMeta>(&u->v)) {
+            size_t& a = out[m->m];
+            a = std::max(a, m->args.size());
+          }
+          return false;
+        },
+        TmNode::kMeta);
+  return out;
+}
+
+// An occurrence with fewer arguments than its arity (bare on a right side)
+// stands for its eta-long form: it gets the missing ones as new binders, so
+// that extra arguments come after all of its own, as on the left side.
+Tm etaMetas(const Tm& t, const std::map<Name, size_t>& arity, const std::vector<Name>& extra) {
+  Tms more;
+  more.reserve(extra.size());
+  for (const Name& v : extra) more.push_back(mkV(v));
+  return mapTm(
+      t,
+      [&](const Tm& u) {
+        if (std::holds_alternative<TmFlex>(u->v)) throw Error("fvExt: a postponed flex-flex pair cannot be raised");
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        if (!m) return u;
+        auto it = arity.find(m->m);
+        const size_t missing = it != arity.end() && it->second > m->args.size() ? it->second - m->args.size() : 0;
+        if (missing == 0 && more.empty()) return u;
+        Tms args = m->args;
+        std::vector<Name> ys;
+        if (missing > 0) {
+          // The new binders capture neither an argument's free name nor an extra one.
+          std::vector<Name> taken = extra;
+          for (const Tm& a : args)
+            for (Name& x : freevars(a)) taken.push_back(std::move(x));
+          for (size_t i = 0; i < missing; ++i) {
+            Name y = missing == 1 ? Name("x'") : "x" + std::to_string(i + 1) + "'";
+            while (elem(y, taken)) y += '\'';
+            taken.push_back(y);
+            ys.push_back(y);
+          }
+        }
+        for (const Name& y : ys) args.push_back(mkV(y));
+        args.insert(args.end(), more.begin(), more.end());
+        Tm r = mkMeta(m->m, std::move(args));
+        for (auto y = ys.rbegin(); y != ys.rend(); ++y) r = mkAbs(*y, r);
+        return r;
+      },
+      TmNode::kMeta | TmNode::kFlex);
 }
 
 Tm unvari(const Tm& t, char c) {

@@ -2,6 +2,9 @@
 // unifiers, and the conjunction of three-valued answers.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +21,15 @@ Tm vari(const std::vector<Name>& fv, const Tm& t, const std::string& a, const st
 NRules variantR(const NRules& rs, const std::string& a, const std::string& b);
 // The name with every "'" turned into "d".
 Name ren(const Name& x);
+
+// The number of arguments of each meta-variable's eta-long form: the most it
+// is given anywhere in ts (a left side gives every one of them).
+std::map<Name, size_t> metaArities(std::initializer_list<const Tm*> ts);
+// t with every meta-variable application given the names extra as arguments
+// after its own; one with fewer arguments than its arity is eta-expanded
+// first, by new binders x' (x1', x2', ... for several) that capture no free
+// name of its arguments and none of extra. A postponed pair ends the run.
+Tm etaMetas(const Tm& t, const std::map<Name, size_t>& arity, const std::vector<Name>& extra = {});
 
 // t with the character c cut from the end of every meta-variable name.
 Tm unvari(const Tm& t, char c);

@@ -106,6 +106,17 @@ TEST(NormaliseRedundant, SameSidesUnderTwoLabels) {
   EXPECT_EQ(redun(rule("5", c("l"), c("m")), {loop, rule("5", c("l"), c("m"))}), Result::MAYBE);
 }
 
+TEST(NormaliseRedundant, ABareMetaVariableIsItsEtaLongForm) {
+  CellsGuard cells;
+  // k(x.G[x]) -> f(h(G)) goes through k(x.G[x]) -> f(h(y.G[y])): the bare G of
+  // its right side is the abstraction that every match binds G to
+  const Tm lhs = f("k", {lam("x", m("G", {v("x")}))});
+  NRule bare = rule("1", lhs, f("f", {f("h", {m("G")})}));
+  NRule longer = rule("2", lhs, f("f", {f("h", {lam("y", m("G", {v("y")}))})}));
+  EXPECT_EQ(redundant({bare, longer}), (NRules{bare}));
+  EXPECT_EQ(redun(bare, {bare, longer}), Result::YES);
+}
+
 TEST(NormaliseDisch, RenamesACapturingBinder) {
   CellsGuard cells;
   xxSetCounter(20);
