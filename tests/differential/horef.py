@@ -579,8 +579,45 @@ def two_normal_forms(sysm, t, **kw):
     return None
 
 
+def pattern_system(rules):
+    """Left sides rooted in a symbol, closed, with each meta-variable applied
+    to distinct variables bound inside; right sides closed over the left
+    side's meta-variables, each with one arity."""
+    arity = {}
+    for l, r in rules:
+        if l[0] != 'f' or has_consts(l) or has_consts(r) or free_index(l) or free_index(r):
+            return False
+        for path, s, c in positions(l):
+            if s[0] == 'm':
+                try:
+                    _pattern_args(s, c)
+                except NotPattern:
+                    return False
+        for name, n in metas(l) + metas(r):
+            if arity.setdefault(name, n) != n:
+                return False
+        lm = {name for name, _ in metas(l)}
+        if not {name for name, _ in metas(r)} <= lm:
+            return False
+    return True
+
+
+def free_index(t, d=0):
+    """True when t has an index bound outside it."""
+    k = t[0]
+    if k == 'b':
+        return t[1] >= d
+    if k == 'c':
+        return False
+    if k == 'l':
+        return free_index(t[1], d + 1)
+    return any(free_index(a, d) for a in t[2])
+
+
 def verdict(rules, probes=(), max_terms=300):
     """NO with a witness, YES where sure, else MAYBE."""
+    if not pattern_system(rules):
+        return Verdict('MAYBE', 'not a pattern system')
     try:
         sysm = System(rules)
         peaks = critical_peaks(rules)
