@@ -297,7 +297,7 @@ def check_pictures(sysm, out, verdict):
                 for t, txt in zip(sides, (join[0], join[2])):
                     if not c.sys.is_normal(t):
                         return ('join-line', '%s =#= %s: %s is not a normal form' % (join[0], join[2], txt))
-            if join[1] in ('=#=', '=OK=') and (join[1] == '=#=' or sides[0] == sides[1]):
+            if join[1] == '=#=' or sides[0] == sides[1]:
                 for s, t, txt in ((outer, sides[0], join[0]), (inner, sides[1], join[2])):
                     if not c.reaches(s, t):
                         kind = 'join-line' if join[1] == '=#=' and verdict == 'NO' else 'pair-line'

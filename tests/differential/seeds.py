@@ -85,6 +85,11 @@ SEEDS = [
         r'h(\x. M(x)) -> M(k2(\u. \v. v))',
         r'h(\x. h(\y. G(x))) -> b',
         r'k2(\x. \y. F(y)) -> f(F(a))']), {'YES'}, 'NO'),
+    # the value of K binds x and holds a binder x of its own
+    ('shadowed-param', _sys(['K : o -> o'], [
+        r'e -> p(\z. h(\x. f(x)))',
+        'p(K) -> K(b)',
+        r'e -> h(\y. f(b))']), {'YES'}, 'NO'),
     ('repeat-names-pair', _sys(['X : o', 'N : o -> o', 'K : o -> o'], [
         r'r(pp(\x. X, \y. r(N(y)))) -> N(pp(\x. x, \i. c))',
         r'pp(\x. K(x), \y. r(N(y))) -> K(c)']), {'YES'}, 'NO'),
