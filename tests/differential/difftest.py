@@ -536,7 +536,8 @@ def record(stats, found, quiet, out_dir):
             k = len(stats['findings'][f.kind])
             with open(os.path.join(out_dir, '%s-%03d.trs' % (f.kind, k)), 'w') as h:
                 h.write(f.text)
-                h.write('(COMMENT %s: %s)\n' % (f.kind, f.reason.replace('(', '[').replace(')', ']')))
+                h.write('(COMMENT %s (%s): %s)\n' % (f.kind, f.family,
+                                                     f.reason.replace('(', '[').replace(')', ']')))
                 if f.other:
                     h.write('(COMMENT variant:\n%s)\n' % f.other.replace('(', '[').replace(')', ']'))
 

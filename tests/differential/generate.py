@@ -633,6 +633,43 @@ def _ho_generalise(rng, g, t, local, used, top=False):
     return F(t[1], *[_ho_generalise(rng, g, a, local, used) for a in t[2]])
 
 
+def ho_perm(rng):
+    """Meta-variables over two binders in either order or the same
+    meta-variable over different binders (non-linear), right sides that
+    rebind the left side's names the other way round, and rules that
+    rewrite below those binders."""
+    fun = _dedupe(ho_signature(rng, [('h', (1,)), ('k2', (2,)), ('g', (0, 0))]))
+    g = Gen(rng, fun, binders=['x', 'y', 'z'], shadow=0.4, linear=0.6)
+    consts = [n for n, ks in g.fun if not ks]
+    g.var.update({'H': 2, 'F': 1, 'X': 0})
+    x, y = rng.sample(['x', 'y', 'z'], 2)
+    pairs = [(V(x), V(y)), (V(y), V(x))]
+    a1, a2 = rng.choice(pairs)
+    body = rng.choice([M('H', a1, a2), F('g', M('F', V(x)), M('F', V(y))),
+                       F('g', M('H', a1, a2), V(x)), F('f', M('H', a1, a2))])
+    lhs = rng.choice([F('k2', L(x, L(y, body))), F('h', L(x, F('h', L(y, body))))])
+    c = F(rng.choice(consts))
+    b1, b2 = rng.choice([(x, y), (y, x), (x, x)])
+    if 'H' in {n for n, _ in metavars(lhs)}:
+        rhs = rng.choice([F('h', L(b1, F('h', L(b2, M('H', V(b2), V(b1)))))),
+                          F('k2', L(b1, L(b2, M('H', V(b1), V(b2))))) if b1 != b2 else c,
+                          M('H', c, F('f', c)),
+                          F('h', L(b1, M('H', V(b1), F('h', L(b1, V(b1))))))])
+    else:
+        rhs = rng.choice([F('h', L(b1, M('F', V(b1)))), M('F', F('h', L(b2, M('F', V(b2))))),
+                          F('g', M('F', c), c)])
+    rules = [(lhs, rhs)]
+    inner = rng.choice([(F('h', L('u', M('F', V('u')))), M('F', c)),
+                        (F('g', M('X'), M('X')), M('X')),
+                        (F('f', M('X')), M('X')),
+                        (F('k2', L('u', L('v', M('H', V('v'), V('u'))))), M('H', c, c))])
+    rules.append(inner)
+    for _ in range(rng.randint(0, 2)):
+        rules.append(g.rule(depth=rng.randint(2, 3), rdepth=rng.randint(1, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-perm', rules)
+
+
 FAMILIES = {
     'fo-random': fo_random,
     'fo-dup': fo_dup,
@@ -649,6 +686,7 @@ FAMILIES = {
     'ho-names': ho_names,
     'ho-escape': ho_escape,
     'ho-under': ho_under,
+    'ho-perm': ho_perm,
 }
 
 
