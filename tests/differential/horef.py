@@ -19,7 +19,7 @@ as first arguments.
 
 The verdict is NO only with a witness (a term and two distinct normal forms
 reached from it), YES only for left-linear systems whose critical peaks are
-all trivial (weakly orthogonal), or for systems terminating by a count of
+all trivial (weakly orthogonal), or for systems terminating by a weight of
 symbols whose every critical peak reaches exactly one normal form.
 """
 
@@ -149,17 +149,6 @@ def metas(t, acc=None):
         for a in t[2]:
             metas(a, acc)
     return acc
-
-
-def count_funs(t, edges=False):
-    """The number of symbols, each weighing 1, or 1 and its arity."""
-    k = t[0]
-    if k in ('b', 'c'):
-        return 0
-    if k == 'l':
-        return count_funs(t[1], edges)
-    own = (1 + (len(t[2]) if edges else 0)) if k == 'f' else 0
-    return own + sum(count_funs(a, edges) for a in t[2])
 
 
 def has_consts(t):
@@ -532,35 +521,75 @@ def left_linear(rules):
 
 
 def decreasing_by_count(rules):
-    """Every rule lowers the weight of symbols (each 1, or each 1 and its
-    arity) and copies no meta-variable, and every meta-variable of a right
-    side is applied to bound variables only: each step lowers the weight of
-    any term."""
-    return any(_decreasing(rules, edges) for edges in (False, True))
-
-
-def _decreasing(rules, edges):
+    """A weight of symbols that every step lowers: some symbols weigh 1
+    (or 1 and their arity), the others nothing; every rule lowers the
+    weight of its sides, copies no meta-variable, and applies the
+    meta-variables of its right side to bound variables or to terms
+    without meta-variables that weigh nothing (so that a value copying
+    its arguments copies no weight)."""
+    syms = set()
     for l, r in rules:
-        if count_funs(r, edges) >= count_funs(l, edges):
+        _symbols(l, syms)
+        _symbols(r, syms)
+    syms = sorted(syms)
+    subsets = [set(syms)]
+    if len(syms) <= 8:
+        subsets += [set(c) for n in range(1, len(syms))
+                    for c in itertools.combinations(syms, n)]
+    for chosen in subsets:
+        for edges in (False, True):
+            def weigh(name, arity, chosen=chosen, edges=edges):
+                return (1 + (arity if edges else 0)) if name in chosen else 0
+            if _decreasing(rules, weigh):
+                return True
+    return False
+
+
+def _symbols(t, acc):
+    k = t[0]
+    if k == 'l':
+        _symbols(t[1], acc)
+    elif k in ('f', 'm'):
+        if k == 'f':
+            acc.add(t[1])
+        for a in t[2]:
+            _symbols(a, acc)
+
+
+def _weight(t, weigh):
+    k = t[0]
+    if k in ('b', 'c'):
+        return 0
+    if k == 'l':
+        return _weight(t[1], weigh)
+    own = weigh(t[1], len(t[2])) if k == 'f' else 0
+    return own + sum(_weight(a, weigh) for a in t[2])
+
+
+def _decreasing(rules, weigh):
+    for l, r in rules:
+        if _weight(r, weigh) >= _weight(l, weigh):
             return False
         ln = [n for n, _ in metas(l)]
         rn = [n for n, _ in metas(r)]
         if any(rn.count(n) > ln.count(n) for n in set(rn)):
             return False
-        if not _meta_args_bound(r):
+        if not _meta_args_light(r, weigh):
             return False
     return True
 
 
-def _meta_args_bound(t):
+def _meta_args_light(t, weigh):
     k = t[0]
     if k in ('b', 'c'):
         return True
     if k == 'l':
-        return _meta_args_bound(t[1])
-    if k == 'm' and any(a[0] != 'b' for a in t[2]):
-        return False
-    return all(_meta_args_bound(a) for a in t[2])
+        return _meta_args_light(t[1], weigh)
+    if k == 'm':
+        for a in t[2]:
+            if a[0] != 'b' and (metas(a) or _weight(a, weigh)):
+                return False
+    return all(_meta_args_light(a, weigh) for a in t[2])
 
 
 class Verdict:

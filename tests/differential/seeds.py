@@ -47,10 +47,10 @@ SEEDS = [
         r'h(\z. f(h(\u. G(u)))) -> f(h(\u. G(u)))']), {'NO'}, 'MAYBE'),
     ('two-binder-bare', _sys(['K : o, o -> o', 'G : o -> o'], [
         r'k2(\y. \x. f(k2(K))) -> f(k2(K))',
-        r'k2(\y. \x. G(x)) -> G(f(a))']), {'NO'}, 'MAYBE'),
+        r'k2(\y. \x. G(x)) -> G(f(a))']), {'NO'}, 'YES'),
     ('two-binder-eta', _sys(['K : o, o -> o', 'G : o -> o'], [
         r'k2(\y. \x. f(k2(\u. \v. K(u, v)))) -> f(k2(\u. \v. K(u, v)))',
-        r'k2(\y. \x. G(x)) -> G(f(a))']), {'NO'}, 'MAYBE'),
+        r'k2(\y. \x. G(x)) -> G(f(a))']), {'NO'}, 'YES'),
     # a user binder named like a counter-suffixed fresh name
     ('fresh-lookalike', _sys(['K : o -> o'], [
         r'e -> p(\z. w(\x4. x4))',
