@@ -56,8 +56,28 @@ bool markerGE(const std::string& a, const std::string& b) {
                                       }) || a == b;
 }
 
-// Each meta-variable takes the extra arguments after its own.
-Tm fvExtTm(const Tms& extra, const Tm& t) {
+// The number of arguments of each meta-variable's eta-long form: the most it
+// is given anywhere in ts. A left side gives every one of them.
+std::map<Name, size_t> metaArities(std::initializer_list<const Tm*> ts) {
+  std::map<Name, size_t> out;
+  for (const Tm* t : ts)
+    for (const Tm& u : subtms(*t))
+      if (const auto* m = std::get_if<TmMeta>(&u->v)) {
+        size_t& a = out[m->m];
+        a = std::max(a, m->args.size());
+      }
+  return out;
+}
+
+// Each meta-variable takes the extra arguments after its own. One given fewer
+// arguments than its arity (bare on a right side) stands for its eta-long
+// form: it gets the missing ones as new binders first, so that the extra
+// arguments come after all of its own, as in the left side.
+Tm fvExtTm(const std::vector<Name>& vs, const Tm& t, const std::map<Name, size_t>& arity) {
+  if (vs.empty()) return t;
+  Tms extra;
+  extra.reserve(vs.size());
+  for (const Name& v : vs) extra.push_back(mkV(v));
   return mapTm(
       t,
       [&](const Tm& u) {
@@ -65,8 +85,26 @@ Tm fvExtTm(const Tms& extra, const Tm& t) {
         const auto* m = std::get_if<TmMeta>(&u->v);
         if (!m) return u;
         Tms args = m->args;
+        auto it = arity.find(m->m);
+        const size_t missing = it != arity.end() && it->second > args.size() ? it->second - args.size() : 0;
+        std::vector<Name> ys;
+        if (missing > 0) {
+          // The new binders capture neither an argument's free name nor a raised one.
+          std::vector<Name> taken = vs;
+          for (const Tm& a : args)
+            for (Name& x : freevars(a)) taken.push_back(std::move(x));
+          for (size_t i = 0; i < missing; ++i) {
+            Name y = missing == 1 ? Name("x'") : "x" + std::to_string(i + 1) + "'";
+            while (elem(y, taken)) y += '\'';
+            taken.push_back(y);
+            ys.push_back(y);
+          }
+        }
+        for (const Name& y : ys) args.push_back(mkV(y));
         args.insert(args.end(), extra.begin(), extra.end());
-        return mkMeta(m->m, std::move(args));
+        Tm r = mkMeta(m->m, std::move(args));
+        for (auto y = ys.rbegin(); y != ys.rend(); ++y) r = mkAbs(*y, r);
+        return r;
       },
       TmNode::kMeta | TmNode::kFlex);
 }
@@ -209,6 +247,7 @@ OverlapRule::OverlapRule(const NRule& numbered) {
   subterms.reserve(positions.size());
   for (const Position& p : positions) subterms.push_back(sel(outer.lhs, p));
   firstOrder = isFirstOrder(outer.lhs) && isFirstOrder(inner.lhs);
+  arity = metaArities({&inner.lhs, &inner.rhs});
 }
 
 OverlapWalk::OverlapWalk(const NRule& r1, const NRule& r2)
@@ -237,7 +276,7 @@ std::optional<OVL> OverlapWalk::next() {
     }
     if (o.firstOrder && i.firstOrder && rigidClash(sub, i.inner.lhs)) continue;
     const std::vector<Name> bs = bvsUpto(p, l1);
-    const Tm l2 = fvExt(bs, i.inner.lhs);
+    const Tm l2 = fvExtTm(bs, i.inner.lhs, i.arity);
     std::vector<std::pair<char, Name>> ctx;
     ctx.reserve(bs.size());
     for (const Name& b : bs) ctx.emplace_back('L', b);
@@ -256,7 +295,7 @@ std::optional<OVL> OverlapWalk::next() {
     global.insert(global.end(), i.global.begin(), i.global.end());
     trusted_ = verifiedUnifier(sub, l2, th, global);
     TmPairs fl = getFlexpairs(th);
-    return OVL{NRule{o.lab, o.outer}, NRule{label2, Rule{l2, fvExt(bs, i.inner.rhs)}}, p, std::move(th),
+    return OVL{NRule{o.lab, o.outer}, NRule{label2, Rule{l2, fvExtTm(bs, i.inner.rhs, i.arity)}}, p, std::move(th),
                std::move(fl)};
   }
   return std::nullopt;
@@ -269,12 +308,12 @@ std::vector<OVL> overlap(const NRule& r1, const NRule& r2) {
   return out;
 }
 
-Tm fvExt(const std::vector<Name>& vs, const Tm& t) {
-  if (vs.empty()) return t;
-  Tms extra;
-  extra.reserve(vs.size());
-  for (const Name& v : vs) extra.push_back(mkV(v));
-  return fvExtTm(extra, t);
+Tm fvExt(const std::vector<Name>& vs, const Tm& t) { return fvExtTm(vs, t, metaArities({&t})); }
+
+Rule fvExt(const std::vector<Name>& vs, const Rule& r) {
+  if (vs.empty()) return r;
+  const std::map<Name, size_t> arity = metaArities({&r.lhs, &r.rhs});
+  return Rule{fvExtTm(vs, r.lhs, arity), fvExtTm(vs, r.rhs, arity)};
 }
 
 MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,10 @@ std::vector<OVL> overlaps(const NRules& rs);                       // every orde
 std::vector<OVL> overlap(const NRule& r1, const NRule& r2);         // numbered outer r1, numbered inner r2
 NRules numbering(const NRules& rs);                                  // label gets marker character 48 + i (the 53rd: "e")
 NRules markeq(const NRules& rs);                                     // label gets the equation marker "e"
-Tm fvExt(const std::vector<Name>& vs, const Tm& t);                 // meta-variable applications raised over vs
+// Meta-variable applications raised over vs; one given fewer arguments than
+// elsewhere in t (or in the rule) is eta-expanded to that arity first.
+Tm fvExt(const std::vector<Name>& vs, const Tm& t);
+Rule fvExt(const std::vector<Name>& vs, const Rule& r);
 MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
               const Tm& t);                                         // pattern unification under ctx, meta-terms back
 MSubst unifyTm(const Tm& s, const Tm& t);                           // unifyB with the empty context
@@ -42,6 +46,7 @@ struct OverlapRule {
   std::vector<Tm> subterms;              // the outer left side's subterm at each position
   std::vector<Name> global;              // free object variables of the two left sides
   bool firstOrder = false;               // both left sides: function symbols and meta-variables without arguments
+  std::map<Name, std::size_t> arity;     // of each meta-variable of the inner rule: the most arguments it gets
 };
 
 // The overlaps of one ordered pair of numbered rules, one position at a time;

@@ -11,6 +11,7 @@
 #include "driver/CrDriver.h"
 #include "driver/External.h"
 #include "driver/Files.h"
+#include "driver/NotedError.h"
 #include "driver/Process.h"
 #include "driver/SnDriver.h"
 #include "driver/Xml.h"
@@ -83,17 +84,36 @@ std::string printText(const std::string& file, const std::string& text,
               (trs ? "the rule file " : "the XML problem ") + file);
 }
 
+// An XML problem given where a rule file is read: its text opens with "<?xml" or "<problem".
+bool looksLikeXml(const std::string& text) {
+  const size_t i = text.find_first_not_of(" \t\r\n");
+  if (i == std::string::npos) return false;
+  const std::string_view rest = std::string_view(text).substr(i);
+  return rest.starts_with("<?xml") || rest.starts_with("<problem");
+}
+
 void handleFile(const std::string& command, const Options& opts, const std::string& file) {
   const std::string text = readFileText(file);
   const OutDir outdir = getOutDir(opts);
   if (command == "all") {
     std::cout << "in progress";
   } else if (command == "cr") {
-    copyIntoOutdir(outdir, file, text);
-    const std::string timeout = getTimeout(opts);
-    if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, file);
-    if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, file);
-    if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(outdir, file);
+    try {
+      copyIntoOutdir(outdir, file, text);
+      const std::string timeout = getTimeout(opts);
+      if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, file);
+      if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, file);
+      if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(outdir, file);
+    } catch (const NotedError&) {
+      throw;
+    } catch (const Error& e) {
+      if (!looksLikeXml(text)) throw;
+      const std::string trs = getBase(file) + ".trs";
+      throw NotedError(e.what(),
+                       {"cr reads rule files only: convert the XML problem first (print " + file +
+                        " --format trs > " + trs + "), then check the rule file (cr " + trs + " --drim)"},
+                       {});
+    }
   } else if (command == "print") {
     const auto format = getFormat(opts);
     use_outdir(file, outdir, format, printText(file, text, format));
@@ -229,6 +249,12 @@ int runMain(int argc, char** argv) {
   const std::string prog = argc > 0 && argv[0] ? fileName(argv[0]) : "Main";
   try {
     runCommandLine(parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)));
+  } catch (const NotedError& e) {
+    std::cout.flush();
+    for (const auto& l : e.before) std::cerr << prog << ": " << l << '\n';
+    std::cerr << prog << ": " << e.what() << '\n';
+    for (const auto& l : e.after) std::cerr << prog << ": " << l << '\n';
+    return 1;
   } catch (const std::exception& e) {
     std::cout.flush();
     std::cerr << prog << ": " << e.what() << '\n';

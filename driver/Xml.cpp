@@ -1,11 +1,15 @@
 // XML problems through xsltproc, and AFSM text to XML through the converter.
 #include "driver/Xml.h"
 
+#include <filesystem>
 #include <iostream>
+
+#include "driver/SourceShare.h"
 
 #include "core/Translate.h"
 #include "driver/Afsm.h"
 #include "driver/Files.h"
+#include "driver/NotedError.h"
 #include "driver/Process.h"
 #include "model/PrintTy.h"
 #include "model/Utils.h"
@@ -52,8 +56,28 @@ std::string unlines(const Lines& lines) {
   return out;
 }
 
+std::string shippedStylesheet() {
+  // An installed program finds it beside its own prefix: PREFIX/bin/Main, PREFIX/share/drim.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "drim" / kStylesheet;
+    if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+  }
+  return std::string(DRIM_SOURCE_SHARE) + "/" + kStylesheet;
+}
+
 std::string xmlToPtrs(const std::string& path) {
-  return readProgram({"xsltproc", "xtc2tpdb-hor.xsl", path});
+  try {
+    return readProgram({"xsltproc", kStylesheet, path});
+  } catch (const Error& e) {
+    std::error_code ec;
+    if (std::filesystem::exists(kStylesheet, ec)) throw;
+    const std::string shipped = shippedStylesheet();
+    throw NotedError(e.what(), {},
+                     {"xsltproc needs the stylesheet " + std::string(kStylesheet) +
+                      " in the working folder: copy or link the shipped one there (ln -s " + shipped + " .)"});
+  }
 }
 
 std::string afsmtoXML(const std::string& path) {

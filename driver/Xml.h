@@ -17,7 +17,12 @@ using Lines = std::vector<std::string>;
 Lines splitLines(const std::string& text);
 std::string unlines(const Lines& lines);
 
-// `xsltproc xtc2tpdb-hor.xsl PATH`'s standard output.
+// The stylesheet that xsltproc reads from the working folder.
+inline constexpr const char* kStylesheet = "xtc2tpdb-hor.xsl";
+// Where the shipped stylesheet is: the installed copy, else the source tree's.
+std::string shippedStylesheet();
+// `xsltproc xtc2tpdb-hor.xsl PATH`'s standard output; a failure without the
+// stylesheet in the working folder adds where the shipped one is.
 std::string xmlToPtrs(const std::string& path);
 // The converter's XML text of the AFSM file at path.
 std::string afsmtoXML(const std::string& path);

@@ -13,7 +13,9 @@ namespace drim {
 // cutCOM, replaceSym, scanner, trans and the rule-file grammar.
 RDecls parseTrs(const std::string& text);
 
-// The text before the first "(COMMENT" (the whole text without one).
+// The text prepared for scanning: a "(COMMENT" section whose parentheses close and
+// that is followed by another section is blanked; at any other "(COMMENT" the text
+// is cut (the whole text without one).
 std::string cutCOM(const std::string& text);
 // "!" -> "bang", "*" -> "xtimes", "+" -> "xplus", "/" -> "xdiv".
 std::string replaceSym(const std::string& text);

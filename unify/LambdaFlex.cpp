@@ -15,13 +15,22 @@ using namespace walk;
 
 Term dischargeD(const std::vector<std::pair<Term, Name>>& ps, const Term& t, int d) {
   checkLevel(d);
+  if (ps.empty()) return t;
   for (const auto& p : ps)
     if (p.first == t) return mkO(p.second);
   if (auto a = std::get_if<TermApp>(&t->v)) {
     Term f = dischargeD(ps, a->fun, d + 1);
     return reApp(t, *a, f, dischargeD(ps, a->arg, d + 1));
   }
-  if (auto l = std::get_if<TermAbs>(&t->v)) return reLam(t, *l, dischargeD(ps, l->body, d + 1));
+  if (auto l = std::get_if<TermAbs>(&t->v)) {
+    // Below a binder that rebinds a name of a listed term, that text means
+    // something else: it is not the argument and stays as it is.
+    std::vector<std::pair<Term, Name>> inner;
+    inner.reserve(ps.size());
+    for (const auto& p : ps)
+      if (!elem(l->x, fv(p.first))) inner.push_back(p);
+    return reLam(t, *l, dischargeD(inner, l->body, d + 1));
+  }
   return t;
 }
 

@@ -45,10 +45,6 @@ Th withBinding(Th th, const Name& n, const Term& v) {
   return th;
 }
 
-bool hasCtx(const Ctx& ctx, char kind, const Name& x) {
-  return std::find(ctx.begin(), ctx.end(), std::make_pair(kind, x)) != ctx.end();
-}
-
 bool isConstHead(const Term& t) { return std::holds_alternative<TermC>(strip(t).first->v); }
 
 // Every name of a term (meta-variables, object variables, binders) into a set.
@@ -235,9 +231,10 @@ class Engine {
     if (std::holds_alternative<TermC>(h->v)) return pruneArgs(side, ctx, allowed, std::move(th), args, d);
     if (auto o = std::get_if<TermO>(&h->v)) {
       const Name& y = o->name;
-      bool stays = elem(h, allowed) ||
-                   (side == "FR" && !hasCtx(ctx, 'L', y) && !hasCtx(ctx, 'B', y)) ||
-                   (side == "RF" && !hasCtx(ctx, 'B', y));
+      // A meta-variable sees a binder of the context only through its
+      // arguments, whichever side it came from: one of the left side can
+      // reach the right through a binding made before (F := z1. X).
+      bool stays = elem(h, allowed) || !inCtx(ctx, y);
       if (stays) return pruneArgs(side, ctx, allowed, std::move(th), args, d);
       std::string msg = "Not unifiable -- prune MAYBE CRUCIAL for match using " + y + " Ox=";
       ctorText(msg, 0, h);

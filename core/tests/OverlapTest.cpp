@@ -35,6 +35,19 @@ TEST(FvExt, RaisesEveryMetaVariableApplication) {
   EXPECT_THROW(fvExt({"x"}, mkFlex(m("M"), v("x"))), Error);
 }
 
+TEST(FvExt, ABareMetaVariableIsRaisedAsItsEtaLongForm) {
+  // M takes one argument on the left; bare on the right it stands for x'. M[x'],
+  // so the raised x comes after that argument, not in its place
+  const Rule r{f("p", {lam("y'", m("M", {v("y'")}))}), f("f", {f("h", {m("M")})})};
+  const Rule raised = fvExt({"x"}, r);
+  EXPECT_EQ(raised.lhs, f("p", {lam("y'", m("M", {v("y'"), v("x")}))}));
+  EXPECT_EQ(raised.rhs, f("f", {f("h", {lam("x'", m("M", {v("x'"), v("x")}))})}));
+  // the new binders capture neither a raised name nor an argument's free name
+  const Tm t = f("g", {m("K", {v("x'"), v("u")}), m("K", {v("x'")})});
+  EXPECT_EQ(fvExt({"x''"}, t),
+            f("g", {m("K", {v("x'"), v("u"), v("x''")}), lam("x'''", m("K", {v("x'"), v("x'''"), v("x''")}))}));
+}
+
 TEST(Only, TheSingleReductOrTheTwoTexts) {
   EXPECT_EQ(only({{c("a"), {"1"}}}), c("a"));
   EXPECT_EQ(errorOf([] { only({}); }), "only: cannot have EMPTY possibility");

@@ -47,7 +47,14 @@ TEST(Parser, Sections) {
       {"(VAR X : o F : A)", {RVar{{Decl{"X", b("o")}, Decl{"F", con("A", {})}}}}},
       {"(RULES f*(x) -> x)", {rules({RRule{rapp(rid("fxtimes"), rid("x")), rid("x")}})}},
       {"(RULES a+b! -> c/d)", {rules({RRule{rid("axplusbbang"), rid("cxdivd")}})}},
-      {"(VAR x : o)\n(COMMENT this is cut)\n(RULES a -> b)", {RVar{{Decl{"x", b("o")}}}}},
+      {"(VAR x : o)\n(COMMENT this is cut)\n and some text", {RVar{{Decl{"x", b("o")}}}}},
+      {"(RULES a -> b)\n(COMMENT closing ( unbalanced ))) (RULES", {rules({RRule{rid("a"), rid("b")}})}},
+      // a comment followed by sections is skipped alone
+      {"(VAR x : o)\n(COMMENT note)\n(RULES a -> b)", {RVar{{Decl{"x", b("o")}}}, rules({RRule{rid("a"), rid("b")}})}},
+      {"(COMMENT a (b) \\x. c)( RULES a -> b)(COMMENT (x)\n) (VAR)(COMMENT end ( of file",
+       {rules({RRule{rid("a"), rid("b")}}), RVar{{}}}},
+      {"(COMMENT x)(FUN)(COMMENT y)(FUNNY)", {fun({})}},
+      {"(COMMENT x)(VAR-x)", {}},
       {"(VAR x : o)(COMMENTx", {RVar{{Decl{"x", b("o")}}}}},
       {"( COMMENT x)", {RComment{"comment"}}},
       {"(\nCOMMENT 42)(RULES)", {RComment{"comment"}, rules({})}},
@@ -128,6 +135,7 @@ TEST(Parser, Errors) {
        "Happy Parse error: TNL [TComma,TWd \"b\",TSqR,TLongArrow,TWd \"c\",TParR]"},
       {"(FUN f : a -> b", "Happy Parse error at EOF"},
       {"(FUN f : o(COMMENT)", "Happy Parse error at EOF"},
+      {"(COMMENT a\tb\r\nc)\n(RULES\t#)", "lexical error at line 3, column 9"},
       {"(FUN f : [a\r] --> b)", "Happy Parse error: TNL [TSqR,TLongArrow,TWd \"b\",TParR]"},
       {"(FUN f : a", "Happy Parse error at EOF"},
       {"(RULES a ->", "Happy Parse error at EOF"},
@@ -190,6 +198,8 @@ TEST(Parser, Preparation) {
   EXPECT_EQ(cutCOM("ab(COMMEN"), "ab(COMMEN");
   EXPECT_EQ(cutCOM("x(COMMENTy(COMMENTz"), "x");
   EXPECT_EQ(cutCOM("( COMMENT"), "( COMMENT");
+  EXPECT_EQ(cutCOM("(COMMENT a\tb\n) (VAR"), "          \t \n  (VAR");
+  EXPECT_EQ(cutCOM("(COMMENT a) b (VAR"), "");
   EXPECT_EQ(replaceSym("a!*+/b"), "abangxtimesxplusxdivb");
   EXPECT_EQ(findstr("ab", "xxab"), std::optional<size_t>(2));
   EXPECT_EQ(findstr("ab", "xxa"), std::nullopt);

@@ -5,6 +5,7 @@
 set -u
 prog="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
+top="$(cd "$here/../.." && pwd -P)"  # written <top> in the transcript
 work="$(mktemp -d)"; trap 'rm -rf "$work" "$work.o" "$work.e"' EXIT
 if [ -z "${TRANSCRIPT:-}" ]; then
   TRANSCRIPT=1 "$0" "$@" > "$work.out" 2>&1
@@ -21,7 +22,7 @@ run() {  # run ARGS...: the command line, stdout, stderr and status
   echo "\$ Main $*"
   "$prog" "$@" >"$work.o" 2>"$work.e"
   local rc=$?
-  cat "$work.o"; sed "s/^/stderr: /" "$work.e"; echo "status: $rc"
+  cat "$work.o"; TOP=$top perl -pe 's/\Q$ENV{TOP}\E/<top>/g; s/^/stderr: /' "$work.e"; echo "status: $rc"
 }
 
 mkdir -p 'odd dir'; cp nat.trs "odd dir/it's \$x*;.trs"

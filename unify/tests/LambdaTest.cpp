@@ -213,6 +213,9 @@ TEST(Lambda, Discharge) {
             L("x", A(C("g"), {O("z1"), C("b")})));
   Term untouched = A(C("g"), {C("b")});
   EXPECT_EQ(discharge({{C("a"), "z1"}}, untouched).get(), untouched.get());
+  // below a binder of its name, x is another variable and stays; y is still the argument
+  EXPECT_EQ(discharge({{O("x"), "z1"}, {O("y"), "z2"}}, A(C("g"), {O("x"), L("x", A(C("g"), {O("x"), O("y")}))})),
+            A(C("g"), {O("z1"), L("x", A(C("g"), {O("x"), O("z2")}))}));
 }
 
 TEST(Lambda, HnfAbstAndExt) {

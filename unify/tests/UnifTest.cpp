@@ -81,8 +81,9 @@ TEST(Unif, Solutions) {
       {"argument names apart", {{'B', "x"}, {'B', "z1"}}, A(W("F"), {O("x"), O("z1")}), g({O("z1"), O("x")}),
        {{"F", L("z1'", L("z2'", g({O("z2'"), O("z1'")})))}}},
       {"a free variable may stay", {}, W("F"), g({O("x")}), {{"F", g({O("x")})}}},
-      {"a right-only binder may stay on FR", {{'R', "x"}}, W("F"), g({O("x")}), {{"F", g({O("x")})}}},
-      {"a left-only binder may stay on RF", {{'L', "x"}}, g({O("x")}), W("F"), {{"F", g({O("x")})}}},
+      // the inner x is the rigid side's own binder, not F's argument
+      {"a binder rebinding an argument's name", {{'B', "x"}}, A(W("F"), {O("x")}), g({L("x", O("x"))}),
+       {{"F", L("z1", g({L("x", O("x"))}))}}},
       {"abstraction on the right only", {}, W("F"), L("y", A(O("y"), {C("a")})),
        {{"F", L("z1", A(O("z1"), {C("a")}))}}},
   };
@@ -110,6 +111,17 @@ TEST(Unif, Failures) {
        "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[]"},
       {"prune, left binder on FR", {{'L', "x"}}, A(W("F"), {C("a")}), g({O("x")}),
        "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[O \"z1\"]"},
+      // a binder of the context reaches a meta-variable only through its
+      // arguments, whatever the binder's kind and the meta-variable's side
+      {"prune, right-only binder on FR", {{'R', "x"}}, W("F"), g({O("x")}),
+       "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[]"},
+      {"prune, left-only binder on RF", {{'L', "x"}}, g({O("x")}), W("F"),
+       "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[]"},
+      // X of the left side reaches the right through Y' := z1. X and may
+      // not take the left binder z there
+      {"prune, outer meta-variable below a binder", {{'L', "z"}}, f({W("X"), O("z")}),
+       f({A(W("Y"), {O("z")}), A(W("Y"), {O("z")})}),
+       "Not unifiable -- prune MAYBE CRUCIAL for match using z Ox=O \"z\" tn=[]"},
       // the binder y of the rigid side is allowed in front of F's argument names
       {"prune below a binder", {{'B', "x"}}, A(W("F"), {C("a")}), g({L("y", O("x"))}),
        "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[O \"y\",O \"z1\"]"},
