@@ -39,13 +39,15 @@ from collections import Counter, defaultdict
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import horef as H  # noqa: E402
 import reference as R  # noqa: E402
 from generate import FAMILIES, generate  # noqa: E402
+from seeds import SEEDS  # noqa: E402
 from systems import (Sys, read_file, read_printed, rename, eta_sites,  # noqa: E402
-                     bound_names, _eta)
+                     bound_names, rename_binders, _eta)
 
-KINDS = ['cr-yes-unsound', 'cr-no-unsound', 'join-line', 'flip-order',
-         'flip-rename', 'flip-eta', 'sn-yes-looping', 'crash', 'timeout']
+KINDS = ['cr-yes-unsound', 'cr-no-unsound', 'join-line', 'pair-line', 'flip-order',
+         'flip-rename', 'flip-eta', 'flip-binder', 'sn-yes-looping', 'crash', 'timeout']
 TIMEOUT = 10
 
 
@@ -158,9 +160,18 @@ def reference_verdict(sysm, rng):
             return R.fo_verdict(sysm.rules, extra)
         consts = [n for n, ks in sysm.fun if not ks]
         probes = R.probe_terms(sysm.rules, consts, dict(sysm.var), rng)
-        return R.ho_verdict(sysm.rules, probes, max_terms=150)
-    except R.NotPattern:
+        return H.verdict(canon_rules(sysm), [H.from_named(t) for t in probes], max_terms=200)
+    except (R.NotPattern, H.NotPattern):
         return R.Verdict('MAYBE', 'not a pattern')
+
+
+def canon_rules(sysm):
+    return [(H.from_named(l), H.from_named(r)) for l, r in sysm.rules]
+
+
+def show_witness(sysm, w):
+    show = R.show if sysm.is_first_order() else H.show
+    return '%s reaches %s' % (show(w[0]), ' and '.join(show(x) for x in w[1:]))
 
 
 def reference_loop(sysm, rng):
@@ -222,6 +233,80 @@ def check_join_lines(sysm, out):
     return None
 
 
+class Canon:
+    """A system's rules, rewriting and critical peaks in the canonical form."""
+
+    def __init__(self, sysm):
+        self.rules = canon_rules(sysm)
+        self.sys = H.System(self.rules)
+        self.peaks = [p.peak for p in H.critical_peaks(self.rules)]
+        # a rule against itself at the root: any instance of its left side
+        self.peaks += [l for l, _ in self.rules]
+
+    def term(self, sysm, text):
+        return H.from_named(_printed(sysm, text))
+
+    def is_peak(self, t):
+        for p in self.peaks:
+            try:
+                if H.match(p, t) is not None:
+                    return True
+            except H.NotPattern:
+                return True
+        return False
+
+    def reaches(self, s, t):
+        """False only when the full reduct set of s is known and lacks t."""
+        seen, complete = self.sys.reach(s, max_terms=300)
+        return t in seen or not complete
+
+
+def check_pictures(sysm, out, verdict):
+    """(kind, reason) for the first printed critical pair that is not one:
+    a peak with an escaped bound variable or no instance of a critical peak,
+    reducts that are not one-step reducts of it, join sides not reached from
+    them (pair-line); a =#= of a NO whose sides are not two distinct normal
+    forms (join-line). None when all are right."""
+    found = pictures(out)
+    if not found:
+        return None
+    try:
+        c = Canon(sysm)
+    except (H.NotPattern, R.NotPattern):
+        return None
+    for peak_t, outer_t, inner_t, join in found:
+        try:
+            peak, outer, inner = (c.term(sysm, x) for x in (peak_t, outer_t, inner_t))
+            sides = [c.term(sysm, x) for x in (join[0], join[2])] if join else None
+        except (ValueError, KeyError, IndexError, AssertionError):
+            continue
+        try:
+            if H.has_consts(peak):
+                return ('pair-line', 'peak %s has a bound variable outside its binder' % peak_t)
+            if not c.is_peak(peak):
+                return ('pair-line', 'peak %s is no instance of a critical peak' % peak_t)
+            steps = c.sys.steps(peak)
+            for t, txt in ((outer, outer_t), (inner, inner_t)):
+                if t not in steps:
+                    return ('pair-line', '%s is not a one-step reduct of the peak %s' % (txt, peak_t))
+            if sides is None:
+                continue
+            if join[1] == '=#=' and verdict == 'NO':
+                if sides[0] == sides[1]:
+                    return ('join-line', '%s =#= %s: the two sides are equal' % (join[0], join[2]))
+                for t, txt in zip(sides, (join[0], join[2])):
+                    if not c.sys.is_normal(t):
+                        return ('join-line', '%s =#= %s: %s is not a normal form' % (join[0], join[2], txt))
+            if join[1] == '=#=' or sides[0] == sides[1]:
+                for s, t, txt in ((outer, sides[0], join[0]), (inner, sides[1], join[2])):
+                    if not c.reaches(s, t):
+                        kind = 'join-line' if join[1] == '=#=' and verdict == 'NO' else 'pair-line'
+                        return (kind, 'peak %s: %s is not reached from its reduct' % (peak_t, txt))
+        except (H.NotPattern, R.NotPattern):
+            continue
+    return None
+
+
 def restrict(sysm, kept):
     """The system of the rules at the indices kept, in that order."""
     index = {old: new for new, old in enumerate(kept)}
@@ -236,6 +321,9 @@ def restrict(sysm, kept):
 FRESH_FUNS = ['k%s' % c for c in 'abcdefghijmnpqrstvw']
 FRESH_MVS = ['A', 'B', 'C', 'D', 'P', 'Q', 'T', 'U', 'W', 'H1', 'H2', 'X1']
 FRESH_BOUND = ['x', 'y', 'z', 'u', 'v', 'w', 'x1', 'x2', 'z1', 'z2', 'y1', 'b1']
+# names like those the program draws for fresh binders and renamed ones
+LOOKALIKE_BOUND = ['x', 'y', 'z', 'x0', 'x1', 'x2', 'x3', 'x4', 'z1', 'z2', 'y1', 'y2',
+                   "x'", "y'", "z'", 'zd2', 'x10']
 
 
 def variants(sysm, rng):
@@ -261,6 +349,15 @@ def variants(sysm, rng):
     pool = [x for x in FRESH_BOUND if x not in taken]
     bmap = dict(zip(bl, rng.sample(pool, len(bl)))) if len(bl) <= len(pool) else {}
     out.append(('flip-rename', lambda kept: rename(restrict(sysm, kept), fmap, mmap, bmap)))
+    funs_mvs = set(funs) | set(mvs)
+    pool_b = [x for x in LOOKALIKE_BOUND if x not in funs_mvs]
+
+    def choose(avoid):
+        return rng.choice([x for x in pool_b if x not in avoid])
+    if used_b:
+        renamed = sysm.copy(rules=[(rename_binders(l, choose), rename_binders(r, choose))
+                                   for l, r in sysm.rules])
+        out.append(('flip-binder', lambda kept: restrict(renamed, kept)))
     if eta_sites(sysm):
         def eta(kept):
             sub = restrict(sysm, kept)
@@ -275,9 +372,18 @@ class Checker:
     def __init__(self, program, rng_seed=0):
         self.prog = program
         self.rng_seed = rng_seed
+        self.refs = {}
 
     def rng(self, text):
         return random.Random('%s/%s' % (self.rng_seed, text))
+
+    def reference(self, sysm):
+        text = sysm.text()
+        if text not in self.refs:
+            if len(self.refs) > 5000:
+                self.refs.clear()
+            self.refs[text] = reference_verdict(sysm, self.rng(text))
+        return self.refs[text]
 
     def verdict(self, sysm, command='cr'):
         return self.prog.run(command, sysm.text())
@@ -297,16 +403,19 @@ class Checker:
             return out
         v = r.verdict
         if v in ('YES', 'NO'):
-            ref = reference_verdict(sysm, self.rng(sysm.text()))
+            ref = self.reference(sysm)
             if v == 'YES' and ref.word == 'NO':
-                out.append(('cr-yes-unsound', 'cr says YES; %s reaches %s' % (
-                    R.show(ref.witness[0]), ' and '.join(R.show(x) for x in ref.witness[1:]))))
+                out.append(('cr-yes-unsound', 'cr says YES; ' + show_witness(sysm, ref.witness)))
             if v == 'NO' and ref.word == 'YES':
                 out.append(('cr-no-unsound', 'cr says NO; reference: ' + ref.reason))
-        if v == 'NO' and usable(sysm):
+        if v == 'NO' and usable(sysm) and sysm.is_first_order():
             why = check_join_lines(sysm, r.out)
             if why:
                 out.append(('join-line', why))
+        if usable(sysm):
+            found = check_pictures(sysm, r.out, v)
+            if found and not any(k == found[0] for k, _ in out):
+                out.append(found)
         if sn_in_cr(r.out) == 'YES':
             loop = reference_loop(sysm, self.rng(sysm.text()))
             if loop is not None:
@@ -334,6 +443,10 @@ class Checker:
         r = self.verdict(sysm)
         if stats is not None:
             stats['verdict'][sysm.family][r.verdict or r.status] += 1
+            if r.status == 'ok':
+                ref = self.reference(sysm)
+                stats['table'][(r.verdict, ref.word)] += 1
+                stats['table-ho' if not sysm.is_first_order() else 'table-fo'][(r.verdict, ref.word)] += 1
         if r.status == 'refused':
             if stats is not None:
                 stats['refused'].append((sysm.family, sysm.text(), r.err.strip()))
@@ -382,13 +495,57 @@ def minimise(indices, still):
 
 
 def new_stats():
-    return {'systems': Counter(), 'verdict': defaultdict(Counter),
+    return {'systems': Counter(), 'verdict': defaultdict(Counter), 'table': Counter(),
+            'table-fo': Counter(), 'table-ho': Counter(),
             'findings': defaultdict(list), 'refused': [], 'errors': []}
+
+
+def seed_findings(checker, stats):
+    """The hand-checked systems: the reference must give its recorded
+    answer (else a tester error), the program none of the forbidden ones."""
+    found = []
+    for name, text, forbid, want in SEEDS:
+        sysm = read_file(text)
+        sysm.family = 'seeds'
+        sysm.style['curried_binders'] = True
+        stats['systems']['seeds'] += 1
+        ref = checker.reference(sysm)
+        if ref.word != want:
+            stats['errors'].append(('seeds', text, 'reference says %s on %s' % (ref.word, name)))
+            print('--- TESTER ERROR: reference says %s on seed %s, recorded %s' % (ref.word, name, want),
+                  flush=True)
+        fs = checker.check(sysm, stats)
+        v = checker.verdict(sysm).verdict
+        if v in forbid:
+            kind = 'cr-yes-unsound' if v == 'YES' else 'cr-no-unsound'
+            if not any(f.kind == kind for f in fs):
+                fs.append(Finding(kind, 'seeds', sysm.text(),
+                                  'cr says %s on the hand-checked system %s' % (v, name)))
+        for f in fs:
+            f.reason = '[seed %s] %s' % (name, f.reason)
+        found += fs
+    return found
+
+
+def record(stats, found, quiet, out_dir):
+    for f in found:
+        stats['findings'][f.kind].append(f)
+        if not quiet:
+            print(f.show(), flush=True)
+        if out_dir:
+            k = len(stats['findings'][f.kind])
+            with open(os.path.join(out_dir, '%s-%03d.trs' % (f.kind, k)), 'w') as h:
+                h.write(f.text)
+                h.write('(COMMENT %s (%s): %s)\n' % (f.kind, f.family,
+                                                     f.reason.replace('(', '[').replace(')', ']')))
+                if f.other:
+                    h.write('(COMMENT variant:\n%s)\n' % f.other.replace('(', '[').replace(')', ']'))
 
 
 def run_loop(program, seed, stop, out_dir=None, quiet=False):
     stats = new_stats()
     checker = Checker(program, seed)
+    record(stats, seed_findings(checker, stats), quiet, out_dir)
     rng = random.Random(seed)
     families = list(FAMILIES)
     n = 0
@@ -405,15 +562,7 @@ def run_loop(program, seed, stop, out_dir=None, quiet=False):
             print('--- TESTER ERROR (%s)\n%s%s' % (fam, sysm.text(), traceback.format_exc()),
                   flush=True)
             continue
-        for f in found:
-            stats['findings'][f.kind].append(f)
-            if not quiet:
-                print(f.show(), flush=True)
-            if out_dir:
-                k = len(stats['findings'][f.kind])
-                with open(os.path.join(out_dir, '%s-%03d.trs' % (f.kind, k)), 'w') as h:
-                    h.write('(COMMENT %s: %s)\n' % (f.kind, f.reason.replace('(', '[').replace(')', ']')))
-                    h.write(f.text)
+        record(stats, found, quiet, out_dir)
     stats['elapsed'] = time.time() - start
     stats['runs'] = program.runs
     return stats
@@ -423,10 +572,16 @@ def report(stats, expect_open):
     print('\n==== %d systems in %.0f s, %d program runs' % (
         sum(stats['systems'].values()), stats['elapsed'], stats['runs']))
     print('%-14s %7s %6s %6s %6s %8s' % ('family', 'systems', 'YES', 'NO', 'MAYBE', 'refused'))
-    for fam in FAMILIES:
+    for fam in ['seeds'] + list(FAMILIES):
         v = stats['verdict'][fam]
         print('%-14s %7d %6d %6d %6d %8d' % (fam, stats['systems'][fam], v['YES'], v['NO'],
                                               v['MAYBE'], v['refused'] + v['crash'] + v['timeout']))
+    for key, title in (('table', 'all'), ('table-fo', 'first-order'), ('table-ho', 'second-order')):
+        t = stats[key]
+        print('\nprogram answer against reference answer (%s systems):' % title)
+        print('%-10s %8s %8s %8s' % ('program', 'ref NO', 'ref YES', 'ref MAYBE'))
+        for pv in ('YES', 'NO', 'MAYBE'):
+            print('%-10s %8d %8d %8d' % (pv, t[(pv, 'NO')], t[(pv, 'YES')], t[(pv, 'MAYBE')]))
     print('\nfindings by kind:')
     for kind in KINDS:
         fs = stats['findings'].get(kind, [])

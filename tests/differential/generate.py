@@ -17,13 +17,15 @@ BASE_MV = ['X', 'Y', 'Z', 'K', 'R', 'S']
 ARROW_MV = {1: ['F', 'G', 'N'], 2: ['H', 'J']}
 BINDERS = ['x', 'y', 'z', 'u', 'v']
 CLASH_BINDERS = ['x', 'x1', 'x2', 'z1', 'z2', 'y']
+# names like the program's fresh and renamed binders (a counter suffix, a prime)
+LOOKALIKE_BINDERS = ['x4', 'z1', "y'", 'x', 'x1', 'z', 'y', 'x0', 'z2', "x'", 'x3', 'y2']
 
 
 class Gen:
     """State of one system being built: signature, meta-variables, options."""
 
     def __init__(self, rng, fun, linear=0.85, binders=BINDERS, var_prob=0.35,
-                 freevar=0.0, bare=0.5, clash_mv=False):
+                 freevar=0.0, bare=0.5, clash_mv=False, shadow=0.2):
         self.rng = rng
         self.fun = fun
         self.linear = linear
@@ -31,6 +33,7 @@ class Gen:
         self.var_prob = var_prob
         self.freevar = freevar
         self.bare = bare
+        self.shadow = shadow
         self.var = {}   # name -> arity
         self.mv_pool = {0: list(BASE_MV), 1: list(ARROW_MV[1]), 2: list(ARROW_MV[2])}
         if clash_mv:
@@ -55,7 +58,7 @@ class Gen:
     def binder(self, scope):
         r = self.rng
         free = [x for x in self.binders if x not in scope]
-        if free and r.random() < 0.8:
+        if free and r.random() >= self.shadow:
             return r.choice(free)
         return r.choice(self.binders)
 
@@ -445,6 +448,228 @@ def ho_loop(rng):
     return g.system('ho-loop', rules)
 
 
+def _dedupe(fun):
+    return list(dict(fun).items())
+
+
+def _chain_names(names, body):
+    for x in reversed(names):
+        body = L(x, body)
+    return body
+
+
+def ho_rawbare(rng):
+    """A meta-variable of arrow type written bare below a symbol at a base
+    argument of a right side (f(h(M))), and a rule holding that meta-variable's
+    left side below a binder, so that the bare one is raised."""
+    fun = _dedupe(ho_signature(rng, [('h', (1,)), ('p', (1,)), ('k2', (2,)), ('g', (0, 0))]))
+    g = Gen(rng, fun, bare=0.95)
+    sym, k = rng.choice([('p', 1), ('k2', 2), ('h', 1)])
+    mv = 'M' if k == 1 else 'K'
+    g.var[mv] = k
+    names = rng.sample(['y', 'x', 'u', 'z'], k)
+    consts = [n for n, ks in g.fun if not ks]
+    pat = F(sym, _chain_names(names, M(mv, *[V(x) for x in names])))
+    own = rng.sample(['z', 'x', 'v', 'y'], k)
+    inner = F(rng.choice(['h', 'p', 'lam']) if k == 1 else 'k2',
+              _chain_names(own, M(mv, *[V(x) for x in own])))
+    shapes = [F('f', inner), F('g', inner, F(rng.choice(consts))), F('h', L('u', F('f', inner)))]
+    if k == 1:
+        shapes.append(M(mv, inner))
+    rules = [(pat, rng.choice(shapes))]
+    # the same symbol below a binder of an outer rule
+    ob = rng.choice(['x', 'y', 'z'])
+    scope = [ob] + names
+    body = rng.choice([F('g', V(scope[0]), V(scope[-1])), F('g', V(scope[-1]), V(scope[0])),
+                       F('f', V(scope[-1])), V(scope[0])])
+    if rng.random() < 0.3:
+        g.var['G'] = 1
+        body = F('g', M('G', V(scope[-1])), V(scope[0]))
+    outer = rng.choice(['h', 'lam'])
+    lhs2 = F(outer, L(ob, F(sym, _chain_names(names, body))))
+    mvs = list(dict.fromkeys(n for n, _ in metavars(lhs2)))
+    if rng.random() < 0.6:
+        zs = rng.sample(['z', 'u', 'v', 'x'], k)
+        ren = dict(zip(names, zs))
+        swapped = _rename_free(body, ren)
+        rhs2 = F(outer, L(ob, F('f', F(rng.choice(['h', 'p']) if k == 1 else 'k2',
+                                        _chain_names(zs, swapped)))))
+    else:
+        rhs2 = g.rhs(2, [], mvs)
+    rules.append((lhs2, rhs2))
+    for _ in range(rng.randint(0, 1)):
+        rules.append(g.rule(depth=rng.randint(1, 3), rdepth=rng.randint(0, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-rawbare', rules)
+
+
+def _rename_free(t, ren):
+    k = t[0]
+    if k == 'v':
+        return V(ren.get(t[1], t[1]))
+    if k == 'l':
+        inner = {x: y for x, y in ren.items() if x != t[1]}
+        return L(t[1], _rename_free(t[2], inner))
+    return (k, t[1], tuple(_rename_free(a, ren) for a in t[2]))
+
+
+def ho_names(rng):
+    """Binder names like the program's fresh ones (x4, z1, y'), binders that
+    shadow each other, and a constant with two right sides whose binders
+    carry such names."""
+    fun = _dedupe(ho_signature(rng, [('h', (1,)), ('p', (1,)), ('k2', (2,))]))
+    g = Gen(rng, fun, binders=LOOKALIKE_BINDERS, bare=0.6, shadow=0.45)
+    consts = [n for n, ks in g.fun if not ks]
+    rules = []
+    if rng.random() < 0.5:
+        g.var['K'] = 1
+        c0 = consts[0]
+        b1, b2, b3 = (rng.choice(LOOKALIKE_BINDERS) for _ in range(3))
+        w = rng.choice(['h', 'lam'])
+        inner = V(b2) if rng.random() < 0.7 else F('f', V(b2))
+        rules.append((F('e'), F('p', L(b1, F(w, L(b2, inner))))))
+        rules.append((F('e'), F(w, L(b3, F(rng.choice(consts))))))
+        x = rng.choice(LOOKALIKE_BINDERS)
+        rules.append((F('p', L(x, M('K', V(x)))), M('K', F(rng.choice(consts)))))
+        g.fun = g.fun + [('e', ())]
+    for _ in range(rng.randint(1, 3) - len(rules) // 2):
+        rules.append(g.rule(depth=rng.randint(2, 3), rdepth=rng.randint(1, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-names', rules)
+
+
+def ho_escape(rng):
+    """A meta-variable of an outer rule beside a binder of the position that
+    an inner rule overlaps, where the inner rule would need it to depend on
+    the binder (non-linear or repeated argument)."""
+    fun = _dedupe(ho_signature(rng, [('h', (1,)), ('k2', (2,)), ('g', (0, 0))]))
+    g = Gen(rng, fun, bare=0.5)
+    consts = [n for n, ks in g.fun if not ks]
+    g.var.update({'X': 0, 'Y': 0, 'Z': 0})
+    if rng.random() < 0.6:
+        sym, names = rng.choice(['h', 'lam']), ['z']
+    else:
+        sym, names = 'k2', ['z', 'u']
+    z = rng.choice(names)
+    arg = M('X')
+    if rng.random() < 0.4:
+        g.var['F'] = 1
+        arg = M('F', V(names[0])) if z != names[0] else M('F', V(names[-1]))
+    pair = [arg, V(z)]
+    rng.shuffle(pair)
+    body = F('g', *pair) if rng.random() < 0.8 else F('f', F('g', *pair))
+    lhs1 = F(sym, _chain_names(names, body))
+    mvs1 = list(dict.fromkeys(n for n, _ in metavars(lhs1)))
+    rules = [(lhs1, g.rhs(rng.randint(0, 2), [], mvs1))]
+    inner = rng.choice([F('g', M('Y'), M('Y')), F('g', F(consts[0]), M('Y')),
+                        F('g', M('Y'), F('f', M('Y'))), F('g', M('Y'), M('Z'))])
+    mvs2 = list(dict.fromkeys(n for n, _ in metavars(inner)))
+    rules.append((inner, g.rhs(rng.randint(0, 1), [], mvs2)))
+    if rng.random() < 0.4:
+        rules.append((F('g', M('Y'), M('Z')), F(rng.choice(consts))))
+    for _ in range(rng.randint(0, 1)):
+        rules.append(g.rule(depth=2, rdepth=1))
+    rng.shuffle(rules)
+    return g.system('ho-escape', rules)
+
+
+def ho_under(rng):
+    """Two to five rules whose left sides overlap below binders: the others
+    are generalisations of subterms of the first that stand below binders."""
+    fun = _dedupe(ho_signature(rng, [('h', (1,)), ('k2', (2,)), ('g', (0, 0))]))
+    g = Gen(rng, fun, binders=BINDERS + ["x1", "z1"], shadow=0.25, var_prob=0.2)
+    l1, r1 = g.rule(depth=rng.randint(2, 4), rdepth=rng.randint(0, 2))
+    rules = [(l1, r1)]
+    subs = []
+    _under(l1, [], subs)
+    deep = [(s, sc) for s, sc in subs if sc]
+    pool = deep or subs
+    for _ in range(rng.randint(1, 4)):
+        s, sc = rng.choice(pool)
+        used = []
+        l2 = _ho_generalise(rng, g, s, [], used, top=True)
+        mvs = list(dict.fromkeys(n for n, _ in metavars(l2)))
+        rules.append((l2, g.rhs(rng.randint(0, 2), [], mvs)))
+    rng.shuffle(rules)
+    return g.system('ho-under', rules)
+
+
+def _under(t, scope, acc):
+    """Subterms rooted in a symbol, with the binders above them."""
+    if t[0] == 'f':
+        acc.append((t, list(scope)))
+        for a in t[2]:
+            _under(a, scope, acc)
+    elif t[0] == 'l':
+        _under(t[2], scope + [t[1]], acc)
+    elif t[0] == 'm':
+        for a in t[2]:
+            _under(a, scope, acc)
+
+
+def _ho_generalise(rng, g, t, local, used, top=False):
+    """A closed pattern above t: names bound outside t become meta-variables,
+    some subterms too (over some of the names bound inside)."""
+    k = t[0]
+    inner = list(dict.fromkeys(reversed(local)))
+    if k == 'v':
+        if t[1] in local:
+            return t
+        name = g.new_mv(0, used)
+        used.append(name)
+        return M(name)
+    if k == 'm':
+        args = list(dict.fromkeys(a[1] for a in t[2] if a[0] == 'v' and a[1] in local))[:2]
+        name = g.new_mv(len(args), used)
+        used.append(name)
+        return M(name, *[V(x) for x in args])
+    if k == 'l':
+        return L(t[1], _ho_generalise(rng, g, t[2], local + [t[1]], used))
+    if not top and rng.random() < 0.3:
+        args = rng.sample(inner, rng.randint(0, min(2, len(inner))))
+        name = g.new_mv(len(args), used)
+        used.append(name)
+        return M(name, *[V(x) for x in args])
+    return F(t[1], *[_ho_generalise(rng, g, a, local, used) for a in t[2]])
+
+
+def ho_perm(rng):
+    """Meta-variables over two binders in either order or the same
+    meta-variable over different binders (non-linear), right sides that
+    rebind the left side's names the other way round, and rules that
+    rewrite below those binders."""
+    fun = _dedupe(ho_signature(rng, [('h', (1,)), ('k2', (2,)), ('g', (0, 0))]))
+    g = Gen(rng, fun, binders=['x', 'y', 'z'], shadow=0.4, linear=0.6)
+    consts = [n for n, ks in g.fun if not ks]
+    g.var.update({'H': 2, 'F': 1, 'X': 0})
+    x, y = rng.sample(['x', 'y', 'z'], 2)
+    pairs = [(V(x), V(y)), (V(y), V(x))]
+    a1, a2 = rng.choice(pairs)
+    body = rng.choice([M('H', a1, a2), F('g', M('F', V(x)), M('F', V(y))),
+                       F('g', M('H', a1, a2), V(x)), F('f', M('H', a1, a2))])
+    lhs = rng.choice([F('k2', L(x, L(y, body))), F('h', L(x, F('h', L(y, body))))])
+    c = F(rng.choice(consts))
+    b1, b2 = rng.choice([(x, y), (y, x), (x, x)])
+    if 'H' in {n for n, _ in metavars(lhs)}:
+        rhs = rng.choice([F('h', L(b1, F('h', L(b2, M('H', V(b2), V(b1)))))),
+                          F('k2', L(b1, L(b2, M('H', V(b1), V(b2))))) if b1 != b2 else c,
+                          M('H', c, F('f', c)),
+                          F('h', L(b1, M('H', V(b1), F('h', L(b1, V(b1))))))])
+    else:
+        rhs = rng.choice([F('h', L(b1, M('F', V(b1)))), M('F', F('h', L(b2, M('F', V(b2))))),
+                          F('g', M('F', c), c)])
+    rules = [(lhs, rhs)]
+    inner = rng.choice([(F('h', L('u', M('F', V('u')))), M('F', c)),
+                        (F('g', M('X'), M('X')), M('X')),
+                        (F('f', M('X')), M('X')),
+                        (F('k2', L('u', L('v', M('H', V('v'), V('u'))))), M('H', c, c))])
+    rules.append(inner)
+    for _ in range(rng.randint(0, 2)):
+        rules.append(g.rule(depth=rng.randint(2, 3), rdepth=rng.randint(1, 2)))
+    rng.shuffle(rules)
+    return g.system('ho-perm', rules)
+
+
 FAMILIES = {
     'fo-random': fo_random,
     'fo-dup': fo_dup,
@@ -457,6 +682,11 @@ FAMILIES = {
     'ho-nested': ho_nested,
     'ho-freevar': ho_freevar,
     'ho-loop': ho_loop,
+    'ho-rawbare': ho_rawbare,
+    'ho-names': ho_names,
+    'ho-escape': ho_escape,
+    'ho-under': ho_under,
+    'ho-perm': ho_perm,
 }
 
 

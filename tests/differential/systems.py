@@ -208,6 +208,23 @@ def rename(sysm, fmap, mmap, bmap):
                      rules=[(go(l), go(r)) for l, r in sysm.rules])
 
 
+def rename_binders(t, choose, env=None):
+    """Each binder renamed on its own (choose(avoid) gives the new name,
+    avoid being the names it must not capture); a new name may shadow an
+    outer binder that the body does not use."""
+    env = env or {}
+    k = t[0]
+    if k == 'v':
+        return ('v', env.get(t[1], t[1]))
+    if k == 'l':
+        avoid = {env.get(y, y) for y in freevars(t[2]) if y != t[1]}
+        y = choose(avoid)
+        e = dict(env)
+        e[t[1]] = y
+        return ('l', y, rename_binders(t[2], choose, e))
+    return (k, t[1], tuple(rename_binders(a, choose, env) for a in t[2]))
+
+
 def bound_names(t, acc=None):
     if acc is None:
         acc = set()
