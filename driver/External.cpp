@@ -57,7 +57,7 @@ void external_exec(const std::string& timeout, const std::string& path,
   std::vector<std::string> argv{"timeout", "--", timeout, wrapper, operandPath(path)};
   for (auto& w : words(param)) argv.push_back(std::move(w));
   if (!outdir) {
-    runProgram(argv);
+    relayProgram(argv);
     return;
   }
   // The prover writes into a file of its own: the answer appears whole or

@@ -17,8 +17,9 @@ inline const std::string default_timeout = "60";
 // of the units s, m, h, d.
 bool validTimeout(const std::string& text);
 
-// Runs `timeout -- T W P WORDS(param)` with stdin from /dev/null; with an
-// output directory its stdout goes to a new file that replaces
+// Runs `timeout -- T W P WORDS(param)` with stdin from /dev/null; its stdout
+// is passed on to ours (a failed write there ends the run), or with an
+// output directory it goes to a new file that replaces
 // DIR/BASE(P).E when the prover ends by itself (not timed out, killed or
 // missing), else the earlier file stays. Nothing the prover does stops the
 // run; a failed answer file does.

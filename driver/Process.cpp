@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <utility>
 
 #include "driver/NotedError.h"
 #include "model/Types.h"
@@ -39,53 +40,78 @@ int waitFor(pid_t pid) {
 
 }  // namespace
 
-int runProgram(const std::vector<std::string>& argv, int outFd) {
+namespace {
+
+// Starts argv[0] from the search path with stdin from /dev/null (a program
+// that reads its input must not take the caller's stream) and stdout on
+// outFd (-1: ours). Gives the process, or the error of starting it.
+std::pair<pid_t, int> spawn(const std::vector<std::string>& argv, int outFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // A program that reads its input must not take the caller's stream.
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  if (outFd >= 0)
-    posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-  else
-    std::cout.flush();  // its output comes after what we printed
+  if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
   auto args = cArgs(argv);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
-  return waitFor(pid);
+  return {rc == 0 ? pid : -1, rc};
+}
+
+// A pipe whose ends are closed in started programs (but the one given as
+// their stdout).
+std::pair<int, int> makePipe() {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) throw Error("pipe: " + std::string(std::strerror(errno)));
+  return {fds[0], fds[1]};
+}
+
+// Hands every chunk that the pipe gives to take, up to its end.
+template <class F>
+void drainPipe(int fd, F&& take) {
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0)
+      take(buf, static_cast<size_t>(n));
+    else if (n == 0 || errno != EINTR)
+      break;
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+int runProgram(const std::vector<std::string>& argv, int outFd) {
+  if (outFd < 0) std::cout.flush();  // its output comes after what we printed
+  const pid_t pid = spawn(argv, outFd).first;
+  return pid < 0 ? -1 : waitFor(pid);
+}
+
+int relayProgram(const std::vector<std::string>& argv) {
+  std::cout.flush();
+  const auto [in, out] = makePipe();
+  const pid_t pid = spawn(argv, out).first;
+  ::close(out);
+  // A failed write of ours is kept by the stream and reported later; the
+  // program's output is still read to its end, so that it never blocks.
+  drainPipe(in, [](const char* p, size_t n) { std::cout.write(p, static_cast<std::streamsize>(n)); });
+  return pid < 0 ? -1 : waitFor(pid);
 }
 
 std::string readProgram(const std::vector<std::string>& argv, std::vector<std::string> advice) {
-  int fds[2];
-  if (pipe(fds) != 0) throw Error("pipe: " + std::string(std::strerror(errno)));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
-  posix_spawn_file_actions_addclose(&actions, fds[1]);
-  auto args = cArgs(argv);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
+  const auto [in, out] = makePipe();
+  const auto [pid, rc] = spawn(argv, out);
+  ::close(out);
+  if (pid < 0) {
+    ::close(in);
     throw Error(argv[0] + ": cannot be started: " + std::strerror(rc));
   }
-  std::string out;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n > 0) out.append(buf, static_cast<size_t>(n));
-    else if (n == 0 || errno != EINTR) break;
-  }
-  close(fds[0]);
-  int status = waitFor(pid);
+  std::string text;
+  drainPipe(in, [&text](const char* p, size_t n) { text.append(p, n); });
+  const int status = waitFor(pid);
   if (status != 0)
     throw NotedError(argv[0] + ": failed with exit status " + std::to_string(status), {}, std::move(advice));
-  return out;
+  return text;
 }
 
 TempDir::TempDir() {

@@ -13,6 +13,10 @@ namespace drim {
 // when it could not be started. Never throws for the program's own failure.
 int runProgram(const std::vector<std::string>& argv, int outFd = -1);
 
+// Runs argv as runProgram does, its stdout passed on to our standard output
+// as it comes, so that a write that fails there is ours to report.
+int relayProgram(const std::vector<std::string>& argv);
+
 // Runs argv with empty stdin and gives its whole stdout; ends the run when
 // it cannot be started or exits non-zero, with the lines of advice after the
 // message in the latter case.

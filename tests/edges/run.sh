@@ -58,6 +58,8 @@ check "a NO system from its file" "NO" "$(head -n 1 <<< "$ref")"
 check "cr > /dev/full" "1 Main: <stdout>: commitBuffer: resource exhausted (No space left on device)" "$rc $(cat e)"
 "$prog" print no.trs --format afsm >&- 2> e; rc=$?
 check "print >&-" "1 Main: <stdout>: commitBuffer: invalid argument (Bad file descriptor)" "$rc $(cat e)"
+"$prog" cr no.trs --acph > /dev/full 2> e; rc=$?
+check "a prover's answer > /dev/full" "1 Main: <stdout>: commitBuffer: resource exhausted (No space left on device)" "$rc $(cat e)"
 "$prog" cr no.trs --drim --outdir closed >&- 2> e; rc=$?
 check "nothing to print, stdout closed: the answer file whole" "0 $ref" "$rc $(cat closed/no.cr)"
 
