@@ -110,10 +110,13 @@ RuleSet::Copy& RuleSet::copy(size_t i, int suffix) const {
   auto& cs = copies_[i];
   // Without binders the suffix renames nothing: one copy serves all.
   const int key = info_[i].binder ? suffix : -1;
-  for (Copy& c : cs)
-    if (c.key == key) return c;
-  cs.push_front(Copy{key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)), std::nullopt});
-  return cs.front();
+  DRIM_ASSERT(key >= -1, "RuleSet: a suffix below -1");
+  const size_t k = static_cast<size_t>(key + 1);
+  if (k >= cs.size()) cs.resize(k + 1);
+  if (!cs[k])
+    cs[k] = std::make_unique<Copy>(
+        Copy{key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)), std::nullopt});
+  return *cs[k];
 }
 
 const NRule& RuleSet::renamed(size_t i, int suffix) const { return copy(i, suffix).rule; }

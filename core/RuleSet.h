@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <forward_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,7 +100,9 @@ class RuleSet {
   Copy& copy(std::size_t i, int suffix) const;
   int intern(std::string_view f);
   static long long pairKey(int h, int a) { return (static_cast<long long>(h) << 32) | static_cast<unsigned>(a); }
-  mutable std::vector<std::forward_list<Copy>> copies_;  // references stay valid
+  // Per rule, by key + 1 (keys are -1 and counter values, 0..99): found at
+  // once, and references stay valid.
+  mutable std::vector<std::vector<std::unique_ptr<Copy>>> copies_;
 };
 
 }  // namespace drim

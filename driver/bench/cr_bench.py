@@ -2,24 +2,32 @@
 """Wall time and peak memory of `Main cr FILE --drim`, as one table.
 
 Usage: cr_bench.py PATH/TO/Main [--problems DIR] [--examples DIR]
-                   [--timeout S] [--no-hard] [SIZES...]
+                   [--timeout S] [--repeat N] [--families F,...] [--no-files]
+                   [--no-hard] [SIZES...]
        (defaults: /work/shared/problems/tpdb-ho, the examples/ folder of the
-       source tree, 600 s, sizes 1000 2000 4000)
+       source tree, 600 s, 1 run, every family, sizes 1000 2000 4000)
 
-Rows: every rule file of the problems folder (skipped when absent) and of
+Rows: (unless --no-files) every rule file of the problems folder (skipped when absent) and of
 the examples folder, then two generated families at each size:
 - "groups": gen_systems.family, many symbols and few overlaps (one joinable
   critical pair per ten rules), through termination and joinability;
 - "pq": for k = size / 3 groups, p_i(X, X) -> X and p_i(a, X) -> a (not
   left-linear, one joinable critical pair per group), and q_i(s(X)) ->
   q_{i-1}(X) (a chain that the termination check follows).
+- "oneroot", "binder", "app": gen_systems.one_root (half the rules on the
+  root symbol top), under_binder (overlaps below a binder), app_binders
+  (binder rules sharing the head app); oneroot and binder also timed with sn;
+- "manypairs": gen_systems.many_pairs, size / 40 rules f^20(X) -> g_i(X)
+  (size 4000: 100 rules, 195,002 critical pairs).
 Then the small hard inputs of HARD_INPUTS (nested binders, many redexes for
 development closedness, a deep self-overlap, a doubling meta-variable body,
 a development nesting past the bounds, a bare left side), each at its scales
 (--no-hard leaves them out).
 Each run goes through /usr/bin/time -v (wall-clock time, maximum resident
-set size). For each family the growth exponent b of time = a * rules^b is
-fitted by least squares on the logarithms. Not run by ctest.
+set size); with --repeat N the least time and memory of N runs are shown.
+For each family the growth exponents b of time = a * rules^b and of memory
+are fitted by least squares on the logarithms (time: CPU seconds, user + system,
+which a shared machine disturbs less than the wall clock). Not run by ctest.
 """
 import glob
 import math
@@ -106,7 +114,7 @@ HARD_INPUTS = [
 ]
 
 
-def hard_rows(prog, limit, d):
+def hard_rows(prog, limit, d, repeat=1):
     fits = []
     for name, make, scales in HARD_INPUTS:
         points = []
@@ -115,8 +123,8 @@ def hard_rows(prog, limit, d):
             path = os.path.join(d, "hard-%s-%d.trs" % (name.replace(" ", "-"), n))
             with open(path, "w") as f:
                 f.write(text)
-            secs, rss, verdict = measure(prog, path, limit)
-            row(name, "n=%d" % n, secs, rss, verdict)
+            secs, rss, verdict, cpu = measure(prog, path, limit, repeat)
+            row(name, "n=%d" % n, secs, rss, verdict, cpu)
             if verdict != "timeout":
                 points.append((n, secs))
         if len(scales) > 1:
@@ -124,14 +132,29 @@ def hard_rows(prog, limit, d):
     return fits
 
 
+FAMILIES = [
+    ("groups", gen_systems.family, ["cr"]),
+    ("pq", pq_family, ["cr"]),
+    ("oneroot", gen_systems.one_root, ["cr", "sn"]),
+    ("binder", gen_systems.under_binder, ["cr", "sn"]),
+    ("app", gen_systems.app_binders, ["cr"]),
+    ("manypairs", lambda n: gen_systems.many_pairs(max(1, n // 40)), ["cr"]),
+]
+
+
 def rule_count(text):
     body = text.split("(RULES", 1)[1]
     return body.count("->")
 
 
-def measure(prog, path, limit):
+def measure(prog, path, limit, repeat=1, command="cr"):
+    runs = [measure_once(prog, path, limit, command) for _ in range(max(1, repeat))]
+    return min(r[0] for r in runs), min(r[1] for r in runs), runs[0][2], min(r[3] for r in runs)
+
+
+def measure_once(prog, path, limit, command):
     try:
-        out = subprocess.run(["/usr/bin/time", "-v", "timeout", str(limit), prog, "cr", path, "--drim"],
+        out = subprocess.run(["/usr/bin/time", "-v", "timeout", str(limit), prog, command, path, "--drim"],
                              capture_output=True, text=True)
     except OSError as e:
         sys.exit("cannot run %s: %s" % (prog, e))
@@ -140,17 +163,19 @@ def measure(prog, path, limit):
     for part in wall.split(":"):
         secs = secs * 60 + float(part)
     rss = int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", out.stderr).group(1))
+    cpu = (float(re.search(r"User time \(seconds\): (\S+)", out.stderr).group(1))
+           + float(re.search(r"System time \(seconds\): (\S+)", out.stderr).group(1)))
     if out.returncode == 124:
         verdict = "timeout"
     elif out.returncode != 0:
         verdict = "error: " + out.stderr.splitlines()[0][:40]
     else:
         verdict = out.stdout.split("\n", 1)[0]
-    return secs, rss, verdict
+    return secs, rss, verdict, cpu
 
 
-def row(name, size, secs, rss, verdict):
-    print("%-44s %8s %9.3f %9.1f  %s" % (name, size, secs, rss / 1024.0, verdict))
+def row(name, size, secs, rss, verdict, cpu):
+    print("%-44s %8s %9.3f %9.3f %9.1f  %s" % (name, size, secs, cpu, rss / 1024.0, verdict[:40]))
 
 
 def exponent(points):
@@ -173,6 +198,9 @@ def main():
     problems = "/work/shared/problems/tpdb-ho"
     examples = os.path.join(here, "..", "..", "examples")
     limit = 600
+    repeat = 1
+    families = []
+    no_files = False
     sizes = []
     hard = True
     while args:
@@ -185,39 +213,49 @@ def main():
             limit = int(args.pop(0))
         elif a == "--no-hard":
             hard = False
+        elif a == "--no-files":
+            no_files = True
+        elif a == "--repeat":
+            repeat = int(args.pop(0))
+        elif a == "--families":
+            families = args.pop(0).split(",")
         elif a.isdigit():
             sizes.append(int(a))
         else:
             sys.exit(__doc__)
     sizes = sizes or [1000, 2000, 4000]
 
-    print("%-44s %8s %9s %9s  %s" % ("problem", "size", "wall s", "peak MB", "verdict"))
-    for folder in (problems, examples):
+    print("%-44s %8s %9s %9s %9s  %s" % ("problem", "size", "wall s", "cpu s", "peak MB", "verdict"))
+    for folder in () if no_files else (problems, examples):
         if not os.path.isdir(folder):
             print("(no folder %s: skipped)" % folder)
             continue
         for path in sorted(glob.glob(os.path.join(folder, "*.trs"))):
-            secs, rss, verdict = measure(prog, path, limit)
-            row(os.path.basename(path), "%dB" % os.path.getsize(path), secs, rss, verdict)
+            secs, rss, verdict, cpu = measure(prog, path, limit, repeat)
+            row(os.path.basename(path), "%dB" % os.path.getsize(path), secs, rss, verdict, cpu)
     fits = []
     with tempfile.TemporaryDirectory() as d:
-        for fam, make in (("groups", gen_systems.family), ("pq", pq_family)):
-            points = []
-            for n in sizes:
-                text = make(n)
-                path = os.path.join(d, "%s%d.trs" % (fam, n))
-                with open(path, "w") as f:
-                    f.write(text)
-                rules = rule_count(text)
-                secs, rss, verdict = measure(prog, path, limit)
-                row("%s family" % fam, "%dr" % rules, secs, rss, verdict)
-                if verdict != "timeout":
-                    points.append((rules, secs))
-            fits.append((fam, exponent(points)))
+        for fam, make, commands in FAMILIES:
+            if families and fam not in families:
+                continue
+            for command in commands:
+                points, mem = [], []
+                for n in sizes:
+                    text = make(n)
+                    path = os.path.join(d, "%s%d.trs" % (fam, n))
+                    with open(path, "w") as f:
+                        f.write(text)
+                    rules = rule_count(text)
+                    secs, rss, verdict, cpu = measure(prog, path, limit, repeat, command)
+                    row("%s family %s" % (fam, command), "%dr" % rules, secs, rss, verdict, cpu)
+                    if verdict != "timeout":
+                        points.append((rules, cpu))
+                        mem.append((rules, rss / 1024.0))
+                fits.append(("%s %s" % (fam, command), exponent(points), exponent(mem)))
         if hard:
-            fits += hard_rows(prog, limit, d)
-    for fam, b in fits:
-        print("fitted growth exponent, %s family: %.2f" % (fam, b))
+            fits += [(name, b, float("nan")) for name, b in hard_rows(prog, limit, d, repeat)]
+    for fam, b, m in fits:
+        print("fitted growth exponent, %s family: time %.2f, memory %.2f" % (fam, b, m))
 
 
 if __name__ == "__main__":

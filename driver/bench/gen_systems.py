@@ -230,16 +230,17 @@ def under_binder(size):
 
 
 def app_binders(size):
-    """About size binder rules sharing the head app: for k = size / 2 groups,
-    app(l_i(\\x. F(x)), X) -> F(X) and l_i(\\x. F(x)) -> l_{i-1}(\\x. F(x))
-    (l_0 ends the chain), one joinable critical pair below app per group."""
+    """About size binder rules, all headed by app: for k = size / 2 groups,
+    app(l_i(\\x. F(x)), X) -> F(X) and (i > 0) app(l_i(\\x. F(x)), c) ->
+    app(l_{i-1}(\\x. F(x)), c); the two rules of a group overlap at the root
+    in a pair that joins."""
     k = max(1, size // 2)
-    fun = ["app : t -> t -> t"]
+    fun = ["app : t -> t -> t", "c : t"] + ["l%d : (t -> t) -> t" % i for i in range(k)]
     rules = []
-    for i in range(k + 1):
-        fun.append("l%d : (t -> t) -> t" % i)
-    for i in range(1, k + 1):
-        rules += ["app(l%d(\\x. F(x)), X) -> F(X)" % i, "l%d(\\x. F(x)) -> l%d(\\x. F(x))" % (i, i - 1)]
+    for i in range(k):
+        rules.append("app(l%d(\\x. F(x)), X) -> F(X)" % i)
+        if i > 0:
+            rules.append("app(l%d(\\x. F(x)), c) -> app(l%d(\\x. F(x)), c)" % (i, i - 1))
     return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : t\n  F : t -> t\n)\n(RULES\n  "
             + ",\n  ".join(rules) + "\n)\n")
 
