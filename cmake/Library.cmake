@@ -9,7 +9,7 @@ function(drim_library name)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_link_libraries(${name}_tests PRIVATE ${name} drim_test_support GTest::gtest_main)
+    target_link_libraries(${name}_tests PRIVATE ${name} drim_test_support GTest::gtest)
     add_test(NAME ${name}_tests COMMAND ${name}_tests
              WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()

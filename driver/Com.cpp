@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <new>
 #include <string_view>
 
 #include "driver/Afsm.h"
@@ -16,6 +17,7 @@
 #include "driver/Process.h"
 #include "driver/SnDriver.h"
 #include "driver/Xml.h"
+#include "model/Depth.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
 
@@ -322,7 +324,12 @@ void runCommandLine(const CommandLine& cl) {
 int runMain(int argc, char** argv) {
   const std::string prog = argc > 0 && argv[0] ? fileName(argv[0]) : "Main";
   try {
-    runCommandLine(parseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc)));
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    onAnalysisStack([&] { runCommandLine(parseCommandLine(args)); });
+  } catch (const std::bad_alloc&) {
+    std::cout.flush();
+    std::cerr << prog << ": out of memory\n";
+    return 1;
   } catch (const NotedError& e) {
     std::cout.flush();
     for (const auto& l : e.before) std::cerr << prog << ": " << l << '\n';

@@ -7,52 +7,84 @@ namespace drim {
 
 namespace {
 
+// Nodes are made non-const, so that the last owner of a dying node may take
+// its children apart (Dismantler); everyone else sees them through const.
 template <class Node, class Alt>
 Ref<Node> make(Alt&& alt) {
-  return Ref<Node>(std::make_shared<const Node>(std::forward<Alt>(alt)));
+  return Ref<Node>(std::make_shared<Node>(std::forward<Alt>(alt)));
 }
 
-// Frees the children of a dying node through one worklist per node type
-// instead of recursing, so the depth of a term never reaches the stack.
+// Frees the children of a dying node without recursing and without
+// allocating (a destructor may run when memory has run out). A child that
+// only the dying tree owns and that has children of its own becomes the
+// current node; the node it left is stacked, its emptied slot holding the
+// node stacked before it. A node whose slots are all empty dies trivially,
+// and the stack's top takes over again.
 template <class Node>
 struct Dismantler {
-  static inline thread_local std::vector<std::shared_ptr<const Node>>* pending = nullptr;
+  using Ptr = std::shared_ptr<const Node>;
 
-  static void take(Ref<Node>& r) {
-    auto p = r.release();
-    if (p && p.use_count() == 1) pending->push_back(std::move(p));
+  // The last filled child slot, dropping emptied trailing argument slots on
+  // the way; nullptr when no child is left.
+  template <class Variant>
+  static Ref<Node>* lastSlot(Variant& v) {
+    return std::visit(
+        [](auto& alt) -> Ref<Node>* {
+          if constexpr (requires { alt.result; })
+            if (alt.result) return &alt.result;
+          if constexpr (requires { alt.body; })
+            if (alt.body) return &alt.body;
+          if constexpr (requires { alt.left; }) {
+            if (alt.right) return &alt.right;
+            if (alt.left) return &alt.left;
+          }
+          if constexpr (requires { alt.fun; }) {
+            if (alt.arg) return &alt.arg;
+            if (alt.fun) return &alt.fun;
+          }
+          if constexpr (requires { alt.head; }) {
+            if (alt.rest) return &alt.rest;
+            if (alt.head) return &alt.head;
+          }
+          if constexpr (requires { alt.args; }) {
+            if constexpr (std::is_same_v<decltype(alt.args), std::vector<Ref<Node>>>) {
+              while (!alt.args.empty() && !alt.args.back()) alt.args.pop_back();
+              if (!alt.args.empty()) return &alt.args.back();
+            }
+          }
+          return nullptr;
+        },
+        v);
   }
-  static void takeAll(std::vector<Ref<Node>>& rs) {
-    for (auto& r : rs) take(r);
-  }
+  // Only for a node that this walk owns alone, which was made non-const.
+  static Ref<Node>* lastSlotOf(const Ptr& p) { return lastSlot(const_cast<Node&>(*p).v); }
 
   template <class Variant>
-  static void run(Variant& v) {
-    auto children = [](auto& alt) {
-      using A = std::decay_t<decltype(alt)>;
-      if constexpr (requires { alt.args; }) {
-        if constexpr (std::is_same_v<decltype(alt.args), std::vector<Ref<Node>>>) takeAll(alt.args);
+  static void run(Variant& own) {
+    while (Ref<Node>* top = lastSlot(own)) {
+      Ptr cur = top->release();
+      if (cur.use_count() != 1 || !lastSlotOf(cur)) continue;  // cur's end frees nothing deep
+      Ptr stacked;  // each stacked node holds the one below in its last slot
+      size_t height = 0;
+      while (cur) {
+        if (Ref<Node>* slot = lastSlotOf(cur)) {
+          Ptr child = slot->release();
+          if (child.use_count() == 1 && lastSlotOf(child)) {
+            *slot = Ref<Node>(std::move(stacked));
+            stacked = std::move(cur);
+            cur = std::move(child);
+            ++height;
+          }
+          continue;  // child, when not taken, frees nothing deep
+        }
+        cur.reset();  // no child left: dies without recursing
+        if (height == 0) break;
+        cur = std::move(stacked);
+        --height;
+        // The bottom node's link slot was left empty (and is dropped as such).
+        if (height > 0) stacked = lastSlotOf(cur)->release();
       }
-      if constexpr (requires { alt.result; }) take(alt.result);
-      if constexpr (requires { alt.body; }) take(alt.body);
-      if constexpr (requires { alt.left; }) { take(alt.left); take(alt.right); }
-      if constexpr (requires { alt.fun; }) { take(alt.fun); take(alt.arg); }
-      if constexpr (requires { alt.head; }) { take(alt.head); take(alt.rest); }
-      (void)sizeof(A);
-    };
-    if (pending) {
-      std::visit(children, v);
-      return;
     }
-    std::vector<std::shared_ptr<const Node>> local;
-    pending = &local;
-    std::visit(children, v);
-    while (!local.empty()) {
-      auto p = std::move(local.back());
-      local.pop_back();
-      p.reset();  // may push its own children onto local
-    }
-    pending = nullptr;
   }
 };
 

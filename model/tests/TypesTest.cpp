@@ -1,8 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "model/Types.h"
 
 using namespace drim;
+
+// Counts the allocations of this test program while a test asks for it.
+namespace {
+bool countingAllocations = false;
+long allocations = 0;
+
+void* take(std::size_t n) {
+  if (countingAllocations) ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void give(void* p) { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t n) { return take(n); }
+void* operator new[](std::size_t n) { return take(n); }
+void operator delete(void* p) noexcept { give(p); }
+void operator delete[](void* p) noexcept { give(p); }
+void operator delete(void* p, std::size_t) noexcept { give(p); }
+void operator delete[](void* p, std::size_t) noexcept { give(p); }
 
 TEST(Types, EqualityIsStructural) {
   EXPECT_EQ(mkFun("f", {mkV("x")}), mkFun("f", {mkV("x")}));
@@ -64,4 +87,31 @@ TEST(Types, FreeingAVeryDeepTermDoesNotRecurse) {
   Tm parent = mkAbs("y", t);
   parent = Tm();
   EXPECT_TRUE(std::holds_alternative<TmFun>(shared->v));
+}
+
+// A destructor may run when memory has run out: freeing takes no memory, for
+// deep, wide and shared shapes of every node type.
+TEST(Types, FreeingAllocatesNothing) {
+  const Tm x = mkV("x");
+  const Ty a = mkB("a");
+  Tm t = x;
+  Term l = mkO("x");
+  RTm r = mkREnd();
+  Ty ty = a;
+  for (int i = 0; i < 20000; ++i) {
+    const Tm wide = mkFun("g", {t, mkAbs("y", x), mkMeta("M", {x, mkV("z")})});
+    t = i % 3 ? mkFlex(wide, mkFun("h", {})) : mkFun("s", {wide, wide});  // shared twice
+    l = i % 2 ? mkPair(mkApp(mkC("s"), l), mkEnd()) : mkLam("x", l);
+    r = i % 2 ? mkRSeq(mkRApp(r, mkRV("v")), mkREnd()) : mkRLam({"x"}, r);
+    ty = i % 2 ? mkArrow({ty, a}, mkTyCon("list", {a})) : mkTyCon("pair", {a, ty});
+  }
+  const Tm kept = std::get<TmFun>(std::get<TmFlex>(t->v).left->v).args[0];  // survives
+  countingAllocations = true;
+  t = Tm();
+  l = Term();
+  r = RTm();
+  ty = Ty();
+  countingAllocations = false;
+  EXPECT_EQ(allocations, 0);
+  EXPECT_GT(kept->height, 10000);
 }
