@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/RuleSet.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "tests/support/Build.h"
@@ -67,6 +68,34 @@ TEST_F(PicturesTest, NumberedPictures) {
   const std::string all = showCPsE(2, rules, {}, {cp(), cp(), cp()});
   const std::string one = showCP(2, cp()) + std::string(29, ' ') + "---> a =#= c <---\n";
   EXPECT_EQ(all, "1: " + one + "2: " + one + "3: " + one);
+}
+
+// The verdict's normal forms printed instead of normalising again: the same
+// text and the same counter afterwards, whether the normalisation depended on
+// the counter (a binder rule used: normalised again) or only drew its searches'
+// suffixes (reused, the draws made without the work) or drew nothing.
+TEST_F(PicturesTest, VerdictNormalFormsGiveTheSamePictures) {
+  const NRules firstOrder{ovl().outer, ovl().inner};
+  const NRules suffixes{ovl().outer, ovl().inner, rule("3", f("g", {lam("x", v("x"))}), c("a"))};
+  const NRules binders{rule("1", f("f", {m("X")}), lam("y", f("g", {v("y")}))), ovl().inner};
+  CP bound = cp();
+  bound.outerReduct.second = f("f", {c("b")});
+  for (const NRules& rules : {firstOrder, suffixes, binders})
+    for (int start : {0, 98}) {
+      xxSetCounter(start);
+      const RuleSet set(rules);
+      const std::vector<CP> cps{cp(), bound};
+      std::vector<PairForms> forms;
+      for (const CP& p : cps)
+        forms.push_back(isJoinEForms(Result::YES, p.outerReduct.second, p.innerReduct.second, set, {}, {}).second);
+      const int mid = xxGetCounter();
+      std::string reused;
+      writeCPsEUnder(2, set, {}, cps, &forms, [&](std::string_view t) { reused += t; });
+      const int after = xxGetCounter();
+      xxSetCounter(mid);
+      EXPECT_EQ(reused, showCPsEUnder(2, set, {}, cps));
+      EXPECT_EQ(after, xxGetCounter());
+    }
 }
 
 TEST_F(PicturesTest, AnAbandonedOuterReductGivesNoHope) {

@@ -70,6 +70,22 @@ TEST(RuleSetSearch, FirstOrderRulesAsThePlainSearch) {
   sameSearch(c("z"), rules);
 }
 
+// The index splits a head's rules by the symbol heading the first argument:
+// positions whose first argument is another symbol, a meta-variable, an
+// abstraction or missing (a shorter argument list) are the plain search's too.
+TEST(RuleSetSearch, FirstArgumentSplitAsThePlainSearch) {
+  CellsGuard cells;
+  NRules rules{rule("1", f("top", {f("f", {f("g", {X()})})}), f("top", {c("a")})),
+               rule("2", f("top", {f("h", {X()})}), c("b")),
+               rule("3", f("top", {X()}), c("c")),
+               rule("4", f("g", {X()}), c("b")),
+               rule("5", f("top", {c("a"), X()}), c("d"))};
+  for (const Tm& t : {f("top", {f("f", {f("g", {c("a")})})}), f("top", {f("h", {f("top", {c("a")})})}),
+                      f("top", {c("a"), f("top", {f("h", {c("b")})})}), f("top", {}),
+                      f("top", {m("Z")}), f("top", {lam("x", v("x"))}), f("top", {f("zz", {})})})
+    sameSearch(t, rules);
+}
+
 TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
   CellsGuard cells;
   NRules rules{rule("1", f("lam", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
