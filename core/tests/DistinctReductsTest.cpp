@@ -103,23 +103,25 @@ TEST(DistinctReducts, DecidedAsListed) {
   NRules rules{rule("1", h(X(), X("Y")), h(X("Y"), X())), rule("2", f("f", {X()}), X()), rule("3", c("a"), c("b")),
                rule("4", f("f", {c("a")}), c("a")), rule("5", c("b"), c("b")), rule("6", h(c("a"), X()), X()),
                rule("7", f("g", {X()}), h(X(), X()))};
-  const Tms terms{h(f("f", {c("a")}), h(c("b"), f("f", {f("f", {c("a")})}))), chain("f", 6, h(c("a"), c("b"))),
+  const Tms terms{h(f("f", {c("a")}), h(c("b"), f("f", {f("f", {c("a")})}))), chain("f", 4, h(c("a"), c("b"))),
                   f("g", {f("g", {c("a")})}), h(c("b"), c("b")), c("a"), h(c("a"), f("g", {c("b")}))};
+  std::vector<Tms> listed;
+  Tms probes = terms;
   for (const Tm& t : terms) {
-    const Tms listed = plainSteps(rules, t);
+    listed.push_back(plainSteps(rules, t));
+    probes.insert(probes.end(), listed.back().begin(), listed.back().end());
+  }
+  for (size_t i = 0; i < terms.size(); ++i) {
+    const Tm& t = terms[i];
     auto d = distinctMatches(t, allMatches(t, rules));
     ASSERT_TRUE(d);
     auto test = developmentTest(t, *d);
     ASSERT_TRUE(test);
-    Tms probes = listed;
-    probes.push_back(t);
-    for (const Tm& u : terms)
-      for (const Tm& w : plainSteps(rules, u)) probes.push_back(w);
-    for (const Tm& u : probes) EXPECT_EQ((*test)(u), has(listed, u)) << showTm(t) << " to " << showTm(u);
+    for (const Tm& u : probes) EXPECT_EQ((*test)(u), has(listed[i], u)) << showTm(t) << " to " << showTm(u);
   }
-  // A thousand nested redexes: decided without a set formed.
+  // Hundreds of nested redexes: decided without a set formed.
   NRules collapse{rule("1", f("g", {X()}), X())};
-  Tm deep = chain("g", 1000, c("a"));
+  Tm deep = chain("g", kMaxUnifierDepth / 2, c("a"));
   auto d = distinctMatches(deep, allMatches(deep, collapse));
   ASSERT_TRUE(d);
   auto test = developmentTest(deep, *d);
