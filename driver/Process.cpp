@@ -123,8 +123,12 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);  // the outcome of removing is ignored
+  // The outcome of removing is ignored; out of memory, the folder stays.
+  try {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  } catch (...) {
+  }
 }
 
 }  // namespace drim

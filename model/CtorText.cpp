@@ -13,17 +13,15 @@ namespace {
 // around their terms, so their text recurses; terms and types use Writer.
 
 // A prefix constructor's parentheses: only as a field of another prefix one.
-struct PrefixParen {
-  std::string& out;
-  bool on;
-  PrefixParen(std::string& o, int prec, const char* name) : out(o), on(prec >= 11) {
-    if (on) out += '(';
-    out += name;
-  }
-  ~PrefixParen() {
-    if (on) out += ')';
-  }
-};
+// Not a destructor's work: appending may run out of memory.
+template <class Fields>
+void prefixed(std::string& out, int prec, const char* name, Fields fields) {
+  const bool on = prec >= 11;
+  if (on) out += '(';
+  out += name;
+  fields();
+  if (on) out += ')';
+}
 
 template <class T>
 void field(std::string& out, const T& v) {
@@ -274,10 +272,10 @@ void ctorText(std::string& out, int prec, const RRule& r) { infix(out, prec, 3, 
 
 void ctorText(std::string& out, int prec, const RDecl& d) {
   std::visit(overloaded{
-                 [&](const RFun& f) { PrefixParen p(out, prec, "FUN"); field(out, f.decls); },
-                 [&](const RVar& v) { PrefixParen p(out, prec, "VAR"); field(out, v.decls); },
-                 [&](const RRules& r) { PrefixParen p(out, prec, "RULES"); field(out, r.rules); },
-                 [&](const RComment& c) { PrefixParen p(out, prec, "COMMENT"); field(out, c.text); },
+                 [&](const RFun& f) { prefixed(out, prec, "FUN", [&] { field(out, f.decls); }); },
+                 [&](const RVar& v) { prefixed(out, prec, "VAR", [&] { field(out, v.decls); }); },
+                 [&](const RRules& r) { prefixed(out, prec, "RULES", [&] { field(out, r.rules); }); },
+                 [&](const RComment& c) { prefixed(out, prec, "COMMENT", [&] { field(out, c.text); }); },
              },
              d);
 }
@@ -291,19 +289,21 @@ void ctorText(std::string& out, int, TBool b) {
 }
 
 void ctorText(std::string& out, int prec, const POVL& o) {
-  PrefixParen p(out, prec, "POVL");
-  field(out, o.outer);
-  field(out, o.inners);
-  field(out, o.unifier);
-  field(out, o.flex);
+  prefixed(out, prec, "POVL", [&] {
+    field(out, o.outer);
+    field(out, o.inners);
+    field(out, o.unifier);
+    field(out, o.flex);
+  });
 }
 
 void ctorText(std::string& out, int prec, const PCP& c) {
-  PrefixParen p(out, prec, "PCP");
-  field(out, c.povl);
-  field(out, c.outerReduct);
-  field(out, c.peak);
-  field(out, c.innerReduct);
+  prefixed(out, prec, "PCP", [&] {
+    field(out, c.povl);
+    field(out, c.outerReduct);
+    field(out, c.peak);
+    field(out, c.innerReduct);
+  });
 }
 
 }  // namespace drim

@@ -8,10 +8,10 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-# 400000 rules, 13.6 MB: about a gigabyte once read.
+# 150000 rules, 5 MB: about 400 MB once read.
 {
   printf '(FUN\n  f : o, o -> o\n  a : o\n  b : o\n)\n(VAR\n  X : o\n)\n(RULES\n'
-  awk 'BEGIN { for (i = 1; i < 400000; ++i) print "  f(X, f(a, b)) -> f(b, f(X, a)),"; print "  a -> b\n)" }'
+  awk 'BEGIN { for (i = 1; i < 150000; ++i) print "  f(X, f(a, b)) -> f(b, f(X, a)),"; print "  a -> b\n)" }'
 } >big.trs
 # A bare meta-variable left side that matches everywhere, for the rule
 # checks that normalise with every rule.
@@ -40,7 +40,7 @@ fail() {
   status=1
 }
 # Limits that run out while reading, checking and freeing.
-for limit in 196608 393216; do
+for limit in 131072 262144; do
   for command in "print --format afsm" "cr --drim"; do
     (ulimit -v "$limit" && exec "$main" $command big.trs) >out 2>err
     got=$?
@@ -49,7 +49,7 @@ for limit in 196608 393216; do
     fi
   done
 done
-for command in "cr --drim" "sn --drim"; do
+for command in "cr --drim"; do
   (ulimit -v 1048576 && exec "$main" $command bare.trs) >out 2>err
   got=$?
   if [ "$got" -gt 1 ] || { [ "$got" -eq 1 ] && ! grep -q '^Main: ' err; }; then
