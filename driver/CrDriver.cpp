@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <utility>
 
 #include "core/Criteria.h"
 #include "core/Normalise.h"
@@ -122,12 +123,33 @@ void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextS
   joinabilityAnswer(rules, sig, cc, checkable, start, out);
 }
 
-}  // namespace
-
-std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig) {
+// ckCR whose log, outside Plain mode, goes where the analysis echoes it.
+std::pair<Result, std::string> ckCREchoed(const NRules& rules, const Sig& sig) {
   std::pair<Result, std::string> answer{Result::MAYBE, ""};
   ckCRTo(rules, sig, [&](Result r) { answer.first = r; }, [&](std::string_view s) { answer.second += s; });
   return answer;
+}
+
+// Silences the current analysis's echo for the guard's lifetime.
+class NoEcho {
+ public:
+  NoEcho() : a_(currentAnalysis()), saved_(std::exchange(a_.echo, nullptr)) {}
+  ~NoEcho() { a_.echo = saved_; }
+  NoEcho(const NoEcho&) = delete;
+  NoEcho& operator=(const NoEcho&) = delete;
+
+ private:
+  Analysis& a_;
+  std::ostream* saved_;
+};
+
+}  // namespace
+
+// A library entry point prints nothing: outside Plain mode the termination
+// check's log is dropped; cr and crtrs print it.
+std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig) {
+  NoEcho quiet;
+  return ckCREchoed(rules, sig);
 }
 
 std::string showResult(const std::pair<Result, std::string>& r) {
@@ -172,12 +194,12 @@ void crtrs(const std::string& file) {
   const RDecls ds = safeLoadtrs(file);
   xxSetLogMode(LogMode::Terminal);
   const NRules rules = toDRIM(ds);
-  std::cout << showResult(ckCR(rules, sigDRIM(ds))) << '\n';
+  std::cout << showResult(ckCREchoed(rules, sigDRIM(ds))) << '\n';
 }
 
 void cr(const NRules& rules, const Sig& sig) {
   xxSetLogMode(LogMode::Terminal);
-  std::cout << showResult(ckCR(rules, sig)) << '\n';
+  std::cout << showResult(ckCREchoed(rules, sig)) << '\n';
 }
 
 }  // namespace drim

@@ -1,5 +1,6 @@
-// The process-wide cells. The log is kept oldest first so that lpr appends
-// in constant time; the interface gives it newest first.
+// The analysis context and the fixed entry points over it. The log is kept
+// oldest first so that lpr appends in constant time; the interface gives it
+// newest first.
 #include "model/Cells.h"
 
 #include <algorithm>
@@ -9,52 +10,69 @@
 
 namespace drim {
 
+Analysis::Analysis() : echo(&std::cout) {}
+
 namespace {
-int counter = 0;
-long draws = 0;
-LogMode logMode = LogMode::Terminal;
-std::vector<std::string>& snlog() {
-  static std::vector<std::string> log{""};
-  return log;
+// Null until the thread first asks, then its default analysis or the one a
+// UseAnalysis set; a plain pointer so that each entry point costs one load.
+thread_local Analysis* current = nullptr;
+
+Analysis& threadDefault() {
+  thread_local Analysis a;
+  return a;
+}
+
+Analysis& cur() {
+  if (!current) current = &threadDefault();
+  return *current;
 }
 }  // namespace
 
+Analysis& currentAnalysis() { return cur(); }
+
+UseAnalysis::UseAnalysis(Analysis& a) : saved_(&cur()) { current = &a; }
+UseAnalysis::~UseAnalysis() { current = saved_; }
+
 // Stays in 0..99 even after a negative value was stored.
 int xxCountUp() {
-  ++draws;
-  return counter = ((counter + 1) % 100 + 100) % 100;
+  Analysis& a = cur();
+  ++a.draws;
+  return a.counter = ((a.counter + 1) % 100 + 100) % 100;
 }
-long xxDrawCount() { return draws; }
-int xxGetCounter() { return counter; }
-int xxSetCounter(int v) { return counter = v; }
+long xxDrawCount() { return cur().draws; }
+int xxGetCounter() { return cur().counter; }
+int xxSetCounter(int v) { return cur().counter = v; }
 
 std::vector<std::string> xxGetSNlog() {
-  return std::vector<std::string>(snlog().rbegin(), snlog().rend());
+  const auto& log = cur().log;
+  return std::vector<std::string>(log.rbegin(), log.rend());
 }
 
 std::vector<std::string> xxSetSNlog(std::vector<std::string> v) {
-  snlog().assign(v.rbegin(), v.rend());
+  cur().log.assign(v.rbegin(), v.rend());
   return v;
 }
 
-void xxResetSNlog() { snlog().assign(1, ""); }
+void xxResetSNlog() { cur().log.assign(1, ""); }
 
-size_t snLogSize() { return snlog().size(); }
+size_t snLogSize() { return cur().log.size(); }
 
 std::string snLogText(size_t from) {
+  const auto& log = cur().log;
   std::string out;
-  for (size_t i = from; i < snlog().size(); ++i) out += snlog()[i];
+  for (size_t i = from; i < log.size(); ++i) out += log[i];
   return out;
 }
 
-LogMode xxGetLogMode() { return logMode; }
-LogMode xxSetLogMode(LogMode m) { return logMode = m; }
+LogMode xxGetLogMode() { return cur().mode; }
+LogMode xxSetLogMode(LogMode m) { return cur().mode = m; }
 
 void lpr(const std::string& msg) {
-  if (logMode == LogMode::Plain)
-    snlog().push_back(msg);
-  else
-    std::cout << msg;
+  Analysis& a = cur();
+  if (a.mode == LogMode::Plain)
+    a.log.push_back(msg);
+  else if (a.echo)
+    *a.echo << msg;
 }
 
 void lprt(const std::string& msg) { lpr(msg + "\n"); }
@@ -87,6 +105,7 @@ std::string ansi_(Color c, const std::string& s) {
 }
 
 std::pair<std::string, std::string> ansiParts(Color c) {
+  const LogMode logMode = cur().mode;
   if (c == Color::Match) {
     switch (logMode) {
       case LogMode::Terminal: return {openSeq(Color::Blue), kReset};

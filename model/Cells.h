@@ -1,13 +1,46 @@
-// The three process-wide cells (log mode, termination log, fresh-name
-// counter), the logging operations and the terminal colours.
+// The analysis context (fresh-name counter, log mode, termination log), the
+// fixed entry points over the thread's current one, the logging operations
+// and the terminal colours.
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace drim {
+
+// LogMode = Terminal | TeX | Plain: colours on the terminal, TeX marks, or
+// plain text with progress messages collected in the termination log.
+enum class LogMode { Terminal, TeX, Plain };
+
+// The state of one analysis. Each thread has a default one, so two analyses
+// in two threads share nothing; UseAnalysis runs with another.
+struct Analysis {
+  int counter = 0;                // the fresh-name counter
+  long draws = 0;                 // how many names the counter has given out
+  LogMode mode = LogMode::Terminal;
+  std::vector<std::string> log{""};  // the termination log, oldest first
+  std::ostream* echo;             // where lpr prints outside Plain mode; nullptr: nowhere
+  Analysis();                     // echo is standard output
+};
+
+Analysis& currentAnalysis();  // the thread's current analysis
+
+// Makes a the thread's current analysis for the guard's lifetime.
+class UseAnalysis {
+ public:
+  explicit UseAnalysis(Analysis& a);
+  ~UseAnalysis();
+  UseAnalysis(const UseAnalysis&) = delete;
+  UseAnalysis& operator=(const UseAnalysis&) = delete;
+
+ private:
+  Analysis* saved_;
+};
+
+// The fixed entry points below act on currentAnalysis().
 
 // Fresh-name counter, stepped modulo 100.
 int xxCountUp();               // stores (n + 1) mod 100 and gives it
@@ -24,14 +57,11 @@ void xxResetSNlog();           // back to the list holding one empty string
 size_t snLogSize();            // the number of messages in the log, a mark for snLogText
 std::string snLogText(size_t from = 0);  // oldest first from index from (0: the oldest), concatenated
 
-// LogMode = Terminal | TeX | Plain: colours on the terminal, TeX marks, or
-// plain text with progress messages collected in the termination log.
-enum class LogMode { Terminal, TeX, Plain };
 LogMode xxGetLogMode();
 LogMode xxSetLogMode(LogMode m);  // stores m and gives it
 inline LogMode setLogMode(LogMode m) { return xxSetLogMode(m); }  // another name of xxSetLogMode
 
-// lpr: in Plain mode puts msg in front of the log, else writes it to stdout.
+// lpr: in Plain mode puts msg in front of the log, else writes it to the echo.
 void lpr(const std::string& msg);
 void lprt(const std::string& msg);  // lpr of msg followed by "\n"
 template <class T> T lpr(const std::string& msg, T v) { lpr(msg); return v; }

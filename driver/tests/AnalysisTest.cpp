@@ -1,0 +1,135 @@
+// Whole confluence analyses side by side: each thread has its own analysis
+// context, so two analyses at once give the texts each gives alone, and the
+// library entry point prints nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Translate.h"
+#include "driver/CrDriver.h"
+#include "driver/SnDriver.h"
+#include "model/Cells.h"
+#include "tests/support/CellsGuard.h"
+#include "tests/support/TempFiles.h"
+
+namespace drim {
+namespace {
+using namespace test;
+
+// Both draw fresh names for the binders of their critical pairs.
+const char* const kBinders = R"((FUN
+  lam : (term -> term) -> term
+  f : term -> term
+  g : term, term -> term
+  a : term
+)
+(VAR
+  X : term
+  Y : term
+)
+(RULES
+  lam(\x. f(x)) -> a,
+  lam(\x. lam(\y. g(x, y))) -> a,
+  f(X) -> X,
+  g(X, Y) -> Y
+)
+)";
+
+const char* const kPairs = R"((FUN
+  r : t -> t
+  p : (t -> t), (t -> t) -> t
+  c : t
+)
+(VAR
+  X : t
+  N : t -> t
+  K : t -> t
+)
+(RULES
+  r(p(\x. X, \y. r(N(y)))) -> N(p(\x. x, \i. c)),
+  p(\x. K(x), \y. r(N(y))) -> K(c)
+)
+)";
+
+// The proof text of `cr --drim` for the file, made in the current analysis.
+std::string proof(const std::string& file) {
+  const RDecls ds = safeLoadtrs(file);
+  xxSetLogMode(LogMode::Plain);
+  return showResult(ckCR(toDRIM(ds), sigDRIM(ds)));
+}
+
+// The proof text made in an analysis of its own.
+std::string proofApart(const std::string& file) {
+  Analysis a;
+  UseAnalysis use(a);
+  return proof(file);
+}
+
+TEST(Analysis, TwoThreadsGiveTheTextsEachGivesAlone) {
+  TempDir dir;
+  const std::string one = writeIn(dir, "binders.trs", kBinders);
+  const std::string two = writeIn(dir, "pairs.trs", kPairs);
+  const std::string aloneOne = proofApart(one), aloneTwo = proofApart(two);
+  ASSERT_NE(aloneOne.find("YES"), std::string::npos);
+  ASSERT_EQ(proofApart(one), aloneOne);  // the same analysis twice in a row
+  ASSERT_EQ(proofApart(two), aloneTwo);
+
+  constexpr int kRounds = 20;
+  std::vector<std::string> gotOne, gotTwo;
+  // One thread works in its default analysis through the fixed entry points,
+  // the other in an analysis of its own for each round.
+  std::thread first([&] {
+    for (int i = 0; i < kRounds; ++i) {
+      xxSetCounter(0);
+      gotOne.push_back(proof(one));
+    }
+  });
+  std::thread second([&] {
+    for (int i = 0; i < kRounds; ++i) gotTwo.push_back(proofApart(two));
+  });
+  first.join();
+  second.join();
+  for (int i = 0; i < kRounds; ++i) {
+    EXPECT_EQ(gotOne[i], aloneOne) << "round " << i;
+    EXPECT_EQ(gotTwo[i], aloneTwo) << "round " << i;
+  }
+}
+
+TEST(Analysis, UseAnalysisLeavesTheThreadsOwnAnalysisAlone) {
+  CellsGuard cells(LogMode::TeX);
+  xxSetCounter(7);
+  {
+    Analysis a;
+    UseAnalysis use(a);
+    EXPECT_EQ(xxGetLogMode(), LogMode::Terminal);  // a fresh analysis starts as the program does
+    EXPECT_EQ(xxCountUp(), 1);
+    xxSetLogMode(LogMode::Plain);
+    lpr("x");
+    EXPECT_EQ(a.counter, 1);
+    EXPECT_EQ(a.log, (std::vector<std::string>{"", "x"}));
+  }
+  EXPECT_EQ(xxGetLogMode(), LogMode::TeX);
+  EXPECT_EQ(xxGetCounter(), 7);
+}
+
+TEST(Analysis, CkCRPrintsNothingButCrPrintsItsLog) {
+  CellsGuard cells;
+  TempDir dir;
+  const std::string file = writeIn(dir, "binders.trs", kBinders);
+  const RDecls ds = safeLoadtrs(file);
+  xxSetLogMode(LogMode::Terminal);
+  testing::internal::CaptureStdout();
+  const std::string text = showResult(ckCR(toDRIM(ds), sigDRIM(ds)));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  testing::internal::CaptureStdout();
+  cr(toDRIM(ds), sigDRIM(ds));
+  const std::string printed = testing::internal::GetCapturedStdout();
+  // The termination check's log first, then the answer.
+  EXPECT_NE(printed.find("Found constructors"), std::string::npos);
+  EXPECT_EQ(printed.substr(printed.size() - text.size() - 1), text + "\n");
+}
+
+}  // namespace
+}  // namespace drim
