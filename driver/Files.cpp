@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "model/Types.h"
@@ -290,7 +291,7 @@ void Spool::spill() {
   buf_.clear();
 }
 
-bool Spool::writeTo(int fd) {
+bool Spool::eachPiece(const std::function<bool(std::string_view)>& take) {
   if (fd_ >= 0) {
     if (::lseek(fd_, 0, SEEK_SET) != 0) return false;
     char chunk[1 << 16];
@@ -301,27 +302,23 @@ bool Spool::writeTo(int fd) {
         if (errno == EINTR) continue;
         return false;
       }
-      if (!writeAll(fd, std::string_view(chunk, static_cast<size_t>(n)))) return false;
+      if (!take(std::string_view(chunk, static_cast<size_t>(n)))) return false;
     }
   }
-  return writeAll(fd, buf_);
+  return take(buf_);
+}
+
+bool Spool::writeTo(int fd) {
+  return eachPiece([fd](std::string_view piece) { return writeAll(fd, piece); });
 }
 
 void Spool::print() {
-  if (fd_ >= 0) {
-    if (::lseek(fd_, 0, SEEK_SET) != 0) throw Error(ioError("answer spool", "hGetContents", errno));
-    char chunk[1 << 16];
-    for (;;) {
-      const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-      if (n == 0) break;
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        throw Error(ioError("answer spool", "hGetContents", errno));
-      }
-      std::cout.write(chunk, n);
-    }
-  }
-  std::cout.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+  // Our standard output keeps its own errors; only reading the spool fails here.
+  if (!eachPiece([](std::string_view piece) {
+        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return true;
+      }))
+    throw Error(ioError("answer spool", "hGetContents", errno));
 }
 
 void use_outdir(const std::string& file, const OutDir& outdir, const std::string& format, Spool& text) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <streambuf>
@@ -64,6 +65,9 @@ class Spool {
 
  private:
   void spill();
+  // Hands the text to take piece by piece, stopping at a false; false when
+  // take or reading the spooled part fails (errno tells why).
+  bool eachPiece(const std::function<bool(std::string_view)>& take);
   std::string buf_;
   int fd_ = -1;
 };
