@@ -92,6 +92,33 @@ std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& 
 
 namespace {
 
+// The nodes of t in preorder, each with its parent (-1 at the root) and its
+// children in argument order; iterative, for deep terms.
+struct NodeTable {
+  std::vector<const Tm*> nodes;
+  std::vector<int> parent;
+  std::vector<std::vector<int>> kids;
+};
+
+NodeTable numberNodes(const Tm& t) {
+  NodeTable table;
+  std::vector<std::pair<const Tm*, int>> todo{{&t, -1}};
+  while (!todo.empty()) {
+    auto [u, parent] = todo.back();
+    todo.pop_back();
+    const int id = static_cast<int>(table.nodes.size());
+    table.nodes.push_back(u);
+    table.parent.push_back(parent);
+    table.kids.emplace_back();
+    if (parent >= 0) table.kids[static_cast<size_t>(parent)].push_back(id);
+    if (const Tms* args = argsOf(**u))
+      for (size_t i = args->size(); i-- > 0;) todo.emplace_back(&(*args)[i], id);
+  }
+  // Children were pushed last first: put them back in argument order.
+  for (auto& ks : table.kids) std::sort(ks.begin(), ks.end());
+  return table;
+}
+
 // One node per distinct term (no binders: variables, function and
 // meta-variable applications), so that equal terms are one pointer.
 class Interner {
@@ -223,20 +250,10 @@ class Developments {
 
  private:
   void walk(const Tm& t) {
-    std::vector<std::pair<const Tm*, int>> todo{{&t, -1}};
-    while (!todo.empty()) {
-      auto [u, parent] = todo.back();
-      todo.pop_back();
-      const int id = static_cast<int>(nodes_.size());
-      nodes_.push_back(u);
-      lastUse_.push_back(parent);
-      kids_.emplace_back();
-      if (parent >= 0) kids_[static_cast<size_t>(parent)].push_back(id);
-      if (const Tms* args = argsOf(**u))
-        for (size_t i = args->size(); i-- > 0;) todo.emplace_back(&(*args)[i], id);
-    }
-    // Children were pushed last first: put them back in argument order.
-    for (auto& ks : kids_) std::sort(ks.begin(), ks.end());
+    NodeTable table = numberNodes(t);
+    nodes_ = std::move(table.nodes);
+    lastUse_ = std::move(table.parent);
+    kids_ = std::move(table.kids);
     at_.resize(nodes_.size());
   }
 
@@ -350,18 +367,9 @@ namespace {
 class DevelopsTo {
  public:
   DevelopsTo(const Tm& t, DistinctMatches d) : t_(t), d_(std::move(d)) {
-    std::vector<std::pair<const Tm*, int>> todo{{&t, -1}};
-    while (!todo.empty()) {
-      auto [u, parent] = todo.back();
-      todo.pop_back();
-      const int id = static_cast<int>(nodes_.size());
-      nodes_.push_back(u);
-      kids_.emplace_back();
-      if (parent >= 0) kids_[static_cast<size_t>(parent)].push_back(id);
-      if (const Tms* args = argsOf(**u))
-        for (size_t i = args->size(); i-- > 0;) todo.emplace_back(&(*args)[i], id);
-    }
-    for (auto& ks : kids_) std::sort(ks.begin(), ks.end());
+    NodeTable table = numberNodes(t);
+    nodes_ = std::move(table.nodes);
+    kids_ = std::move(table.kids);
     at_.resize(nodes_.size());
     for (size_t i = 0; i < d_.matches.size(); ++i)
       if (d_.loner != i) addMatch(d_.matches[i]);
