@@ -98,15 +98,19 @@ std::string cutCOM(const std::string& text) {
 std::string replaceSym(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
+  // The text between two replaced characters is copied in one piece.
+  size_t from = 0;
+  for (size_t i = text.find_first_of("!*+/"); i != std::string::npos; i = text.find_first_of("!*+/", from)) {
+    out.append(text, from, i - from);
+    switch (text[i]) {
       case '!': out += "bang"; break;
       case '*': out += "xtimes"; break;
       case '+': out += "xplus"; break;
-      case '/': out += "xdiv"; break;
-      default: out += c;
+      default: out += "xdiv"; break;
     }
+    from = i + 1;
   }
+  out.append(text, from, std::string::npos);
   return out;
 }
 
@@ -118,7 +122,9 @@ void parseError(const std::vector<Token>& rest) {
 }
 
 RDecls parseTrs(const std::string& text) {
-  const std::string prepared = replaceSym(cutCOM(text));
+  // Most files have no comment section: then the text goes on as it is.
+  const std::string prepared =
+      text.find("(COMMENT") == std::string::npos ? replaceSym(text) : replaceSym(cutCOM(text));
   Lexer lexer(prepared);
   LexerSource scanned(lexer);
   TransSource filtered(scanned);
