@@ -4,6 +4,7 @@
 
 #include <limits>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/ApForm.h"
 #include "core/Subst.h"
@@ -124,16 +125,25 @@ std::vector<std::pair<Name, Name>> mk(const NRule& r) {
 }
 
 // What toAdj gives for the concatenated edges, built with a hash index
-// instead of a search of the list per edge.
+// instead of a search of the list per edge. A symbol heading many rules
+// (thousands on one root) gets a hash set of its successors too.
 FunGraph mkFundep(const NRules& rs) {
+  constexpr size_t kScanned = 16;  // successor lists up to this long are searched
   FunGraph g;
   std::unordered_map<Name, size_t> at;
+  std::unordered_map<size_t, std::unordered_set<Name>> succSet;
   for (const auto& r : rs)
     for (auto& [f, h] : mk(r)) {
-      auto [it, fresh] = at.emplace(f, g.size());
+      auto [it, fresh] = at.try_emplace(f, g.size());
       if (fresh) g.push_back({f, {}});
       auto& succ = g[it->second].second;
-      if (std::find(succ.begin(), succ.end(), h) == succ.end()) succ.push_back(std::move(h));
+      if (succ.size() < kScanned) {
+        if (std::find(succ.begin(), succ.end(), h) == succ.end()) succ.push_back(std::move(h));
+        continue;
+      }
+      auto& seen = succSet[it->second];
+      if (seen.empty()) seen.insert(succ.begin(), succ.end());
+      if (seen.insert(h).second) succ.push_back(std::move(h));
     }
   return g;
 }
@@ -173,7 +183,7 @@ struct NumberedGraph {
 NumberedGraph numbered(const FunGraph& g) {
   NumberedGraph ng;
   auto idOf = [&](const Name& x) {
-    auto [it, fresh] = ng.id.emplace(x, static_cast<int>(ng.names.size()));
+    auto [it, fresh] = ng.id.try_emplace(x, static_cast<int>(ng.names.size()));
     if (fresh) ng.names.push_back(x);
     return it->second;
   };
