@@ -45,21 +45,37 @@ Name upper(Name s) {
 }
 }  // namespace
 
-NRules toDRIM(const RDecls& ds) {
-  Sig sig = sigDRIM(ds);
+namespace {
+// The first section of a kind in place (none: an empty list).
+template <class Alt, class Out>
+const Out& firstSectionRef(const RDecls& ds, Out Alt::*field) {
+  static const Out none;
+  for (const auto& d : ds)
+    if (const auto* s = std::get_if<Alt>(&d)) return s->*field;
+  return none;
+}
+}  // namespace
+
+NRules toDRIM(const RDecls& ds) { return toDRIM(ds, sigDRIM(ds)); }
+
+NRules toDRIM(const RDecls& ds, const Sig& sig) {
   SigIndex index(sig);
-  Names names = getVARS(ds);
-  NameSet vs(names.begin(), names.end());
+  NameSet vs;
+  for (const Decl& d : firstSectionRef(ds, &RVar::decls)) vs.insert(d.name);
+  const std::vector<RRule>& rules = firstSectionRef(ds, &RRules::rules);
   NRules out;
+  out.reserve(rules.size());
   int k = 0;
-  for (const RRule& r : getRULES(ds))
+  for (const RRule& r : rules)
     for (NRule& nr : trRruleIn(index, std::to_string(++k), vs, r)) out.push_back(std::move(nr));
   return out;
 }
 
 Sig sigDRIM(const RDecls& ds) {
+  const Sig& decls = firstSectionRef(ds, &RFun::decls);
   Sig out;
-  for (const Decl& d : getFUN(ds)) out.push_back(Decl{d.name, uncurTy(d.type)});
+  out.reserve(decls.size());
+  for (const Decl& d : decls) out.push_back(Decl{d.name, uncurTy(d.type)});
   return out;
 }
 

@@ -48,8 +48,8 @@ void sn_(const NRules& rules, const Sig& sig) {
 void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
   const RDecls ds = load(file);
   xxSetLogMode(logMode);
-  const NRules rules = toDRIM(ds);
   const Sig sig = sigDRIM(ds);
+  const NRules rules = toDRIM(ds, sig);
   GSTriple gs = generalSchema(rules, sig);
   std::string text = std::move(gs.text);
   text += "\n******** Signature ********\n";
