@@ -144,11 +144,24 @@ Tm tr(const std::vector<Name>& vs, const std::vector<Name>& bvs, const RTm& r) {
 namespace {
 // The names a new binder must avoid where it is put: the binders above it and
 // the object variables free in the term it abstracts.
+// The free names are gathered only when a binder is put: most arguments get none.
 struct Avoid {
   const std::vector<Name>& above;
+  Tm abstracted;  // null: no term
   Names freeNames;
-  bool taken(const Name& y) const {
+  bool gathered = false;
+  void gather() {
+    if (gathered) return;
+    if (abstracted) freeNames = freevars(abstracted);
+    gathered = true;
+  }
+  bool taken(const Name& y) {
+    gather();
     return elem(y, above) || elem(y, freeNames);
+  }
+  void add(const Name& y) {
+    gather();
+    freeNames.push_back(y);
   }
 };
 
@@ -168,7 +181,7 @@ Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form,
   std::vector<Name> zs;
   for (size_t i = 0; i < arity; ++i) {
     zs.push_back(freshName("x", [&](const Name& y) { return avoid.taken(y); }));
-    avoid.freeNames.push_back(zs.back());  // the names of one expansion differ too
+    avoid.add(zs.back());  // the names of one expansion differ too
   }
   Tms extra;
   for (const Name& z : zs) extra.push_back(mkV(z));
@@ -187,7 +200,7 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
       Ty ty = sig.argTy(c->first, c->second);
       return expandBy(ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
-                      m->m, Avoid{above, {}});
+                      m->m, Avoid{above, Tm(), {}});
     }
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
       Ty ty = sig.argTy(c->first, c->second);
@@ -204,7 +217,7 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
             all.insert(all.end(), extra.begin(), extra.end());
             return mkFun(g->f, std::move(all));
           },
-          form, false, g->f, Avoid{above, freevars(t2)});
+          form, false, g->f, Avoid{above, t2, {}});
     }
   }
   auto go = [&](const Tm& u) { return etaIn(form, sig, std::nullopt, u, above, nested); };

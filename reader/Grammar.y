@@ -149,7 +149,7 @@ tys: ty { $$ = PTys{{std::move($1.t)}, $1.d}; }
    | TParL tys TParR { $$ = std::move($2); }
    ;
 
-ty: TWd { $$ = PTy{mkB(std::move($1)), 1}; }
+ty: TWd { $$ = PTy{in.base(std::move($1)), 1}; }
   | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
   | TUpper TParL tys TParR { $$ = tyCon(std::move($1), std::move($3)); }
   | tys TArrow ty { $$ = arrow(std::move($1), $3); }
@@ -157,7 +157,7 @@ ty: TWd { $$ = PTy{mkB(std::move($1)), 1}; }
   | TSqL btys TSqR TLongArrow ty { $$ = arrow(std::move($2), $5); }
   ;
 
-bty: TWd { $$ = PTy{mkB(std::move($1)), 1}; }
+bty: TWd { $$ = PTy{in.base(std::move($1)), 1}; }
    | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
    | TUpper TParL btys TParR { $$ = tyCon(std::move($1), std::move($3)); }
    | bty TLonglongArrow bty { $$ = arrow(PTys{{$1.t}, $1.d}, $3); }
