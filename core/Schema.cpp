@@ -3,6 +3,7 @@
 #include "core/Schema.h"
 
 #include <limits>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -303,6 +304,18 @@ std::vector<Name> recordedWalk(const NumberedGraph& ng, const std::vector<long>&
 // steps in search order.
 std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
   const int n = static_cast<int>(g.size());
+  // A node on a cycle has an entry and is a successor: without such a node
+  // (no symbol both heads a rule and is called by one) there is none.
+  {
+    std::unordered_set<std::string_view> sources;
+    sources.reserve(g.size());
+    for (const auto& e : g) sources.insert(e.first);
+    bool linked = false;
+    for (const auto& e : g)
+      for (const auto& x : e.second)
+        if (sources.count(x)) linked = true;
+    if (!linked) return {false, {}};
+  }
   const NumberedGraph ng = numbered(g);
   const std::vector<std::vector<int>> comps = components(ng.adj);
   bool found = false;

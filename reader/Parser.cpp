@@ -100,14 +100,17 @@ std::string replaceSym(const std::string& text) {
   out.reserve(text.size());
   // The text between two replaced characters is copied in one piece.
   size_t from = 0;
-  for (size_t i = text.find_first_of("!*+/"); i != std::string::npos; i = text.find_first_of("!*+/", from)) {
-    out.append(text, from, i - from);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* word = nullptr;
     switch (text[i]) {
-      case '!': out += "bang"; break;
-      case '*': out += "xtimes"; break;
-      case '+': out += "xplus"; break;
-      default: out += "xdiv"; break;
+      case '!': word = "bang"; break;
+      case '*': word = "xtimes"; break;
+      case '+': word = "xplus"; break;
+      case '/': word = "xdiv"; break;
+      default: continue;
     }
+    out.append(text, from, i - from);
+    out += word;
     from = i + 1;
   }
   out.append(text, from, std::string::npos);
