@@ -47,10 +47,15 @@ void sn_(const NRules& rules, const Sig& sig) {
 }
 
 void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
-  const RDecls ds = load(file);
-  xxSetLogMode(logMode);
-  const NRules rules = toDRIM(ds);
-  const Sig sig = sigDRIM(ds);
+  // The parsed sections are let go once translated: the check reuses their memory.
+  Sig sig;
+  NRules rules;
+  {
+    const RDecls ds = load(file);
+    xxSetLogMode(logMode);
+    sig = sigDRIM(ds);
+    rules = toDRIM(ds, sig);
+  }
   GSTriple gs = generalSchema(rules, sig);
   std::string text = std::move(gs.text);
   text += "\n******** Signature ********\n";

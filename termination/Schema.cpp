@@ -3,7 +3,9 @@
 #include "termination/Schema.h"
 
 #include <limits>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "core/ApForm.h"
 #include "core/Subst.h"
@@ -125,16 +127,25 @@ std::vector<std::pair<Name, Name>> mk(const NRule& r) {
 }
 
 // What toAdj gives for the concatenated edges, built with a hash index
-// instead of a search of the list per edge.
+// instead of a search of the list per edge. A symbol heading many rules
+// (thousands on one root) gets a hash set of its successors too.
 FunGraph mkFundep(const NRules& rs) {
+  constexpr size_t kScanned = 16;  // successor lists up to this long are searched
   FunGraph g;
   std::unordered_map<Name, size_t> at;
+  std::unordered_map<size_t, std::unordered_set<Name>> succSet;
   for (const auto& r : rs)
     for (auto& [f, h] : mk(r)) {
-      auto [it, fresh] = at.emplace(f, g.size());
+      auto [it, fresh] = at.try_emplace(f, g.size());
       if (fresh) g.push_back({f, {}});
       auto& succ = g[it->second].second;
-      if (std::find(succ.begin(), succ.end(), h) == succ.end()) succ.push_back(std::move(h));
+      if (succ.size() < kScanned) {
+        if (std::find(succ.begin(), succ.end(), h) == succ.end()) succ.push_back(std::move(h));
+        continue;
+      }
+      auto& seen = succSet[it->second];
+      if (seen.empty()) seen.insert(succ.begin(), succ.end());
+      if (seen.insert(h).second) succ.push_back(std::move(h));
     }
   return g;
 }
@@ -174,7 +185,7 @@ struct NumberedGraph {
 NumberedGraph numbered(const FunGraph& g) {
   NumberedGraph ng;
   auto idOf = [&](const Name& x) {
-    auto [it, fresh] = ng.id.emplace(x, static_cast<int>(ng.names.size()));
+    auto [it, fresh] = ng.id.try_emplace(x, static_cast<int>(ng.names.size()));
     if (fresh) ng.names.push_back(x);
     return it->second;
   };
@@ -294,6 +305,18 @@ std::vector<Name> recordedWalk(const NumberedGraph& ng, const std::vector<long>&
 // steps in search order.
 std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g) {
   const int n = static_cast<int>(g.size());
+  // A node on a cycle has an entry and is a successor: without such a node
+  // (no symbol both heads a rule and is called by one) there is none.
+  {
+    std::unordered_set<std::string_view> sources;
+    sources.reserve(g.size());
+    for (const auto& e : g) sources.insert(e.first);
+    bool linked = false;
+    for (const auto& e : g)
+      for (const auto& x : e.second)
+        if (sources.count(x)) linked = true;
+    if (!linked) return {false, {}};
+  }
   const NumberedGraph ng = numbered(g);
   const std::vector<std::vector<int>> comps = components(ng.adj);
   bool found = false;

@@ -209,22 +209,26 @@ TEST(Schema, FunctionDependencyGraph) {
   NRules rs{rule("1", f("f", {m("X")}), f("g", {f("f", {m("X")})})), rule("2", f("g", {m("X")}), m("X"))};
   EXPECT_EQ(mkFundep(rs), (FunGraph{{"f", {"g"}}}));
   EXPECT_THROW(mk(rule("1", m("X"), m("X"))), Error);
-  // The graph is what toAdj makes of the concatenated edges.
+  // The graph is what toAdj makes of the concatenated edges: few symbols, and
+  // few heads with long successor lists that repeat (as many rules on one root).
   std::mt19937 rng(3);
-  const char* syms[] = {"a", "b", "c", "d", "e"};
-  for (int round = 0; round < 500; ++round) {
-    NRules sys;
-    std::vector<std::pair<Name, Name>> edges;
-    const int n = static_cast<int>(rng() % 6);
-    for (int i = 0; i < n; ++i) {
-      Tms args;
-      for (int j = static_cast<int>(rng() % 4); j > 0; --j) args.push_back(mkFun(syms[rng() % 5], {}));
-      NRule r{std::to_string(i), Rule{mkFun(syms[rng() % 5], {}), mkFun(syms[rng() % 5], args)}};
-      auto e = mk(r);
-      edges.insert(edges.end(), e.begin(), e.end());
-      sys.push_back(r);
+  struct Shape { size_t heads, syms; int rules; };
+  for (const Shape sh : {Shape{5, 5, 6}, Shape{2, 60, 120}}) {
+    for (int round = 0; round < 300; ++round) {
+      NRules sys;
+      std::vector<std::pair<Name, Name>> edges;
+      const int n = static_cast<int>(rng() % static_cast<unsigned>(sh.rules));
+      auto sym = [&](size_t k) { return mkFun("s" + std::to_string(rng() % k), {}); };
+      for (int i = 0; i < n; ++i) {
+        Tms args;
+        for (int j = static_cast<int>(rng() % 4); j > 0; --j) args.push_back(sym(sh.syms));
+        NRule r{std::to_string(i), Rule{sym(sh.heads), mkFun("s" + std::to_string(rng() % sh.syms), args)}};
+        auto e = mk(r);
+        edges.insert(edges.end(), e.begin(), e.end());
+        sys.push_back(r);
+      }
+      ASSERT_EQ(mkFundep(sys), toAdj(edges)) << sh.syms << " " << round;
     }
-    ASSERT_EQ(mkFundep(sys), toAdj(edges)) << round;
   }
 }
 
