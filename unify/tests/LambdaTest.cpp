@@ -246,6 +246,9 @@ TEST(Lambda, Subterms) {
 }
 
 TEST(Lambda, SidesAndFlexNames) {
+  EXPECT_EQ(whichSide(Side::FR), 'L');
+  EXPECT_EQ(whichSide(Side::RF), 'R');
+  EXPECT_EQ(sideOf("RF"), Side::RF);
   EXPECT_EQ(whichSide("FR"), 'L');
   EXPECT_EQ(whichSide("RF"), 'R');
   EXPECT_THROW(whichSide("FF"), Error);
