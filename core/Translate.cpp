@@ -297,11 +297,6 @@ NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vs,
   return out;
 }
 
-std::string centering(const std::string& s) {
-  long n = 38 - static_cast<long>(s.size()) / 2;
-  return n > 0 ? std::string(static_cast<size_t>(n), ' ') + s : s;
-}
-
 void pr(const RDecls& ds) { pr(toDRIM(ds)); }
 
 RDecls swap(const RDecls&) { throw Error("swap: not defined for file sections"); }

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/Typing.h"
 #include "model/Types.h"
+#include "model/Typing.h"
 
 namespace drim {
 
@@ -23,7 +23,6 @@ Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t);  // the same into "ap
 Tm etaExpandAP(const Sig& sig, const Tm& t);                // etaExpAP with no context
 Tm addAP_tr(const std::vector<Name>& vars, const RTm& r);   // variant translation
 NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
-std::string centering(const std::string& s);  // s centred on a 76-column line
 void pr(const RDecls& ds);                    // prints toDRIM of the sections
 RDecls swap(const RDecls& ds);                // not defined for sections: ends the run
 

@@ -4,12 +4,13 @@
 #include <iostream>
 
 #include "core/Translate.h"
-#include "driver/Afsm.h"
-#include "driver/Xml.h"
+#include "io/Loaders.h"
+#include "io/Xml.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/PrintTy.h"
 #include "reader/Parser.h"
+#include "render/Afsm.h"
 
 namespace drim {
 
@@ -73,9 +74,5 @@ void ckSNxml(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::P
 void sntrs(const std::string& file) { ckSNtrs(LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
 
 void snXML(const std::string& file) { ckSNtrs(LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
-
-RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
-
-RDecls safeLoadXMLasTRS(const std::string& path) { return ptrs2xtrs(xmlToPtrs(path)); }
 
 }  // namespace drim
