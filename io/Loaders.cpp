@@ -53,8 +53,8 @@ void searchLhsInRhs(const NRules& rs, F&& f) {
     const Tms ts = subtms(r.rule.rhs);
     for (size_t i = 1; i < ts.size(); ++i) {
       if (isMetaApp(ts[i])) continue;
-      const MSubst m = matchTm(r.rule.lhs, ts[i]);
-      if (noFail(m) && !m.empty()) f(r, ts[i], m);
+      const MUnified m = matchT(r.rule.lhs, ts[i]);
+      if (!m.failed() && !m.subst.empty()) f(r, ts[i], m.subst);
     }
   }
 }
