@@ -1,5 +1,5 @@
 // Polynomial-only termination drivers.
-#include "driver/PolyDriver.h"
+#include "api/PolyTermination.h"
 
 #include <iostream>
 
