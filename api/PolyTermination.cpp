@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "api/Utilities.h"
 #include "core/Translate.h"
 #include "io/Loaders.h"
 #include "model/Cells.h"
