@@ -5,9 +5,8 @@
 #include <map>
 #include <set>
 
-#include "core/Rewrite.h"
 #include "core/Normalise.h"
-#include "core/Schema.h"
+#include "core/Rewrite.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"

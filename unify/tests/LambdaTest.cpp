@@ -5,8 +5,8 @@
 #include "model/CtorText.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
-#include "unify/Lambda.h"
 #include "tests/support/ErrorOf.h"
+#include "unify/Lambda.h"
 
 using namespace drim;
 using namespace drim::test;
