@@ -354,8 +354,8 @@ CriticalPairs::CriticalPairs(const NRules& rs) : rules_(overlapRules(rs)), index
 
 // Pairs of rules outside the index are passed over: their walks would reset
 // the counter and find nothing, so the counter is reset in their place.
-bool CriticalPairs::moreOverlaps(std::size_t n) {
-  while (ovls_.size() < n && !done_) {
+bool CriticalPairs::nextOverlap() {
+  while (!ahead_ && !done_) {
     if (!walk_) {
       if (r1_ >= rules_.size()) {
         done_ = true;
@@ -370,33 +370,63 @@ bool CriticalPairs::moreOverlaps(std::size_t n) {
       }
       walk_.emplace(rules_[r1_], rules_[inners_[r2_]]);
     }
+    const Origin origin{static_cast<std::uint32_t>(r1_), static_cast<std::uint32_t>(inners_[r2_]),
+                        static_cast<std::uint32_t>(walk_->position()), xxGetCounter(), 0};
     if (auto o = walk_->next()) {
-      ovls_.push_back(std::move(*o));
+      ahead_ = std::move(o);
+      origins_.push_back(origin);
       trusted_.push_back(walk_->trusted());
       continue;
     }
     walk_.reset();
     ++r2_;
   }
-  return ovls_.size() >= n;
+  return ahead_.has_value();
 }
 
-bool CriticalPairs::noOverlap() { return !moreOverlaps(1); }
+bool CriticalPairs::noOverlap() { return made_ == 0 && !nextOverlap(); }
 
 const CP* CriticalPairs::at(std::size_t i) {
-  while (cps_.size() <= i) {
-    if (!moreOverlaps(cps_.size() + 1)) return nullptr;
+  if (latest_ && latestAt_ == i) return &*latest_;
+  if (i < made_) return again(i);
+  while (made_ <= i) {
+    if (!nextOverlap()) return nullptr;
+    origins_[made_].reduced = xxGetCounter();
     bool matched = false;
-    cps_.push_back(computeCP(ovls_[cps_.size()], matched));
-    trusted_[cps_.size() - 1] = trusted_[cps_.size() - 1] && matched;
+    latest_ = computeCP(*ahead_, matched);
+    ahead_.reset();
+    latestAt_ = made_;
+    trusted_[made_] = trusted_[made_] && matched;
+    ++made_;
   }
-  return &cps_[i];
+  return &*latest_;
 }
 
-const std::vector<CP>& CriticalPairs::all() {
-  for (std::size_t i = 0; at(i); ++i) {
+const CP* CriticalPairs::again(std::size_t i) {
+  const Origin& o = origins_[i];
+  const int counter = xxGetCounter();
+  OverlapWalk walk(rules_[o.r1], rules_[o.r2]);
+  walk.resume(o.from);
+  xxSetCounter(o.walked);
+  std::optional<OVL> ovl = walk.next();
+  DRIM_ASSERT(ovl.has_value(), "critical pairs: an overlap found once is not found again");
+  xxSetCounter(o.reduced);
+  latest_ = computeCP(*ovl);
+  latestAt_ = i;
+  xxSetCounter(counter);
+  return &*latest_;
+}
+
+std::vector<CP> CriticalPairs::all() {
+  std::vector<CP> out;
+  for (std::size_t i = 0; const CP* cp = at(i); ++i) out.push_back(*cp);
+  return out;
+}
+
+std::size_t CriticalPairs::count() {
+  while (at(made_)) {
   }
-  return cps_;
+  return made_;
 }
 
 }  // namespace drim
