@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/Rewrite.h"
+#include "core/RuleSet.h"
 #include "core/Normalise.h"
 #include "core/Schema.h"
 #include "core/Subst.h"
@@ -313,17 +314,22 @@ CP computeCP(const OVL& o) {
   return computeCP(o, matched);
 }
 
-CP computeCP(const OVL& o, bool& matched) {
+CP computeCP(const OVL& o, bool& matched) { return computeCP(o, matched, nullptr, nullptr); }
+
+CP computeCP(const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet) {
   const NRule& r1 = o.outer;
   const NRule& r2 = o.inner;
   Tm peak = msubst(r1.rule.lhs, o.unifier);
   if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(o.flex, peak);
-  std::vector<Reduct> outerRs = genRewrite(selectOnly(Position{}), LOG::OFF, NRules{r1}, peak);
+  std::optional<RuleSet> own1, own2;
+  if (!outerSet) outerSet = &own1.emplace(NRules{r1});
+  std::vector<Reduct> outerRs = genRewrite(selectOnly(Position{}), LOG::OFF, *outerSet, peak);
   Tm outer = only(outerRs);
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
   // contraction is the reduct of the pair.
-  std::vector<Reduct> innerRs = genRewrite(selectOnly(o.pos), LOG::OFF, NRules{r2}, peak);
+  if (!innerSet) innerSet = &own2.emplace(NRules{r2});
+  std::vector<Reduct> innerRs = genRewrite(selectOnly(o.pos), LOG::OFF, *innerSet, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();
@@ -348,9 +354,12 @@ std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
 }
 }  // namespace
 
-CriticalPairs::CriticalPairs(const NRules& rs) : rules_(overlapRules(rs)), index_(rules_) {
+CriticalPairs::CriticalPairs(const NRules& rs)
+    : rules_(overlapRules(rs)), index_(rules_), outerSets_(rules_.size()), innerSets_(rules_.size()) {
   if (!rules_.empty()) inners_ = index_.candidates(*rules_[0]);
 }
+
+CriticalPairs::~CriticalPairs() = default;
 
 // Pairs of rules outside the index are passed over: their walks would reset
 // the counter and find nothing, so the counter is reset in their place.
@@ -393,13 +402,26 @@ const CP* CriticalPairs::at(std::size_t i) {
     if (!nextOverlap()) return nullptr;
     origins_[made_].reduced = xxGetCounter();
     bool matched = false;
-    latest_ = computeCP(*ahead_, matched);
+    latest_ = reducts(origins_[made_], *ahead_, matched);
     ahead_.reset();
     latestAt_ = made_;
     trusted_[made_] = trusted_[made_] && matched;
     ++made_;
   }
   return &*latest_;
+}
+
+CP CriticalPairs::reducts(const Origin& from, const OVL& o, bool& matched) {
+  const OverlapRule& r2 = *rules_[from.r2];
+  auto& outer = outerSets_[from.r1];
+  if (!outer) outer = std::make_unique<const RuleSet>(NRules{o.outer});
+  // The inner rule overlaps as it is only below no binder.
+  const bool plain = o.inner.label == r2.lab && o.inner.rule.lhs.get() == r2.inner.lhs.get() &&
+                     o.inner.rule.rhs.get() == r2.inner.rhs.get();
+  if (!plain) return computeCP(o, matched, outer.get(), nullptr);
+  auto& inner = innerSets_[from.r2];
+  if (!inner) inner = std::make_unique<const RuleSet>(NRules{o.inner});
+  return computeCP(o, matched, outer.get(), inner.get());
 }
 
 const CP* CriticalPairs::again(std::size_t i) {
@@ -411,7 +433,8 @@ const CP* CriticalPairs::again(std::size_t i) {
   std::optional<OVL> ovl = walk.next();
   DRIM_ASSERT(ovl.has_value(), "critical pairs: an overlap found once is not found again");
   xxSetCounter(o.reduced);
-  latest_ = computeCP(*ovl);
+  bool matched = false;
+  latest_ = reducts(o, *ovl, matched);
   latestAt_ = i;
   xxSetCounter(counter);
   return &*latest_;

@@ -15,6 +15,8 @@
 
 namespace drim {
 
+class RuleSet;
+
 std::vector<OVL> overlaps(const NRules& rs);                       // every ordered pair of the numbered rules
 std::vector<OVL> overlap(const NRule& r1, const NRule& r2);         // numbered outer r1, numbered inner r2
 NRules numbering(const NRules& rs);                                  // label gets marker character 48 + i (the 53rd: "e")
@@ -30,6 +32,9 @@ std::string unify(const Tm& s, const Tm& t);                        // showSubst
 CP computeCP(const OVL& o);                                          // peak and its two one-step reducts
 // The same; matched tells whether both reducts come from a match of their rule.
 CP computeCP(const OVL& o, bool& matched);
+// The same with the one-rule sets of the overlap's outer and inner rule made
+// once and shared between pairs (either may be null: made for this pair).
+CP computeCP(const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet);
 // th really unifies s and t: no failure and no postponed pair, every binding
 // closed (but for the names of `global`) with as many leading binders as its
 // meta-variable has arguments, no bound meta-variable in a value, and both
@@ -97,6 +102,7 @@ class InnerIndex {
 class CriticalPairs {
  public:
   explicit CriticalPairs(const NRules& rs);
+  ~CriticalPairs();
   bool noOverlap();                   // computes the first overlap only
   const CP* at(std::size_t i);        // the i-th pair (valid until the next call), or nullptr past the end
   std::vector<CP> all();              // every pair
@@ -114,6 +120,7 @@ class CriticalPairs {
   };
   bool nextOverlap();                 // the overlap after the pairs made is in ahead_
   const CP* again(std::size_t i);     // pair i made once more
+  CP reducts(const Origin& from, const OVL& o, bool& matched);  // computeCP over the rules' own sets
   std::vector<std::shared_ptr<const OverlapRule>> rules_;
   InnerIndex index_;
   std::vector<std::size_t> inners_;   // the inner rules that may overlap rule r1_, in order
@@ -126,6 +133,9 @@ class CriticalPairs {
   std::optional<CP> latest_;          // the pair last handed out
   std::size_t latestAt_ = 0;
   std::vector<bool> trusted_;  // per overlap, then per pair
+  // Per rule, made at its first pair: the one-rule sets of it as outer rule
+  // and as inner rule below no binder.
+  std::vector<std::unique_ptr<const RuleSet>> outerSets_, innerSets_;
 };
 
 }  // namespace drim
