@@ -5,10 +5,9 @@
 #include <map>
 #include <set>
 
+#include "core/Normalise.h"
 #include "core/Rewrite.h"
 #include "core/RuleSet.h"
-#include "core/Normalise.h"
-#include "core/Schema.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"

@@ -16,6 +16,17 @@
 
 namespace drim {
 
+std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t) {
+  std::vector<std::pair<Tm, Tm>> out{{l, r}};
+  std::vector<Name> bs = bvsUpto(p, t);
+  if (bs.empty()) return out;
+  std::vector<Name> fvs = freevars(l);
+  for (const auto& b : bs)
+    for (const auto& v : fvs)
+      if (v != b) out.emplace_back(mrename(b, v, l), mrename(b, v, r));
+  return out;
+}
+
 RedexSearch::RedexSearch(const Tm& t, const RuleSet& rules) : t_(t), rules_(rules) {
   if (rules_.drawsSuffix()) suffix_ = xxCountUp();
   // The plain search renames every rule first; a postponed pair in one ends the run there.

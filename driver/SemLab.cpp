@@ -4,16 +4,16 @@
 #include <iostream>
 
 #include "core/ApForm.h"
-#include "core/SchemaCheck.h"
-#include "driver/Afsm.h"
 #include "driver/SnDriver.h"
 #include "model/Depth.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
 #include "model/TmWalk.h"
 #include "model/Typing.h"
+#include "render/Afsm.h"
 #include "termination/Poly.h"
 #include "termination/SPoly.h"
+#include "termination/SchemaCheck.h"
 
 namespace drim {
 

@@ -4,12 +4,13 @@
 #include <iostream>
 
 #include "core/Translate.h"
-#include "driver/Afsm.h"
-#include "driver/Xml.h"
+#include "io/Loaders.h"
+#include "io/Xml.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/PrintTy.h"
 #include "reader/Parser.h"
+#include "render/Afsm.h"
 
 namespace drim {
 
@@ -46,10 +47,15 @@ void sn_(const NRules& rules, const Sig& sig) {
 }
 
 void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
-  const RDecls ds = load(file);
-  xxSetLogMode(logMode);
-  const NRules rules = toDRIM(ds);
-  const Sig sig = sigDRIM(ds);
+  // The parsed sections are let go once translated: the check reuses their memory.
+  Sig sig;
+  NRules rules;
+  {
+    const RDecls ds = load(file);
+    xxSetLogMode(logMode);
+    sig = sigDRIM(ds);
+    rules = toDRIM(ds, sig);
+  }
   GSTriple gs = generalSchema(rules, sig);
   std::string text = std::move(gs.text);
   text += "\n******** Signature ********\n";
@@ -68,9 +74,5 @@ void ckSNxml(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::P
 void sntrs(const std::string& file) { ckSNtrs(LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
 
 void snXML(const std::string& file) { ckSNtrs(LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
-
-RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
-
-RDecls safeLoadXMLasTRS(const std::string& path) { return ptrs2xtrs(xmlToPtrs(path)); }
 
 }  // namespace drim

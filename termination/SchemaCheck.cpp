@@ -1,0 +1,357 @@
+// The General Schema check: global conditions, status attempts, computable
+// closure and accessibility, with every log message in its order.
+#include "termination/SchemaCheck.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <optional>
+
+#include "core/ApForm.h"
+#include "model/Cells.h"
+#include "model/CtorText.h"
+#include "model/Overloaded.h"
+#include "model/Print.h"
+#include "model/Typing.h"
+#include "model/Utils.h"
+
+namespace drim {
+
+struct FailedLabels::State {
+  std::function<std::vector<Name>()> compute;
+  std::vector<Name> value;
+  bool done = false;
+};
+
+FailedLabels::FailedLabels(std::function<std::vector<Name>()> compute)
+    : st_(std::make_shared<State>()) {
+  st_->compute = std::move(compute);
+}
+
+const std::vector<Name>& FailedLabels::get() const {
+  static const std::vector<Name> none;
+  if (!st_) return none;
+  if (!st_->done) {
+    st_->value = st_->compute();
+    st_->done = true;
+    st_->compute = nullptr;
+  }
+  return st_->value;
+}
+
+namespace {
+
+std::string joinNames(const std::vector<Name>& xs, const std::string& sep) {
+  return sepBy(sep, [](const Name& x) { return x; }, xs);
+}
+
+// The state of one check: the LR results are kept so that the failed labels
+// test each rule under LR at most once.
+struct GSRun {
+  NRules rules;
+  Sig sig;
+  bool positive = false;
+  std::optional<std::pair<bool, std::vector<Name>>> cycle;
+  std::vector<RuleResult> lrResults;  // the rules tested under LR so far, in order
+
+  const std::pair<bool, std::vector<Name>>& cyclePair() {
+    if (!cycle) {
+      auto c = isLoop(mkFundep(rules));
+      if (c.first && c.second == std::vector<Name>{"sigma", "xplus"}) c = {false, {}};
+      cycle = std::move(c);
+    }
+    return *cycle;
+  }
+
+  // Rules in order under the table, stopping at the first failure.
+  bool attempt(Status st) {
+    StatusTable tb = attach(st, cyclePair().second, sig);
+    for (const auto& r : rules) {
+      RuleResult res = ccRule(tb, r);
+      if (st == Status::LR) lrResults.push_back(res);
+      if (!res.first) return false;
+    }
+    return true;
+  }
+
+  std::vector<Name> failedLabels() {
+    if (lrResults.size() < rules.size()) {
+      StatusTable tb = attach(Status::LR, cyclePair().second, sig);
+      for (size_t i = lrResults.size(); i < rules.size(); ++i) lrResults.push_back(ccRule(tb, rules[i]));
+    }
+    std::vector<Name> out;
+    for (const auto& r : lrResults)
+      if (!r.first && !r.second.empty()) out.push_back(r.second);
+    return out;
+  }
+};
+
+void tryAgain(const std::string& st) {
+  std::string m = "\n";
+  m += ansi(Color::RedUnderline, "Try again using status " + st + "\n");
+  lpr(m);
+}
+
+}  // namespace
+
+std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
+  // Each left-side head removes its first remaining occurrence; heads are
+  // looked at only while names remain.
+  // Per name its first remaining place; the places of one name are chained in order.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::unordered_map<std::string_view, size_t> first;
+  std::vector<size_t> next(sig.size(), kNone);
+  first.reserve(sig.size());
+  for (size_t i = sig.size(); i-- > 0;) {
+    auto [it, added] = first.emplace(sig[i].name, i);
+    if (!added) {
+      next[i] = it->second;
+      it->second = i;
+    }
+  }
+  std::vector<bool> removed(sig.size(), false);
+  size_t remaining = sig.size();
+  for (const auto& r : rules) {
+    if (remaining == 0) break;
+    auto it = first.find(rootfun(r.rule.lhs));
+    if (it == first.end() || it->second == kNone) continue;
+    removed[it->second] = true;
+    it->second = next[it->second];
+    --remaining;
+  }
+  std::vector<Name> cons;
+  for (size_t i = 0; i < sig.size(); ++i)
+    if (!removed[i]) cons.push_back(sig[i].name);
+  return cons;
+}
+
+std::string constructorsEntry(const std::vector<Name>& cons) {
+  return "Found constructors: " + joinNames(cons, ", ") + "\n";
+}
+
+// The log is what lpr added to the termination log: the messages in Plain
+// mode, nothing in the modes that print them at once.
+GSOutcome theGS(const NRules& rules, const Sig& sig, const std::function<void()>& afterFirst) {
+  const size_t from = snLogSize();
+  const std::vector<Name> cons = constructors(rules, sig);
+  lpr(constructorsEntry(cons));
+  if (afterFirst) afterFirst();
+  auto run = std::make_shared<GSRun>();
+  run->rules = rules;
+  run->sig = sig;
+  run->positive = true;
+  const std::unordered_set<std::string_view> isCon(cons.begin(), cons.end());
+  for (const auto& d : sig)
+    if (isCon.count(d.name) && !posQ(d)) {
+      run->positive = false;
+      break;
+    }
+  std::pair<bool, std::vector<Name>> cyc{false, {}};
+  if (run->positive) cyc = run->cyclePair();
+
+  bool verdict = msg({false, Tys{mkB("a")}}, run->positive, cyc, [&] {
+    if (run->attempt(Status::LR)) return true;
+    tryAgain("RL");
+    if (run->attempt(Status::RL)) return true;
+    tryAgain("Mul");
+    return run->attempt(Status::Mul);
+  });
+  return GSOutcome{verdict, FailedLabels([run] { return run->failedLabels(); }), snLogText(from)};
+}
+
+RuleResult ccRule(const StatusTable& tb, const NRule& r) {
+  lpr(ansi(Color::Bold, "Checking  (" + r.label + ") " + showRule(r.rule)));
+  return ccRu(tb, r.label, r.rule);
+}
+
+RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r) {
+  const auto* f = std::get_if<TmFun>(&r.lhs->v);
+  if (!f) return {false, label};
+  const bool b = cc(tb, f->f, f->args, r.rhs);
+  lprt(ansi(Color::GreenBold, std::string(" >>") + (b ? "True" : "False")));
+  return b ? RuleResult{true, ""} : RuleResult{false, label};
+}
+
+namespace {
+
+// The walk over one right side; lhs = f(ls).
+struct CC {
+  const StatusTable& tb;
+  const Name& f;
+  const Tms& ls;
+  Tm lhs;
+  const Sig& sig;
+  std::optional<Sig> msig;
+  std::optional<std::vector<Name>> vars;
+
+  bool all(const Tms& ts) {
+    for (const auto& u : ts)
+      if (!go(u)) return false;
+    return true;
+  }
+
+  bool gtS(const Tm& l, const Tm& u) {
+    if (!msig) msig = mvarSigTm(sig, lhs);
+    if (!vars) {
+      vars = freevars(lhs);
+      const auto ms = freeMvars(lhs);
+      vars->insert(vars->end(), ms.begin(), ms.end());
+    }
+    return gtSt(sig, *msig, *vars, l, u);
+  }
+
+  bool go(const Tm& t) {
+    return std::visit(
+        overloaded{
+            [&](const TmV&) -> bool { return true; },
+            [&](const TmAbs& n) -> bool { return go(n.body); },
+            [&](const TmMeta& n) -> bool {
+              lpr("\n (meta " + n.m + ")[is acc in " + ansi(Color::Blue, showSeq(ls, "", ",")) + "] ");
+              for (const auto& l : ls)
+                if (acc(tb, n.m, l)) return all(n.args);
+              return false;
+            },
+            [&](const TmFun& n) -> bool {
+              if (n.f == "ap" && n.args.size() == 2) return go(n.args[0]) && go(n.args[1]);
+              if (sup(lhs, t)) {
+                lpr(ansi(Color::Red, "\n (proj)"));
+                return true;
+              }
+              if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal))) {
+                lpr("\n (fun " + f + ">" + n.f + ")");
+                return all(n.args);
+              }
+              const Status st = getStatus(tb, f);
+              lpr("\n (fun " + f + "=" + n.f + ") subterm comparison of args w. lex" + showStatus(st));
+              auto eq = [](const Tm& a, const Tm& b) { return a == b; };
+              if (mkext<Tm>(eq, st, [&](const Tm& a, const Tm& b) { return gtS(a, b); }, ls, n.args) &&
+                  all(n.args))
+                return true;
+              return mkext<Tm>(eq, st, ckab, ls, n.args);
+            },
+            [&](const TmFlex&) -> bool {
+              lprt("(fail at " + showTm(lhs) + " ni " + showTm(t) + ")");
+              return false;
+            },
+        },
+        t->v);
+  }
+};
+
+}  // namespace
+
+bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs) {
+  if (f == "ap") return false;
+  // attach keeps the signature beside the entries; a table made otherwise
+  // gives it back through detach.
+  std::optional<Sig> own;
+  if (tb.sig.size() != tb.entries.size()) own = detach(tb);
+  CC walk{tb, f, ls, mkFun(f, ls), own ? *own : tb.sig, std::nullopt, std::nullopt};
+  return walk.go(rhs);
+}
+
+bool acc(const StatusTable& tb, const Name& x, const Tm& t) {
+  return std::visit(
+      overloaded{
+          [&](const TmMeta& n) -> bool {
+            if (n.m != x) return false;
+            lpr("[is acc in " + ansi(Color::Blue, showTm(t)) + "] ");
+            return std::all_of(n.args.begin(), n.args.end(), [](const Tm& u) { return isVar(u); });
+          },
+          [&](const TmAbs& n) -> bool { return acc(tb, x, n.body); },
+          [&](const TmFun& n) -> bool {
+            if (n.f == "ap") {
+              for (const auto& u : n.args)
+                if (acc(tb, x, u)) return true;
+              return false;
+            }
+            lpr("[is positive in " + ansi(Color::Blue, showTm(t)) + "] ");
+            const std::vector<int> idx = whichOccur(x, n.args);
+            if (idx.empty()) return false;
+            const Ty ty = getty(tb, n.f);
+            const auto* arr = std::get_if<TyArrow>(&ty->v);
+            if (!arr)
+              throw Error("acc: the symbol " + n.f + " has the type " + ctorText(ty) + ", not an arrow");
+            for (int i : idx)
+              if (occurPositive(arr->result, nth(arr->args, i)) && acc(tb, x, nth(n.args, i))) return true;
+            return false;
+          },
+          [&](const auto&) -> bool {
+            lpr("[not this side]");
+            return false;
+          },
+      },
+      t->v);
+}
+
+bool occurPositive(const Ty& a, const Ty& ty) {
+  const auto at = posTy(a, ty);
+  if (at.empty()) return true;
+  const auto pos = posPos(ty);
+  for (const auto& p : at)
+    if (std::find(pos.begin(), pos.end(), p) == pos.end()) return false;
+  return true;
+}
+
+bool posQ(const Decl& d) {
+  const auto* arr = std::get_if<TyArrow>(&d.type->v);
+  if (!arr) return true;
+  for (const auto& s : arr->args)
+    if (!occurPositive(arr->result, s)) return false;
+  return true;
+}
+
+bool ckPositive(const Sig& sig) {
+  for (const auto& d : sig)
+    if (!posQ(d)) return false;
+  return true;
+}
+
+bool msg(const std::pair<bool, Tys>& typeOrder, bool positive,
+         const std::pair<bool, std::vector<Name>>& cycle, const std::function<bool()>& value) {
+  const std::string ok = ansi(Color::GreenBold, ">>OK\n");
+  const std::string no = ansi(Color::Red, ">>NO\n");
+  if (typeOrder.first) {
+    std::string tys;
+    for (size_t i = 0; i < typeOrder.second.size(); ++i) {
+      if (i) tys += ", ";
+      tys += ctorText(typeOrder.second[i]);
+    }
+    lpr("Checking type order " + ansi(Color::Red, ">>Not well-founded: ") + tys + "\n");
+    return false;
+  }
+  if (!positive) {
+    lpr("Checking type order " + ok + "Checking positivity of constructors " + no);
+    return false;
+  }
+  if (!cycle.first) {
+    lpr("Checking type order " + ok + "Checking positivity of constructors " + ok +
+        "Checking function dependency " + ok);
+    return value();
+  }
+  lpr("Checking type order " + ok + "Checking positivity of constructors " + ok +
+      "Checking function dependency " + ansi(Color::Red, ">>Regared as equal: ") +
+      joinNames(cycle.second, ", ") + "\n");
+  return value();
+}
+
+Result bool2result(bool b) { return b ? Result::YES : Result::MAYBE; }
+
+std::string showRes(bool eq, bool eqE) {
+  if (eq) return " =OK= ";
+  if (eqE) return ansi(Color::GreenBold, " =E= ");
+  return ansi(Color::Red, " =#= ");
+}
+
+std::string showSeqLab(const std::vector<std::string>& xs, const std::string& open, const std::string& sep) {
+  if (xs.empty()) return "";
+  return bra(open, joinNames(xs, sep));
+}
+
+std::pair<std::vector<std::string>, std::string> initLast(const std::vector<std::string>& xs) {
+  if (xs.empty()) return {{}, "-- nothing"};
+  return {std::vector<std::string>(xs.begin(), xs.end() - 1), xs.back()};
+}
+
+}  // namespace drim
