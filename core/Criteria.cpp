@@ -9,6 +9,7 @@
 #include "core/Simul.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
+#include "model/Cells.h"
 #include "model/Overloaded.h"
 #include "model/Utils.h"
 
@@ -61,9 +62,11 @@ ConfCond confCond(const NRules& rs) {
     if (c == Closure::OuterToInner) recheck.push_back(i);
   }
   if (closed) {
-    std::vector<const CP*> ps;
-    for (size_t i : recheck) ps.push_back(&pairs->all()[i]);
-    closed = innerToOuterAll(compiled, ps);
+    // Looked at apart: the counter goes back to where the test left it.
+    const int counter = xxGetCounter();
+    closed = std::all_of(recheck.begin(), recheck.end(),
+                         [&](size_t i) { return innerToOuter(compiled, *pairs->at(i)); });
+    xxSetCounter(counter);
   }
   if (closed) return {Result::YES, "left-linear and development closedness", pairs};
   return {Result::NO, "", pairs};

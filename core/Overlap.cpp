@@ -7,6 +7,7 @@
 
 #include "core/Normalise.h"
 #include "core/Rewrite.h"
+#include "core/RuleSet.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
@@ -308,21 +309,29 @@ CP computeCP(const OVL& o) {
   return computeCP(o, matched);
 }
 
-CP computeCP(const OVL& o, bool& matched) {
+CP computeCP(const OVL& o, bool& matched) { return computeCP(o, matched, nullptr, nullptr); }
+
+CP computeCP(const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet) {
   const NRule& r1 = o.outer;
   const NRule& r2 = o.inner;
   Tm peak = msubst(r1.rule.lhs, o.unifier);
   if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(o.flex, peak);
-  std::vector<Reduct> outerRs = genRewrite(selectOnly(Position{}), LOG::OFF, NRules{r1}, peak);
+  std::optional<RuleSet> own1, own2;
+  if (!outerSet) outerSet = &own1.emplace(NRules{r1});
+  std::vector<Reduct> outerRs = genRewrite(selectOnly(Position{}), LOG::OFF, *outerSet, peak);
   Tm outer = only(outerRs);
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
   // contraction is the reduct of the pair.
   // Below binders the label is not the rule's own, so no value-rule
   // restriction applies to its match (as the label's text would tell).
-  NRule inner2 = r2;
-  for (size_t k = 0; k < o.binders.size(); ++k) inner2.label += (k ? "" : "_") + o.binders[k];
-  std::vector<Reduct> innerRs = genRewrite(selectOnly(o.pos), LOG::OFF, NRules{inner2}, peak);
+  std::optional<NRule> inner2;
+  if (!innerSet) {
+    inner2 = r2;
+    for (size_t k = 0; k < o.binders.size(); ++k) inner2->label += (k ? "" : "_") + o.binders[k];
+    innerSet = &own2.emplace(NRules{*inner2});
+  }
+  std::vector<Reduct> innerRs = genRewrite(selectOnly(o.pos), LOG::OFF, *innerSet, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();
@@ -347,14 +356,17 @@ std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
 }
 }  // namespace
 
-CriticalPairs::CriticalPairs(const NRules& rs) : rules_(overlapRules(rs)), index_(rules_) {
+CriticalPairs::CriticalPairs(const NRules& rs)
+    : rules_(overlapRules(rs)), index_(rules_), outerSets_(rules_.size()), innerSets_(rules_.size()) {
   if (!rules_.empty()) inners_ = index_.candidates(*rules_[0]);
 }
 
+CriticalPairs::~CriticalPairs() = default;
+
 // Pairs of rules outside the index are passed over: their walks would reset
 // the counter and find nothing, so the counter is reset in their place.
-bool CriticalPairs::moreOverlaps(std::size_t n) {
-  while (ovls_.size() < n && !done_) {
+bool CriticalPairs::nextOverlap() {
+  while (!ahead_ && !done_) {
     if (!walk_) {
       if (r1_ >= rules_.size()) {
         done_ = true;
@@ -369,33 +381,77 @@ bool CriticalPairs::moreOverlaps(std::size_t n) {
       }
       walk_.emplace(rules_[r1_], rules_[inners_[r2_]]);
     }
+    const Origin origin{static_cast<std::uint32_t>(r1_), static_cast<std::uint32_t>(inners_[r2_]),
+                        static_cast<std::uint32_t>(walk_->position()), xxGetCounter(), 0};
     if (auto o = walk_->next()) {
-      ovls_.push_back(std::move(*o));
+      ahead_ = std::move(o);
+      origins_.push_back(origin);
       trusted_.push_back(walk_->trusted());
       continue;
     }
     walk_.reset();
     ++r2_;
   }
-  return ovls_.size() >= n;
+  return ahead_.has_value();
 }
 
-bool CriticalPairs::noOverlap() { return !moreOverlaps(1); }
+bool CriticalPairs::noOverlap() { return made_ == 0 && !nextOverlap(); }
 
 const CP* CriticalPairs::at(std::size_t i) {
-  while (cps_.size() <= i) {
-    if (!moreOverlaps(cps_.size() + 1)) return nullptr;
+  if (latest_ && latestAt_ == i) return &*latest_;
+  if (i < made_) return again(i);
+  while (made_ <= i) {
+    if (!nextOverlap()) return nullptr;
+    origins_[made_].reduced = xxGetCounter();
     bool matched = false;
-    cps_.push_back(computeCP(ovls_[cps_.size()], matched));
-    trusted_[cps_.size() - 1] = trusted_[cps_.size() - 1] && matched;
+    latest_ = reducts(origins_[made_], *ahead_, matched);
+    ahead_.reset();
+    latestAt_ = made_;
+    trusted_[made_] = trusted_[made_] && matched;
+    ++made_;
   }
-  return &cps_[i];
+  return &*latest_;
 }
 
-const std::vector<CP>& CriticalPairs::all() {
-  for (std::size_t i = 0; at(i); ++i) {
+CP CriticalPairs::reducts(const Origin& from, const OVL& o, bool& matched) {
+  const OverlapRule& r2 = *rules_[from.r2];
+  auto& outer = outerSets_[from.r1];
+  if (!outer) outer = std::make_unique<const RuleSet>(NRules{o.outer});
+  // The inner rule overlaps as it is only below no binder.
+  const bool plain = o.binders.empty() && o.inner.label == r2.lab && o.inner.rule.lhs.get() == r2.inner.lhs.get() &&
+                     o.inner.rule.rhs.get() == r2.inner.rhs.get();
+  if (!plain) return computeCP(o, matched, outer.get(), nullptr);
+  auto& inner = innerSets_[from.r2];
+  if (!inner) inner = std::make_unique<const RuleSet>(NRules{o.inner});
+  return computeCP(o, matched, outer.get(), inner.get());
+}
+
+const CP* CriticalPairs::again(std::size_t i) {
+  const Origin& o = origins_[i];
+  const int counter = xxGetCounter();
+  OverlapWalk walk(rules_[o.r1], rules_[o.r2]);
+  walk.resume(o.from);
+  xxSetCounter(o.walked);
+  std::optional<OVL> ovl = walk.next();
+  DRIM_ASSERT(ovl.has_value(), "critical pairs: an overlap found once is not found again");
+  xxSetCounter(o.reduced);
+  bool matched = false;
+  latest_ = reducts(o, *ovl, matched);
+  latestAt_ = i;
+  xxSetCounter(counter);
+  return &*latest_;
+}
+
+std::vector<CP> CriticalPairs::all() {
+  std::vector<CP> out;
+  for (std::size_t i = 0; const CP* cp = at(i); ++i) out.push_back(*cp);
+  return out;
+}
+
+std::size_t CriticalPairs::count() {
+  while (at(made_)) {
   }
-  return cps_;
+  return made_;
 }
 
 }  // namespace drim

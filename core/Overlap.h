@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "model/Types.h"
 
 namespace drim {
+
+class RuleSet;
 
 std::vector<OVL> overlaps(const NRules& rs);                       // every ordered pair of the numbered rules
 std::vector<OVL> overlap(const NRule& r1, const NRule& r2);         // numbered outer r1, numbered inner r2
@@ -32,6 +35,9 @@ std::string unify(const Tm& s, const Tm& t);                        // showSubst
 CP computeCP(const OVL& o);                                          // peak and its two one-step reducts
 // The same; matched tells whether both reducts come from a match of their rule.
 CP computeCP(const OVL& o, bool& matched);
+// The same with the one-rule sets of the overlap's outer and inner rule made
+// once and shared between pairs (either may be null: made for this pair).
+CP computeCP(const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet);
 // th really unifies s and t: no failure and no postponed pair, every binding
 // closed (but for the names of `global`) with as many leading binders as its
 // meta-variable has arguments, no bound meta-variable in a value, and both
@@ -61,6 +67,8 @@ class OverlapWalk {
   OverlapWalk(std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
   std::optional<OVL> next();  // the overlap at the next position that gives one
   bool trusted() const { return trusted_; }  // the last overlap's unifier is verified
+  std::size_t position() const { return at_; }  // the index of the next position to try
+  void resume(std::size_t at) { at_ = at; }     // goes on from the position of that index
 
  private:
   std::shared_ptr<const OverlapRule> r1_, r2_;
@@ -92,27 +100,46 @@ class InnerIndex {
 
 // The critical pairs of a rule list in the order of `overlaps`, each overlap
 // and pair computed only when first asked for, a pair right after its overlap.
+// Only the latest pair is held: one asked for again is made again from where
+// its walk stood and the counter values it was made with, which gives the
+// same terms; the counter is left as it was.
 class CriticalPairs {
  public:
   explicit CriticalPairs(const NRules& rs);
+  ~CriticalPairs();
   bool noOverlap();                   // computes the first overlap only
   const CP* at(std::size_t i);        // the i-th pair (valid until the next call), or nullptr past the end
-  const std::vector<CP>& all();       // every pair
+  std::vector<CP> all();              // every pair
+  std::size_t count();                // the number of pairs, computing those not made yet
   // Pair i (already computed) stands for a real peak: a verified unifier and
   // two reducts by real matches. A verdict may rest only on such pairs.
   bool trusted(std::size_t i) const { return trusted_[i]; }
 
  private:
-  bool moreOverlaps(std::size_t n);   // at least n overlaps exist
+  // Pair i came from the walk of rules (r1, r2) resumed at position `from`
+  // with the counter at `walked`; its reducts were made with it at `reduced`.
+  struct Origin {
+    std::uint32_t r1, r2, from;
+    int walked, reduced;
+  };
+  bool nextOverlap();                 // the overlap after the pairs made is in ahead_
+  const CP* again(std::size_t i);     // pair i made once more
+  CP reducts(const Origin& from, const OVL& o, bool& matched);  // computeCP over the rules' own sets
   std::vector<std::shared_ptr<const OverlapRule>> rules_;
   InnerIndex index_;
   std::vector<std::size_t> inners_;   // the inner rules that may overlap rule r1_, in order
   std::size_t r1_ = 0, r2_ = 0;       // r2_: the next place in inners_
   std::optional<OverlapWalk> walk_;
   bool done_ = false;
-  std::vector<OVL> ovls_;
-  std::vector<CP> cps_;
+  std::vector<Origin> origins_;       // per overlap found
+  std::optional<OVL> ahead_;          // the overlap found whose pair is not made yet
+  std::size_t made_ = 0;              // pairs made so far
+  std::optional<CP> latest_;          // the pair last handed out
+  std::size_t latestAt_ = 0;
   std::vector<bool> trusted_;  // per overlap, then per pair
+  // Per rule, made at its first pair: the one-rule sets of it as outer rule
+  // and as inner rule below no binder.
+  std::vector<std::unique_ptr<const RuleSet>> outerSets_, innerSets_;
 };
 
 }  // namespace drim

@@ -123,7 +123,18 @@ void RedexSearch::startRule() {
     at_ = nonVar_;
     return;
   }
-  const auto [lo, hi] = std::equal_range(headOf_.begin(), headOf_.end(), rules_.info(i).head);
+  const RuleSet::Info& info = rules_.info(i);
+  if (info.quick && info.shape >= 0) {
+    if (shapes_.empty()) shapes_.resize(static_cast<size_t>(rules_.shapeCount()));
+    Shape& s = shapes_[static_cast<size_t>(info.shape)];
+    if (s.known) {
+      at_ = std::span<const int>(kept_).subspan(s.begin, s.end - s.begin);
+      return;
+    }
+    s.begin = kept_.size();
+    recording_ = info.shape;
+  }
+  const auto [lo, hi] = std::equal_range(headOf_.begin(), headOf_.end(), info.head);
   at_ = std::span<const int>(headNodes_).subspan(static_cast<size_t>(lo - headOf_.begin()),
                                                   static_cast<size_t>(hi - lo));
 }
@@ -144,6 +155,7 @@ std::optional<MatchedRule> RedexSearch::next() {
       if (!exact_ && info.quick) {
         QuickMatch q = quickMatch(l, sub);
         if (q.kind == QuickMatch::Kind::Fails) continue;
+        if (recording_ >= 0) kept_.push_back(node_);
         m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
       } else {
         m = match();
@@ -155,6 +167,12 @@ std::optional<MatchedRule> RedexSearch::next() {
       return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
     }
     if (pos_ == at_.size()) {
+      if (recording_ >= 0) {
+        Shape& s = shapes_[static_cast<size_t>(recording_)];
+        s.known = true;
+        s.end = kept_.size();
+        recording_ = -1;
+      }
       variants_.clear();
       variant_ = 0;
       if (++cand_ < candidates_.size()) startRule();

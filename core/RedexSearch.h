@@ -65,6 +65,16 @@ class RedexSearch {
   size_t variant_ = 0;
   int node_ = -1;
   bool done_ = false, found_ = false, quiet_ = true, binderFound_ = false;
+  // Quick rules of one shape (RuleSet::Info::shape) fail at the same
+  // positions: once the first of them has been tried everywhere, the others
+  // are tried only where it did not fail.
+  struct Shape {
+    bool known = false;
+    size_t begin = 0, end = 0;  // those positions, in kept_
+  };
+  std::vector<Shape> shapes_;  // by shape id, sized at the first rule with one
+  std::vector<int> kept_;
+  int recording_ = -1;  // the shape whose positions the current rule records
 };
 
 }  // namespace drim

@@ -193,7 +193,11 @@ ReductStream genRewriteStream(const Selector& select, const NRules& rules, const
 
 // A selection whose contraction fails (two redexes at one position) gives no reduct.
 Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t) {
-  Selections sels = genMatched(select, t, rules);
+  return genRewrite(select, log, RuleSet(rules), t);
+}
+
+Reducts genRewrite(const Selector& select, LOG log, const RuleSet& rules, const Tm& t) {
+  Selections sels = select(allMatches(t, rules));
   Reducts out;
   out.reserve(sels.size());
   for (const auto& s : sels)

@@ -53,6 +53,7 @@ Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
 
 // One reduct per selection; (t, []) alone when there is no selection.
 Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t);
+Reducts genRewrite(const Selector& select, LOG log, const RuleSet& rules, const Tm& t);  // over the active rules of a set
 // genRewrite under OFF, the reducts produced on demand (the search itself runs at once).
 ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t);
 

@@ -10,6 +10,26 @@
 
 namespace drim {
 
+namespace {
+// A linear first-order pattern written with its meta-variables left unnamed.
+std::string formKey(const Tm& p) {
+  std::string key;
+  std::vector<const TmNode*> todo{p.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    const auto* f = std::get_if<TmFun>(&n->v);
+    if (!f) {
+      key += '?';
+      continue;
+    }
+    key += std::to_string(f->f.size()) + ':' + f->f + '/' + std::to_string(f->args.size());
+    for (size_t i = f->args.size(); i-- > 0;) todo.push_back(f->args[i].get());
+  }
+  return key;
+}
+}  // namespace
+
 int RuleSet::intern(std::string_view f) {
   auto [it, added] = symbols_.emplace(f, static_cast<int>(symbols_.size()));
   if (added) {
@@ -60,6 +80,17 @@ RuleSet::RuleSet(NRules rules)
       in.anywhere = true;
       anywhere_.push_back(i);
     }
+  }
+  // quickMatch decides from the form alone whether it fails, so rules of one
+  // form fail at the same positions.
+  if (rules_.size() < 2) return;
+  std::unordered_map<std::string, std::vector<size_t>> byForm;
+  for (size_t i = 0; i < rules_.size(); ++i)
+    if (info_[i].quick) byForm[formKey(rules_[i].rule.lhs)].push_back(i);
+  for (auto& [key, rs] : byForm) {
+    if (rs.size() < 2) continue;
+    for (size_t j : rs) info_[j].shape = shapes_;
+    ++shapes_;
   }
 }
 

@@ -35,6 +35,9 @@ class RuleSet {
     bool quick = false;     // its renamed left side suits quickMatch
     int head = -1;          // symbol id of the left side's head, for indexed rules
     int arg0 = -1;          // symbol id heading its first argument, when the index splits on it
+    // For a quick rule whose left side has the form of another's (equal but
+    // for the names of meta-variables): an id shared by the rules of that form.
+    int shape = -1;
   };
   // Symbols of the indexed left sides, by dense id; kNoSymbol for any other.
   static constexpr int kNoSymbol = -1;
@@ -68,6 +71,7 @@ class RuleSet {
   std::vector<std::size_t> candidates(const std::vector<int>& heads,
                                       const std::vector<std::pair<int, int>>& pairs) const;
   Depth maxDepth() const { return maxDepth_; }  // the deepest left sides
+  int shapeCount() const { return shapes_; }     // the shape ids given out
 
   // The rules holding a postponed pair, which no search can rename.
   const std::vector<std::size_t>& flexRules() const { return flex_; }
@@ -84,6 +88,7 @@ class RuleSet {
   std::vector<char> active_;
   long activeBinders_ = 0;
   Depth maxDepth_;
+  int shapes_ = 0;
   std::unordered_map<std::string_view, int> symbols_;  // names inside rules_
   std::vector<std::vector<std::size_t>> byHead_;  // by head id: the rules not split on the first argument
   std::unordered_map<long long, std::vector<std::size_t>> byPair_;  // by (head, arg0) id pair

@@ -46,8 +46,12 @@ NRules without(NRules rules, const NRules& gone) {
 using Start = std::function<void(Result)>;
 
 void criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfCond& cc, const TextSink& out) {
-  if (cc.reason != "left-linear and trivial overlapping")
-    writeCPsEUnder(2, RuleSet(rules), {}, cc.pairs->all(), nullptr, out);
+  if (cc.reason != "left-linear and trivial overlapping") {
+    const RuleSet compiled(rules);
+    cc.pairs->count();
+    for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i)
+      out(showCPNumbered(2, i + 1, *cp, pictureForms(*cp, compiled), {}));
+  }
   std::string tail = "\nby ";
   if (!red.empty()) {
     tail += "deleting redundant rules ";
@@ -60,15 +64,65 @@ void criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfC
   out(tail);
 }
 
+// The pictures of the pairs, made as the verdict goes, for the answer that
+// begins with the verdict of them all. A picture whose normal forms the
+// verdict found without reading the counter is text at once; any other is a
+// hole, filled when the pictures are written: its pair is made again and
+// normalised with the counter running on as if every picture were made then.
+class PendingPictures {
+ public:
+  void add(size_t i, const CP& cp, const PairForms& forms) {
+    if (!forms.reusable) {
+      holes_.push_back({text_.size(), i, draws_});
+      draws_ = 0;
+      return;
+    }
+    text_.put(showCPNumbered(2, i + 1, cp, forms.nfs, {}));
+    draws_ += forms.draws;
+  }
+
+  void write(const RuleSet& rules, CriticalPairs& pairs, const TextSink& out) {
+    long counter = xxGetCounter();
+    size_t at = 0, next = 0;  // bytes handed on, the next hole
+    text_.pieces([&](std::string_view piece) {
+      const size_t end = at + piece.size();
+      while (next < holes_.size() && holes_[next].offset <= end) {
+        const Hole& h = holes_[next++];
+        out(piece.substr(0, h.offset - at));
+        piece.remove_prefix(h.offset - at);
+        at = h.offset;
+        xxSetCounter(static_cast<int>((counter + h.drawsBefore) % 100));
+        const CP& cp = *pairs.at(h.pair);
+        out(showCPNumbered(2, h.pair + 1, cp, pictureForms(cp, rules), {}));
+        counter = xxGetCounter();
+      }
+      out(piece);
+      at = end;
+    });
+    xxSetCounter(static_cast<int>((counter + draws_) % 100));
+  }
+
+ private:
+  struct Hole {
+    size_t offset;     // where its text goes
+    size_t pair;
+    long drawsBefore;  // draws of the pictures since the hole before
+  };
+  Spool text_;
+  std::vector<Hole> holes_;
+  long draws_ = 0;  // since the last hole
+};
+
 void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool checkable, const Start& start,
                        const TextSink& out) {
   const GSTriple gs = generalSchema(rules, sig);
   const Result sn = bool2result(gs.verdict);
-  // One pair at a time, so that each pair is built just before it is judged.
+  // One pair at a time, so that each pair is built just before it is judged
+  // and let go once its picture is made.
   Result verdict = sn;
   long total = 0, open = 0;
   const RuleSet compiled(rules);
-  std::vector<PairForms> forms;  // kept for the pictures, which print what the verdict found
+  PendingPictures pictures;
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
     auto [joined, nfs] =
         isJoinEForms(sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
@@ -76,7 +130,7 @@ void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool c
     verdict = resAnd(verdict, cc.pairs->trusted(i) ? resAnd(sn, joined.second) : Result::MAYBE);
     total += 1;
     if (!joined.first) ++open;
-    forms.push_back(std::move(nfs));
+    pictures.add(i, *cp, nfs);
   }
   start(checkable ? verdict : Result::MAYBE);
   std::string head = "\nIs this system SN? ...";
@@ -88,7 +142,7 @@ void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool c
   head += "\n";
   head += showRulesAxs(rules, {});
   out(head);
-  writeCPsEUnder(2, compiled, {}, cc.pairs->all(), &forms, out);
+  pictures.write(compiled, *cc.pairs, out);
   std::string tail = "#";
   if (verdict == Result::YES)
     tail += "Joinable!";

@@ -276,6 +276,7 @@ Spool::~Spool() {
 
 void Spool::put(std::string_view s) {
   buf_ += s;
+  size_ += s.size();
   if (buf_.size() >= kSpoolMemory) spill();
 }
 
@@ -314,8 +315,12 @@ bool Spool::writeTo(int fd) {
 
 void Spool::print() {
   // Our standard output keeps its own errors; only reading the spool fails here.
-  if (!eachPiece([](std::string_view piece) {
-        std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+  pieces([](std::string_view piece) { std::cout.write(piece.data(), static_cast<std::streamsize>(piece.size())); });
+}
+
+void Spool::pieces(const std::function<void(std::string_view)>& take) {
+  if (!eachPiece([&](std::string_view piece) {
+        take(piece);
         return true;
       }))
     throw Error(ioError("answer spool", "hGetContents", errno));

@@ -58,10 +58,13 @@ class Spool {
   Spool& operator=(const Spool&) = delete;
   ~Spool();
   void put(std::string_view s);
+  std::size_t size() const { return size_; }  // bytes put so far
   // Writes the whole text to fd; false when a write fails (errno tells why).
   bool writeTo(int fd);
   // The whole text on standard output (through std::cout).
   void print();
+  // Hands the whole text to take piece by piece; failing to read it back ends the run.
+  void pieces(const std::function<void(std::string_view)>& take);
 
  private:
   void spill();
@@ -69,6 +72,7 @@ class Spool {
   // take or reading the spooled part fails (errno tells why).
   bool eachPiece(const std::function<bool(std::string_view)>& take);
   std::string buf_;
+  std::size_t size_ = 0;
   int fd_ = -1;
 };
 

@@ -52,26 +52,30 @@ std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const 
 void writeCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
                     const std::vector<PairForms>* forms, const TextSink& out) {
   DRIM_ASSERT(!forms || forms->size() == cps.size(), "writeCPsEUnder: one set of normal forms per pair");
-  std::string pic;
   for (size_t i = 0; i < cps.size(); ++i) {
-    const CP& cp = cps[i];
-    pic = ansi(Color::Bold, std::to_string(i + 1));
-    pic += ": ";
-    pic += showCP(mode, cp);
     if (forms && (*forms)[i].reusable) {
       // The draws that a second normalisation would make, without it.
       for (long k = 0; k < (*forms)[i].draws; ++k) xxCountUp();
-      pic += showJoin(mode, (*forms)[i].nfs, axioms, cp.ovl.flex);
+      out(showCPNumbered(mode, i + 1, cps[i], (*forms)[i].nfs, axioms));
     } else {
-      // The join line looks at the outer normal form first; when that one is
-      // abandoned the inner reduct is not normalised at all.
-      std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
-      std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
-      pic += showJoin(mode, {nf1, nf2}, axioms, cp.ovl.flex);
+      out(showCPNumbered(mode, i + 1, cps[i], pictureForms(cps[i], rules), axioms));
     }
-    pic += "\n";
-    out(pic);
   }
+}
+
+std::string showCPNumbered(int mode, std::size_t n, const CP& cp, const NormalForms& nfs, const NRules& axioms) {
+  std::string pic = ansi(Color::Bold, std::to_string(n));
+  pic += ": ";
+  pic += showCP(mode, cp);
+  pic += showJoin(mode, nfs, axioms, cp.ovl.flex);
+  pic += "\n";
+  return pic;
+}
+
+NormalForms pictureForms(const CP& cp, const RuleSet& rules) {
+  std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
+  std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
+  return {std::move(nf1), std::move(nf2)};
 }
 
 std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {

@@ -1,6 +1,7 @@
 // Texts and pictures of overlaps and critical pairs; mode 0 terminal, 1 TeX, 2 plain.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +29,11 @@ using TextSink = std::function<void(std::string_view)>;
 void writeCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
                     const std::vector<PairForms>* forms, const TextSink& out);
 std::string showCP(int mode, const CP& cp);                         // one picture without its join line
+// Picture number n of cp with the join line of the normal forms nfs and a line break.
+std::string showCPNumbered(int mode, std::size_t n, const CP& cp, const NormalForms& nfs, const NRules& axioms);
+// The normal forms a picture shows when it finds them itself: the outer
+// reduct's first, the inner reduct's only when the outer one was reached.
+NormalForms pictureForms(const CP& cp, const RuleSet& rules);
 std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms,
                      const TmPairs& flex);                          // join line, no line break
 std::string showOVL(int mode, const OVL& o);                        // header and the two rules

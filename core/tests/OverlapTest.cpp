@@ -135,6 +135,34 @@ TEST_F(OverlapsTest, TheFiftyThirdRuleIsOuterInBothOrders) {
   EXPECT_EQ(os[1].inner.label, "1");
 }
 
+// Only the latest pair is held: one asked for again is made again, the same
+// terms as the first time (whatever the caller drew in between), and the
+// counter is left as it was.
+TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
+  const NRules rs{rule("1", f("g", {lam("x", f("h", {v("x")}))}), lam("y", f("h", {v("y")}))),
+                  rule("2", f("h", {m("Y")}), lam("z", f("k", {m("Y"), v("z")}))),
+                  rule("3", f("g", {m("F")}), f("g", {lam("u", f("h", {c("a")}))})),
+                  rule("4", f("h", {c("a")}), c("b"))};
+  CriticalPairs pairs(rs);
+  std::vector<CP> first;
+  xxSetCounter(17);
+  for (size_t i = 0; const CP* cp = pairs.at(i); ++i) {
+    first.push_back(*cp);
+    for (size_t k = 0; k <= i; ++k) xxCountUp();  // the caller's own draws
+  }
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(pairs.count(), first.size());
+  for (size_t i : {2, 0, 1, 1, 2}) {
+    xxSetCounter(53);
+    const CP* cp = pairs.at(i);
+    ASSERT_NE(cp, nullptr);
+    EXPECT_EQ(*cp, first[i]) << "pair " << i;
+    EXPECT_EQ(xxGetCounter(), 53);
+  }
+  EXPECT_EQ(pairs.at(first.size()), nullptr);
+  EXPECT_EQ(pairs.all(), first);
+}
+
 TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
   NRules rs;
   for (int i = 1; i <= 100; ++i) {

@@ -85,6 +85,29 @@ TEST(RuleSetSearch, FirstArgumentSplitAsThePlainSearch) {
     sameSearch(t, rules);
 }
 
+// Rules whose left sides differ only in the names of meta-variables fail at
+// the same positions; the later ones still match where the first matched,
+// each with its own names, and a rule of another form in between is tried in full.
+TEST(RuleSetSearch, RulesOfOneFormAsThePlainSearch) {
+  CellsGuard cells;
+  const Tm ffx = f("f", {f("f", {X()})});
+  NRules rules{rule("1", ffx, f("g", {X()})),
+               rule("2", f("f", {f("f", {X("Y")})}), f("h", {X("Y")})),
+               rule("3", f("f", {X()}), c("a")),
+               rule("4", ffx, c("b")),
+               rule("5", f("f", {f("g", {X()})}), c("c")),
+               rule("6", f("f", {X("Z")}), c("d"))};
+  for (const Tm& t : {chain("f", 5, c("a")), f("f", {f("g", {f("f", {f("f", {m("W")})})})}),
+                      f("f", {f("f", {lam("x", v("x"))})}), f("k", {f("f", {}), f("f", {f("f", {c("a")})})})})
+    sameSearch(t, rules);
+  const RuleSet set(rules);
+  EXPECT_EQ(set.shapeCount(), 2);
+  EXPECT_EQ(set.info(0).shape, set.info(3).shape);
+  EXPECT_EQ(set.info(2).shape, set.info(5).shape);
+  EXPECT_NE(set.info(0).shape, set.info(2).shape);
+  EXPECT_EQ(set.info(4).shape, -1);
+}
+
 TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
   CellsGuard cells;
   NRules rules{rule("1", f("lam", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
