@@ -149,18 +149,19 @@ std::optional<MatchedRule> RedexSearch::next() {
       const Tm& sub = *nodes_[node_].tm;
       // The rule's own left side (not a variant made for this position) is converted once.
       auto match = [&] {
-        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(i, suffix_, sub) : matchTm(l, sub);
+        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(i, suffix_, sub) : matchT(l, sub);
       };
-      MSubst th;
+      MUnified m;
       if (!exact_ && info.quick) {
         QuickMatch q = quickMatch(l, sub);
         if (q.kind == QuickMatch::Kind::Fails) continue;
         if (recording_ >= 0) kept_.push_back(node_);
-        th = q.kind == QuickMatch::Kind::Matches ? std::move(q.th) : match();
+        m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
       } else {
-        th = match();
+        m = match();
       }
-      if (invalid(th, {rule.label})) continue;
+      if (m.failed() || invalid(m.subst, {rule.label})) continue;
+      MSubst th = std::move(m.subst);
       found_ = true;
       if (info.binder) binderFound_ = true;
       return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};

@@ -11,6 +11,7 @@
 #include "model/PrintTy.h"
 #include "reader/Parser.h"
 #include "render/Afsm.h"
+#include "render/SchemaText.h"
 
 namespace drim {
 
@@ -20,9 +21,15 @@ const char* mark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
 
 GSTriple generalSchema(const NRules& rules, const Sig& sig) {
   xxResetSNlog();
-  GSOutcome out = theGS(rules, sig);
+  // Each event is logged as it comes; in Plain mode the text keeps what the
+  // log gets, the other modes print at once and keep nothing.
   std::string text = "******** Modified General Schema criterion ********\n";
-  text += out.log;
+  GSOutcome out = theGS(rules, sig, [&text](const GSEvent& e) {
+    const LogMode m = xxGetLogMode();
+    std::string entry = showGSEvent(e, m);
+    if (m == LogMode::Plain) text += entry;
+    lpr(entry);
+  });
   text += mark(out.verdict);
   return GSTriple{out.verdict, out.failed, std::move(text)};
 }
@@ -30,19 +37,24 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig) {
 Result ckSN(const NRules& rules, const Sig& sig) {
   xxResetSNlog();
   xxSetLogMode(LogMode::Plain);
-  return bool2result(theGS(rules, sig).verdict);
+  return bool2result(theGS(rules, sig, logGSEvent).verdict);
 }
 
 void sn(const NRules& rules, const Sig& sig) {
   // Only the constructor entry is logged in the mode in force; the rest of
   // the check goes to the terminal, before the mark.
-  const bool v = theGS(rules, sig, [] { xxSetLogMode(LogMode::Terminal); }).verdict;
+  bool first = true;
+  const bool v = theGS(rules, sig, [&first](const GSEvent& e) {
+                   logGSEvent(e);
+                   if (first) xxSetLogMode(LogMode::Terminal);
+                   first = false;
+                 }).verdict;
   lprt(mark(v));
 }
 
 void sn_(const NRules& rules, const Sig& sig) {
   xxSetLogMode(LogMode::Terminal);
-  const bool v = theGS(rules, sig).verdict;
+  const bool v = theGS(rules, sig, logGSEvent).verdict;
   std::cout << mark(v) << "\n";
 }
 
@@ -51,10 +63,10 @@ void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const st
   Sig sig;
   NRules rules;
   {
-    const RDecls ds = load(file);
+    RDecls ds = load(file);
     xxSetLogMode(logMode);
     sig = sigDRIM(ds);
-    rules = toDRIM(ds, sig);
+    rules = toDRIMReleasing(ds, sig);
   }
   GSTriple gs = generalSchema(rules, sig);
   std::string text = std::move(gs.text);

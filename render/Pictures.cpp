@@ -39,6 +39,12 @@ std::string joinMark(int mode) {
 
 }  // namespace
 
+std::string showRes(bool eq, bool eqE) {
+  if (eq) return " =OK= ";
+  if (eqE) return ansi(Color::GreenBold, " =E= ");
+  return ansi(Color::Red, " =#= ");
+}
+
 std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
   return showCPsEUnder(mode, RuleSet(rules), axioms, cps);
 }

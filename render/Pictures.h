@@ -41,6 +41,7 @@ std::string showPOVL(int mode, const POVL& o);                      // header an
 std::string fixed(const std::string& s);                             // header cut to the line width
 std::string lastCenter(int a, const std::string& s);                // s right-aligned near the centre
 std::string showPos(const Position& p);                              // "e" for the root, else the indices
+std::string showRes(bool eq, bool eqE);                              // join mark " =OK= ", " =E= " or " =#= "
 // Text forms, joining the constructor-text overloads: the pictures in mode 0 at every precedence.
 void ctorText(std::string& out, int prec, const OVL& o);
 void ctorText(std::string& out, int prec, const CP& c);

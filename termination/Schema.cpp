@@ -10,7 +10,6 @@
 #include "core/ApForm.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/TmWalk.h"
 #include "model/Typing.h"
 #include "model/Utils.h"
@@ -376,14 +375,15 @@ Status getStatus(const StatusTable& tb, const Name& f) {
   throw Error("no fun sym " + f + " in getStatus");
 }
 
-bool ckab(const Tm& s, const Tm& t) {
+// Counting two different constants greater in both directions would prove
+// f(a) -> f(b), f(b) -> f(a) terminating; constants are left unordered.
+bool ckab(const Tm&, const Tm&) { return false; }
+
+std::optional<std::pair<Name, Name>> constantPair(const Tm& s, const Tm& t) {
   const auto* f = std::get_if<TmFun>(&s->v);
   const auto* g = std::get_if<TmFun>(&t->v);
-  if (!f || !g || !f->args.empty() || !g->args.empty()) return false;
-  lpr("(const " + f->f + ">" + g->f + ")");
-  // Counting two different constants greater in both directions would prove
-  // f(a) -> f(b), f(b) -> f(a) terminating; constants are left unordered.
-  return false;
+  if (!f || !g || !f->args.empty() || !g->args.empty()) return std::nullopt;
+  return std::pair<Name, Name>{f->f, g->f};
 }
 
 namespace {

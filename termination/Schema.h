@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -96,8 +97,11 @@ bool mkext(Eq eq, Status st, Gt gt, const std::vector<T>& xs, const std::vector<
   return false;
 }
 
-// Logs "(const f>g)" for two constants; constants are unordered, so false.
+// The comparison of two arguments once the others fail: constants are
+// unordered, so false.
 bool ckab(const Tm& s, const Tm& t);
+// (f, g) when s and t are the constants f and g: the pairs that ckab is asked about.
+std::optional<std::pair<Name, Name>> constantPair(const Tm& s, const Tm& t);
 
 // t is a strict subterm of s up to bound names (or s = f(M[]) and t a variable).
 bool sup(const Tm& s, const Tm& t);

@@ -1,5 +1,5 @@
 // The General Schema check: global conditions, status attempts, computable
-// closure and accessibility, with every log message in its order.
+// closure and accessibility, with every event in its order.
 #include "termination/SchemaCheck.h"
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "core/ApForm.h"
-#include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/Overloaded.h"
 #include "model/Print.h"
@@ -19,21 +18,21 @@
 namespace drim {
 
 struct FailedLabels::State {
-  std::function<std::vector<Name>()> compute;
+  std::function<std::vector<Name>(const GSSink&)> compute;
   std::vector<Name> value;
   bool done = false;
 };
 
-FailedLabels::FailedLabels(std::function<std::vector<Name>()> compute)
+FailedLabels::FailedLabels(std::function<std::vector<Name>(const GSSink&)> compute)
     : st_(std::make_shared<State>()) {
   st_->compute = std::move(compute);
 }
 
-const std::vector<Name>& FailedLabels::get() const {
+const std::vector<Name>& FailedLabels::get(const GSSink& sink) const {
   static const std::vector<Name> none;
   if (!st_) return none;
   if (!st_->done) {
-    st_->value = st_->compute();
+    st_->value = st_->compute(sink);
     st_->done = true;
     st_->compute = nullptr;
   }
@@ -51,6 +50,7 @@ std::string joinNames(const std::vector<Name>& xs, const std::string& sep) {
 struct GSRun {
   NRules rules;
   Sig sig;
+  GSSink emit;
   bool positive = false;
   std::optional<std::pair<bool, std::vector<Name>>> cycle;
   std::vector<RuleResult> lrResults;  // the rules tested under LR so far, in order
@@ -68,7 +68,7 @@ struct GSRun {
   bool attempt(Status st) {
     StatusTable tb = attach(st, cyclePair().second, sig);
     for (const auto& r : rules) {
-      RuleResult res = ccRule(tb, r);
+      RuleResult res = ccRule(tb, r, emit);
       if (st == Status::LR) lrResults.push_back(res);
       if (!res.first) return false;
     }
@@ -78,7 +78,7 @@ struct GSRun {
   std::vector<Name> failedLabels() {
     if (lrResults.size() < rules.size()) {
       StatusTable tb = attach(Status::LR, cyclePair().second, sig);
-      for (size_t i = lrResults.size(); i < rules.size(); ++i) lrResults.push_back(ccRule(tb, rules[i]));
+      for (size_t i = lrResults.size(); i < rules.size(); ++i) lrResults.push_back(ccRule(tb, rules[i], emit));
     }
     std::vector<Name> out;
     for (const auto& r : lrResults)
@@ -86,12 +86,6 @@ struct GSRun {
     return out;
   }
 };
-
-void tryAgain(const std::string& st) {
-  std::string m = "\n";
-  m += ansi(Color::RedUnderline, "Try again using status " + st + "\n");
-  lpr(m);
-}
 
 }  // namespace
 
@@ -126,18 +120,16 @@ std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
   return cons;
 }
 
-std::string constructorsEntry(const std::vector<Name>& cons) {
-  return "Found constructors: " + joinNames(cons, ", ") + "\n";
-}
-
-// The log is what lpr added to the termination log: the messages in Plain
-// mode, nothing in the modes that print them at once.
-GSOutcome theGS(const NRules& rules, const Sig& sig, const std::function<void()>& afterFirst) {
-  const size_t from = snLogSize();
-  const std::vector<Name> cons = constructors(rules, sig);
-  lpr(constructorsEntry(cons));
-  if (afterFirst) afterFirst();
+GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink) {
+  auto events = std::make_shared<std::vector<GSEvent>>();
   auto run = std::make_shared<GSRun>();
+  // The failed labels come after the outcome: theirs go to the sink alone.
+  run->emit = [events, sink](const GSEvent& e) {
+    events->push_back(e);
+    if (sink) sink(e);
+  };
+  const std::vector<Name> cons = constructors(rules, sig);
+  run->emit(gs::Constructors{cons});
   run->rules = rules;
   run->sig = sig;
   run->positive = true;
@@ -152,24 +144,30 @@ GSOutcome theGS(const NRules& rules, const Sig& sig, const std::function<void()>
 
   bool verdict = msg({false, Tys{mkB("a")}}, run->positive, cyc, [&] {
     if (run->attempt(Status::LR)) return true;
-    tryAgain("RL");
+    run->emit(gs::TryAgain{Status::RL});
     if (run->attempt(Status::RL)) return true;
-    tryAgain("Mul");
+    run->emit(gs::TryAgain{Status::Mul});
     return run->attempt(Status::Mul);
-  });
-  return GSOutcome{verdict, FailedLabels([run] { return run->failedLabels(); }), snLogText(from)};
+  }, run->emit);
+  std::vector<GSEvent> out = std::move(*events);
+  run->emit = nullptr;
+  return GSOutcome{verdict, FailedLabels([run](const GSSink& later) {
+                     run->emit = later;
+                     return run->failedLabels();
+                   }),
+                   std::move(out)};
 }
 
-RuleResult ccRule(const StatusTable& tb, const NRule& r) {
-  lpr(ansi(Color::Bold, "Checking  (" + r.label + ") " + showRule(r.rule)));
-  return ccRu(tb, r.label, r.rule);
+RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit) {
+  if (emit) emit(gs::Checking{r.label, r.rule});
+  return ccRu(tb, r.label, r.rule, emit);
 }
 
-RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r) {
+RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit) {
   const auto* f = std::get_if<TmFun>(&r.lhs->v);
   if (!f) return {false, label};
-  const bool b = cc(tb, f->f, f->args, r.rhs);
-  lprt(ansi(Color::GreenBold, std::string(" >>") + (b ? "True" : "False")));
+  const bool b = cc(tb, f->f, f->args, r.rhs, emit);
+  if (emit) emit(gs::RuleVerdict{b});
   return b ? RuleResult{true, ""} : RuleResult{false, label};
 }
 
@@ -184,6 +182,11 @@ struct CC {
   const Sig& sig;
   std::optional<Sig> msig;
   std::optional<std::vector<Name>> vars;
+  const GSSink& emit;
+
+  void report(GSEvent e) {
+    if (emit) emit(e);
+  }
 
   bool all(const Tms& ts) {
     for (const auto& u : ts)
@@ -207,31 +210,35 @@ struct CC {
             [&](const TmV&) -> bool { return true; },
             [&](const TmAbs& n) -> bool { return go(n.body); },
             [&](const TmMeta& n) -> bool {
-              lpr("\n (meta " + n.m + ")[is acc in " + ansi(Color::Blue, showSeq(ls, "", ",")) + "] ");
+              report(gs::MetaAcc{n.m, ls});
               for (const auto& l : ls)
-                if (acc(tb, n.m, l)) return all(n.args);
+                if (acc(tb, n.m, l, emit)) return all(n.args);
               return false;
             },
             [&](const TmFun& n) -> bool {
               if (n.f == "ap" && n.args.size() == 2) return go(n.args[0]) && go(n.args[1]);
               if (sup(lhs, t)) {
-                lpr(ansi(Color::Red, "\n (proj)"));
+                report(gs::Proj{});
                 return true;
               }
               if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal))) {
-                lpr("\n (fun " + f + ">" + n.f + ")");
+                report(gs::FunGreater{f, n.f});
                 return all(n.args);
               }
               const Status st = getStatus(tb, f);
-              lpr("\n (fun " + f + "=" + n.f + ") subterm comparison of args w. lex" + showStatus(st));
+              report(gs::FunEqual{f, n.f, st});
               auto eq = [](const Tm& a, const Tm& b) { return a == b; };
               if (mkext<Tm>(eq, st, [&](const Tm& a, const Tm& b) { return gtS(a, b); }, ls, n.args) &&
                   all(n.args))
                 return true;
-              return mkext<Tm>(eq, st, ckab, ls, n.args);
+              auto constants = [&](const Tm& a, const Tm& b) {
+                if (auto p = constantPair(a, b)) report(gs::ConstGreater{p->first, p->second});
+                return ckab(a, b);
+              };
+              return mkext<Tm>(eq, st, constants, ls, n.args);
             },
             [&](const TmFlex&) -> bool {
-              lprt("(fail at " + showTm(lhs) + " ni " + showTm(t) + ")");
+              report(gs::FlexFail{lhs, t});
               return false;
             },
         },
@@ -241,32 +248,32 @@ struct CC {
 
 }  // namespace
 
-bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs) {
+bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit) {
   if (f == "ap") return false;
   // attach keeps the signature beside the entries; a table made otherwise
   // gives it back through detach.
   std::optional<Sig> own;
   if (tb.sig.size() != tb.entries.size()) own = detach(tb);
-  CC walk{tb, f, ls, mkFun(f, ls), own ? *own : tb.sig, std::nullopt, std::nullopt};
+  CC walk{tb, f, ls, mkFun(f, ls), own ? *own : tb.sig, std::nullopt, std::nullopt, emit};
   return walk.go(rhs);
 }
 
-bool acc(const StatusTable& tb, const Name& x, const Tm& t) {
+bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit) {
   return std::visit(
       overloaded{
           [&](const TmMeta& n) -> bool {
             if (n.m != x) return false;
-            lpr("[is acc in " + ansi(Color::Blue, showTm(t)) + "] ");
+            if (emit) emit(gs::IsAcc{t});
             return std::all_of(n.args.begin(), n.args.end(), [](const Tm& u) { return isVar(u); });
           },
-          [&](const TmAbs& n) -> bool { return acc(tb, x, n.body); },
+          [&](const TmAbs& n) -> bool { return acc(tb, x, n.body, emit); },
           [&](const TmFun& n) -> bool {
             if (n.f == "ap") {
               for (const auto& u : n.args)
-                if (acc(tb, x, u)) return true;
+                if (acc(tb, x, u, emit)) return true;
               return false;
             }
-            lpr("[is positive in " + ansi(Color::Blue, showTm(t)) + "] ");
+            if (emit) emit(gs::IsPositive{t});
             const std::vector<int> idx = whichOccur(x, n.args);
             if (idx.empty()) return false;
             const Ty ty = getty(tb, n.f);
@@ -274,11 +281,11 @@ bool acc(const StatusTable& tb, const Name& x, const Tm& t) {
             if (!arr)
               throw Error("acc: the symbol " + n.f + " has the type " + ctorText(ty) + ", not an arrow");
             for (int i : idx)
-              if (occurPositive(arr->result, nth(arr->args, i)) && acc(tb, x, nth(n.args, i))) return true;
+              if (occurPositive(arr->result, nth(arr->args, i)) && acc(tb, x, nth(n.args, i), emit)) return true;
             return false;
           },
           [&](const auto&) -> bool {
-            lpr("[not this side]");
+            if (emit) emit(gs::NotThisSide{});
             return false;
           },
       },
@@ -308,41 +315,23 @@ bool ckPositive(const Sig& sig) {
   return true;
 }
 
+gs::Conditions conditions(const std::pair<bool, Tys>& typeOrder, bool positive,
+                          const std::pair<bool, std::vector<Name>>& cycle) {
+  if (typeOrder.first) return gs::Conditions{typeOrder.second, true, std::nullopt};
+  if (!positive) return gs::Conditions{std::nullopt, false, std::nullopt};
+  if (!cycle.first) return gs::Conditions{};
+  return gs::Conditions{std::nullopt, true, cycle.second};
+}
+
 bool msg(const std::pair<bool, Tys>& typeOrder, bool positive,
-         const std::pair<bool, std::vector<Name>>& cycle, const std::function<bool()>& value) {
-  const std::string ok = ansi(Color::GreenBold, ">>OK\n");
-  const std::string no = ansi(Color::Red, ">>NO\n");
-  if (typeOrder.first) {
-    std::string tys;
-    for (size_t i = 0; i < typeOrder.second.size(); ++i) {
-      if (i) tys += ", ";
-      tys += ctorText(typeOrder.second[i]);
-    }
-    lpr("Checking type order " + ansi(Color::Red, ">>Not well-founded: ") + tys + "\n");
-    return false;
-  }
-  if (!positive) {
-    lpr("Checking type order " + ok + "Checking positivity of constructors " + no);
-    return false;
-  }
-  if (!cycle.first) {
-    lpr("Checking type order " + ok + "Checking positivity of constructors " + ok +
-        "Checking function dependency " + ok);
-    return value();
-  }
-  lpr("Checking type order " + ok + "Checking positivity of constructors " + ok +
-      "Checking function dependency " + ansi(Color::Red, ">>Regared as equal: ") +
-      joinNames(cycle.second, ", ") + "\n");
+         const std::pair<bool, std::vector<Name>>& cycle, const std::function<bool()>& value, const GSSink& emit) {
+  const gs::Conditions c = conditions(typeOrder, positive, cycle);
+  if (emit) emit(c);
+  if (c.illFounded || !c.positive) return false;
   return value();
 }
 
 Result bool2result(bool b) { return b ? Result::YES : Result::MAYBE; }
-
-std::string showRes(bool eq, bool eqE) {
-  if (eq) return " =OK= ";
-  if (eqE) return ansi(Color::GreenBold, " =E= ");
-  return ansi(Color::Red, " =#= ");
-}
 
 std::string showSeqLab(const std::vector<std::string>& xs, const std::string& open, const std::string& sep) {
   if (xs.empty()) return "";

@@ -41,6 +41,9 @@ TEST_F(PicturesTest, LastCenterAndPositions) {
   EXPECT_EQ(showPos({}), "e");
   EXPECT_EQ(showPos({1, 2, 1}), "121");
   EXPECT_EQ(showPos({12}), showPos({1, 2}));
+  EXPECT_EQ(showRes(true, false), " =OK= ");
+  EXPECT_EQ(showRes(false, true), " =E= ");
+  EXPECT_EQ(showRes(false, false), " =#= ");
 }
 
 TEST_F(PicturesTest, JoinLines) {

@@ -71,16 +71,15 @@ TEST(Schema, Multiset) {
   EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{1, 8}, {7, 8}, {9, 8}, {1, 2}, {7, 2}}));
 }
 
-TEST(Schema, ConstantsLogged) {
-  CellsGuard cells(LogMode::Plain);
-  xxResetSNlog();
-  EXPECT_FALSE(ckab(c("c"), c("c")));
+TEST(Schema, ConstantsAreUnordered) {
+  using P = std::optional<std::pair<Name, Name>>;
   // Not greater in both directions: constants are left unordered.
+  EXPECT_FALSE(ckab(c("c"), c("c")));
   EXPECT_FALSE(ckab(c("c"), c("d")));
   EXPECT_FALSE(ckab(c("d"), c("c")));
-  EXPECT_FALSE(ckab(c("c"), mkV("x")));
-  EXPECT_FALSE(ckab(mkFun("f", {c("a")}), c("c")));
-  EXPECT_EQ(snLogText(), "(const c>c)(const c>d)(const d>c)");
+  EXPECT_EQ(constantPair(c("c"), c("d")), (P{{"c", "d"}}));
+  EXPECT_EQ(constantPair(c("c"), mkV("x")), P{});
+  EXPECT_EQ(constantPair(mkFun("f", {c("a")}), c("c")), P{});
 }
 
 TEST(Schema, CycleSearch) {

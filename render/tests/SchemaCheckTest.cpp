@@ -1,7 +1,8 @@
-// The General Schema check: its verdicts and every log entry in order.
+// The General Schema check: its verdicts and every event in order, with its text.
 #include <gtest/gtest.h>
 
 #include "model/Cells.h"
+#include "render/SchemaText.h"
 #include "termination/SchemaCheck.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
@@ -13,17 +14,23 @@ namespace {
 
 using Entries = std::vector<std::string>;
 
-// Runs the check in Plain log mode and gives the log oldest first, without the empty start entry.
+// The texts of events in the log mode m.
+Entries texts(const std::vector<GSEvent>& es, LogMode m) {
+  Entries out;
+  for (const auto& e : es) out.push_back(showGSEvent(e, m));
+  return out;
+}
+
+// Runs the check in Plain log mode, logging each event as it comes, and
+// gives the log oldest first, without the empty start entry.
 std::pair<GSOutcome, Entries> run(const NRules& rs, const Sig& sig) {
   xxSetLogMode(LogMode::Plain);
   xxResetSNlog();
-  GSOutcome out = theGS(rs, sig);
+  GSOutcome out = theGS(rs, sig, logGSEvent);
   Entries log = xxGetSNlog();
   std::reverse(log.begin(), log.end());
   log.erase(log.begin());
-  std::string all;
-  for (const auto& e : log) all += e;
-  EXPECT_EQ(out.log, all);  // the outcome carries what went to the log
+  EXPECT_EQ(texts(out.events, LogMode::Plain), log);  // the outcome carries what the sink got
   return {out, log};
 }
 
@@ -81,12 +88,12 @@ TEST_F(SchemaCheck, FailedLabelsAreTestedOnlyWhenAskedFor) {
   // RL and Mul stop at the first failing rule as well: rule 2 never shows.
   for (const auto& e : log) EXPECT_EQ(e.find("(2)"), std::string::npos) << e;
   const size_t before = xxGetSNlog().size();
-  EXPECT_EQ(out.failed.get(), std::vector<Name>{"1"});
+  EXPECT_EQ(out.failed.get(logGSEvent), std::vector<Name>{"1"});
   Entries after = xxGetSNlog();
   ASSERT_EQ(after.size(), before + 4);
   EXPECT_EQ(after[3], "Checking  (2) g(X) => X");
   EXPECT_EQ(after[0], " >>True\n");
-  EXPECT_EQ(out.failed.get(), std::vector<Name>{"1"});
+  EXPECT_EQ(out.failed.get(logGSEvent), std::vector<Name>{"1"});
   EXPECT_EQ(xxGetSNlog().size(), before + 4);  // tested once
 }
 
@@ -146,10 +153,12 @@ TEST_F(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
   xxResetSNlog();
   NRules rs{rule("1", f("f", {m("X")}), m("X"))};
   testing::internal::CaptureStdout();
-  GSOutcome out = theGS(rs, {{"f", arr({b("nat")}, b("nat"))}});
+  GSOutcome out = theGS(rs, {{"f", arr({b("nat")}, b("nat"))}}, logGSEvent);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(out.verdict);
-  EXPECT_EQ(out.log, "");
+  std::string all;
+  for (const auto& e : texts(out.events, LogMode::Terminal)) all += e;
+  EXPECT_EQ(all, printed);
   EXPECT_EQ(xxGetSNlog(), Entries{""});
   const std::string ok = "\x1b[32m\x1b[1m>>OK\n\x1b[0m";
   EXPECT_EQ(printed, "Found constructors: \nChecking type order " + ok + "Checking positivity of constructors " + ok +
@@ -158,31 +167,63 @@ TEST_F(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
                          "[is acc in \x1b[34mX\x1b[0m] \x1b[32m\x1b[1m >>True\x1b[0m\n");
 }
 
-TEST_F(SchemaCheck, ConstructorsEntryComesFirstThenTheStepBetween) {
+TEST_F(SchemaCheck, ConstructorsEventComesFirst) {
   NRules rs{rule("1", f("add", {c("0"), m("Y")}), m("Y"))};
   const std::vector<Name> cons = constructors(rs, natSig());
   EXPECT_EQ(cons, (std::vector<Name>{"0", "s"}));
-  EXPECT_EQ(constructorsEntry(cons), "Found constructors: 0, s\n");
-  EXPECT_EQ(constructorsEntry({}), "Found constructors: \n");
+  EXPECT_EQ(showGSEvent(gs::Constructors{cons}, LogMode::Plain), "Found constructors: 0, s\n");
+  EXPECT_EQ(showGSEvent(gs::Constructors{}, LogMode::Terminal), "Found constructors: \n");
   // Each head takes out only its first remaining occurrence.
   EXPECT_EQ(constructors(rs, {{"add", b("a")}, {"add", b("a")}}), std::vector<Name>{"add"});
+  // Without a sink the check logs nothing and gives the same events.
   auto [whole, log] = run(rs, natSig());
   xxResetSNlog();
-  Entries atStep;
-  GSOutcome stepped = theGS(rs, natSig(), [&] { atStep = xxGetSNlog(); });
-  EXPECT_EQ(atStep, (Entries{"Found constructors: 0, s\n", ""}));
-  EXPECT_EQ(stepped.verdict, whole.verdict);
-  EXPECT_EQ(stepped.log, whole.log);
+  GSOutcome quiet = theGS(rs, natSig());
+  EXPECT_EQ(xxGetSNlog(), Entries{""});
+  ASSERT_FALSE(quiet.events.empty());
+  EXPECT_TRUE(std::holds_alternative<gs::Constructors>(quiet.events.front()));
+  EXPECT_EQ(quiet.verdict, whole.verdict);
+  EXPECT_EQ(texts(quiet.events, LogMode::Plain), log);
 }
 
-TEST_F(SchemaCheck, GlobalConditionsEntry) {
-  xxResetSNlog();
+TEST_F(SchemaCheck, GlobalConditionsEvent) {
+  std::vector<GSEvent> got;
+  auto keep = [&](const GSEvent& e) { got.push_back(e); };
   bool called = false;
-  EXPECT_FALSE(msg({true, Tys{b("a")}}, true, {false, {}}, [&] { return called = true; }));
+  EXPECT_FALSE(msg({true, Tys{b("a")}}, true, {false, {}}, [&] { return called = true; }, keep));
   EXPECT_FALSE(called);
-  EXPECT_EQ(xxGetSNlog().front(), "Checking type order >>Not well-founded: B \"a\"\n");
-  EXPECT_TRUE(msg({false, {}}, true, {true, {"f", "g"}}, [] { return true; }));
-  EXPECT_EQ(xxGetSNlog().size(), 3u);
+  EXPECT_TRUE(msg({false, {}}, true, {true, {"f", "g"}}, [] { return true; }, keep));
+  EXPECT_FALSE(msg({false, {}}, false, {true, {"f"}}, [] { return true; }, keep));
+  EXPECT_EQ(texts(got, LogMode::Plain),
+            (Entries{"Checking type order >>Not well-founded: B \"a\"\n",
+                     "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+                     "Checking function dependency >>Regared as equal: f, g\n",
+                     "Checking type order >>OK\nChecking positivity of constructors >>NO\n"}));
+  // Terminal colours and TeX marks (none) come only from the renderer.
+  EXPECT_EQ(showGSEvent(got[2], LogMode::Terminal),
+            "Checking type order \x1b[32m\x1b[1m>>OK\n\x1b[0mChecking positivity of constructors "
+            "\x1b[31m>>NO\n\x1b[0m");
+  EXPECT_EQ(showGSEvent(got[2], LogMode::TeX), texts({got[2]}, LogMode::Plain)[0]);
+  EXPECT_EQ(showGSEvent(gs::IsAcc{c("a")}, LogMode::TeX), "[is acc in a] ");
+}
+
+// Every event's text in one table: the renderer is the only place that makes them.
+TEST_F(SchemaCheck, EventTexts) {
+  const Rule r{f("f", {m("X")}), m("X")};
+  const std::vector<std::pair<GSEvent, std::string>> table{
+      {gs::TryAgain{Status::Mul}, "\n\x1b[31m\x1b[4mTry again using status Mul\n\x1b[0m"},
+      {gs::Checking{"1", r}, "\x1b[1mChecking  (1) f(X) => X\x1b[0m"},
+      {gs::RuleVerdict{false}, "\x1b[32m\x1b[1m >>False\x1b[0m\n"},
+      {gs::MetaAcc{"X", {c("a"), m("X")}}, "\n (meta X)[is acc in \x1b[34ma,X\x1b[0m] "},
+      {gs::Proj{}, "\x1b[31m\n (proj)\x1b[0m"},
+      {gs::FunGreater{"f", "g"}, "\n (fun f>g)"},
+      {gs::FunEqual{"f", "g", Status::RL}, "\n (fun f=g) subterm comparison of args w. lexRL"},
+      {gs::ConstGreater{"a", "b"}, "(const a>b)"},
+      {gs::FlexFail{f("f", {m("X")}), m("X")}, "(fail at f(X) ni X)\n"},
+      {gs::IsPositive{c("a")}, "[is positive in \x1b[34ma\x1b[0m] "},
+      {gs::NotThisSide{}, "[not this side]"},
+  };
+  for (const auto& [e, text] : table) EXPECT_EQ(showGSEvent(e, LogMode::Terminal), text);
 }
 
 TEST_F(SchemaCheck, Positivity) {
@@ -195,9 +236,6 @@ TEST_F(SchemaCheck, Positivity) {
 }
 
 TEST_F(SchemaCheck, SmallTexts) {
-  EXPECT_EQ(showRes(true, false), " =OK= ");
-  EXPECT_EQ(showRes(false, true), " =E= ");
-  EXPECT_EQ(showRes(false, false), " =#= ");
   EXPECT_EQ(bool2result(false), Result::MAYBE);
   EXPECT_EQ(bool2result(true), Result::YES);
   EXPECT_EQ(initLast({}), (std::pair<std::vector<std::string>, std::string>{{}, "-- nothing"}));
