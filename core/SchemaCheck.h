@@ -42,6 +42,8 @@ using RuleResult = std::pair<bool, Name>;
 GSOutcome theGS(const NRules& rules, const Sig& sig, const std::function<void()>& afterFirst = nullptr);
 // The declared names heading no left side (each head takes out its first occurrence).
 std::vector<Name> constructors(const NRules& rules, const Sig& sig);
+// Whether constructors refuses: it reaches a left side without a head symbol.
+bool constructorsRefuse(const NRules& rules, const Sig& sig);
 // The first entry: "Found constructors: " with the names and a line break.
 std::string constructorsEntry(const std::vector<Name>& cons);
 // Logs the rule's "Checking" line, then ccRu.
