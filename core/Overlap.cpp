@@ -5,9 +5,8 @@
 #include <map>
 #include <set>
 
-#include "core/Rewrite.h"
 #include "core/Normalise.h"
-#include "core/Schema.h"
+#include "core/Rewrite.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
@@ -264,8 +263,9 @@ std::optional<OVL> OverlapWalk::next() {
     std::vector<std::pair<char, Name>> ctx;
     ctx.reserve(bs.size());
     for (const Name& b : bs) ctx.emplace_back('L', b);
-    MSubst th = unifyB(ctx, sub, l2);
-    if (invalid(th, {o.lab, i.lab})) continue;
+    MUnified u = unifyBT(ctx, sub, l2);
+    if (u.failed() || invalid(u.subst, {o.lab, i.lab})) continue;
+    MSubst th = std::move(u.subst);
     if (o.lab == i.lab && p.empty()) continue;
     if (p.empty() && o.mark != "e" && markerGE(o.mark, i.mark)) continue;
     std::string label2 = i.lab;
@@ -305,6 +305,10 @@ MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const 
 }
 
 MSubst unifyTm(const Tm& s, const Tm& t) { return unifyB({}, s, t); }
+
+MUnified unifyBT(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
+  return toMeta(unifyT(ctx, metaTOlterm(s), metaTOlterm(t)));
+}
 
 std::string unify(const Tm& s, const Tm& t) { return showSubst(unifyTm(s, t)); }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Subst.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -25,6 +26,8 @@ Rule fvExt(const std::vector<Name>& vs, const Rule& r);
 MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
               const Tm& t);                                         // pattern unification under ctx, meta-terms back
 MSubst unifyTm(const Tm& s, const Tm& t);                           // unifyB with the empty context
+// unifyB as a value, drawing the same names.
+MUnified unifyBT(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
 std::string unify(const Tm& s, const Tm& t);                        // showSubst of unifyTm
 CP computeCP(const OVL& o);                                          // peak and its two one-step reducts
 // The same; matched tells whether both reducts come from a match of their rule.

@@ -98,7 +98,9 @@ std::optional<MSubst> matchRedex(const Tm& p, const Tm& t) {
     if (q.kind == QuickMatch::Kind::Fails) return std::nullopt;
     if (q.kind == QuickMatch::Kind::Matches) return std::move(q.th);
   }
-  return matchTm(p, t);
+  MUnified m = matchT(p, t);
+  if (m.failed()) return std::nullopt;
+  return std::move(m.subst);
 }
 
 }  // namespace drim

@@ -308,4 +308,10 @@ MSubst matchLterms(const Term& p, const Term& t) { return ltermsubTOmetasub(pmat
 
 std::string match(const Tm& p, const Tm& t) { return showSubst(matchTm(p, t)); }
 
+MUnified toMeta(const Unified& u) { return MUnified{u.failure, ltermsubTOmetasub(u.subst)}; }
+
+MUnified matchT(const Tm& p, const Tm& t) { return toMeta(matchT(BinderCtx{}, metaTOlterm(p), metaTOlterm(t))); }
+
+MUnified matchLtermsT(const Term& p, const Term& t) { return toMeta(matchT(BinderCtx{}, p, t)); }
+
 }  // namespace drim

@@ -2,6 +2,7 @@
 // meta-substitution, equality up to bound names and the matching wrappers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,5 +36,16 @@ MSubst matchTm(const Tm& p, const Tm& t);                        // pattern matc
 MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t);  // the same under a binder context
 MSubst matchLterms(const Term& p, const Term& t);  // matchTm of metaTOlterm(p) and metaTOlterm(t)
 std::string match(const Tm& p, const Tm& t);                     // showSubst of matchTm
+
+// MUnified = Unified over meta-terms: a substitution, and the failure when
+// there is no solution (the flat forms above list it as the entry "FAIL").
+struct MUnified {
+  std::optional<UnifFailure> failure;
+  MSubst subst;
+  bool failed() const { return failure.has_value(); }
+};
+MUnified toMeta(const Unified& u);                   // the bindings converted, the failure kept
+MUnified matchT(const Tm& p, const Tm& t);           // matchTm as a value, drawing the same names
+MUnified matchLtermsT(const Term& p, const Term& t);  // matchLterms as a value
 
 }  // namespace drim

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "model/Typing.h"
 #include "model/Types.h"
+#include "model/Typing.h"
 
 namespace drim {
 
 NRules toDRIM(const RDecls& ds);   // rules labelled "1", "2", ... with "ap" rule copies
+NRules toDRIM(const RDecls& ds, const Sig& sig);  // the same with sig = sigDRIM(ds) at hand
 Sig sigDRIM(const RDecls& ds);     // the first FUN section, uncurried
 inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }  // another name of sigDRIM
 NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
@@ -21,7 +22,6 @@ Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t);  // the same into "ap
 Tm etaExpandAP(const Sig& sig, const Tm& t);                // etaExpAP with no context
 Tm addAP_tr(const std::vector<Name>& vars, const RTm& r);   // variant translation
 NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
-std::string centering(const std::string& s);  // s centred on a 76-column line
 void pr(const RDecls& ds);                    // prints toDRIM of the sections
 RDecls swap(const RDecls& ds);                // not defined for sections: ends the run
 

@@ -10,6 +10,7 @@
 #include "core/Translate.h"
 #include "driver/CrDriver.h"
 #include "driver/SnDriver.h"
+#include "io/Loaders.h"
 #include "model/Cells.h"
 #include "tests/support/CellsGuard.h"
 #include "tests/support/TempFiles.h"
