@@ -11,6 +11,7 @@ namespace drim {
 
 NRules toDRIM(const RDecls& ds);   // rules labelled "1", "2", ... with "ap" rule copies
 NRules toDRIM(const RDecls& ds, const Sig& sig);  // the same with sig = sigDRIM(ds) at hand
+NRules toDRIMReleasing(RDecls& ds, const Sig& sig);  // the same, emptying the parsed rules of ds on the way
 Sig sigDRIM(const RDecls& ds);     // the first FUN section, uncurried
 inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }  // another name of sigDRIM
 NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
