@@ -36,7 +36,35 @@ bool tooLarge(const Tm& t) {
 
 std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules) { return normaliseCounted(n, t, rules).nf; }
 
+namespace {
+// Normalisations of terms nested this deep are remembered, at most so many
+// per rule set: many critical pairs share a large side.
+constexpr int kRememberedHeight = 32;
+constexpr size_t kRememberedMax = 4096;
+
+Normalised normaliseAfresh(int n, const Tm& t, const RuleSet& rules);
+}  // namespace
+
+// A normalisation that did not depend on the counter gives the same normal
+// form and the same number of draws when run again on an equal term under
+// the same rules: those draws are made, the rest is remembered.
 Normalised normaliseCounted(int n, const Tm& t, const RuleSet& rules) {
+  if (t->height < kRememberedHeight) return normaliseAfresh(n, t, rules);
+  auto& memo = rules.remembered();
+  const std::uint64_t key = t->shape + static_cast<std::uint64_t>(n);
+  for (auto [it, end] = memo.equal_range(key); it != end; ++it) {
+    const RuleSet::Remembered& r = it->second;
+    if (r.n != n || !(*r.t == *t)) continue;
+    for (long k = 0; k < r.draws; ++k) xxCountUp();
+    return Normalised{r.nf, true, r.draws};
+  }
+  Normalised out = normaliseAfresh(n, t, rules);
+  if (out.counterFree && memo.size() < kRememberedMax) memo.emplace(key, RuleSet::Remembered{n, t, out.nf, out.draws});
+  return out;
+}
+
+namespace {
+Normalised normaliseAfresh(int n, const Tm& t, const RuleSet& rules) {
   const long start = xxDrawCount();
   long suffixes = 0;  // the draws that only name a search's suffix
   bool free = true;
@@ -79,6 +107,7 @@ Normalised normaliseCounted(int n, const Tm& t, const RuleSet& rules) {
     cur = next;
   }
 }
+}  // namespace
 
 std::optional<Tm> normalise(const Tm& t, const NRules& rules) { return normalise_(0, t, rules); }
 std::optional<Tm> normalise(const Tm& t, const RuleSet& rules) { return normalise_(0, t, rules); }

@@ -21,12 +21,7 @@ bool starName(const Name& f) { return !f.empty() && f[0] == '*'; }
 
 // A value that freezing and thawing give back unchanged: no function symbol
 // that thawing would read as a meta-variable, no postponed pair.
-bool roundTrips(const Tm& t) {
-  return !anySubterm(t, [](const Tm& u) {
-    const auto* f = std::get_if<TmFun>(&u->v);
-    return (f && starName(f->f)) || std::holds_alternative<TmFlex>(u->v);
-  });
-}
+bool roundTrips(const Tm& t) { return !(t->occurs & (TmNode::kStar | TmNode::kFlex)); }
 }  // namespace
 
 bool quickPattern(const Tm& p) {
@@ -38,7 +33,11 @@ bool quickPattern(const Tm& p) {
   });
 }
 
-QuickMatch quickMatch(const Tm& p, const Tm& t) {
+namespace {
+// A ground part is walked in one stretch of the loop below and holds no
+// meta-variable: where it fails, the walk fails there, with nothing else
+// found before; failing at its root gives the same answer.
+QuickMatch quickMatchIn(const Tm& p, const Tm& t, bool byShape) {
   QuickMatch out{QuickMatch::Kind::Fails, {}};
   std::vector<std::pair<const Tm*, const Tm*>> todo{{&p, &t}};
   while (!todo.empty()) {
@@ -50,6 +49,8 @@ QuickMatch quickMatch(const Tm& p, const Tm& t) {
       out.th.emplace_back(m->m, *tt);
       continue;
     }
+    if (byShape && (*pp)->occurs == 0 && (*pp)->height >= kGroundPartHeight && (*pp)->shape != (*tt)->shape)
+      return {QuickMatch::Kind::Fails, {}};
     const auto& f = std::get<TmFun>((*pp)->v);
     const auto* g = std::get_if<TmFun>(&(*tt)->v);
     if (!g || g->f != f.f) return {QuickMatch::Kind::Fails, {}};
@@ -60,6 +61,11 @@ QuickMatch quickMatch(const Tm& p, const Tm& t) {
   out.kind = QuickMatch::Kind::Matches;
   return out;
 }
+
+}  // namespace
+
+QuickMatch quickMatch(const Tm& p, const Tm& t) { return quickMatchIn(p, t, false); }
+QuickMatch quickMatchByShape(const Tm& p, const Tm& t) { return quickMatchIn(p, t, true); }
 
 Depth depthOf(const Tm& t) {
   Depth deepest;

@@ -27,6 +27,16 @@ bool quickPattern(const Tm& p);
 // that the freezing of meta-variables would change).
 QuickMatch quickMatch(const Tm& p, const Tm& t);
 
+// A ground part of a pattern (function symbols only) nested at least this
+// deep is compared by its hash (TmNode::shape) first.
+inline constexpr int kGroundPartHeight = 16;
+// quickMatch, failing at once at a deep ground part whose hash the term's
+// subterm there lacks. A ground part matches exactly where the term holds an
+// equal subterm, provided every symbol of those parts has one argument count
+// in them and in the term (the matcher pairs arguments up to the shorter list):
+// the caller makes sure of that.
+QuickMatch quickMatchByShape(const Tm& p, const Tm& t);
+
 // Nesting of a meta-term: as a meta-term (arguments and bodies one level
 // down), and as a lambda-term (argument i of n sits under n - i + 1 applications).
 struct Depth {

@@ -63,6 +63,7 @@ void RedexSearch::walk() {
   std::vector<std::pair<int, int>> byHead;  // (symbol id, node)
   std::vector<Item> todo{{&t_, -1, 0, {1, 1}, kUnknown}};
   Depth deepest;
+  groundOk_ = rules_.hasGroundParts();
   while (!todo.empty()) {
     Item it = todo.back();
     todo.pop_back();
@@ -72,11 +73,15 @@ void RedexSearch::walk() {
     if (std::holds_alternative<TmV>(v)) continue;
     if (std::holds_alternative<TmFlex>(v)) throw Error("positions: a postponed flex-flex pair has no positions");
     const int id = static_cast<int>(nodes_.size());
-    nodes_.push_back({it.tm, it.parent, it.child, RuleSet::kAnyArg});
+    nodes_.push_back({it.tm, it.parent, it.child, RuleSet::kAnyArg, it.depth.tm - 1});
     const Tms* args = nullptr;
     int arg0Sym = kUnknown;
     if (const auto* f = std::get_if<TmFun>(&v)) {
       nonVar_.push_back(id);
+      if (groundOk_) {
+        const std::optional<int> k = rules_.groundArity(f->f);
+        if (k && *k != static_cast<int>(f->args.size())) groundOk_ = false;
+      }
       const int h = it.sym == kUnknown ? rules_.symbolId(f->f) : it.sym;
       if (h != RuleSet::kNoSymbol) {
         byHead.emplace_back(h, id);
@@ -116,6 +121,13 @@ Position RedexSearch::positionOf(int node) const {
   return Position(p.rbegin(), p.rend());
 }
 
+bool RedexSearch::at(int node, const Position& p) const {
+  if (nodes_[static_cast<size_t>(node)].depth != static_cast<int>(p.size())) return false;
+  for (size_t k = p.size(); k-- > 0; node = nodes_[static_cast<size_t>(node)].parent)
+    if (nodes_[static_cast<size_t>(node)].child != p[k]) return false;
+  return true;
+}
+
 void RedexSearch::startRule() {
   const size_t i = candidates_[cand_];
   pos_ = 0;
@@ -153,7 +165,7 @@ std::optional<MatchedRule> RedexSearch::next() {
       };
       MUnified m;
       if (!exact_ && info.quick) {
-        QuickMatch q = quickMatch(l, sub);
+        QuickMatch q = info.groundParts && groundOk_ ? quickMatchByShape(l, sub) : quickMatch(l, sub);
         if (q.kind == QuickMatch::Kind::Fails) continue;
         if (recording_ >= 0) kept_.push_back(node_);
         m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
@@ -164,6 +176,7 @@ std::optional<MatchedRule> RedexSearch::next() {
       MSubst th = std::move(m.subst);
       found_ = true;
       if (info.binder) binderFound_ = true;
+      if (only_ && !at(node_, *only_)) continue;
       return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
     }
     if (pos_ == at_.size()) {

@@ -26,6 +26,9 @@ class RedexSearch {
   // Draws the counter value for the suffix when some active rule has a binder.
   RedexSearch(const Tm& t, const RuleSet& rules);
   std::optional<MatchedRule> next();
+  // From now on only the matches at p are given; the attempts elsewhere are
+  // still made (they may draw or fail), their matches passed over.
+  void keepOnly(const Position& p) { only_ = p; }
   // When the search found nothing: a second search of the same term under the
   // same rules, right after this one, would find nothing either and draw only
   // its suffix (the attempts drew nothing and used no copy that the suffix renames).
@@ -42,13 +45,16 @@ class RedexSearch {
     int parent;  // -1 at the root
     int child;   // 1-based index in the parent
     int arg0;    // for a function application: the id of the symbol heading its first argument
+    int depth;   // the length of its position
   };
+  bool at(int node, const Position& p) const;  // whether the node stands at p
   void walk();
   Position positionOf(int node) const;
   void startRule();
 
   Tm t_;
   const RuleSet& rules_;
+  std::optional<Position> only_;
   int suffix_ = -1;
   long drawsAfterSuffix_ = 0;
   std::vector<Node> nodes_;
@@ -75,6 +81,8 @@ class RedexSearch {
   std::vector<Shape> shapes_;  // by shape id, sized at the first rule with one
   std::vector<int> kept_;
   int recording_ = -1;  // the shape whose positions the current rule records
+  // Whether the rules' deep ground parts may be compared by hash in t (see quickMatchByShape).
+  bool groundOk_ = false;
 };
 
 }  // namespace drim

@@ -72,7 +72,9 @@ Selections selectOnly(const Position& p, const MatchedRules& ms) {
 }
 
 Selector selectOnly(const Position& p) {
-  return Selector(Selector::ListFn([p](const MatchedRules& ms) { return selectOnly(p, ms); }));
+  Selector s(Selector::ListFn([p](const MatchedRules& ms) { return selectOnly(p, ms); }));
+  s.only_ = p;
+  return s;
 }
 
 // ---------------------------------------------------------------------------
@@ -91,8 +93,22 @@ std::optional<MatchedRule> firstMatch(const Tm& t, const RuleSet& rules) { retur
 
 std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules) { return firstMatch(t, RuleSet(rules)); }
 
+namespace {
+// The matches the selector reads: where it keeps one position only, the
+// search still makes every attempt but keeps the matches there alone.
+MatchedRules matchesFor(const Selector& select, const Tm& t, const NRules& rules) {
+  if (!select.onlyAt()) return allMatches(t, rules);
+  const RuleSet set(rules);
+  RedexSearch search(t, set);
+  search.keepOnly(*select.onlyAt());
+  MatchedRules out;
+  while (auto m = search.next()) out.push_back(std::move(*m));
+  return out;
+}
+}  // namespace
+
 Selections genMatched(const Selector& select, const Tm& t, const NRules& rules) {
-  return select(allMatches(t, rules));
+  return select(matchesFor(select, t, rules));
 }
 
 // ---------------------------------------------------------------------------
@@ -179,7 +195,7 @@ Reduct rewritePoss(const Tm& t, const Selection& s) { return contracted(rewriteP
 // Steps
 
 ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t) {
-  auto sels = select.start(std::make_shared<const MatchedRules>(allMatches(t, rules)));
+  auto sels = select.start(std::make_shared<const MatchedRules>(matchesFor(select, t, rules)));
   return [t, sels, first = true]() mutable -> std::optional<Reduct> {
     while (auto s = sels()) {
       first = false;

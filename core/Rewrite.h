@@ -32,10 +32,14 @@ class Selector {
   static Selector lazy(StreamFn f);
   SelectionStream start(std::shared_ptr<const MatchedRules> ms) const;  // selections on demand
   Selections operator()(const MatchedRules& ms) const;                  // all selections
+  // The one position the selections take matches from, when it keeps only those.
+  const std::optional<Position>& onlyAt() const { return only_; }
 
  private:
+  friend Selector selectOnly(const Position& p);
   Selector() = default;
   StreamFn stream_;
+  std::optional<Position> only_;
 };
 
 Selections selectOnePoss(const MatchedRules& ms);                  // each match alone, in order

@@ -68,6 +68,7 @@ RuleSet::RuleSet(NRules rules)
       in.head = intern(f->f);
       // quickMatch compares the first argument before any other: a function
       // symbol there that the position lacks is a failure without drawing.
+      in.groundParts = in.quick && noteGroundParts(r.rule.lhs);
       const TmFun* a0 = in.quick && !f->args.empty() ? std::get_if<TmFun>(&f->args[0]->v) : nullptr;
       if (a0) {
         in.arg0 = intern(a0->f);
@@ -94,9 +95,34 @@ RuleSet::RuleSet(NRules rules)
   }
 }
 
+namespace {
+bool groundPart(const TmNode& n) { return n.occurs == 0 && n.height >= kGroundPartHeight; }
+}  // namespace
+
+bool RuleSet::noteGroundParts(const Tm& lhs) {
+  bool found = false;
+  std::vector<std::pair<const TmNode*, bool>> todo{{lhs.get(), false}};  // (node, inside a ground part)
+  while (!todo.empty()) {
+    auto [n, inside] = todo.back();
+    todo.pop_back();
+    const auto* f = std::get_if<TmFun>(&n->v);
+    if (!f) continue;
+    inside = inside || groundPart(*n);
+    if (inside) {
+      found = true;
+      const int k = static_cast<int>(f->args.size());
+      auto [it, added] = groundArity_.emplace(f->f, k);
+      if (!added && it->second != k) it->second = -1;
+    }
+    for (const Tm& a : f->args) todo.push_back({a.get(), inside});
+  }
+  return found;
+}
+
 void RuleSet::setActive(size_t i, bool on) {
   if (active(i) == on) return;
   active_[i] = on ? 1 : 0;
+  remembered_.clear();
   if (info_[i].binder) activeBinders_ += on ? 1 : -1;
 }
 

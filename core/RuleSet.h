@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ class RuleSet {
     // For a quick rule whose left side has the form of another's (equal but
     // for the names of meta-variables): an id shared by the rules of that form.
     int shape = -1;
+    bool groundParts = false;  // quick, with a deep ground part in its left side (see quickMatchByShape)
   };
   // Symbols of the indexed left sides, by dense id; kNoSymbol for any other.
   static constexpr int kNoSymbol = -1;
@@ -73,6 +75,26 @@ class RuleSet {
   Depth maxDepth() const { return maxDepth_; }  // the deepest left sides
   int shapeCount() const { return shapes_; }     // the shape ids given out
 
+  // Whether some rule has deep ground parts; and per symbol in them its
+  // argument count (-1 where they give it two), or nullopt for the other symbols.
+  bool hasGroundParts() const { return !groundArity_.empty(); }
+  std::optional<int> groundArity(std::string_view f) const {
+    auto it = groundArity_.find(f);
+    return it == groundArity_.end() ? std::nullopt : std::optional<int>(it->second);
+  }
+
+  // Normalisations under the active rules that did not depend on the
+  // counter (see normaliseCounted), by the start term's hash: the start
+  // term, the step count it started at, the normal form (nullopt: abandoned)
+  // and the draws made. Masking or unmasking a rule forgets them.
+  struct Remembered {
+    int n;
+    Tm t;
+    std::optional<Tm> nf;
+    long draws;
+  };
+  std::unordered_multimap<std::uint64_t, Remembered>& remembered() const { return remembered_; }
+
   // The rules holding a postponed pair, which no search can rename.
   const std::vector<std::size_t>& flexRules() const { return flex_; }
 
@@ -96,6 +118,8 @@ class RuleSet {
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
   std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
+  std::unordered_map<std::string_view, int> groundArity_;  // names inside rules_
+  mutable std::unordered_multimap<std::uint64_t, Remembered> remembered_;
   // Renamed copies (by suffix; for a rule without binders one serves every
   // suffix), with the lambda-term of the left side once it was matched.
   struct Copy {
@@ -105,6 +129,8 @@ class RuleSet {
   };
   Copy& copy(std::size_t i, int suffix) const;
   int intern(std::string_view f);
+  // Notes the symbols of the left side's deep ground parts; whether it has any.
+  bool noteGroundParts(const Tm& lhs);
   static long long pairKey(int h, int a) { return (static_cast<long long>(h) << 32) | static_cast<unsigned>(a); }
   // Per rule, by key + 1 (keys are -1 and counter values, 0..99): found at
   // once, and references stay valid.

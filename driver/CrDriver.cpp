@@ -168,6 +168,9 @@ void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextS
     out("not valid form");
   };
   if (!checkable && headed) return refuse();
+  // Such a left side ends in the termination check's refusal, after the long
+  // checks below: refused at once unless the form's own answer comes first.
+  if (!headed && constructorsRefuse(rules, sig) && !non2nd(rules)) constructors(rules, sig);
   const NRules red = redundant(rules);
   ConfCond cc = confCond(without(rules, red));
   if (cc.verdict == Result::YES && checkable) {

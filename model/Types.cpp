@@ -2,6 +2,8 @@
 #include "model/Types.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace drim {
 
@@ -102,7 +104,7 @@ struct EqualWalk {
 
   static bool own(const Node& a, const Node& b) {
     if constexpr (requires { a.height; })
-      if (a.occurs != b.occurs || a.height != b.height) return false;
+      if (a.occurs != b.occurs || a.height != b.height || a.shape != b.shape) return false;
     return a.v == b.v;
   }
 
@@ -143,21 +145,39 @@ bool RTmNode::operator==(const RTmNode& o) const { return EqualWalk<RTmNode>::ru
 TyNode::~TyNode() { Dismantler<TyNode>::run(v); }
 TmNode::~TmNode() { Dismantler<TmNode>::run(v); }
 
+namespace {
+std::uint64_t mix(std::uint64_t h) {
+  h ^= h >> 30;
+  h *= 0xbf58476d1ce4e5b9ULL;
+  h ^= h >> 27;
+  h *= 0x94d049bb133111ebULL;
+  return h ^ (h >> 31);
+}
+}  // namespace
+
 void TmNode::cache() {
+  auto hashOf = [](const Name& x) { return std::hash<std::string_view>{}(x); };
+  shape = mix(v.index() + 1);
   auto from = [&](const Tm& c) {
     if (!c) return;
     occurs |= c->occurs;
     height = std::max(height, c->height + 1);
+    shape = mix(shape ^ c->shape) + 0x9e3779b97f4a7c15ULL;
   };
-  if (std::holds_alternative<TmV>(v)) {
+  if (const auto* x = std::get_if<TmV>(&v)) {
     occurs = kVar;
+    shape = mix(shape ^ hashOf(x->name));
   } else if (const auto* f = std::get_if<TmFun>(&v)) {
+    if (!f->f.empty() && f->f[0] == '*') occurs = kStar;
+    shape = mix(shape ^ hashOf(f->f) ^ (static_cast<std::uint64_t>(f->args.size()) << 48));
     for (const Tm& a : f->args) from(a);
   } else if (const auto* m = std::get_if<TmMeta>(&v)) {
     occurs = kMeta;
+    shape = mix(shape ^ hashOf(m->m) ^ (static_cast<std::uint64_t>(m->args.size()) << 48));
     for (const Tm& a : m->args) from(a);
   } else if (const auto* a = std::get_if<TmAbs>(&v)) {
     occurs = kAbs;
+    shape = mix(shape ^ hashOf(a->x));
     from(a->body);
   } else {
     const auto& x = std::get<TmFlex>(v);

@@ -3,6 +3,7 @@
 // overlaps and critical pairs. All values are immutable and shared.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -84,9 +85,13 @@ struct TmNode {
   // Cached at construction, so that walks can pass over subterms that hold
   // nothing for them: which constructors occur in the term, and its nesting
   // (1 for a leaf, one more per argument or body level).
-  enum Occurs : unsigned char { kVar = 1, kMeta = 2, kAbs = 4, kFlex = 8 };
+  // kStar: a function symbol whose name begins with '*'.
+  enum Occurs : unsigned char { kVar = 1, kMeta = 2, kAbs = 4, kFlex = 8, kStar = 16 };
   unsigned char occurs = 0;
   int height = 1;
+  // A hash of the tree (kinds, names, argument counts, children): equal
+  // terms have equal hashes.
+  std::uint64_t shape = 0;
   template <class A>
   explicit TmNode(A&& alt) : v(std::forward<A>(alt)) { cache(); }
   bool operator==(const TmNode& o) const;

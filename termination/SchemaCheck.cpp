@@ -89,9 +89,12 @@ struct GSRun {
 
 }  // namespace
 
-std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
-  // Each left-side head removes its first remaining occurrence; heads are
-  // looked at only while names remain.
+namespace {
+
+// Each left-side head removes its first remaining occurrence; heads are
+// looked at only while names remain. The index of the first rule looked at
+// whose left side has no head symbol, or rules.size().
+size_t removeHeads(const NRules& rules, const Sig& sig, std::vector<bool>& removed) {
   // Per name its first remaining place; the places of one name are chained in order.
   constexpr size_t kNone = static_cast<size_t>(-1);
   std::unordered_map<std::string_view, size_t> first;
@@ -104,20 +107,36 @@ std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
       it->second = i;
     }
   }
-  std::vector<bool> removed(sig.size(), false);
+  removed.assign(sig.size(), false);
   size_t remaining = sig.size();
-  for (const auto& r : rules) {
+  for (size_t k = 0; k < rules.size(); ++k) {
     if (remaining == 0) break;
-    auto it = first.find(rootfun(r.rule.lhs));
+    const auto* head = std::get_if<TmFun>(&rules[k].rule.lhs->v);
+    if (!head) return k;
+    auto it = first.find(head->f);
     if (it == first.end() || it->second == kNone) continue;
     removed[it->second] = true;
     it->second = next[it->second];
     --remaining;
   }
+  return rules.size();
+}
+
+}  // namespace
+
+std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
+  std::vector<bool> removed;
+  const size_t headless = removeHeads(rules, sig, removed);
+  if (headless < rules.size()) rootfun(rules[headless].rule.lhs);  // refuses it
   std::vector<Name> cons;
   for (size_t i = 0; i < sig.size(); ++i)
     if (!removed[i]) cons.push_back(sig[i].name);
   return cons;
+}
+
+bool constructorsRefuse(const NRules& rules, const Sig& sig) {
+  std::vector<bool> removed;
+  return removeHeads(rules, sig, removed) < rules.size();
 }
 
 GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink) {

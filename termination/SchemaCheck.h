@@ -76,6 +76,8 @@ using RuleResult = std::pair<bool, Name>;
 GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
 // The declared names heading no left side (each head takes out its first occurrence).
 std::vector<Name> constructors(const NRules& rules, const Sig& sig);
+// Whether constructors refuses: it reaches a left side without a head symbol.
+bool constructorsRefuse(const NRules& rules, const Sig& sig);
 // Reports the rule's Checking event, then ccRu.
 RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit = nullptr);
 // The computable-closure check of one rule, then its RuleVerdict.

@@ -265,3 +265,57 @@ TEST(RuleSetSearch, ASecondSearchReusesTheConvertedLeftSides) {
     EXPECT_EQ(allMatches(t, rules), fresh);
   }
 }
+
+// Deep ground parts of left sides are compared by hash first: the same
+// matches as the plain search, also where a symbol of those parts has
+// another argument count in the term (then the hash is not trusted).
+TEST(RuleSetSearch, DeepGroundPartsAsThePlainSearch) {
+  CellsGuard cells;
+  const Tm deep = chain("g", 20, c("a"));
+  NRules rules{rule("1", deep, c("a")), rule("2", f("f", {X(), deep}), X()),
+               rule("3", f("g", {f("g", {X()})}), f("g", {X()}))};
+  for (int n : {19, 20, 21}) sameSearch(chain("g", n, c("a")), rules);
+  sameSearch(f("f", {c("b"), deep}), rules);
+  sameSearch(f("f", {deep, chain("g", 20, c("b"))}), rules);
+  sameSearch(f("f", {f("g", {c("a"), c("b")}), chain("g", 21, c("a"))}), rules);
+  sameSearch(f("f", {lam("x", v("x")), chain("g", 20, v("y"))}), rules);
+  for (const Tm& t : {deep, chain("g", 19, c("a")), chain("g", 20, f("g", {c("a"), c("a")}))})
+    EXPECT_EQ(quickMatchByShape(deep, t).kind, quickMatch(deep, t).kind);
+}
+
+// A selection of one position gives what selecting among all matches
+// gives, with the same draws (the attempts elsewhere are still made).
+TEST(RuleSetSearch, OnePositionSelectionAsAllMatches) {
+  CellsGuard cells;
+  NRules rules{rule("1", f("f", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
+               rule("2", f("g", {X()}), lam("y", X()))};
+  const Tm t = f("h", {f("f", {lam("z", f("g", {v("z")}))}), f("g", {f("f", {lam("x", c("b"))})})});
+  for (const Position& p : nonVar_pos(t)) {
+    xxSetCounter(7);
+    const Selections want = selectOnly(p, allMatches(t, rules));
+    const int after = xxGetCounter();
+    xxSetCounter(7);
+    EXPECT_EQ(genMatched(selectOnly(p), t, rules), want);
+    EXPECT_EQ(xxGetCounter(), after);
+  }
+}
+
+// A remembered normalisation gives the normal form and the draws of a fresh one.
+TEST(RuleSetRemembered, AsNormalisingAfresh) {
+  CellsGuard cells;
+  NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()})), rule("2", f("k", {lam("x", X())}), X())};
+  const RuleSet kept(rules);
+  for (const Tm& t : {chain("g", 40, c("a")), chain("g", 40, c("a")), chain("g", 45, v("z"))})
+    for (int start : {0, 98}) {
+      xxSetCounter(start);
+      const Normalised want = normaliseCounted(0, t, RuleSet(rules));
+      const int after = xxGetCounter();
+      xxSetCounter(start);
+      const Normalised got = normaliseCounted(0, t, kept);
+      EXPECT_EQ(got.nf, want.nf);
+      EXPECT_EQ(got.draws, want.draws);
+      EXPECT_EQ(got.counterFree, want.counterFree);
+      EXPECT_EQ(xxGetCounter(), after);
+    }
+  EXPECT_FALSE(kept.remembered().empty());
+}
