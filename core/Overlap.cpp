@@ -115,7 +115,7 @@ NRules markeq(const NRules& rs) {
   return out;
 }
 
-std::vector<OVL> overlaps(const NRules& rs) {
+std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs) {
   std::vector<std::shared_ptr<const OverlapRule>> nrs;
   for (const NRule& r : numbering(rs)) nrs.push_back(std::make_shared<const OverlapRule>(r));
   const InnerIndex index(nrs);
@@ -123,11 +123,11 @@ std::vector<OVL> overlaps(const NRules& rs) {
   for (const auto& r1 : nrs) {
     const std::vector<size_t> inners = index.candidates(*r1);
     for (size_t r2 : inners) {
-      OverlapWalk w(r1, nrs[r2]);
+      OverlapWalk w(ns, r1, nrs[r2]);
       while (auto o = w.next()) out.push_back(std::move(*o));
     }
     // The walk of a pair left out starts by resetting the counter, and draws nothing.
-    if (inners.empty() || inners.back() + 1 < nrs.size()) xxSetCounter(0);
+    if (inners.empty() || inners.back() + 1 < nrs.size()) ns.set(0);
   }
   return out;
 }
@@ -183,7 +183,7 @@ std::vector<size_t> InnerIndex::candidates(const OverlapRule& outer) const {
   return out;
 }
 
-bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global) {
+bool verifiedUnifier(NameSupply& ns, const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global) {
   std::map<Name, size_t> arity;
   bool consistent = true;
   auto note = [&](const Tm& u) {
@@ -212,11 +212,9 @@ bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vect
     for (const Name& m : freeMvars(v))
       if (dom.count(m)) return false;
   }
-  // Instantiating may rename binders; the check must leave the counter as it was.
-  const int counter = xxGetCounter();
-  const bool equal = alphaEq(msubst(s, th), msubst(t, th));
-  xxSetCounter(counter);
-  return equal;
+  // Instantiating may rename binders; the check runs on a copy of the supply.
+  NameSupply apart = ns;
+  return alphaEq(apart, msubst(apart, s, th), msubst(apart, t, th));
 }
 
 OverlapRule::OverlapRule(const NRule& numbered) {
@@ -234,14 +232,14 @@ OverlapRule::OverlapRule(const NRule& numbered) {
   arity = metaArities({&inner.lhs, &inner.rhs});
 }
 
-OverlapWalk::OverlapWalk(const NRule& r1, const NRule& r2)
-    : OverlapWalk(std::make_shared<const OverlapRule>(r1), std::make_shared<const OverlapRule>(r2)) {}
+OverlapWalk::OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2)
+    : OverlapWalk(ns, std::make_shared<const OverlapRule>(r1), std::make_shared<const OverlapRule>(r2)) {}
 
 // The positions of one ordered pair are walked one at a time, so that a
 // critical pair can be built before the next position is unified.
-OverlapWalk::OverlapWalk(std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2)
-    : r1_(std::move(r1)), r2_(std::move(r2)) {
-  xxSetCounter(0);
+OverlapWalk::OverlapWalk(NameSupply& ns, std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2)
+    : ns_(ns), r1_(std::move(r1)), r2_(std::move(r2)) {
+  ns_.set(0);
 }
 
 std::optional<OVL> OverlapWalk::next() {
@@ -264,7 +262,7 @@ std::optional<OVL> OverlapWalk::next() {
     std::vector<std::pair<char, Name>> ctx;
     ctx.reserve(bs.size());
     for (const Name& b : bs) ctx.emplace_back('L', b);
-    MSubst th = unifyB(ctx, sub, l2);
+    MSubst th = unifyB(ns_, ctx, sub, l2);
     if (invalid(th, {o.lab, i.lab})) continue;
     if (o.lab == i.lab && p.empty()) continue;
     if (p.empty() && o.mark != "e" && markerGE(o.mark, i.mark)) continue;
@@ -277,7 +275,7 @@ std::optional<OVL> OverlapWalk::next() {
     }
     std::vector<Name> global = o.global;
     global.insert(global.end(), i.global.begin(), i.global.end());
-    trusted_ = verifiedUnifier(sub, l2, th, global);
+    trusted_ = verifiedUnifier(ns_, sub, l2, th, global);
     TmPairs fl = getFlexpairs(th);
     return OVL{NRule{o.lab, o.outer}, NRule{label2, Rule{l2, fvExtTm(bs, i.inner.rhs, i.arity)}}, p, std::move(th),
                std::move(fl)};
@@ -285,8 +283,8 @@ std::optional<OVL> OverlapWalk::next() {
   return std::nullopt;
 }
 
-std::vector<OVL> overlap(const NRule& r1, const NRule& r2) {
-  OverlapWalk w(r1, r2);
+std::vector<OVL> overlap(NameSupply& ns, const NRule& r1, const NRule& r2) {
+  OverlapWalk w(ns, r1, r2);
   std::vector<OVL> out;
   while (auto o = w.next()) out.push_back(std::move(*o));
   return out;
@@ -300,30 +298,30 @@ Rule fvExt(const std::vector<Name>& vs, const Rule& r) {
   return Rule{fvExtTm(vs, r.lhs, arity), fvExtTm(vs, r.rhs, arity)};
 }
 
-MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
-  return ltermsubTOmetasub(punify(ctx, metaTOlterm(s), metaTOlterm(t)));
+MSubst unifyB(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
+  return ltermsubTOmetasub(punify(ns, ctx, metaTOlterm(s), metaTOlterm(t)));
 }
 
-MSubst unifyTm(const Tm& s, const Tm& t) { return unifyB({}, s, t); }
+MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t) { return unifyB(ns, {}, s, t); }
 
-std::string unify(const Tm& s, const Tm& t) { return showSubst(unifyTm(s, t)); }
+std::string unify(NameSupply& ns, const Tm& s, const Tm& t) { return showSubst(unifyTm(ns, s, t)); }
 
-CP computeCP(const OVL& o) {
+CP computeCP(NameSupply& ns, const OVL& o) {
   bool matched = false;
-  return computeCP(o, matched);
+  return computeCP(ns, o, matched);
 }
 
-CP computeCP(const OVL& o, bool& matched) {
+CP computeCP(NameSupply& ns, const OVL& o, bool& matched) {
   const NRule& r1 = o.outer;
   const NRule& r2 = o.inner;
-  Tm peak = msubst(r1.rule.lhs, o.unifier);
-  if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(o.flex, peak);
-  std::vector<Reduct> outerRs = genRewrite(selectOnly(Position{}), LOG::OFF, NRules{r1}, peak);
+  Tm peak = msubst(ns, r1.rule.lhs, o.unifier);
+  if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(ns, o.flex, peak);
+  std::vector<Reduct> outerRs = genRewrite(ns, selectOnly(Position{}), LOG::OFF, NRules{r1}, peak);
   Tm outer = only(outerRs);
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
   // contraction is the reduct of the pair.
-  std::vector<Reduct> innerRs = genRewrite(selectOnly(o.pos), LOG::OFF, NRules{r2}, peak);
+  std::vector<Reduct> innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, NRules{r2}, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();
@@ -348,7 +346,7 @@ std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
 }
 }  // namespace
 
-CriticalPairs::CriticalPairs(const NRules& rs) : rules_(overlapRules(rs)), index_(rules_) {
+CriticalPairs::CriticalPairs(NameSupply& ns, const NRules& rs) : ns_(ns), rules_(overlapRules(rs)), index_(rules_) {
   if (!rules_.empty()) inners_ = index_.candidates(*rules_[0]);
 }
 
@@ -363,12 +361,12 @@ bool CriticalPairs::moreOverlaps(std::size_t n) {
       }
       const size_t from = r2_ == 0 ? 0 : inners_[r2_ - 1] + 1;  // the first pair not yet walked
       if (r2_ == inners_.size()) {
-        if (from < rules_.size()) xxSetCounter(0);
+        if (from < rules_.size()) ns_.set(0);
         r2_ = 0;
         if (++r1_ < rules_.size()) inners_ = index_.candidates(*rules_[r1_]);
         continue;
       }
-      walk_.emplace(rules_[r1_], rules_[inners_[r2_]]);
+      walk_.emplace(ns_, rules_[r1_], rules_[inners_[r2_]]);
     }
     if (auto o = walk_->next()) {
       ovls_.push_back(std::move(*o));
@@ -387,7 +385,7 @@ const CP* CriticalPairs::at(std::size_t i) {
   while (cps_.size() <= i) {
     if (!moreOverlaps(cps_.size() + 1)) return nullptr;
     bool matched = false;
-    cps_.push_back(computeCP(ovls_[cps_.size()], matched));
+    cps_.push_back(computeCP(ns_, ovls_[cps_.size()], matched));
     trusted_[cps_.size() - 1] = trusted_[cps_.size() - 1] && matched;
   }
   return &cps_[i];

@@ -10,30 +10,31 @@
 #include <utility>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
 
-std::vector<OVL> overlaps(const NRules& rs);                       // every ordered pair of the numbered rules
-std::vector<OVL> overlap(const NRule& r1, const NRule& r2);         // numbered outer r1, numbered inner r2
+std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs);                       // every ordered pair of the numbered rules
+std::vector<OVL> overlap(NameSupply& ns, const NRule& r1, const NRule& r2);         // numbered outer r1, numbered inner r2
 NRules numbering(const NRules& rs);                                  // label gets marker character 48 + i (the 53rd: "e")
 NRules markeq(const NRules& rs);                                     // label gets the equation marker "e"
 // Meta-variable applications raised over vs; one given fewer arguments than
 // elsewhere in t (or in the rule) is eta-expanded to that arity first.
 Tm fvExt(const std::vector<Name>& vs, const Tm& t);
 Rule fvExt(const std::vector<Name>& vs, const Rule& r);
-MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
+MSubst unifyB(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
               const Tm& t);                                         // pattern unification under ctx, meta-terms back
-MSubst unifyTm(const Tm& s, const Tm& t);                           // unifyB with the empty context
-std::string unify(const Tm& s, const Tm& t);                        // showSubst of unifyTm
-CP computeCP(const OVL& o);                                          // peak and its two one-step reducts
+MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t);                           // unifyB with the empty context
+std::string unify(NameSupply& ns, const Tm& s, const Tm& t);                        // showSubst of unifyTm
+CP computeCP(NameSupply& ns, const OVL& o);                                          // peak and its two one-step reducts
 // The same; matched tells whether both reducts come from a match of their rule.
-CP computeCP(const OVL& o, bool& matched);
+CP computeCP(NameSupply& ns, const OVL& o, bool& matched);
 // th really unifies s and t: no failure and no postponed pair, every binding
 // closed (but for the names of `global`) with as many leading binders as its
 // meta-variable has arguments, no bound meta-variable in a value, and both
 // sides equal under th up to bound names. Draws no fresh name.
-bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
+bool verifiedUnifier(NameSupply& ns, const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
 Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs);   // the term of the single reduct, else an Error
 
 // A numbered rule renamed apart once for both of its parts in the overlaps:
@@ -53,12 +54,13 @@ struct OverlapRule {
 // construction resets the fresh-name counter, as `overlap` does.
 class OverlapWalk {
  public:
-  OverlapWalk(const NRule& r1, const NRule& r2);
-  OverlapWalk(std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
+  OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2);
+  OverlapWalk(NameSupply& ns, std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
   std::optional<OVL> next();  // the overlap at the next position that gives one
   bool trusted() const { return trusted_; }  // the last overlap's unifier is verified
 
  private:
+  NameSupply& ns_;
   std::shared_ptr<const OverlapRule> r1_, r2_;
   std::size_t at_ = 0;
   bool trusted_ = true;
@@ -90,7 +92,7 @@ class InnerIndex {
 // and pair computed only when first asked for, a pair right after its overlap.
 class CriticalPairs {
  public:
-  explicit CriticalPairs(const NRules& rs);
+  CriticalPairs(NameSupply& ns, const NRules& rs);
   bool noOverlap();                   // computes the first overlap only
   const CP* at(std::size_t i);        // the i-th pair (valid until the next call), or nullptr past the end
   const std::vector<CP>& all();       // every pair
@@ -100,6 +102,7 @@ class CriticalPairs {
 
  private:
   bool moreOverlaps(std::size_t n);   // at least n overlaps exist
+  NameSupply& ns_;  // the walks draw from it
   std::vector<std::shared_ptr<const OverlapRule>> rules_;
   InnerIndex index_;
   std::vector<std::size_t> inners_;   // the inner rules that may overlap rule r1_, in order
@@ -110,5 +113,15 @@ class CriticalPairs {
   std::vector<CP> cps_;
   std::vector<bool> trusted_;  // per overlap, then per pair
 };
+
+// The fixed entry points over the thread's name supply.
+std::vector<OVL> overlaps(const NRules& rs);
+std::vector<OVL> overlap(const NRule& r1, const NRule& r2);
+MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
+MSubst unifyTm(const Tm& s, const Tm& t);
+std::string unify(const Tm& s, const Tm& t);
+CP computeCP(const OVL& o);
+CP computeCP(const OVL& o, bool& matched);
+bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
 
 }  // namespace drim

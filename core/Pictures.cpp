@@ -34,11 +34,11 @@ std::string joinMark(int mode) {
 
 }  // namespace
 
-std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
-  return showCPsEUnder(mode, RuleSet(rules), axioms, cps);
+std::string showCPsE(NameSupply& ns, int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
+  return showCPsEUnder(ns, mode, RuleSet(rules), axioms, cps);
 }
 
-void writeCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
+void writeCPsEUnder(NameSupply& ns, int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
                     const std::vector<PairForms>* forms, const TextSink& out) {
   DRIM_ASSERT(!forms || forms->size() == cps.size(), "writeCPsEUnder: one set of normal forms per pair");
   std::string pic;
@@ -49,23 +49,23 @@ void writeCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const 
     pic += showCP(mode, cp);
     if (forms && (*forms)[i].reusable) {
       // The draws that a second normalisation would make, without it.
-      for (long k = 0; k < (*forms)[i].draws; ++k) xxCountUp();
-      pic += showJoin(mode, (*forms)[i].nfs, axioms, cp.ovl.flex);
+      for (long k = 0; k < (*forms)[i].draws; ++k) ns.draw();
+      pic += showJoin(ns, mode, (*forms)[i].nfs, axioms, cp.ovl.flex);
     } else {
       // The join line looks at the outer normal form first; when that one is
       // abandoned the inner reduct is not normalised at all.
-      std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
-      std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
-      pic += showJoin(mode, {nf1, nf2}, axioms, cp.ovl.flex);
+      std::optional<Tm> nf1 = normalise(ns, cp.outerReduct.second, rules);
+      std::optional<Tm> nf2 = nf1 ? normalise(ns, cp.innerReduct.second, rules) : std::nullopt;
+      pic += showJoin(ns, mode, {nf1, nf2}, axioms, cp.ovl.flex);
     }
     pic += "\n";
     out(pic);
   }
 }
 
-std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
+std::string showCPsEUnder(NameSupply& ns, int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
   std::string out;
-  writeCPsEUnder(mode, rules, axioms, cps, nullptr, [&](std::string_view s) { out += s; });
+  writeCPsEUnder(ns, mode, rules, axioms, cps, nullptr, [&](std::string_view s) { out += s; });
   return out;
 }
 
@@ -80,7 +80,7 @@ std::string showCP(int mode, const CP& cp) {
   return out;
 }
 
-std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms, const TmPairs& flex) {
+std::string showJoin(NameSupply& ns, int mode, const NormalForms& nfs, const NRules& axioms, const TmPairs& flex) {
   if (!nfs.first || !nfs.second) return ansi(Color::Red, "  *NO HOPE*");
   ckMode(mode);
   const Tm& nf1 = *nfs.first;
@@ -89,7 +89,7 @@ std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms, con
   std::string out = lastCenter(a, "---> " + showTm(nf1));
   // decideEq is asked only when the normal forms differ, so equal ones draw no names.
   const bool eq = nf1 == nf2;
-  out += showRes(eq, eq || decideEq(nf1, nf2, axioms, flex));
+  out += showRes(eq, eq || decideEq(ns, nf1, nf2, axioms, flex));
   out += showTm(nf2);
   out += " <---";
   return out;

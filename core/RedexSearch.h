@@ -20,7 +20,7 @@ namespace drim {
 class RedexSearch {
  public:
   // Draws the counter value for the suffix when some active rule has a binder.
-  RedexSearch(const Tm& t, const RuleSet& rules);
+  RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules);
   std::optional<MatchedRule> next();
   // When the search found nothing: a second search of the same term under the
   // same rules, right after this one, would find nothing either and draw only
@@ -43,6 +43,7 @@ class RedexSearch {
   Position positionOf(int node) const;
   void startRule();
 
+  NameSupply& ns_;  // the suffix and the attempts draw from it
   Tm t_;
   const RuleSet& rules_;
   int suffix_ = -1;

@@ -46,7 +46,7 @@ using Start = std::function<void(Result)>;
 
 void criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfCond& cc, const TextSink& out) {
   if (cc.reason != "left-linear and trivial overlapping")
-    writeCPsEUnder(2, RuleSet(rules), {}, cc.pairs->all(), nullptr, out);
+    writeCPsEUnder(threadNames(), 2, RuleSet(rules), {}, cc.pairs->all(), nullptr, out);
   std::string tail = "\nby ";
   if (!red.empty()) {
     tail += "deleting redundant rules ";
@@ -64,13 +64,14 @@ void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool c
   const GSTriple gs = generalSchema(rules, sig);
   const Result sn = bool2result(gs.verdict);
   // One pair at a time, so that each pair is built just before it is judged.
+  NameSupply& ns = threadNames();
   Result verdict = sn;
   long total = 0, open = 0;
   const RuleSet compiled(rules);
   std::vector<PairForms> forms;  // kept for the pictures, which print what the verdict found
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
     auto [joined, nfs] =
-        isJoinEForms(sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
+        isJoinEForms(ns, sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
     // A pair that stands for no real peak decides nothing either way.
     verdict = resAnd(verdict, cc.pairs->trusted(i) ? resAnd(sn, joined.second) : Result::MAYBE);
     total += 1;
@@ -87,7 +88,7 @@ void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool c
   head += "\n";
   head += showRulesAxs(rules, {});
   out(head);
-  writeCPsEUnder(2, compiled, {}, cc.pairs->all(), &forms, out);
+  writeCPsEUnder(ns, 2, compiled, {}, cc.pairs->all(), &forms, out);
   std::string tail = "#";
   if (verdict == Result::YES)
     tail += "Joinable!";

@@ -36,7 +36,7 @@ SubstLookup lookup(const Th& th) {
   };
 }
 
-Term devarE(const Th& th, const Term& t) { return devarBy(lookup(th), t); }
+Term devarE(NameSupply& ns, const Th& th, const Term& t) { return devarBy(ns, lookup(th), t); }
 
 Th failE(const std::string& msg) { return Th{{"FAIL", mkO(msg)}}; }
 
@@ -93,13 +93,13 @@ std::vector<std::optional<size_t>> occurrences(const Terms& of, const Terms& in)
 class Engine {
  public:
   // names: every name of the problem, so that fresh names stay apart from them.
-  explicit Engine(std::unordered_set<Name> names = {}) : names_(std::move(names)) {}
+  Engine(NameSupply& ns, std::unordered_set<Name> names) : ns_(ns), names_(std::move(names)) {}
 
   Th unif(Ctx& ctx, Th th, const Term& s, const Term& t, int d) {
     checkLevel(d);
-    Term s1 = devarE(th, s);
+    Term s1 = devarE(ns_, th, s);
     if (auto ls = std::get_if<TermAbs>(&s1->v)) {
-      Term t1 = devarE(th, t);
+      Term t1 = devarE(ns_, th, t);
       if (auto lt = std::get_if<TermAbs>(&t1->v)) {
         // Both binders become one name; it must not capture a free name of the
         // other body. (Hiding a binder of the context is harmless here: a
@@ -108,9 +108,9 @@ class Engine {
         Term b = ls->body;
         if (lt->x != x && freeIn(x, lt->body)) {
           x = fresh(ls->x, b, lt->body);
-          b = rename(x, ls->x, b);
+          b = rename(ns_, x, ls->x, b);
         }
-        Term c = lt->x == x ? lt->body : rename(x, lt->x, lt->body);
+        Term c = lt->x == x ? lt->body : rename(ns_, x, lt->x, lt->body);
         return under(ctx, 'B', x, [&] { return unif(ctx, std::move(th), b, c, d + 1); });
       }
       if (isConstHead(t1)) return failE("flex-rigid at unif");
@@ -118,7 +118,7 @@ class Engine {
       Term eta = mkApp(t1, mkO(x));
       return under(ctx, 'L', x, [&] { return unif(ctx, std::move(th), b, eta, d + 1); });
     }
-    Term t1 = devarE(th, t);
+    Term t1 = devarE(ns_, th, t);
     if (auto lt = std::get_if<TermAbs>(&t1->v)) {
       if (isConstHead(s1)) return failE("flex-rigid at unif");
       auto [y, c] = opened(ctx, *lt, s1);
@@ -196,7 +196,7 @@ class Engine {
     }
     Names vs;
     for (auto it = ctx.rbegin(); it != ctx.rend(); ++it) vs.push_back(it->second);
-    Name n = xxNewO("%FLEX");
+    Name n = xxNewO(ns_, "%FLEX");
     return withBinding(std::move(th), n, mkPair(hnf(vs, mkW(f1), as), hnf(vs, mkW(f2), bs)));
   }
 
@@ -220,7 +220,7 @@ class Engine {
   // allowed is newest first, as its text shows in a failure message.
   Th prune(const std::string& side, Ctx& ctx, const Terms& allowed, Th th, const Term& t, int d) {
     checkLevel(d);
-    auto [h, args] = strip(devarE(th, t));
+    auto [h, args] = strip(devarE(ns_, th, t));
     if (auto l = std::get_if<TermAbs>(&h->v)) {
       Terms allowed2;
       allowed2.reserve(allowed.size() + 1);
@@ -263,14 +263,14 @@ class Engine {
 
   // A new meta-variable "H" and a counter value, apart from every name of the problem.
   Term freshW() {
-    Name n = freshName("H", [&](const Name& y) { return names_.count(y) != 0; });
+    Name n = freshName(ns_, "H", [&](const Name& y) { return names_.count(y) != 0; });
     names_.insert(n);
     return mkW(n);
   }
 
   // A new binder name for x, apart from the problem's names and the two bodies.
   Name fresh(const Name& x, const Term& a, const Term& b) {
-    Name n = freshName(x, [&](const Name& y) { return names_.count(y) || occursIn(y, a) || occursIn(y, b); });
+    Name n = freshName(ns_, x, [&](const Name& y) { return names_.count(y) || occursIn(y, a) || occursIn(y, b); });
     names_.insert(n);
     return n;
   }
@@ -281,7 +281,7 @@ class Engine {
   std::pair<Name, Term> opened(const Ctx& ctx, const TermAbs& a, const Term& other) {
     if (!inCtx(ctx, a.x) && !freeIn(a.x, other)) return {a.x, a.body};
     Name x = fresh(a.x, a.body, other);
-    return {x, rename(x, a.x, a.body)};
+    return {x, rename(ns_, x, a.x, a.body)};
   }
 
   static bool freeIn(const Name& x, const Term& t) { return elem(x, fv(t)); }
@@ -312,6 +312,7 @@ class Engine {
     return r;
   }
 
+  NameSupply& ns_;
   std::unordered_set<Name> names_;
 };
 
@@ -333,57 +334,57 @@ LSubst thaw(LSubst th) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-LSubst punify(const BinderCtx& ctx, const Term& s, const Term& t) {
+LSubst punify(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return idempotent(composeAll(reversed(Engine(problemNames({&s, &t})).unif(c, Th{}, s, t, 0))));
+  return idempotent(ns, composeAll(ns, reversed(Engine(ns, problemNames({&s, &t})).unif(c, Th{}, s, t, 0))));
 }
 
-LSubst pmatch(const BinderCtx& ctx, const Term& p, const Term& t) {
+LSubst pmatch(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& t) {
   Ctx c = reversed(ctx);
-  return thaw(composeAll(reversed(Engine(problemNames({&p, &t})).unif(c, Th{}, p, gr(t), 0))));
+  return thaw(composeAll(ns, reversed(Engine(ns, problemNames({&p, &t})).unif(c, Th{}, p, gr(t), 0))));
 }
 
-LSubst unif(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
+LSubst unif(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(problemNames({&s, &t}, th)).unif(c, reversed(th), s, t, 0));
+  return reversed(Engine(ns, problemNames({&s, &t}, th)).unif(c, reversed(th), s, t, 0));
 }
 
-LSubst cases(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
+LSubst cases(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(problemNames({&s, &t}, th)).cases(c, reversed(th), s, t, 0));
+  return reversed(Engine(ns, problemNames({&s, &t}, th)).cases(c, reversed(th), s, t, 0));
 }
 
-LSubst rigidrigid(const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
+LSubst rigidrigid(NameSupply& ns, const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
                   const LSubst& th) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(problemNames({}, th)).rigidrigid(c, h1, as, h2, bs, reversed(th), 0));
+  return reversed(Engine(ns, problemNames({}, th)).rigidrigid(c, h1, as, h2, bs, reversed(th), 0));
 }
 
-LSubst flexflex(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
+LSubst flexflex(NameSupply& ns, const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                 const LSubst& th) {
-  return reversed(Engine(problemNames({}, th)).flexflex(reversed(ctx), f1, as, f2, bs, reversed(th)));
+  return reversed(Engine(ns, problemNames({}, th)).flexflex(reversed(ctx), f1, as, f2, bs, reversed(th)));
 }
 
-LSubst flexflex1(const Name& f, const Terms& as, const Terms& bs, const LSubst& th) {
-  return reversed(Engine(problemNames({}, th)).flexflex1(f, as, bs, reversed(th)));
+LSubst flexflex1(NameSupply& ns, const Name& f, const Terms& as, const Terms& bs, const LSubst& th) {
+  return reversed(Engine(ns, problemNames({}, th)).flexflex1(f, as, bs, reversed(th)));
 }
 
-LSubst flexflex2(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
+LSubst flexflex2(NameSupply& ns, const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                  const LSubst& th) {
-  return reversed(Engine(problemNames({}, th)).flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th)));
+  return reversed(Engine(ns, problemNames({}, th)).flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th)));
 }
 
 
-LSubst flexrigid(const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
+LSubst flexrigid(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
                  const LSubst& th) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(problemNames({&t}, th)).flexrigid(side, c, f, as, t, reversed(th), 0));
+  return reversed(Engine(ns, problemNames({&t}, th)).flexrigid(side, c, f, as, t, reversed(th), 0));
 }
 
-LSubst prune(const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
+LSubst prune(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
              const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(problemNames({&t}, th)).prune(side, c, allowed, reversed(th), t, 0));
+  return reversed(Engine(ns, problemNames({&t}, th)).prune(side, c, allowed, reversed(th), t, 0));
 }
 
 }  // namespace drim

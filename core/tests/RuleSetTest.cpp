@@ -151,18 +151,18 @@ TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
   CellsGuard cells;
   RuleSet plain({rule("1", f("f", {c("b")}), c("a")), rule("2", f("g", {X()}), lam("x", v("x")))});
   {
-    RedexSearch s(f("f", {c("a")}), plain);
+    RedexSearch s(threadNames(), f("f", {c("a")}), plain);
     EXPECT_FALSE(s.next());
     EXPECT_TRUE(s.repeatsEmpty());  // rule 2 was never tried
   }
   {
     const RuleSet binders({rule("1", f("g", {lam("x", v("x"))}), c("a"))});
-    RedexSearch s(f("g", {f("f", {c("a")})}), binders);
+    RedexSearch s(threadNames(), f("g", {f("f", {c("a")})}), binders);
     EXPECT_FALSE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());  // tried with a binder that the suffix names
   }
   {
-    RedexSearch s(f("f", {c("b")}), plain);
+    RedexSearch s(threadNames(), f("f", {c("b")}), plain);
     EXPECT_TRUE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());
   }
@@ -193,7 +193,7 @@ TEST(QuickMatch, AgreesWithTheMatcher) {
         EXPECT_EQ(after, 3);
       }
       if (q.kind != QuickMatch::Kind::Undecided) {
-        const std::optional<MSubst> r = matchRedex(p, t);
+        const std::optional<MSubst> r = matchRedex(threadNames(), p, t);
         EXPECT_EQ(r.has_value(), q.kind == QuickMatch::Kind::Matches);
       }
     }

@@ -107,7 +107,7 @@ TEST(Analysis, UseAnalysisLeavesTheThreadsOwnAnalysisAlone) {
     EXPECT_EQ(xxCountUp(), 1);
     xxSetLogMode(LogMode::Plain);
     lpr("x");
-    EXPECT_EQ(a.counter, 1);
+    EXPECT_EQ(a.names.value(), 1);
     EXPECT_EQ(a.log, (std::vector<std::string>{"", "x"}));
   }
   EXPECT_EQ(xxGetLogMode(), LogMode::TeX);
