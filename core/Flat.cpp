@@ -6,9 +6,11 @@
 #include "core/Overlap.h"
 #include "core/Pictures.h"
 #include "core/Rewrite.h"
+#include "core/Schema.h"
 #include "core/Simul.h"
 #include "core/RuleSet.h"
 #include "core/Subst.h"
+#include "core/Translate.h"
 #include "model/Cells.h"
 
 namespace drim {
@@ -174,5 +176,24 @@ ConfCond confCond(const NRules& rs) { return confCond(threadNames(), rs); }
 bool triv(const NRules& rs, const std::vector<CP>& cps) { return triv(threadNames(), rs, cps); }
 bool non2ndTm(const Tm& t) { return non2ndTm(threadNames(), t); }
 bool non2nd(const NRules& rs) { return non2nd(threadNames(), rs); }
+
+NRules toDRIM(const RDecls& ds) { return toDRIM(threadNames(), ds); }
+NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r) {
+  return trRrule(threadNames(), sig, label, vars, r);
+}
+Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaExp(threadNames(), sig, c, t); }
+Tm etaExpand(const Sig& sig, const Tm& t) { return etaExpand(threadNames(), sig, t); }
+Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaExpAP(threadNames(), sig, c, t); }
+Tm etaExpandAP(const Sig& sig, const Tm& t) { return etaExpandAP(threadNames(), sig, t); }
+NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r) {
+  return trRruleAP(threadNames(), sig, label, vars, r);
+}
+
+bool sup(const Tm& s, const Tm& t) { return sup(threadNames(), s, t); }
+bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+  return gtSt(threadNames(), sig, msig, vars, s, t);
+}
+bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) { return sup_(threadNames(), set, s, t); }
+bool csup(const Tm& s, const Tm& t) { return csup(threadNames(), s, t); }
 
 }  // namespace drim

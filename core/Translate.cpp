@@ -32,9 +32,9 @@ struct SigIndex {
 };
 
 enum class Form { Plain, AP };
-Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs);
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs);
 using NameSet = std::unordered_set<Name>;
-NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
+NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
 Tm trRTmIn(const NameSet& vs, const RTm& r);
 
 // Declared variables become meta-variables named in upper case.
@@ -45,7 +45,7 @@ Name upper(Name s) {
 }
 }  // namespace
 
-NRules toDRIM(const RDecls& ds) {
+NRules toDRIM(NameSupply& ns, const RDecls& ds) {
   Sig sig = sigDRIM(ds);
   SigIndex index(sig);
   Names names = getVARS(ds);
@@ -53,7 +53,7 @@ NRules toDRIM(const RDecls& ds) {
   NRules out;
   int k = 0;
   for (const RRule& r : getRULES(ds))
-    for (NRule& nr : trRruleIn(index, std::to_string(++k), vs, r)) out.push_back(std::move(nr));
+    for (NRule& nr : trRruleIn(ns, index, std::to_string(++k), vs, r)) out.push_back(std::move(nr));
   return out;
 }
 
@@ -65,17 +65,17 @@ Sig sigDRIM(const RDecls& ds) {
 
 
 namespace {
-NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
-  Tm lhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
-  Tm rhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), false);
+NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
+  Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
+  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), false);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
 }
 }  // namespace
 
-NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
-  return trRruleIn(SigIndex(sig), label, NameSet(vs.begin(), vs.end()), r);
+NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
+  return trRruleIn(ns, SigIndex(sig), label, NameSet(vs.begin(), vs.end()), r);
 }
 
 namespace {
@@ -137,7 +137,7 @@ struct Avoid {
 };
 
 // The abstractions that the argument type asks for around head(args ++ new variables).
-Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m,
+Tm expandBy(NameSupply& ns, const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m,
             Avoid avoid) {
   // Every argument of the type, also of an arrow result (a -> b -> c takes two):
   // the eta-long form applies to all of them.
@@ -146,12 +146,12 @@ Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form,
     arity += a->args.size();
   if (arity == 0) return build({});
   if (arity == 1) {
-    Name x = avoid.taken("x") ? freshName("x", [&](const Name& y) { return avoid.taken(y); }) : Name("x");
+    Name x = avoid.taken("x") ? freshName(ns, "x", [&](const Name& y) { return avoid.taken(y); }) : Name("x");
     return mkAbs(x, build({mkV(x)}));
   }
   std::vector<Name> zs;
   for (size_t i = 0; i < arity; ++i) {
-    zs.push_back(freshName("x", [&](const Name& y) { return avoid.taken(y); }));
+    zs.push_back(freshName(ns, "x", [&](const Name& y) { return avoid.taken(y); }));
     avoid.freeNames.push_back(zs.back());  // the names of one expansion differ too
   }
   Tms extra;
@@ -166,11 +166,11 @@ Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form,
 // expanded too. A left side needs it: a bare meta-variable of arrow type
 // there would match only itself. On a right side the instance of a bare
 // meta-variable is already the abstraction its match gives.
-Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
+Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
   if (c) {
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
       Ty ty = sig.argTy(c->first, c->second);
-      return expandBy(ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
+      return expandBy(ns, ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
                       m->m, Avoid{above, {}});
     }
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
@@ -178,9 +178,9 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
       Tms args = g->args;
       if (nested)
         for (size_t j = 0; j < args.size(); ++j)
-          args[j] = etaIn(form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
+          args[j] = etaIn(ns, form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
       Tm t2 = nested ? mkFun(g->f, args) : t;
-      return expandBy(
+      return expandBy(ns,
           ty,
           [&](const Tms& extra) {
             if (extra.empty()) return t2;
@@ -191,13 +191,13 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
           form, false, g->f, Avoid{above, freevars(t2)});
     }
   }
-  auto go = [&](const Tm& u) { return etaIn(form, sig, std::nullopt, u, above, nested); };
+  auto go = [&](const Tm& u) { return etaIn(ns, form, sig, std::nullopt, u, above, nested); };
   return std::visit(
       overloaded{
           [&](const TmV&) { return t; },
           [&](const TmFun& n) {
             int j = 0;
-            return mapChildren(t, [&](const Tm& a) { return etaIn(form, sig, ArgCtx{{n.f, ++j}}, a, above, nested); });
+            return mapChildren(t, [&](const Tm& a) { return etaIn(ns, form, sig, ArgCtx{{n.f, ++j}}, a, above, nested); });
           },
           [&](const TmAbs& n) {
             above.push_back(n.x);
@@ -221,16 +221,16 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
       t->v);
 }
 
-Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs) {
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs) {
   std::vector<Name> above;
-  return etaIn(form, sig, c, t, above, lhs);
+  return etaIn(ns, form, sig, c, t, above, lhs);
 }
 }  // namespace
 
-Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::Plain, SigIndex(sig), c, t, false); }
-Tm etaExpand(const Sig& sig, const Tm& t) { return etaExp(sig, std::nullopt, t); }
-Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::AP, SigIndex(sig), c, t, false); }
-Tm etaExpandAP(const Sig& sig, const Tm& t) { return etaExpAP(sig, std::nullopt, t); }
+Tm etaExp(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(ns, Form::Plain, SigIndex(sig), c, t, false); }
+Tm etaExpand(NameSupply& ns, const Sig& sig, const Tm& t) { return etaExp(ns, sig, std::nullopt, t); }
+Tm etaExpAP(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(ns, Form::AP, SigIndex(sig), c, t, false); }
+Tm etaExpandAP(NameSupply& ns, const Sig& sig, const Tm& t) { return etaExpAP(ns, sig, std::nullopt, t); }
 
 Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
   if (const auto* app = std::get_if<RApp>(&r->v))
@@ -240,10 +240,10 @@ Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
   return trRTm(vs, r);
 }
 
-NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
+NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
   SigIndex index(sig);
-  Tm lhs = etaWith(Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs), true);
-  Tm rhs = etaWith(Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), false);
+  Tm lhs = etaWith(ns, Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs), true);
+  Tm rhs = etaWith(ns, Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), false);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
