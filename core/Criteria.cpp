@@ -70,7 +70,9 @@ ConfCond confCond(NameSupply& ns, const NRules& rs) {
   return {Result::NO, "", pairs};
 }
 
-bool triv(NameSupply& ns, const NRules&, const std::vector<CP>& cps) { return std::all_of(cps.begin(), cps.end(), [&](const CP& cp) { return trivialPair(ns, cp); }); }
+bool triv(NameSupply& ns, const NRules&, const std::vector<CP>& cps) {
+  return std::all_of(cps.begin(), cps.end(), [&](const CP& cp) { return trivialPair(ns, cp); });
+}
 
 bool linear(const Tm& t) {
   if (!noRepeats(freeMvars(t))) return false;

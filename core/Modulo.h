@@ -10,8 +10,8 @@
 namespace drim {
 
 std::vector<OVL> overlapsE(NameSupply& ns, const NRules& rules, const NRules& axioms);  // rule-rule, then rule-axiom both ways
-std::vector<CP> cpairsE(NameSupply& ns, const NRules& rules, const NRules& axioms);     // computeCP of each overlapsE, in order
-Result crimodE(NameSupply& ns, int mode, const NRules& rules, const NRules& axioms);   // prints the report; the verdict
+std::vector<CP> cpairsE(NameSupply& ns, const NRules& rules, const NRules& axioms);  // computeCP of each overlapsE, in order
+Result crimodE(NameSupply& ns, int mode, const NRules& rules, const NRules& axioms);  // prints the report; the verdict
 Result crimod(const NRules& rules, const NRules& axioms);              // crimodE in picture mode 0, log mode kept
 Result crimodtex(const NRules& rules, const NRules& axioms);           // crimodE in picture mode 1, log mode kept
 Result cri(const NRules& rules);                                        // Terminal log mode, picture mode 0, no axioms

@@ -17,7 +17,9 @@ namespace drim {
 // ---------------------------------------------------------------------------
 // Normalisation
 
-std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const NRules& rules) { return normalise_(ns, n, t, RuleSet(rules)); }
+std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const NRules& rules) {
+  return normalise_(ns, n, t, RuleSet(rules));
+}
 
 namespace {
 
@@ -33,7 +35,9 @@ bool tooLarge(const Tm& t) {
 
 }  // namespace
 
-std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) { return normaliseCounted(ns, n, t, rules).nf; }
+std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
+  return normaliseCounted(ns, n, t, rules).nf;
+}
 
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
   const long start = ns.drawn();

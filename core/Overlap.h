@@ -15,8 +15,8 @@
 
 namespace drim {
 
-std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs);                       // every ordered pair of the numbered rules
-std::vector<OVL> overlap(NameSupply& ns, const NRule& r1, const NRule& r2);         // numbered outer r1, numbered inner r2
+std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs);  // every ordered pair of the numbered rules
+std::vector<OVL> overlap(NameSupply& ns, const NRule& r1, const NRule& r2);  // numbered outer r1, numbered inner r2
 NRules numbering(const NRules& rs);                                  // label gets marker character 48 + i (the 53rd: "e")
 NRules markeq(const NRules& rs);                                     // label gets the equation marker "e"
 // Meta-variable applications raised over vs; one given fewer arguments than
@@ -25,9 +25,9 @@ Tm fvExt(const std::vector<Name>& vs, const Tm& t);
 Rule fvExt(const std::vector<Name>& vs, const Rule& r);
 MSubst unifyB(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
               const Tm& t);                                         // pattern unification under ctx, meta-terms back
-MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t);                           // unifyB with the empty context
-std::string unify(NameSupply& ns, const Tm& s, const Tm& t);                        // showSubst of unifyTm
-CP computeCP(NameSupply& ns, const OVL& o);                                          // peak and its two one-step reducts
+MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t);  // unifyB with the empty context
+std::string unify(NameSupply& ns, const Tm& s, const Tm& t);  // showSubst of unifyTm
+CP computeCP(NameSupply& ns, const OVL& o);  // peak and its two one-step reducts
 // The same; matched tells whether both reducts come from a match of their rule.
 CP computeCP(NameSupply& ns, const OVL& o, bool& matched);
 // th really unifies s and t: no failure and no postponed pair, every binding

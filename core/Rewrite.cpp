@@ -98,9 +98,13 @@ MatchedRules allMatches(NameSupply& ns, const Tm& t, const RuleSet& rules) {
 
 MatchedRules allMatches(NameSupply& ns, const Tm& t, const NRules& rules) { return allMatches(ns, t, RuleSet(rules)); }
 
-std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const RuleSet& rules) { return RedexSearch(ns, t, rules).next(); }
+std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const RuleSet& rules) {
+  return RedexSearch(ns, t, rules).next();
+}
 
-std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const NRules& rules) { return firstMatch(ns, t, RuleSet(rules)); }
+std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const NRules& rules) {
+  return firstMatch(ns, t, RuleSet(rules));
+}
 
 Selections genMatched(NameSupply& ns, const Selector& select, const Tm& t, const NRules& rules) {
   return select(allMatches(ns, t, rules));

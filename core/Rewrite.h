@@ -99,10 +99,10 @@ Reduct rewritePoss_(NameSupply& ns, const std::vector<Name>& labels, const Tm& t
 // Longer positions first; equal lengths by position, greater last (never equal).
 std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b);
 
-Tm rewrite1(NameSupply& ns, const Tm& t, const NRule& e);         // first one-step reduct by e; t without redex
-Tm rewriteN(NameSupply& ns, const Tm& t, const NRules& rules);    // first one-step reduct; t without redex
+Tm rewrite1(NameSupply& ns, const Tm& t, const NRule& e);  // first one-step reduct by e; t without redex
+Tm rewriteN(NameSupply& ns, const Tm& t, const NRules& rules);  // first one-step reduct; t without redex
 Tm rewriteN(NameSupply& ns, const Tm& t, const RuleSet& rules);
-Tms onesteps(NameSupply& ns, const NRules& rules, const Tm& t);   // all one-step reducts; [t] without redex
+Tms onesteps(NameSupply& ns, const NRules& rules, const Tm& t);  // all one-step reducts; [t] without redex
 ReductFn onestepReducts(const NRules& rules);     // onesteps as a reduct function
 ReductFn onestepReducts(std::shared_ptr<const RuleSet> rules);
 const Tm& fstMated(const Reducts& rs);            // the term of the first reduct

@@ -323,7 +323,9 @@ ReductFn simustepReducts(std::shared_ptr<const RuleSet> rules) {
   return [rules](NameSupply& ns, const Tm& t) { return simustepStream(ns, *rules, t); };
 }
 
-Closure devClosure(NameSupply& ns, const NRules& rules, const CP& cp) { return devClosure(ns, std::make_shared<const RuleSet>(rules), cp); }
+Closure devClosure(NameSupply& ns, const NRules& rules, const CP& cp) {
+  return devClosure(ns, std::make_shared<const RuleSet>(rules), cp);
+}
 
 Closure devClosure(NameSupply& ns, std::shared_ptr<const RuleSet> rules, const CP& cp) {
   const Tm& t1 = cp.outerReduct.second;
@@ -341,7 +343,9 @@ Closure devClosure(NameSupply& ns, std::shared_ptr<const RuleSet> rules, const C
   return developsTo(ns, *rules, t2, t1) ? Closure::Closed : Closure::Open;
 }
 
-bool innerToOuter(NameSupply& ns, const NRules& rules, const CP& cp) { return innerToOuter(ns, std::make_shared<const RuleSet>(rules), cp); }
+bool innerToOuter(NameSupply& ns, const NRules& rules, const CP& cp) {
+  return innerToOuter(ns, std::make_shared<const RuleSet>(rules), cp);
+}
 
 bool innerToOuter(NameSupply& ns, std::shared_ptr<const RuleSet> rules, const CP& cp) {
   return developsTo(ns, *rules, cp.innerReduct.second, cp.outerReduct.second);

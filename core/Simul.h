@@ -50,9 +50,9 @@ bool innerToOuterAll(NameSupply& ns, const NRules& rules, const std::vector<cons
 bool innerToOuterAll(NameSupply& ns, std::shared_ptr<const RuleSet> rules, const std::vector<const CP*>& cps);
 
 Tms uptoNsteps_(NameSupply& ns, int n, const NRules& rules, const Tm& t);  // t before each path of up to n steps
-Tms nsteps_(NameSupply& ns, int n, const NRules& rules, const Tm& t);      // the ends of all n-step paths
-Tms uptoNsteps(NameSupply& ns, int n, const NRules& rules, const Tm& t);   // uptoNsteps' without repeats
-Tms nsteps(NameSupply& ns, int n, const NRules& rules, const Tm& t);       // nsteps' without repeats
+Tms nsteps_(NameSupply& ns, int n, const NRules& rules, const Tm& t);  // the ends of all n-step paths
+Tms uptoNsteps(NameSupply& ns, int n, const NRules& rules, const Tm& t);  // uptoNsteps' without repeats
+Tms nsteps(NameSupply& ns, int n, const NRules& rules, const Tm& t);  // nsteps' without repeats
 
 bool lePos(const Position& p, const Position& q);  // p is a prefix of q
 bool paraPos(const Position& p, const Position& q);  // neither is a prefix of the other

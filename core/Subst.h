@@ -24,17 +24,17 @@ Tms codomain(const MSubst& th);               // the values of those pairs
 TmPairs getFlexpairs(const MSubst& th);       // the sides of the postponed '%' pairs
 
 Tm mrename(NameSupply& ns, const Name& y, const Name& x, const Tm& t);  // free x replaced by V y
-Tm msubstvar(NameSupply& ns, const Tm& t, const MSubst& th);           // object variables replaced, capture-avoiding
-Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th);              // meta-variables instantiated and reduced
+Tm msubstvar(NameSupply& ns, const Tm& t, const MSubst& th);  // object variables replaced, capture-avoiding
+Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th);  // meta-variables instantiated and reduced
 
-bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t);                                   // equal up to bound names
-inline bool alpha(NameSupply& ns, const Tm& s, const Tm& t) { return alphaEq(ns, s, t); }      // another name of alphaEq
+bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t);  // equal up to bound names
+inline bool alpha(NameSupply& ns, const Tm& s, const Tm& t) { return alphaEq(ns, s, t); }  // another name of alphaEq
 bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t);  // symbols of syms also match
 
-MSubst matchTm(NameSupply& ns, const Tm& p, const Tm& t);                        // pattern match, empty binder context
+MSubst matchTm(NameSupply& ns, const Tm& p, const Tm& t);  // pattern match, empty binder context
 MSubst matchB(NameSupply& ns, const BinderCtx& ctx, const Tm& p, const Tm& t);  // the same under a binder context
 MSubst matchLterms(NameSupply& ns, const Term& p, const Term& t);  // matchTm of metaTOlterm(p) and metaTOlterm(t)
-std::string match(NameSupply& ns, const Tm& p, const Tm& t);                     // showSubst of matchTm
+std::string match(NameSupply& ns, const Tm& p, const Tm& t);  // showSubst of matchTm
 
 // The fixed entry points over the thread's name supply.
 Tm mrename(const Name& y, const Name& x, const Tm& t);

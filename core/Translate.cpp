@@ -227,9 +227,13 @@ Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, cons
 }
 }  // namespace
 
-Tm etaExp(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(ns, Form::Plain, SigIndex(sig), c, t, false); }
+Tm etaExp(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t) {
+  return etaWith(ns, Form::Plain, SigIndex(sig), c, t, false);
+}
 Tm etaExpand(NameSupply& ns, const Sig& sig, const Tm& t) { return etaExp(ns, sig, std::nullopt, t); }
-Tm etaExpAP(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(ns, Form::AP, SigIndex(sig), c, t, false); }
+Tm etaExpAP(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t) {
+  return etaWith(ns, Form::AP, SigIndex(sig), c, t, false);
+}
 Tm etaExpandAP(NameSupply& ns, const Sig& sig, const Tm& t) { return etaExpAP(ns, sig, std::nullopt, t); }
 
 Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {

@@ -10,16 +10,16 @@
 
 namespace drim {
 
-NRules toDRIM(NameSupply& ns, const RDecls& ds);   // rules labelled "1", "2", ... with "ap" rule copies
+NRules toDRIM(NameSupply& ns, const RDecls& ds);  // rules labelled "1", "2", ... with "ap" rule copies
 Sig sigDRIM(const RDecls& ds);     // the first FUN section, uncurried
 inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }  // another name of sigDRIM
 NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 Tm trRTm(const std::vector<Name>& vars, const RTm& r);  // tr with the bound names of r
 Tm tr(const std::vector<Name>& vars, const std::vector<Name>& bvs, const RTm& r);  // raw term to meta-term
-Tm etaExp(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t);    // eta-expansion by the declared types
-Tm etaExpand(NameSupply& ns, const Sig& sig, const Tm& t);                  // etaExp with no context
+Tm etaExp(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t);  // eta-expansion by the declared types
+Tm etaExpand(NameSupply& ns, const Sig& sig, const Tm& t);  // etaExp with no context
 Tm etaExpAP(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t);  // the same into "ap" form
-Tm etaExpandAP(NameSupply& ns, const Sig& sig, const Tm& t);                // etaExpAP with no context
+Tm etaExpandAP(NameSupply& ns, const Sig& sig, const Tm& t);  // etaExpAP with no context
 Tm addAP_tr(const std::vector<Name>& vars, const RTm& r);   // variant translation
 NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 std::string centering(const std::string& s);  // s centred on a 76-column line

@@ -85,22 +85,22 @@ Names fmv(const Term& t);  // meta-variables
 
 // Substitution and beta; unchanged subterms are shared, binders renamed with fresh names.
 Term substvar(NameSupply& ns, const Term& t, const Name& x, const Term& s);  // t with s for free O x
-Term rename(NameSupply& ns, const Name& y, const Name& x, const Term& t);    // t with O y for free O x
-Term ap(NameSupply& ns, const Term& s, const Term& t);                       // one beta step of s applied to t
-Term betaNF(NameSupply& ns, const Term& t);                                // one bottom-up beta pass
-Term red(NameSupply& ns, const Term& s, const Terms& args);                 // s applied to args, reducing at the head
-Term subst(NameSupply& ns, const Term& t, const Name& m, const Term& s);      // t with s for W m, no beta
+Term rename(NameSupply& ns, const Name& y, const Name& x, const Term& t);  // t with O y for free O x
+Term ap(NameSupply& ns, const Term& s, const Term& t);  // one beta step of s applied to t
+Term betaNF(NameSupply& ns, const Term& t);  // one bottom-up beta pass
+Term red(NameSupply& ns, const Term& s, const Terms& args);  // s applied to args, reducing at the head
+Term subst(NameSupply& ns, const Term& t, const Name& m, const Term& s);  // t with s for W m, no beta
 
 // Composition.
 LSubst co(NameSupply& ns, const LSubst& th, const LSubst& acc);  // every binding of th applied to acc's values, in order
-LSubst composeAll(NameSupply& ns, const LSubst& th);           // ordinary names oldest first, then the '%' pairs
+LSubst composeAll(NameSupply& ns, const LSubst& th);  // ordinary names oldest first, then the '%' pairs
 // The same pairs with every bound meta-variable put into the values until none is left
 // (a composed substitution may still name meta-variables bound before a binding was made).
 LSubst idempotent(NameSupply& ns, LSubst th);
 MSubst ltermsubTOmetasub(const LSubst& th);      // the same pairs with meta-term values
 
 // Dereferencing and occurs check through a substitution (searched front to back).
-Term devar(NameSupply& ns, const LSubst& th, const Term& t);          // head meta-variable replaced while bound
+Term devar(NameSupply& ns, const LSubst& th, const Term& t);  // head meta-variable replaced while bound
 bool occ(const Name& m, const LSubst& th, const Term& t);  // m occurs in t, looking through th
 
 // The same two over any lookup (the value of a name's binding, or null).

@@ -176,7 +176,6 @@ bool lazyAny(NameSupply& ns, const Tm& a, const ReductFn& outer, const ReductFn&
 }  // namespace
 
 TEST(NormaliseIsJoin, DrawsAsTheLazyOrder) {
-  CellsGuard cells;
   std::vector<std::string> names{"p", "q", "r", "s"};
   for (unsigned seed = 0; seed < 400; ++seed) {
     unsigned v = seed * 2654435761u;
