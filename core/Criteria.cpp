@@ -6,7 +6,6 @@
 
 #include "core/ApForm.h"
 #include "core/RuleSet.h"
-#include "core/Schema.h"
 #include "core/Simul.h"
 #include "core/Subst.h"
 #include "core/Variants.h"

@@ -4,9 +4,8 @@
 #include "core/Modulo.h"
 #include "core/Normalise.h"
 #include "core/Overlap.h"
-#include "core/Pictures.h"
+#include "core/RedexSearch.h"
 #include "core/Rewrite.h"
-#include "core/Schema.h"
 #include "core/Simul.h"
 #include "core/RuleSet.h"
 #include "core/Subst.h"
@@ -26,6 +25,11 @@ bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t) {
 MSubst matchTm(const Tm& p, const Tm& t) { return matchTm(threadNames(), p, t); }
 MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t) { return matchB(threadNames(), ctx, p, t); }
 MSubst matchLterms(const Term& p, const Term& t) { return matchLterms(threadNames(), p, t); }
+MUnified matchT(const Tm& p, const Tm& t) { return matchT(threadNames(), p, t); }
+MUnified matchLtermsT(const Term& p, const Term& t) { return matchLtermsT(threadNames(), p, t); }
+MUnified unifyBT(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
+  return unifyBT(threadNames(), ctx, s, t);
+}
 std::string match(const Tm& p, const Tm& t) { return match(threadNames(), p, t); }
 
 MatchedRules allMatches(const Tm& t, const NRules& rules) { return allMatches(threadNames(), t, rules); }
@@ -159,18 +163,6 @@ bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vect
 
 std::vector<OVL> overlapsE(const NRules& rules, const NRules& axioms) { return overlapsE(threadNames(), rules, axioms); }
 std::vector<CP> cpairsE(const NRules& rules, const NRules& axioms) { return cpairsE(threadNames(), rules, axioms); }
-Result crimodE(int mode, const NRules& rules, const NRules& axioms) {
-  return crimodE(threadNames(), mode, rules, axioms);
-}
-std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
-  return showCPsE(threadNames(), mode, rules, axioms, cps);
-}
-std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
-  return showCPsEUnder(threadNames(), mode, rules, axioms, cps);
-}
-std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms, const TmPairs& flex) {
-  return showJoin(threadNames(), mode, nfs, axioms, flex);
-}
 
 ConfCond confCond(const NRules& rs) { return confCond(threadNames(), rs); }
 bool triv(const NRules& rs, const std::vector<CP>& cps) { return triv(threadNames(), rs, cps); }
@@ -178,6 +170,7 @@ bool non2ndTm(const Tm& t) { return non2ndTm(threadNames(), t); }
 bool non2nd(const NRules& rs) { return non2nd(threadNames(), rs); }
 
 NRules toDRIM(const RDecls& ds) { return toDRIM(threadNames(), ds); }
+NRules toDRIM(const RDecls& ds, const Sig& sig) { return toDRIM(threadNames(), ds, sig); }
 NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r) {
   return trRrule(threadNames(), sig, label, vars, r);
 }
@@ -189,11 +182,5 @@ NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& var
   return trRruleAP(threadNames(), sig, label, vars, r);
 }
 
-bool sup(const Tm& s, const Tm& t) { return sup(threadNames(), s, t); }
-bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
-  return gtSt(threadNames(), sig, msig, vars, s, t);
-}
-bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) { return sup_(threadNames(), set, s, t); }
-bool csup(const Tm& s, const Tm& t) { return csup(threadNames(), s, t); }
 
 }  // namespace drim

@@ -5,9 +5,8 @@
 #include <map>
 #include <set>
 
-#include "core/Rewrite.h"
 #include "core/Normalise.h"
-#include "core/Schema.h"
+#include "core/Rewrite.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
@@ -262,8 +261,9 @@ std::optional<OVL> OverlapWalk::next() {
     std::vector<std::pair<char, Name>> ctx;
     ctx.reserve(bs.size());
     for (const Name& b : bs) ctx.emplace_back('L', b);
-    MSubst th = unifyB(ns_, ctx, sub, l2);
-    if (invalid(th, {o.lab, i.lab})) continue;
+    MUnified u = unifyBT(ns_, ctx, sub, l2);
+    if (u.failed() || invalid(u.subst, {o.lab, i.lab})) continue;
+    MSubst th = std::move(u.subst);
     if (o.lab == i.lab && p.empty()) continue;
     if (p.empty() && o.mark != "e" && markerGE(o.mark, i.mark)) continue;
     std::string label2 = i.lab;
@@ -303,6 +303,10 @@ MSubst unifyB(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, con
 }
 
 MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t) { return unifyB(ns, {}, s, t); }
+
+MUnified unifyBT(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
+  return toMeta(unifyT(ns, ctx, metaTOlterm(s), metaTOlterm(t)));
+}
 
 std::string unify(NameSupply& ns, const Tm& s, const Tm& t) { return showSubst(unifyTm(ns, s, t)); }
 

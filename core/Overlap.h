@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Subst.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
 
@@ -26,6 +27,8 @@ Rule fvExt(const std::vector<Name>& vs, const Rule& r);
 MSubst unifyB(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
               const Tm& t);                                         // pattern unification under ctx, meta-terms back
 MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t);  // unifyB with the empty context
+// unifyB as a value, drawing the same names.
+MUnified unifyBT(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
 std::string unify(NameSupply& ns, const Tm& s, const Tm& t);  // showSubst of unifyTm
 CP computeCP(NameSupply& ns, const OVL& o);  // peak and its two one-step reducts
 // The same; matched tells whether both reducts come from a match of their rule.
@@ -119,6 +122,7 @@ std::vector<OVL> overlaps(const NRules& rs);
 std::vector<OVL> overlap(const NRule& r1, const NRule& r2);
 MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
 MSubst unifyTm(const Tm& s, const Tm& t);
+MUnified unifyBT(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
 std::string unify(const Tm& s, const Tm& t);
 CP computeCP(const OVL& o);
 CP computeCP(const OVL& o, bool& matched);

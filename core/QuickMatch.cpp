@@ -92,7 +92,9 @@ std::optional<MSubst> matchRedex(NameSupply& ns, const Tm& p, const Tm& t) {
     if (q.kind == QuickMatch::Kind::Fails) return std::nullopt;
     if (q.kind == QuickMatch::Kind::Matches) return std::move(q.th);
   }
-  return matchTm(ns, p, t);
+  MUnified m = matchT(ns, p, t);
+  if (m.failed()) return std::nullopt;
+  return std::move(m.subst);
 }
 
 }  // namespace drim

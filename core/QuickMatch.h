@@ -44,7 +44,7 @@ inline constexpr Depth kQuickDepth{kMaxUnifierDepth - kMaxUnifierDepth / 6, kMax
 // clash of head symbols would have raised none.
 bool quickDepth(Depth a, Depth b);
 
-// matchTm(p, t), or nullopt where quickMatch shows that it fails.
+// matchTm(p, t), or nullopt where it fails (quickMatch's failures drawing nothing).
 std::optional<MSubst> matchRedex(NameSupply& ns, const Tm& p, const Tm& t);
 
 }  // namespace drim

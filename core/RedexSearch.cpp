@@ -15,6 +15,17 @@
 
 namespace drim {
 
+std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& r, const Position& p, const Tm& t) {
+  std::vector<std::pair<Tm, Tm>> out{{l, r}};
+  std::vector<Name> bs = bvsUpto(p, t);
+  if (bs.empty()) return out;
+  std::vector<Name> fvs = freevars(l);
+  for (const auto& b : bs)
+    for (const auto& v : fvs)
+      if (v != b) out.emplace_back(mrename(ns, b, v, l), mrename(ns, b, v, r));
+  return out;
+}
+
 RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns_(ns), t_(t), rules_(rules) {
   if (rules_.drawsSuffix()) suffix_ = ns_.draw();
   // The plain search renames every rule first; a postponed pair in one ends the run there.
@@ -126,17 +137,18 @@ std::optional<MatchedRule> RedexSearch::next() {
       const Tm& sub = *nodes_[node_].tm;
       // The rule's own left side (not a variant made for this position) is converted once.
       auto match = [&] {
-        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(ns_, i, suffix_, sub) : matchTm(ns_, l, sub);
+        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(ns_, i, suffix_, sub) : matchT(ns_, l, sub);
       };
-      MSubst th;
+      MUnified m;
       if (!exact_ && info.quick) {
         QuickMatch q = quickMatch(l, sub);
         if (q.kind == QuickMatch::Kind::Fails) continue;
-        th = q.kind == QuickMatch::Kind::Matches ? std::move(q.th) : match();
+        m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
       } else {
-        th = match();
+        m = match();
       }
-      if (invalid(th, {rule.label})) continue;
+      if (m.failed() || invalid(m.subst, {rule.label})) continue;
+      MSubst th = std::move(m.subst);
       found_ = true;
       if (info.binder) binderFound_ = true;
       return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};

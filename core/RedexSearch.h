@@ -4,13 +4,19 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
-#include "core/Rewrite.h"
+#include "core/Match.h"
 #include "core/RuleSet.h"
 
 namespace drim {
+
+// Variants of l => r at position p of t: the rule itself, then free variables renamed to binders above p.
+std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& r, const Position& p, const Tm& t);
+// The same over the thread's name supply.
+std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t);
 
 // The matches of the active rules in t, in search order (rules, then
 // positions in preorder, then variants), found one at a time. A rule is

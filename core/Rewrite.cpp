@@ -6,7 +6,6 @@
 
 #include "core/QuickMatch.h"
 #include "core/RedexSearch.h"
-#include "core/Schema.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Print.h"
@@ -77,17 +76,6 @@ Selector selectOnly(const Position& p) {
 
 // ---------------------------------------------------------------------------
 // Redex search
-
-std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& r, const Position& p, const Tm& t) {
-  std::vector<std::pair<Tm, Tm>> out{{l, r}};
-  std::vector<Name> bs = bvsUpto(p, t);
-  if (bs.empty()) return out;
-  std::vector<Name> fvs = freevars(l);
-  for (const auto& b : bs)
-    for (const auto& v : fvs)
-      if (v != b) out.emplace_back(mrename(ns, b, v, l), mrename(ns, b, v, r));
-  return out;
-}
 
 MatchedRules allMatches(NameSupply& ns, const Tm& t, const RuleSet& rules) {
   RedexSearch search(ns, t, rules);

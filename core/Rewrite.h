@@ -1,4 +1,4 @@
-// The rewriting engine: redex search, redex selectors, contraction of a
+// The rewriting engine: redex selectors over the search, contraction of a
 // selection, one-step reducts and the derivation text of a traced step.
 #pragma once
 
@@ -11,45 +11,13 @@
 #include <vector>
 
 #include "core/ApForm.h"
+#include "core/Match.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
 
 class RuleSet;
-
-// MatchedRule = (labelled rule with the search's fresh names, position, match)
-struct MatchedRule {
-  NRule nrule;
-  Position pos;
-  MSubst th;
-  bool operator==(const MatchedRule&) const = default;
-};
-using MatchedRules = std::vector<MatchedRule>;
-
-const NRule& matchedRule_nrule(const MatchedRule& m);  // the rule as matched
-const Position& matchedRule_pos(const MatchedRule& m); // where the redex lies
-const MSubst& matchedRule_th(const MatchedRule& m);    // the match
-
-// A selection: matches contracted together in one step.
-using Selection = MatchedRules;
-using Selections = std::vector<Selection>;
-
-// Reduct = (term, labels of the rules contracted, the last contracted first)
-using Reduct = std::pair<Tm, std::vector<Name>>;
-using Reducts = std::vector<Reduct>;
-
-// Gives the next element of a sequence on each call, nullopt after the last.
-template <class T>
-using Stream = std::function<std::optional<T>()>;
-using SelectionStream = Stream<Selection>;
-using ReductStream = Stream<Reduct>;
-using TmStream = Stream<Tm>;
-
-// A reduct function: the reducts of a term, produced in order on demand.
-// Every one in the system depends on the term and the name supply only; the
-// stream draws from the supply it was started with.
-using ReductFn = std::function<TmStream(NameSupply&, const Tm&)>;
 
 // A redex selector: from all matches, in search order, to the selections of
 // one step. The selections are produced one at a time, so that a caller that
@@ -83,8 +51,6 @@ std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const NRules&
 std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const RuleSet& rules);
 // genMatched: the selector applied to all matches of the rules in t.
 Selections genMatched(NameSupply& ns, const Selector& select, const Tm& t, const NRules& rules);
-// Variants of l => r at position p of t: the rule itself, then free variables renamed to binders above p.
-std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& r, const Position& p, const Tm& t);
 
 // One reduct per selection; (t, []) alone when there is no selection.
 Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const NRules& rules, const Tm& t);
@@ -117,7 +83,6 @@ MatchedRules allMatches(const Tm& t, const RuleSet& rules);
 std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules);
 std::optional<MatchedRule> firstMatch(const Tm& t, const RuleSet& rules);
 Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
-std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t);
 Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t);
 ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t);
 Reduct rewritePoss(const Tm& t, const Selection& s);

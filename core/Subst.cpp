@@ -308,4 +308,12 @@ MSubst matchLterms(NameSupply& ns, const Term& p, const Term& t) { return lterms
 
 std::string match(NameSupply& ns, const Tm& p, const Tm& t) { return showSubst(matchTm(ns, p, t)); }
 
+MUnified toMeta(const Unified& u) { return MUnified{u.failure, ltermsubTOmetasub(u.subst)}; }
+
+MUnified matchT(NameSupply& ns, const Tm& p, const Tm& t) {
+  return toMeta(matchT(ns, BinderCtx{}, metaTOlterm(p), metaTOlterm(t)));
+}
+
+MUnified matchLtermsT(NameSupply& ns, const Term& p, const Term& t) { return toMeta(matchT(ns, BinderCtx{}, p, t)); }
+
 }  // namespace drim

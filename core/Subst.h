@@ -2,6 +2,7 @@
 // meta-substitution, equality up to bound names and the matching wrappers.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,5 +48,19 @@ MSubst matchTm(const Tm& p, const Tm& t);
 MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t);
 MSubst matchLterms(const Term& p, const Term& t);
 std::string match(const Tm& p, const Tm& t);
+
+// MUnified = Unified over meta-terms: a substitution, and the failure when
+// there is no solution (the flat forms above list it as the entry "FAIL").
+struct MUnified {
+  std::optional<UnifFailure> failure;
+  MSubst subst;
+  bool failed() const { return failure.has_value(); }
+};
+MUnified toMeta(const Unified& u);                   // the bindings converted, the failure kept
+MUnified matchT(NameSupply& ns, const Tm& p, const Tm& t);  // matchTm as a value, drawing the same names
+MUnified matchLtermsT(NameSupply& ns, const Term& p, const Term& t);  // matchLterms as a value
+// The same over the thread's name supply.
+MUnified matchT(const Tm& p, const Tm& t);
+MUnified matchLtermsT(const Term& p, const Term& t);
 
 }  // namespace drim

@@ -45,21 +45,37 @@ Name upper(Name s) {
 }
 }  // namespace
 
-NRules toDRIM(NameSupply& ns, const RDecls& ds) {
-  Sig sig = sigDRIM(ds);
+namespace {
+// The first section of a kind in place (none: an empty list).
+template <class Alt, class Out>
+const Out& firstSectionRef(const RDecls& ds, Out Alt::*field) {
+  static const Out none;
+  for (const auto& d : ds)
+    if (const auto* s = std::get_if<Alt>(&d)) return s->*field;
+  return none;
+}
+}  // namespace
+
+NRules toDRIM(NameSupply& ns, const RDecls& ds) { return toDRIM(ns, ds, sigDRIM(ds)); }
+
+NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig) {
   SigIndex index(sig);
-  Names names = getVARS(ds);
-  NameSet vs(names.begin(), names.end());
+  NameSet vs;
+  for (const Decl& d : firstSectionRef(ds, &RVar::decls)) vs.insert(d.name);
+  const std::vector<RRule>& rules = firstSectionRef(ds, &RRules::rules);
   NRules out;
+  out.reserve(rules.size());
   int k = 0;
-  for (const RRule& r : getRULES(ds))
+  for (const RRule& r : rules)
     for (NRule& nr : trRruleIn(ns, index, std::to_string(++k), vs, r)) out.push_back(std::move(nr));
   return out;
 }
 
 Sig sigDRIM(const RDecls& ds) {
+  const Sig& decls = firstSectionRef(ds, &RFun::decls);
   Sig out;
-  for (const Decl& d : getFUN(ds)) out.push_back(Decl{d.name, uncurTy(d.type)});
+  out.reserve(decls.size());
+  for (const Decl& d : decls) out.push_back(Decl{d.name, uncurTy(d.type)});
   return out;
 }
 
@@ -128,11 +144,24 @@ Tm tr(const std::vector<Name>& vs, const std::vector<Name>& bvs, const RTm& r) {
 namespace {
 // The names a new binder must avoid where it is put: the binders above it and
 // the object variables free in the term it abstracts.
+// The free names are gathered only when a binder is put: most arguments get none.
 struct Avoid {
   const std::vector<Name>& above;
+  Tm abstracted;  // null: no term
   Names freeNames;
-  bool taken(const Name& y) const {
+  bool gathered = false;
+  void gather() {
+    if (gathered) return;
+    if (abstracted) freeNames = freevars(abstracted);
+    gathered = true;
+  }
+  bool taken(const Name& y) {
+    gather();
     return elem(y, above) || elem(y, freeNames);
+  }
+  void add(const Name& y) {
+    gather();
+    freeNames.push_back(y);
   }
 };
 
@@ -152,7 +181,7 @@ Tm expandBy(NameSupply& ns, const Ty& ty, const std::function<Tm(const Tms&)>& b
   std::vector<Name> zs;
   for (size_t i = 0; i < arity; ++i) {
     zs.push_back(freshName(ns, "x", [&](const Name& y) { return avoid.taken(y); }));
-    avoid.freeNames.push_back(zs.back());  // the names of one expansion differ too
+    avoid.add(zs.back());  // the names of one expansion differ too
   }
   Tms extra;
   for (const Name& z : zs) extra.push_back(mkV(z));
@@ -171,7 +200,7 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
       Ty ty = sig.argTy(c->first, c->second);
       return expandBy(ns, ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
-                      m->m, Avoid{above, {}});
+                      m->m, Avoid{above, Tm(), {}});
     }
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
       Ty ty = sig.argTy(c->first, c->second);
@@ -188,7 +217,7 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
             all.insert(all.end(), extra.begin(), extra.end());
             return mkFun(g->f, std::move(all));
           },
-          form, false, g->f, Avoid{above, freevars(t2)});
+          form, false, g->f, Avoid{above, t2, {}});
     }
   }
   auto go = [&](const Tm& u) { return etaIn(ns, form, sig, std::nullopt, u, above, nested); };
@@ -251,11 +280,6 @@ NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::v
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
-}
-
-std::string centering(const std::string& s) {
-  long n = 38 - static_cast<long>(s.size()) / 2;
-  return n > 0 ? std::string(static_cast<size_t>(n), ' ') + s : s;
 }
 
 void pr(const RDecls& ds) { pr(toDRIM(ds)); }

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "model/Typing.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
+#include "model/Typing.h"
 
 namespace drim {
 
 NRules toDRIM(NameSupply& ns, const RDecls& ds);  // rules labelled "1", "2", ... with "ap" rule copies
+NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig);  // the same with sig = sigDRIM(ds) at hand
 Sig sigDRIM(const RDecls& ds);     // the first FUN section, uncurried
 inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }  // another name of sigDRIM
 NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
@@ -22,12 +23,12 @@ Tm etaExpAP(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t);  // t
 Tm etaExpandAP(NameSupply& ns, const Sig& sig, const Tm& t);  // etaExpAP with no context
 Tm addAP_tr(const std::vector<Name>& vars, const RTm& r);   // variant translation
 NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
-std::string centering(const std::string& s);  // s centred on a 76-column line
 void pr(const RDecls& ds);                    // prints toDRIM of the sections
 RDecls swap(const RDecls& ds);                // not defined for sections: ends the run
 
 // The fixed entry points over the thread's name supply.
 NRules toDRIM(const RDecls& ds);
+NRules toDRIM(const RDecls& ds, const Sig& sig);
 NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t);
 Tm etaExpand(const Sig& sig, const Tm& t);

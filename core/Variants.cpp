@@ -228,4 +228,15 @@ Result resAnd(Result a, Result b) {
   return Result::YES;
 }
 
+
+Tms subtms(const Tm& t) {
+  Tms out;
+  anySubterm(t, [&](const Tm& u) {
+    out.push_back(u);
+    if (std::holds_alternative<TmFlex>(u->v)) throw Error("subtms: a postponed flex-flex pair");
+    return false;  // all of them
+  });
+  return out;
+}
+
 }  // namespace drim

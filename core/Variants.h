@@ -40,6 +40,8 @@ NRules unvariantR(const NRules& rs, char c);
 // s without its last character when that is c, else s.
 Name cut(const Name& s, char c);
 
+// t and all its subterms, preorder.
+Tms subtms(const Tm& t);
 // The subterm of t at p; a missing position ends the run.
 Tm sel(const Tm& t, const Position& p);
 // t with the subterm at p replaced by s.

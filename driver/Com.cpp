@@ -9,17 +9,18 @@
 #include <new>
 #include <string_view>
 
-#include "driver/Afsm.h"
 #include "driver/CrDriver.h"
-#include "driver/External.h"
-#include "driver/Files.h"
-#include "driver/NotedError.h"
-#include "driver/Process.h"
 #include "driver/SnDriver.h"
-#include "driver/Xml.h"
+#include "io/External.h"
+#include "io/Files.h"
+#include "io/Loaders.h"
+#include "io/NotedError.h"
+#include "io/Process.h"
+#include "io/Xml.h"
 #include "model/Depth.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
+#include "render/Afsm.h"
 
 namespace drim {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/Files.h"
+#include "io/Files.h"
 
 namespace drim {
 

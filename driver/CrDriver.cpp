@@ -8,16 +8,17 @@
 
 #include "core/Criteria.h"
 #include "core/Normalise.h"
-#include "core/Pictures.h"
 #include "core/RuleSet.h"
-#include "core/SchemaCheck.h"
 #include "core/Translate.h"
 #include "core/Variants.h"
-#include "driver/Afsm.h"
 #include "driver/SnDriver.h"
+#include "io/Loaders.h"
 #include "model/Cells.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
+#include "render/Afsm.h"
+#include "render/Pictures.h"
+#include "termination/SchemaCheck.h"
 
 namespace drim {
 

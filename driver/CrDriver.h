@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "driver/Files.h"
 #include "driver/SnDriver.h"
+#include "io/Files.h"
 #include "model/Cells.h"
 #include "model/Types.h"
 

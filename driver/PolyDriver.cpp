@@ -4,12 +4,12 @@
 #include <iostream>
 
 #include "core/Translate.h"
-#include "driver/Afsm.h"
-#include "driver/ExplicitSubst.h"
-#include "driver/Loaders.h"
+#include "io/Loaders.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/PrintTy.h"
+#include "render/Afsm.h"
+#include "termination/ExplicitSubst.h"
 #include "termination/SPoly.h"
 
 namespace drim {

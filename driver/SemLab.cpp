@@ -4,16 +4,17 @@
 #include <iostream>
 
 #include "core/ApForm.h"
-#include "core/SchemaCheck.h"
-#include "driver/Afsm.h"
 #include "driver/SnDriver.h"
 #include "model/Depth.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
 #include "model/TmWalk.h"
 #include "model/Typing.h"
+#include "render/Afsm.h"
+#include "render/SchemaText.h"
 #include "termination/Poly.h"
 #include "termination/SPoly.h"
+#include "termination/SchemaCheck.h"
 
 namespace drim {
 
@@ -33,7 +34,7 @@ Tm walk(const Name& f, const Tm& t, std::optional<Tms>& latest, int depth) {
 // The first label that fails the General Schema check.
 Name firstFailed(const NRules& rs, const Sig& sig) {
   const GSTriple gs = generalSchema(rs, sig);
-  const std::vector<Name>& failed = gs.failed.get();
+  const std::vector<Name>& failed = gs.failed.get(logGSEvent);
   DRIM_ASSERT(!failed.empty(), "head: empty list (the General Schema check fails no rule)");
   return failed.front();
 }

@@ -4,12 +4,14 @@
 #include <iostream>
 
 #include "core/Translate.h"
-#include "driver/Afsm.h"
-#include "driver/Xml.h"
+#include "io/Loaders.h"
+#include "io/Xml.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/PrintTy.h"
 #include "reader/Parser.h"
+#include "render/Afsm.h"
+#include "render/SchemaText.h"
 
 namespace drim {
 
@@ -19,9 +21,15 @@ const char* mark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
 
 GSTriple generalSchema(const NRules& rules, const Sig& sig) {
   xxResetSNlog();
-  GSOutcome out = theGS(rules, sig);
+  // Each event is logged as it comes; in Plain mode the text keeps what the
+  // log gets, the other modes print at once and keep nothing.
   std::string text = "******** Modified General Schema criterion ********\n";
-  text += out.log;
+  GSOutcome out = theGS(rules, sig, [&text](const GSEvent& e) {
+    const LogMode m = xxGetLogMode();
+    std::string entry = showGSEvent(e, m);
+    if (m == LogMode::Plain) text += entry;
+    lpr(entry);
+  });
   text += mark(out.verdict);
   return GSTriple{out.verdict, out.failed, std::move(text)};
 }
@@ -29,27 +37,37 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig) {
 Result ckSN(const NRules& rules, const Sig& sig) {
   xxResetSNlog();
   xxSetLogMode(LogMode::Plain);
-  return bool2result(theGS(rules, sig).verdict);
+  return bool2result(theGS(rules, sig, logGSEvent).verdict);
 }
 
 void sn(const NRules& rules, const Sig& sig) {
   // Only the constructor entry is logged in the mode in force; the rest of
   // the check goes to the terminal, before the mark.
-  const bool v = theGS(rules, sig, [] { xxSetLogMode(LogMode::Terminal); }).verdict;
+  bool first = true;
+  const bool v = theGS(rules, sig, [&first](const GSEvent& e) {
+                   logGSEvent(e);
+                   if (first) xxSetLogMode(LogMode::Terminal);
+                   first = false;
+                 }).verdict;
   lprt(mark(v));
 }
 
 void sn_(const NRules& rules, const Sig& sig) {
   xxSetLogMode(LogMode::Terminal);
-  const bool v = theGS(rules, sig).verdict;
+  const bool v = theGS(rules, sig, logGSEvent).verdict;
   std::cout << mark(v) << "\n";
 }
 
 void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
-  const RDecls ds = load(file);
-  xxSetLogMode(logMode);
-  const NRules rules = toDRIM(ds);
-  const Sig sig = sigDRIM(ds);
+  // The parsed sections are let go once translated: the check reuses their memory.
+  Sig sig;
+  NRules rules;
+  {
+    const RDecls ds = load(file);
+    xxSetLogMode(logMode);
+    sig = sigDRIM(ds);
+    rules = toDRIM(ds, sig);
+  }
   GSTriple gs = generalSchema(rules, sig);
   std::string text = std::move(gs.text);
   text += "\n******** Signature ********\n";
@@ -68,9 +86,5 @@ void ckSNxml(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::P
 void sntrs(const std::string& file) { ckSNtrs(LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
 
 void snXML(const std::string& file) { ckSNtrs(LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
-
-RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
-
-RDecls safeLoadXMLasTRS(const std::string& path) { return ptrs2xtrs(xmlToPtrs(path)); }
 
 }  // namespace drim

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "core/SchemaCheck.h"
-#include "driver/Files.h"
+#include "io/Files.h"
 #include "model/Cells.h"
 #include "model/Types.h"
+#include "termination/SchemaCheck.h"
 
 namespace drim {
 
@@ -43,10 +43,5 @@ void ckSNxml(const OutDir& outdir, const std::string& file);
 void sntrs(const std::string& file);
 // The check of an XML problem in Plain log mode, printed.
 void snXML(const std::string& file);
-
-// The sections of a rule file; reading and parsing errors end the run.
-RDecls safeLoadtrs(const std::string& path);
-// The sections of an XML problem through its rule-file conversion.
-RDecls safeLoadXMLasTRS(const std::string& path);
 
 }  // namespace drim

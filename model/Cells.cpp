@@ -103,8 +103,9 @@ std::string ansi_(Color c, const std::string& s) {
   return openSeq(c) + s + kReset;
 }
 
-std::pair<std::string, std::string> ansiParts(Color c) {
-  const LogMode logMode = cur().mode;
+std::pair<std::string, std::string> ansiParts(Color c) { return ansiParts(cur().mode, c); }
+
+std::pair<std::string, std::string> ansiParts(LogMode logMode, Color c) {
   if (c == Color::Match) {
     switch (logMode) {
       case LogMode::Terminal: return {openSeq(Color::Blue), kReset};
@@ -117,8 +118,10 @@ std::pair<std::string, std::string> ansiParts(Color c) {
   return {"", ""};
 }
 
-std::string ansi(Color c, const std::string& s) {
-  auto [open, close] = ansiParts(c);
+std::string ansi(Color c, const std::string& s) { return ansi(cur().mode, c, s); }
+
+std::string ansi(LogMode m, Color c, const std::string& s) {
+  auto [open, close] = ansiParts(m, c);
   return open + s + close;
 }
 

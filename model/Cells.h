@@ -76,7 +76,9 @@ enum class Color { Reverse, Bold, Underline, Red, Green, GreenBold, Blue, Match,
 
 std::string ansi_(Color c, const std::string& s);  // ansi': the colour whatever the mode
 std::string ansi(Color c, const std::string& s);     // by the log mode
+std::string ansi(LogMode m, Color c, const std::string& s);  // by the log mode m
 // The texts that ansi puts before and after a text in the current log mode.
 std::pair<std::string, std::string> ansiParts(Color c);
+std::pair<std::string, std::string> ansiParts(LogMode m, Color c);  // the same in the log mode m
 
 }  // namespace drim

@@ -171,4 +171,14 @@ bool subseteq(const std::vector<T>& xs, const std::vector<T>& ys) {
 void prin(const std::string& s);  // s and a line break to standard output
 void pri(const std::string& s);   // s to standard output
 
+// Lexicographic extension from the left; an exhausted list gives false.
+template <class T, class Eq, class Gt>
+bool lexext_(Eq eq, Gt gt, const std::vector<T>& xs, const std::vector<T>& ys) {
+  for (size_t i = 0; i < xs.size() && i < ys.size(); ++i) {
+    if (gt(xs[i], ys[i])) return true;
+    if (!eq(xs[i], ys[i])) return false;
+  }
+  return false;
+}
+
 }  // namespace drim

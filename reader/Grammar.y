@@ -48,7 +48,7 @@ GrammarParser::symbol_type yylex(Input& in);
 %nterm <Decl> sigdecl
 %nterm <Sig> sigdecls
 %nterm <RRule> rrule
-%nterm <std::vector<RRule>> rrules
+%nterm <std::vector<RRule>> rrules rrulelist
 %nterm <std::vector<Name>> idents
 %nterm <PTm> rtm rtmtail
 %nterm <PTy> ty bty
@@ -73,13 +73,15 @@ GrammarParser::symbol_type yylex(Input& in);
 // abstraction body and a conditional's last operand extend as far as they can.
 %right INFIX TAt TPlus TTimes TComp TQuestion TBind TAssign
 
-// Lists are collected in reverse (right recursion reduces the last element
-// first) and turned around once where the enclosing value is built.
+// The lists of a rule file (sections, declarations, rules) are left-recursive,
+// so that a long list keeps the parser's stack short and is built in order.
+// The other lists are collected in reverse (right recursion reduces the last
+// element first) and turned around once where the enclosing value is built.
 %%
 
-start: START_TRS trs { in.result = reversed(std::move($2)); }
+start: START_TRS trs { in.result = std::move($2); }
      | START_RTM rtm { in.result = std::move($2.t); }
-     | START_RRULES rrules { in.result = reversed(std::move($2)); }
+     | START_RRULES rrules { in.result = std::move($2); }
      | START_TM tm { in.result = std::move($2.t); }
      | START_TY ty { in.result = std::move($2.t); }
      | START_DECL decl { in.result = std::move($2); }
@@ -89,13 +91,13 @@ start: START_TRS trs { in.result = reversed(std::move($2)); }
      | START_NRULES nrules { in.result = reversed(std::move($2)); }
      ;
 
-trs: section trs { $$ = std::move($2); $$.push_back(std::move($1)); }
+trs: trs section { $$ = std::move($1); $$.push_back(std::move($2)); }
    | %empty { }
    ;
 
-section: TParL TFUN sigdecls TParR { $$ = RFun{reversed(std::move($3))}; }
-       | TParL TVAR sigdecls TParR { $$ = RVar{reversed(std::move($3))}; }
-       | TParL TRULES rrules TParR { $$ = RRules{reversed(std::move($3))}; }
+section: TParL TFUN sigdecls TParR { $$ = RFun{std::move($3)}; }
+       | TParL TVAR sigdecls TParR { $$ = RVar{std::move($3)}; }
+       | TParL TRULES rrules TParR { $$ = RRules{std::move($3)}; }
        | TParL TCOMMENT TWd TParR { $$ = RComment{"comment"}; }
        ;
 
@@ -106,17 +108,22 @@ ident: TWd { $$ = std::move($1); }
 sigdecl: ident TColon ty { $$ = Decl{std::move($1), std::move($3.t)}; }
        ;
 
-sigdecls: sigdecl sigdecls { $$ = std::move($2); $$.push_back(std::move($1)); }
+sigdecls: sigdecls sigdecl { $$ = std::move($1); $$.push_back(std::move($2)); }
         | %empty { }
         ;
 
 rrule: rtm TArrow rtm { $$ = RRule{std::move($1.t), std::move($3.t)}; }
      ;
 
-rrules: rrule TComma rrules { $$ = std::move($3); $$.push_back(std::move($1)); }
-      | rrule { $$.push_back(std::move($1)); }
+// Rules separated by commas, a trailing comma allowed.
+rrules: rrulelist { $$ = std::move($1); }
+      | rrulelist TComma { $$ = std::move($1); }
       | %empty { }
       ;
+
+rrulelist: rrule { $$.push_back(std::move($1)); }
+         | rrulelist TComma rrule { $$ = std::move($1); $$.push_back(std::move($3)); }
+         ;
 
 idents: ident { $$.push_back(std::move($1)); }
       | ident idents { $$ = std::move($2); $$.push_back(std::move($1)); }
@@ -142,7 +149,7 @@ tys: ty { $$ = PTys{{std::move($1.t)}, $1.d}; }
    | TParL tys TParR { $$ = std::move($2); }
    ;
 
-ty: TWd { $$ = PTy{mkB(std::move($1)), 1}; }
+ty: TWd { $$ = PTy{in.base(std::move($1)), 1}; }
   | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
   | TUpper TParL tys TParR { $$ = tyCon(std::move($1), std::move($3)); }
   | tys TArrow ty { $$ = arrow(std::move($1), $3); }
@@ -150,7 +157,7 @@ ty: TWd { $$ = PTy{mkB(std::move($1)), 1}; }
   | TSqL btys TSqR TLongArrow ty { $$ = arrow(std::move($2), $5); }
   ;
 
-bty: TWd { $$ = PTy{mkB(std::move($1)), 1}; }
+bty: TWd { $$ = PTy{in.base(std::move($1)), 1}; }
    | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
    | TUpper TParL btys TParR { $$ = tyCon(std::move($1), std::move($3)); }
    | bty TLonglongArrow bty { $$ = arrow(PTys{{$1.t}, $1.d}, $3); }

@@ -6,6 +6,15 @@
 
 namespace drim::grammar {
 
+Ty Input::base(std::string b) {
+  auto it = bases.find(b);
+  if (it == bases.end()) {
+    Ty t = mkB(b);
+    it = bases.emplace(std::move(b), std::move(t)).first;
+  }
+  return it->second;
+}
+
 int checkDepth(int d) {
   if (d > kMaxReaderDepth)
     throw Error("rule file nested too deeply: terms and types may nest at most " +

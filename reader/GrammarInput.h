@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct Input {
   std::optional<Token> last;  // none: the end of the tokens
   int open = 0;               // brackets opened and not yet closed
   Value result;
+  // One node per base type name: a large signature repeats a few base types.
+  Ty base(std::string b);
+  std::unordered_map<std::string, Ty> bases;
 };
 
 // Parses the source from the given start symbol; a syntax error ends the run.

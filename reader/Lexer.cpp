@@ -59,9 +59,9 @@ std::optional<Tok> punctuation(char c) {
 
 }  // namespace
 
-void Lexer::advance(size_t n) {
-  for (size_t k = 0; k < n; ++k) pos_ = alexMove(pos_, text_[at_ + k]);
-  at_ += n;
+const AlexPosn& Lexer::position() const {
+  for (; posAt_ < at_; ++posAt_) pos_ = alexMove(pos_, text_[posAt_]);
+  return pos_;
 }
 
 std::optional<Token> Lexer::next() {
@@ -129,8 +129,8 @@ std::optional<Token> Lexer::next() {
     default:
       break;
   }
-  throw Error("lexical error at line " + std::to_string(pos_.line) + ", column " +
-              std::to_string(pos_.column));
+  const AlexPosn& p = position();
+  throw Error("lexical error at line " + std::to_string(p.line) + ", column " + std::to_string(p.column));
 }
 
 std::vector<Token> alexScanTokens(const std::string& text) {

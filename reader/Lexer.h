@@ -18,13 +18,15 @@ class Lexer {
   // The next token, none at the end of the text; throws the lexical error.
   std::optional<Token> next();
   // Position of the next unread character.
-  const AlexPosn& position() const { return pos_; }
+  const AlexPosn& position() const;
 
  private:
-  void advance(size_t n);
+  void advance(size_t n) { at_ += n; }
   std::string_view text_;
   size_t at_ = 0;
-  AlexPosn pos_;
+  // Lines and columns are counted only when asked for (errors), up to at_.
+  mutable size_t posAt_ = 0;
+  mutable AlexPosn pos_;
 };
 
 // Every token of the text in order, or the first lexical error.

@@ -98,15 +98,22 @@ std::string cutCOM(const std::string& text) {
 std::string replaceSym(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '!': out += "bang"; break;
-      case '*': out += "xtimes"; break;
-      case '+': out += "xplus"; break;
-      case '/': out += "xdiv"; break;
-      default: out += c;
+  // The text between two replaced characters is copied in one piece.
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* word = nullptr;
+    switch (text[i]) {
+      case '!': word = "bang"; break;
+      case '*': word = "xtimes"; break;
+      case '+': word = "xplus"; break;
+      case '/': word = "xdiv"; break;
+      default: continue;
     }
+    out.append(text, from, i - from);
+    out += word;
+    from = i + 1;
   }
+  out.append(text, from, std::string::npos);
   return out;
 }
 
@@ -118,7 +125,9 @@ void parseError(const std::vector<Token>& rest) {
 }
 
 RDecls parseTrs(const std::string& text) {
-  const std::string prepared = replaceSym(cutCOM(text));
+  // Most files have no comment section: then the text goes on as it is.
+  const std::string prepared =
+      text.find("(COMMENT") == std::string::npos ? replaceSym(text) : replaceSym(cutCOM(text));
   Lexer lexer(prepared);
   LexerSource scanned(lexer);
   TransSource filtered(scanned);

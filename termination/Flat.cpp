@@ -3,6 +3,7 @@
 #include "model/Cells.h"
 #include "termination/Interp.h"
 #include "termination/SPoly.h"
+#include "termination/Schema.h"
 
 namespace drim {
 
@@ -14,5 +15,12 @@ Model filModel(const Sig& sig, const GroupedMasks& masks) { return filModel(thre
 Query mkq(const NRules& weak, const NRules& strict, const Sig& sig) { return mkq(threadNames(), weak, strict, sig); }
 Query mkqB(const NRules& weak, const NRules& strict, const Sig& sig) { return mkqB(threadNames(), weak, strict, sig); }
 Query mkQuery(const NRules& weak, const Sig& sig) { return mkQuery(threadNames(), weak, sig); }
+
+bool sup(const Tm& s, const Tm& t) { return sup(threadNames(), s, t); }
+bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+  return gtSt(threadNames(), sig, msig, vars, s, t);
+}
+bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) { return sup_(threadNames(), set, s, t); }
+bool csup(const Tm& s, const Tm& t) { return csup(threadNames(), s, t); }
 
 }  // namespace drim

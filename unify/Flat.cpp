@@ -25,6 +25,8 @@ Term devarBy(const SubstLookup& look, const Term& t) { return devarBy(threadName
 
 LSubst punify(const BinderCtx& ctx, const Term& s, const Term& t) { return punify(threadNames(), ctx, s, t); }
 LSubst pmatch(const BinderCtx& ctx, const Term& p, const Term& t) { return pmatch(threadNames(), ctx, p, t); }
+Unified unifyT(const BinderCtx& ctx, const Term& s, const Term& t) { return unifyT(threadNames(), ctx, s, t); }
+Unified matchT(const BinderCtx& ctx, const Term& p, const Term& t) { return matchT(threadNames(), ctx, p, t); }
 LSubst unif(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   return unif(threadNames(), ctx, th, s, t);
 }

@@ -332,6 +332,32 @@ void unifierTooDeep(int bound) {
 
 LSubst xxFail(const std::string& msg) { return LSubst{{"FAIL", mkO(msg)}}; }
 
+std::string failureText(const UnifFailure& f) {
+  switch (f.kind) {
+    case UnifFailure::Kind::AbsAgainstRigid: return "flex-rigid at unif";
+    case UnifFailure::Kind::RigidClash:
+      return "Not unifiable at rigid-rigid: " + ctorText(f.terms.at(0)) + " " + ctorText(f.terms.at(1));
+    case UnifFailure::Kind::FlexFlexArity: return "Not unifiable -- flexflex same";
+    case UnifFailure::Kind::Occurs: return "Not unifiable at flex-rigid";
+    case UnifFailure::Kind::Escape: {
+      const Term& h = f.terms.at(0);
+      std::string msg = "Not unifiable -- prune MAYBE CRUCIAL for match using " + unO(h) + " Ox=";
+      ctorText(msg, 0, h);
+      msg += " tn=";
+      ctorText(msg, 0, Terms(f.terms.begin() + 1, f.terms.end()));
+      return msg;
+    }
+  }
+  return "";
+}
+
+LSubst flat(const Unified& u) {
+  if (!u.failure) return u.subst;
+  LSubst out = xxFail(failureText(*u.failure));
+  out.insert(out.end(), u.subst.begin(), u.subst.end());
+  return out;
+}
+
 Name unO(const Term& t) {
   if (auto o = std::get_if<TermO>(&t->v)) return o->name;
   std::string msg = "unO's exception |";

@@ -32,6 +32,27 @@ template <class T>
 T xxtrace(const std::string& /*msg*/, T x) { return x; }
 
 LSubst xxFail(const std::string& msg);  // [("FAIL", O msg)]
+
+// UnifFailure = AbsAgainstRigid s t | RigidClash h1 h2 | FlexFlexArity F
+//              | Occurs F t | Escape (O y) allowed: why an equation has no
+// unifier, with the terms concerned; its words are made only when shown.
+struct UnifFailure {
+  enum class Kind { AbsAgainstRigid, RigidClash, FlexFlexArity, Occurs, Escape };
+  Kind kind;
+  Terms terms;  // Escape: the escaping variable, then the terms it may not be among
+};
+std::string failureText(const UnifFailure& f);  // the message of the flat form's FAIL entry
+
+// Unified = a substitution, and the failure when the problem has no solution.
+// After a failure the unifier goes on with the other argument pairs: subst
+// then holds the bindings made after the last failure, as the flat form
+// lists them behind its FAIL entry.
+struct Unified {
+  std::optional<UnifFailure> failure;
+  LSubst subst;
+  bool failed() const { return failure.has_value(); }
+};
+LSubst flat(const Unified& u);  // u.subst, behind [("FAIL", O message)] when u failed
 // Ends the run: "term nested more than <bound> levels deep in the unifier".
 [[noreturn, gnu::noinline, gnu::cold]] void unifierTooDeep(int bound);
 Name unO(const Term& t);                // x of O x; anything else ends the run
@@ -131,6 +152,10 @@ Terms strict_subterms(const Term& t);  // subterms without the leading t
 bool isStrictSubterm(const Term& s, const Term& t);  // s among strict_subterms t, without listing them
 bool global_restriction(const Name& h1, const Terms& as, const Name& h2, const Terms& bs);  // no arg strictly inside another
 bool local_restriction(const Term& h, const Terms& as);  // true exactly when as is empty
+// Side = FR | RF: which side of a flex-rigid equation holds the meta-variable.
+enum class Side { FR, RF };
+Side sideOf(const std::string& side);     // "FR" or "RF"; anything else ends the run
+char whichSide(Side side);                // 'L' for FR, 'R' for RF
 char whichSide(const std::string& side);  // 'L' for "FR", 'R' for "RF"
 bool flexSymbol(const Name& n);           // n begins with '%'
 

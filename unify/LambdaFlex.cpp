@@ -197,11 +197,15 @@ bool global_restriction(const Name& /*h1*/, const Terms& as, const Name& /*h2*/,
 
 bool local_restriction(const Term& /*h*/, const Terms& as) { return as.empty(); }
 
-char whichSide(const std::string& side) {
-  if (side == "FR") return 'L';
-  if (side == "RF") return 'R';
+Side sideOf(const std::string& side) {
+  if (side == "FR") return Side::FR;
+  if (side == "RF") return Side::RF;
   throw Error("whichSide: the side is \"" + side + "\", not FR or RF");
 }
+
+char whichSide(Side side) { return side == Side::FR ? 'L' : 'R'; }
+
+char whichSide(const std::string& side) { return whichSide(sideOf(side)); }
 
 bool flexSymbol(const Name& n) { return !n.empty() && n[0] == '%'; }
 

@@ -28,18 +28,6 @@ using Ctx = BinderCtx;   // oldest first
 template <class T>
 std::vector<T> reversed(const std::vector<T>& xs) { return std::vector<T>(xs.rbegin(), xs.rend()); }
 
-SubstLookup lookup(const Th& th) {
-  return [&th](const Name& n) -> const Term* {
-    for (auto it = th.rbegin(); it != th.rend(); ++it)
-      if (it->first == n) return &it->second;
-    return nullptr;
-  };
-}
-
-Term devarE(NameSupply& ns, const Th& th, const Term& t) { return devarBy(ns, lookup(th), t); }
-
-Th failE(const std::string& msg) { return Th{{"FAIL", mkO(msg)}}; }
-
 Th withBinding(Th th, const Name& n, const Term& v) {
   th.emplace_back(n, v);
   return th;
@@ -94,12 +82,19 @@ class Engine {
  public:
   // names: every name of the problem, so that fresh names stay apart from them.
   Engine(NameSupply& ns, std::unordered_set<Name> names) : ns_(ns), names_(std::move(names)) {}
+  NameSupply& supply() { return ns_; }
+
+  // The last failure: the bindings made before it are dropped, those after
+  // it are kept, as the flat form lists them behind its FAIL entry.
+  const std::optional<UnifFailure>& failure() const { return failure_; }
+  // th with the failure in front as the flat form's entry.
+  Th flatten(Th th) const { return flat(Unified{failure_, std::move(th)}); }
 
   Th unif(Ctx& ctx, Th th, const Term& s, const Term& t, int d) {
     checkLevel(d);
-    Term s1 = devarE(ns_, th, s);
+    Term s1 = devarE(th, s);
     if (auto ls = std::get_if<TermAbs>(&s1->v)) {
-      Term t1 = devarE(ns_, th, t);
+      Term t1 = devarE(th, t);
       if (auto lt = std::get_if<TermAbs>(&t1->v)) {
         // Both binders become one name; it must not capture a free name of the
         // other body. (Hiding a binder of the context is harmless here: a
@@ -113,14 +108,14 @@ class Engine {
         Term c = lt->x == x ? lt->body : rename(ns_, x, lt->x, lt->body);
         return under(ctx, 'B', x, [&] { return unif(ctx, std::move(th), b, c, d + 1); });
       }
-      if (isConstHead(t1)) return failE("flex-rigid at unif");
+      if (isConstHead(t1)) return failE(UnifFailure::Kind::AbsAgainstRigid, {s1, t1});
       auto [x, b] = opened(ctx, *ls, t1);
       Term eta = mkApp(t1, mkO(x));
       return under(ctx, 'L', x, [&] { return unif(ctx, std::move(th), b, eta, d + 1); });
     }
-    Term t1 = devarE(ns_, th, t);
+    Term t1 = devarE(th, t);
     if (auto lt = std::get_if<TermAbs>(&t1->v)) {
-      if (isConstHead(s1)) return failE("flex-rigid at unif");
+      if (isConstHead(s1)) return failE(UnifFailure::Kind::AbsAgainstRigid, {s1, t1});
       auto [y, c] = opened(ctx, *lt, s1);
       Term eta = mkApp(s1, mkO(y));
       return under(ctx, 'R', y, [&] { return unif(ctx, std::move(th), eta, c, d + 1); });
@@ -134,13 +129,13 @@ class Engine {
     auto w1 = std::get_if<TermW>(&h1->v);
     auto w2 = std::get_if<TermW>(&h2->v);
     if (w1 && w2) return flexflex(ctx, w1->name, as, w2->name, bs, std::move(th));
-    if (w1) return flexrigid("FR", ctx, w1->name, as, t, std::move(th), d);
-    if (w2) return flexrigid("RF", ctx, w2->name, bs, s, std::move(th), d);
+    if (w1) return flexrigid(Side::FR, ctx, w1->name, as, t, std::move(th), d);
+    if (w2) return flexrigid(Side::RF, ctx, w2->name, bs, s, std::move(th), d);
     return rigidrigid(ctx, h1, as, h2, bs, std::move(th), d);
   }
 
   Th rigidrigid(Ctx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs, Th th, int d) {
-    if (!(h1 == h2)) return failE("Not unifiable at rigid-rigid: " + ctorText(h1) + " " + ctorText(h2));
+    if (!(h1 == h2)) return failE(UnifFailure::Kind::RigidClash, {h1, h2});
     size_t n = std::min(as.size(), bs.size());
     for (size_t i = 0; i < n; ++i) th = unif(ctx, std::move(th), as[i], bs[i], d + 1);
     return th;
@@ -154,7 +149,7 @@ class Engine {
   // F as = F bs: F keeps the arguments that agree place by place.
   Th flexflex1(const Name& f, const Terms& as, const Terms& bs, Th th) {
     if (as == bs) return th;
-    if (as.size() != bs.size()) return failE("Not unifiable -- flexflex same");
+    if (as.size() != bs.size()) return failE(UnifFailure::Kind::FlexFlexArity, {mkW(f)});
     Names zs = mkvars(as);
     Term h = freshW();
     Terms keep;
@@ -203,9 +198,8 @@ class Engine {
   // F as against a rigid t: F becomes t with its arguments abstracted, and
   // whatever t holds beyond them is pruned. The meta-variables of t are
   // already raised over every binder they may see, so nothing is raised here.
-  Th flexrigid(const std::string& side, Ctx& ctx, const Name& f, const Terms& as, const Term& t, Th th, int d) {
-    whichSide(side);  // "FR" or "RF", nothing else
-    if (occBy(f, lookup(th), t)) return failE("Not unifiable at flex-rigid");
+  Th flexrigid(Side side, Ctx& ctx, const Name& f, const Terms& as, const Term& t, Th th, int d) {
+    if (occBy(f, lookup(th), t)) return failE(UnifFailure::Kind::Occurs, {mkW(f), t});
     Names zs = argNames(as, t);
     std::vector<std::pair<Term, Name>> ps;
     for (size_t i = 0; i < as.size(); ++i) ps.emplace_back(as[i], zs[i]);
@@ -218,9 +212,9 @@ class Engine {
   }
 
   // allowed is newest first, as its text shows in a failure message.
-  Th prune(const std::string& side, Ctx& ctx, const Terms& allowed, Th th, const Term& t, int d) {
+  Th prune(Side side, Ctx& ctx, const Terms& allowed, Th th, const Term& t, int d) {
     checkLevel(d);
-    auto [h, args] = strip(devarE(ns_, th, t));
+    auto [h, args] = strip(devarE(th, t));
     if (auto l = std::get_if<TermAbs>(&h->v)) {
       Terms allowed2;
       allowed2.reserve(allowed.size() + 1);
@@ -236,11 +230,9 @@ class Engine {
       // reach the right through a binding made before (F := z1. X).
       bool stays = elem(h, allowed) || !inCtx(ctx, y);
       if (stays) return pruneArgs(side, ctx, allowed, std::move(th), args, d);
-      std::string msg = "Not unifiable -- prune MAYBE CRUCIAL for match using " + y + " Ox=";
-      ctorText(msg, 0, h);
-      msg += " tn=";
-      ctorText(msg, 0, allowed);
-      return failE(msg);
+      Terms concerned{h};
+      concerned.insert(concerned.end(), allowed.begin(), allowed.end());
+      return failE(UnifFailure::Kind::Escape, std::move(concerned));
     }
     if (auto w = std::get_if<TermW>(&h->v)) {
       if (subset(args, allowed)) return th;
@@ -256,7 +248,27 @@ class Engine {
   }
 
  private:
-  Th pruneArgs(const std::string& side, Ctx& ctx, const Terms& allowed, Th th, const Terms& args, int d) {
+  Th failE(UnifFailure::Kind kind, Terms terms) {
+    failure_ = UnifFailure{kind, std::move(terms)};
+    failTerm_.reset();
+    return Th{};
+  }
+
+  // Bindings newest first; after a failure the flat form's entry named
+  // "FAIL" comes behind them, so a meta-variable of that name finds it.
+  SubstLookup lookup(const Th& th) {
+    return [this, &th](const Name& n) -> const Term* {
+      for (auto it = th.rbegin(); it != th.rend(); ++it)
+        if (it->first == n) return &it->second;
+      if (!failure_ || n != "FAIL") return nullptr;
+      if (!failTerm_) failTerm_ = mkO(failureText(*failure_));
+      return &*failTerm_;
+    };
+  }
+
+  Term devarE(const Th& th, const Term& t) { return devarBy(ns_, lookup(th), t); }
+
+  Th pruneArgs(Side side, Ctx& ctx, const Terms& allowed, Th th, const Terms& args, int d) {
     for (const auto& a : args) th = prune(side, ctx, allowed, std::move(th), a, d + 1);
     return th;
   }
@@ -314,6 +326,8 @@ class Engine {
 
   NameSupply& ns_;
   std::unordered_set<Name> names_;
+  std::optional<UnifFailure> failure_;
+  std::optional<Term> failTerm_;  // the failure's flat entry value, made when looked up
 };
 
 std::unordered_set<Name> problemNames(std::initializer_list<const Term*> ts, const Th& th = {}) {
@@ -331,60 +345,99 @@ LSubst thaw(LSubst th) {
   return th;
 }
 
+// A failed problem keeps composing the bindings made after its failure, so
+// that it draws the same fresh names as the flat form. Only a problem that
+// names a meta-variable "FAIL" (which then sees the flat entry) is composed
+// in the flat form itself.
+Unified solved(Engine& e, Th th, bool failNamed, bool matching) {
+  auto finish = [&](LSubst done) {
+    if (matching) return thaw(std::move(done));
+    return e.failure() ? done : idempotent(e.supply(), std::move(done));
+  };
+  if (!e.failure()) return Unified{std::nullopt, finish(composeAll(e.supply(), reversed(th)))};
+  if (!failNamed) return Unified{e.failure(), finish(composeAll(e.supply(), reversed(th)))};
+  LSubst all = finish(composeAll(e.supply(), reversed(e.flatten(std::move(th)))));
+  all.erase(all.begin());
+  return Unified{e.failure(), std::move(all)};
+}
+
+Unified problem(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t, bool matching) {
+  std::unordered_set<Name> names = problemNames({&s, &t});
+  const bool failNamed = names.count("FAIL") != 0;
+  Engine e(ns, std::move(names));
+  Ctx c = reversed(ctx);
+  Th th = e.unif(c, Th{}, s, matching ? gr(t) : t, 0);
+  return solved(e, std::move(th), failNamed, matching);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
+Unified unifyT(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t) { return problem(ns, ctx, s, t, false); }
+
+Unified matchT(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& t) { return problem(ns, ctx, p, t, true); }
+
 LSubst punify(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return idempotent(ns, composeAll(ns, reversed(Engine(ns, problemNames({&s, &t})).unif(c, Th{}, s, t, 0))));
+  Engine e(ns, problemNames({&s, &t}));
+  return idempotent(ns, composeAll(ns, reversed(e.flatten(e.unif(c, Th{}, s, t, 0)))));
 }
 
 LSubst pmatch(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& t) {
   Ctx c = reversed(ctx);
-  return thaw(composeAll(ns, reversed(Engine(ns, problemNames({&p, &t})).unif(c, Th{}, p, gr(t), 0))));
+  Engine e(ns, problemNames({&p, &t}));
+  return thaw(composeAll(ns, reversed(e.flatten(e.unif(c, Th{}, p, gr(t), 0)))));
 }
 
+// The steps below run one engine each and give its flat form.
 LSubst unif(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(ns, problemNames({&s, &t}, th)).unif(c, reversed(th), s, t, 0));
+  Engine e(ns, problemNames({&s, &t}, th));
+  return reversed(e.flatten(e.unif(c, reversed(th), s, t, 0)));
 }
 
 LSubst cases(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(ns, problemNames({&s, &t}, th)).cases(c, reversed(th), s, t, 0));
+  Engine e(ns, problemNames({&s, &t}, th));
+  return reversed(e.flatten(e.cases(c, reversed(th), s, t, 0)));
 }
 
 LSubst rigidrigid(NameSupply& ns, const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
                   const LSubst& th) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(ns, problemNames({}, th)).rigidrigid(c, h1, as, h2, bs, reversed(th), 0));
+  Engine e(ns, problemNames({}, th));
+  return reversed(e.flatten(e.rigidrigid(c, h1, as, h2, bs, reversed(th), 0)));
 }
 
 LSubst flexflex(NameSupply& ns, const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                 const LSubst& th) {
-  return reversed(Engine(ns, problemNames({}, th)).flexflex(reversed(ctx), f1, as, f2, bs, reversed(th)));
+  Engine e(ns, problemNames({}, th));
+  return reversed(e.flatten(e.flexflex(reversed(ctx), f1, as, f2, bs, reversed(th))));
 }
 
 LSubst flexflex1(NameSupply& ns, const Name& f, const Terms& as, const Terms& bs, const LSubst& th) {
-  return reversed(Engine(ns, problemNames({}, th)).flexflex1(f, as, bs, reversed(th)));
+  Engine e(ns, problemNames({}, th));
+  return reversed(e.flatten(e.flexflex1(f, as, bs, reversed(th))));
 }
 
 LSubst flexflex2(NameSupply& ns, const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                  const LSubst& th) {
-  return reversed(Engine(ns, problemNames({}, th)).flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th)));
+  Engine e(ns, problemNames({}, th));
+  return reversed(e.flatten(e.flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th))));
 }
-
 
 LSubst flexrigid(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
                  const LSubst& th) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(ns, problemNames({&t}, th)).flexrigid(side, c, f, as, t, reversed(th), 0));
+  Engine e(ns, problemNames({&t}, th));
+  return reversed(e.flatten(e.flexrigid(sideOf(side), c, f, as, t, reversed(th), 0)));
 }
 
 LSubst prune(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
              const Term& t) {
   Ctx c = reversed(ctx);
-  return reversed(Engine(ns, problemNames({&t}, th)).prune(side, c, allowed, reversed(th), t, 0));
+  Engine e(ns, problemNames({&t}, th));
+  return reversed(e.flatten(e.prune(sideOf(side), c, allowed, reversed(th), t, 0)));
 }
 
 }  // namespace drim

@@ -1,5 +1,6 @@
 // Higher-order pattern unification and matching of lambda-terms; failure is
-// the pair named "FAIL", postponed flex-flex pairs sit under "%FLEX" names.
+// a typed value, shown as the pair named "FAIL" by the flat entry points;
+// postponed flex-flex pairs sit under "%FLEX" names.
 #pragma once
 
 #include <string>
@@ -13,6 +14,10 @@ namespace drim {
 // Entry points: the composed substitution (ordinary names oldest first, then '%' pairs).
 LSubst punify(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t);  // unifier of s and t
 LSubst pmatch(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& t);  // matcher of pattern p, t's meta-variables frozen
+// The same as values: flat(unifyT(...)) is punify(...), drawing the same names
+// (a meta-variable named "FAIL" aside, which sees the flat form's entry).
+Unified unifyT(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t);
+Unified matchT(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& t);
 
 // Steps; every substitution here is newest first, as the unifier builds it.
 LSubst unif(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t);  // one equation
@@ -34,10 +39,11 @@ LSubst flexrigid(NameSupply& ns, const std::string& side, const BinderCtx& ctx, 
 LSubst prune(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
              const Term& t);  // removes from t what may not stay
 
-
 // The fixed entry points over the thread's name supply.
 LSubst punify(const BinderCtx& ctx, const Term& s, const Term& t);
 LSubst pmatch(const BinderCtx& ctx, const Term& p, const Term& t);
+Unified unifyT(const BinderCtx& ctx, const Term& s, const Term& t);
+Unified matchT(const BinderCtx& ctx, const Term& p, const Term& t);
 LSubst unif(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t);
 LSubst cases(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t);
 LSubst rigidrigid(const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,

@@ -1,6 +1,7 @@
 // Redex search order, contraction of selections and derivation texts.
 #include <gtest/gtest.h>
 
+#include "core/RedexSearch.h"
 #include "core/Rewrite.h"
 #include "core/Subst.h"
 #include "model/Cells.h"

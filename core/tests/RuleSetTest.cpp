@@ -6,7 +6,6 @@
 #include "core/QuickMatch.h"
 #include "core/RedexSearch.h"
 #include "core/RuleSet.h"
-#include "core/Schema.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"

@@ -1,4 +1,4 @@
-// Translation of raw rules, the signature, eta-expansion and centering.
+// Translation of raw rules, the signature and eta-expansion.
 #include <gtest/gtest.h>
 
 #include "core/ApForm.h"
@@ -142,15 +142,6 @@ TEST(Translate, VariantTranslation) {
   EXPECT_EQ(rs[0], rule("7", f("ap", {m("F"), f("x")}), m("F")));
 }
 
-TEST(Translate, Centering) {
-  EXPECT_EQ(centering("0123456789"), std::string(33, ' ') + "0123456789");
-  EXPECT_EQ(centering(""), std::string(38, ' '));
-  std::string s77(77, 'a'), s78(78, 'a'), s80(80, 'a'), s75(75, 'a');
-  EXPECT_EQ(centering(s77), s77);
-  EXPECT_EQ(centering(s78), s78);
-  EXPECT_EQ(centering(s80), s80);
-  EXPECT_EQ(centering(s75), " " + s75);
-}
 
 TEST(Translate, PrintingSections) {
   RDecls ds{RRules{{{rid("a"), rid("b")}}}};

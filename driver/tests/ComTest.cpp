@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "driver/Com.h"
-#include "driver/Files.h"
+#include "io/Files.h"
 #include "model/Types.h"
 #include "tests/support/ErrorOf.h"
 

@@ -201,6 +201,9 @@ TEST(Parser, Preparation) {
   EXPECT_EQ(cutCOM("(COMMENT a\tb\n) (VAR"), "          \t \n  (VAR");
   EXPECT_EQ(cutCOM("(COMMENT a) b (VAR"), "");
   EXPECT_EQ(replaceSym("a!*+/b"), "abangxtimesxplusxdivb");
+  EXPECT_EQ(replaceSym(""), "");
+  EXPECT_EQ(replaceSym("plain"), "plain");
+  EXPECT_EQ(replaceSym("!x//"), "bangxxdivxdiv");
   EXPECT_EQ(findstr("ab", "xxab"), std::optional<size_t>(2));
   EXPECT_EQ(findstr("ab", "xxa"), std::nullopt);
   EXPECT_EQ(findstr("", "xxa"), std::optional<size_t>(0));
@@ -235,6 +238,27 @@ TEST(Parser, DeepInput) {
   std::string ok;
   for (int i = 0; i < 999; ++i) ok += "a -> ";
   EXPECT_NO_THROW(parseTrs("(FUN f : " + ok + "a)"));
+}
+
+// Long lists of declarations and rules come out whole and in order; a list
+// is no nesting, so no length reaches the depth bound.
+TEST(Parser, LongLists) {
+  const int n = 20000;
+  std::string decls = "(FUN", rs = "(RULES";
+  for (int i = 0; i < n; ++i) {
+    decls += " f" + std::to_string(i) + " : o";
+    rs += (i ? ", f" : " f") + std::to_string(i) + " -> a";
+  }
+  const RDecls ds = parseTrs(decls + ")" + rs + ",)");
+  ASSERT_EQ(ds.size(), 2u);
+  const Sig& sig = std::get<RFun>(ds[0]).decls;
+  const std::vector<RRule>& got = std::get<RRules>(ds[1]).rules;
+  ASSERT_EQ(sig.size(), static_cast<size_t>(n));
+  ASSERT_EQ(got.size(), static_cast<size_t>(n));
+  for (int i : {0, 1, n / 2, n - 1}) {
+    EXPECT_EQ(sig[static_cast<size_t>(i)], (Decl{"f" + std::to_string(i), b("o")}));
+    EXPECT_EQ(got[static_cast<size_t>(i)], (RRule{rid("f" + std::to_string(i)), rid("a")}));
+  }
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "driver/Files.h"
-#include "driver/Process.h"
+#include "io/Files.h"
+#include "io/Process.h"
 
 namespace drim::test {
 

@@ -5,8 +5,8 @@
 #include "model/CtorText.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
-#include "unify/Lambda.h"
 #include "tests/support/ErrorOf.h"
+#include "unify/Lambda.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -246,6 +246,9 @@ TEST(Lambda, Subterms) {
 }
 
 TEST(Lambda, SidesAndFlexNames) {
+  EXPECT_EQ(whichSide(Side::FR), 'L');
+  EXPECT_EQ(whichSide(Side::RF), 'R');
+  EXPECT_EQ(sideOf("RF"), Side::RF);
   EXPECT_EQ(whichSide("FR"), 'L');
   EXPECT_EQ(whichSide("RF"), 'R');
   EXPECT_THROW(whichSide("FF"), Error);

@@ -131,7 +131,53 @@ TEST(Unif, Failures) {
     ASSERT_EQ(r.size(), 1u) << c.what;
     EXPECT_EQ(r[0].first, "FAIL") << c.what;
     EXPECT_EQ(failure(r), c.message) << c.what;
+    // The value form: the failure with its words made only here.
+    xxSetCounter(0);
+    Unified u = unifyT(c.ctx, c.s, c.t);
+    ASSERT_TRUE(u.failed()) << c.what;
+    EXPECT_EQ(failureText(*u.failure), c.message) << c.what;
+    EXPECT_TRUE(u.subst.empty()) << c.what;
   }
+}
+
+// The value forms give the flat forms' substitutions and draw the same names,
+// failing or not, and keep the terms a failure concerns.
+TEST(Unif, ValueFormsAgreeWithFlatForms) {
+  CellsGuard cells;
+  struct Case {
+    BinderCtx ctx;
+    Term s, t;
+  };
+  const std::vector<Case> cases{
+      {{}, f({W("F"), C("a"), W("G")}), f({C("c"), C("b"), C("d")})},
+      {{}, f({A(W("F"), {O("x"), O("y")}), C("a")}), f({A(W("G"), {O("y")}), C("a")})},
+      {{{'B', "x"}}, A(W("F"), {C("a")}), g({L("y", O("x"))})},
+      {{}, L("x", A(W("F"), {O("x")})), L("y", g({O("y")}))},
+      {{}, f({A(W("F"), {f({O("x")})}), C("a")}), f({A(W("G"), {O("x")}), C("b")})},
+      // a meta-variable named FAIL sees the flat form's entry after a failure
+      {{}, f({C("a"), W("FAIL")}), f({C("b"), C("c")})},
+  };
+  for (const auto& c : cases) {
+    xxSetCounter(0);
+    const LSubst flatU = punify(c.ctx, c.s, c.t);
+    const int afterFlat = xxGetCounter();
+    xxSetCounter(0);
+    const Unified u = unifyT(c.ctx, c.s, c.t);
+    EXPECT_EQ(xxGetCounter(), afterFlat);
+    EXPECT_EQ(ctorText(flat(u)), ctorText(flatU));
+    xxSetCounter(0);
+    const LSubst flatM = pmatch(c.ctx, c.s, c.t);
+    const int afterMatch = xxGetCounter();
+    xxSetCounter(0);
+    const Unified m = matchT(c.ctx, c.s, c.t);
+    EXPECT_EQ(xxGetCounter(), afterMatch);
+    EXPECT_EQ(ctorText(flat(m)), ctorText(flatM));
+  }
+  xxSetCounter(0);
+  const Unified clash = unifyT({}, f({C("a")}), g({C("a")}));
+  ASSERT_TRUE(clash.failed());
+  EXPECT_EQ(clash.failure->kind, UnifFailure::Kind::RigidClash);
+  EXPECT_EQ(clash.failure->terms, (Terms{C("f"), C("g")}));
 }
 
 TEST(Unif, PostponedPair) {

@@ -1,0 +1,54 @@
+// Outside provers run under `timeout`, answers to stdout or the output dir.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "io/Files.h"
+#include "io/Process.h"
+
+namespace drim {
+
+// The time-out of the outside provers when --timeout is not given.
+inline const std::string default_timeout = "60";
+
+// Whether text is a time-out that `timeout` takes as a positive duration:
+// a decimal number above zero (digits, at most one '.'), then at most one
+// of the units s, m, h, d.
+bool validTimeout(const std::string& text);
+
+// Runs `timeout -- T W P WORDS(param)` with stdin from /dev/null; its stdout
+// is passed on to ours (a failed write there ends the run), or with an
+// output directory it goes to a new file that replaces
+// DIR/BASE(P).E when the prover ends by itself (not timed out, killed or
+// missing), else the earlier file stays. Nothing the prover does stops the
+// run; a failed answer file does.
+void external_exec(const std::string& timeout, const std::string& path,
+                   const std::string& wrapper, const std::string& ext,
+                   const OutDir& outdir, const std::string& param);
+
+// Where outside programs read an input: the file itself when it is a
+// regular file (their messages then name it as given), else a private copy
+// of the text that was read, under the input's file name.
+class ProgramInput {
+ public:
+  explicit ProgramInput(const Input& in);
+  const std::string& path() const { return path_; }
+
+ private:
+  std::unique_ptr<TempDir> dir_;
+  std::string path_;
+};
+
+void acph(const std::string& timeout, const OutDir& outdir, const std::string& file);
+void csiho(const std::string& timeout, const OutDir& outdir, const std::string& file);
+// One WANDA run on a private working copy (AFSM text of a rule file, else
+// the file itself); the answer file is DIR/BASE(file).wanda + suffix.
+void wanda(const std::string& timeout, const OutDir& outdir, const std::string& file,
+           const std::string& param, const std::string& suffix);
+// The same over the text of an input already read.
+void wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
+           const std::string& param, const std::string& suffix);
+void wandatrs(const std::string& file, const std::string& param, const std::string& suffix);
+
+}  // namespace drim

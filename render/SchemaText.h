@@ -1,0 +1,16 @@
+// The texts of the General Schema check's events in each log mode.
+#pragma once
+
+#include <string>
+
+#include "model/Cells.h"
+#include "termination/SchemaCheck.h"
+
+namespace drim {
+
+// The message of one event in the log mode m, as one entry of the termination log.
+std::string showGSEvent(const GSEvent& e, LogMode m);
+// The message in the current log mode, through lpr.
+void logGSEvent(const GSEvent& e);
+
+}  // namespace drim

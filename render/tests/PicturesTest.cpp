@@ -1,0 +1,131 @@
+#include "render/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include "core/RuleSet.h"
+#include "model/Cells.h"
+#include "model/CtorText.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+
+namespace drim {
+namespace {
+
+using namespace test;
+
+class PicturesTest : public ::testing::Test {
+ protected:
+  CellsGuard cells_{LogMode::Plain};
+  // Rule 1 f(X) => a over rule 2 f(b) => c at the root.
+  OVL ovl() const {
+    return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}};
+  }
+  CP cp() const { return CP{ovl(), {"1", c("a")}, f("f", {c("b")}), {"2", c("c")}}; }
+};
+
+TEST_F(PicturesTest, FixedCutsHeadersAtTheLineWidth) {
+  const std::string dashes(50, '-');
+  const std::string h80 = std::string(30, 'a') + dashes;
+  EXPECT_EQ(fixed(h80), h80.substr(0, 76));
+  const std::string h140 = std::string(90, 'a') + dashes;
+  EXPECT_EQ(fixed(h140).size(), 106u);
+  const std::string h90 = std::string(80, 'a') + "0123456789";
+  EXPECT_EQ(fixed(h90), h90);
+  EXPECT_EQ(fixed("short"), "short");
+}
+
+TEST_F(PicturesTest, LastCenterAndPositions) {
+  EXPECT_EQ(lastCenter(-3, std::string(39, 'x')), std::string(39, 'x'));
+  EXPECT_EQ(lastCenter(-3, std::string(10, 'x')), std::string(29, ' ') + std::string(10, 'x'));
+  EXPECT_EQ(lastCenter(1, std::string(40, 'x')), std::string(40, 'x'));
+  EXPECT_EQ(showPos({}), "e");
+  EXPECT_EQ(showPos({1, 2, 1}), "121");
+  EXPECT_EQ(showPos({12}), showPos({1, 2}));
+  EXPECT_EQ(showRes(true, false), " =OK= ");
+  EXPECT_EQ(showRes(false, true), " =E= ");
+  EXPECT_EQ(showRes(false, false), " =#= ");
+}
+
+TEST_F(PicturesTest, JoinLines) {
+  EXPECT_EQ(showJoin(2, {std::nullopt, c("a")}, {}, {}), "  *NO HOPE*");
+  EXPECT_EQ(showJoin(2, {c("a"), std::nullopt}, {}, {}), "  *NO HOPE*");
+  const std::string left = std::string(29, ' ') + "---> a";
+  EXPECT_EQ(showJoin(2, {c("a"), c("a")}, {}, {}), left + " =OK= a <---");
+  EXPECT_EQ(showJoin(2, {c("a"), c("b")}, {}, {}), left + " =#= b <---");
+  EXPECT_EQ(showJoin(2, {lam("x", f("f", {v("x")})), lam("y", f("f", {v("y")}))}, {}, {}),
+            std::string(24, ' ') + "---> x.f(x) =E= y.f(y) <---");
+}
+
+TEST_F(PicturesTest, OverlapAndCriticalPair) {
+  const std::string header = "Overlap (1)-(2)--- X|-> b" + std::string(50, '-');
+  EXPECT_EQ(showOVL(2, ovl()), header + "\n   L: |f(X)| => a\n   R: f(b) => c\n");
+  EXPECT_EQ(showCP(2, cp()), header + "\n   L: |f(X)| => a\n   R: f(b) => c\n" + std::string(36, ' ') +
+                                 "f(b)\n" + std::string(29, ' ') + "a <-(1)-/\\-(2)-> c\n");
+  EXPECT_EQ(ctorText(std::vector<OVL>{ovl(), ovl()}), "[" + showOVL(0, ovl()) + "," + showOVL(0, ovl()) + "]");
+  EXPECT_THROW(showCP(3, cp()), Error);
+}
+
+TEST_F(PicturesTest, NumberedPictures) {
+  EXPECT_EQ(showCPsE(2, {}, {}, {}), "");
+  const NRules rules{ovl().outer, ovl().inner};
+  const std::string all = showCPsE(2, rules, {}, {cp(), cp(), cp()});
+  const std::string one = showCP(2, cp()) + std::string(29, ' ') + "---> a =#= c <---\n";
+  EXPECT_EQ(all, "1: " + one + "2: " + one + "3: " + one);
+}
+
+// The verdict's normal forms printed instead of normalising again: the same
+// text and the same counter afterwards, whether the normalisation depended on
+// the counter (a binder rule used: normalised again) or only drew its searches'
+// suffixes (reused, the draws made without the work) or drew nothing.
+TEST_F(PicturesTest, VerdictNormalFormsGiveTheSamePictures) {
+  const NRules firstOrder{ovl().outer, ovl().inner};
+  const NRules suffixes{ovl().outer, ovl().inner, rule("3", f("g", {lam("x", v("x"))}), c("a"))};
+  const NRules binders{rule("1", f("f", {m("X")}), lam("y", f("g", {v("y")}))), ovl().inner};
+  CP bound = cp();
+  bound.outerReduct.second = f("f", {c("b")});
+  for (const NRules& rules : {firstOrder, suffixes, binders})
+    for (int start : {0, 98}) {
+      xxSetCounter(start);
+      const RuleSet set(rules);
+      const std::vector<CP> cps{cp(), bound};
+      std::vector<PairForms> forms;
+      for (const CP& p : cps)
+        forms.push_back(
+            isJoinEForms(threadNames(), Result::YES, p.outerReduct.second, p.innerReduct.second, set, {}, {}).second);
+      const int mid = xxGetCounter();
+      std::string reused;
+      writeCPsEUnder(threadNames(), 2, set, {}, cps, &forms, [&](std::string_view t) { reused += t; });
+      const int after = xxGetCounter();
+      xxSetCounter(mid);
+      EXPECT_EQ(reused, showCPsEUnder(2, set, {}, cps));
+      EXPECT_EQ(after, xxGetCounter());
+    }
+}
+
+TEST_F(PicturesTest, AnAbandonedOuterReductGivesNoHope) {
+  // c => d(c) never ends, whatever the inner reduct gives.
+  const NRules rules{rule("1", c("c"), f("d", {c("c")}))};
+  CP loop = cp();
+  loop.outerReduct.second = c("c");
+  const std::string all = showCPsE(2, rules, {}, {loop});
+  EXPECT_EQ(all.substr(all.size() - 12), "  *NO HOPE*\n");
+}
+
+TEST_F(PicturesTest, ParallelOverlap) {
+  POVL p{ovl().outer, {{ovl().inner, {1}}, {ovl().inner, {}}}, {{"X", c("b")}}, {}};
+  EXPECT_EQ(showPOVL(7, p), "Parallel overlap (1)-{(2)(2)}--- X|-> b" + std::string(37, '-') +
+                                "\n   L: f(X) => a\n   R: {f(b) => c  at 1\n       f(b) => c  at e\n       ");
+}
+
+TEST(Pictures, Centering) {
+  EXPECT_EQ(centering("0123456789"), std::string(33, ' ') + "0123456789");
+  EXPECT_EQ(centering(""), std::string(38, ' '));
+  std::string s77(77, 'a'), s78(78, 'a'), s80(80, 'a'), s75(75, 'a');
+  EXPECT_EQ(centering(s77), s77);
+  EXPECT_EQ(centering(s78), s78);
+  EXPECT_EQ(centering(s80), s80);
+  EXPECT_EQ(centering(s75), " " + s75);
+}
+
+}  // namespace
+}  // namespace drim

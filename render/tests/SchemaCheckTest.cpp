@@ -1,0 +1,263 @@
+// The General Schema check: its verdicts and every event in order, with its text.
+#include <gtest/gtest.h>
+
+#include "model/Cells.h"
+#include "render/SchemaText.h"
+#include "termination/SchemaCheck.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+
+using namespace drim;
+using namespace drim::test;
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// The texts of events in the log mode m.
+Entries texts(const std::vector<GSEvent>& es, LogMode m) {
+  Entries out;
+  for (const auto& e : es) out.push_back(showGSEvent(e, m));
+  return out;
+}
+
+// Runs the check in Plain log mode, logging each event as it comes, and
+// gives the log oldest first, without the empty start entry.
+std::pair<GSOutcome, Entries> run(const NRules& rs, const Sig& sig) {
+  xxSetLogMode(LogMode::Plain);
+  xxResetSNlog();
+  GSOutcome out = theGS(rs, sig, logGSEvent);
+  Entries log = xxGetSNlog();
+  std::reverse(log.begin(), log.end());
+  log.erase(log.begin());
+  EXPECT_EQ(texts(out.events, LogMode::Plain), log);  // the outcome carries what the sink got
+  return {out, log};
+}
+
+const std::string kAllOk =
+    "Checking type order >>OK\nChecking positivity of constructors >>OK\nChecking function dependency >>OK\n";
+
+Sig natSig() {
+  return {{"0", arr({}, b("nat"))}, {"s", arr({b("nat")}, b("nat"))}, {"add", arr({b("nat"), b("nat")}, b("nat"))}};
+}
+
+// Every test leaves the cells as it found them.
+class SchemaCheck : public ::testing::Test {
+  CellsGuard cells_{LogMode::Plain};
+};
+}  // namespace
+
+TEST_F(SchemaCheck, WorkedExample) {
+  NRules rs{rule("1", f("add", {c("0"), m("Y")}), m("Y")),
+            rule("2", f("add", {f("s", {m("X")}), m("Y")}), f("s", {f("add", {m("X"), m("Y")})}))};
+  auto [out, log] = run(rs, natSig());
+  EXPECT_TRUE(out.verdict);
+  EXPECT_EQ(log, (Entries{"Found constructors: 0, s\n",
+                          kAllOk,
+                          "Checking  (1) add(0,Y) => Y",
+                          "\n (meta Y)[is acc in 0,Y] ", "[is positive in 0] ", "[is acc in Y] ",
+                          " >>True\n",
+                          "Checking  (2) add(s(X),Y) => s(add(X,Y))",
+                          "\n (fun add>s)", "\n (fun add=add) subterm comparison of args w. lexLR",
+                          "\n (meta X)[is acc in s(X),Y] ", "[is positive in s(X)] ", "[is acc in X] ",
+                          "\n (meta Y)[is acc in s(X),Y] ", "[is positive in s(X)] ", "[is acc in Y] ",
+                          " >>True\n"}));
+  EXPECT_EQ(out.failed.get(), std::vector<Name>{});
+}
+
+TEST_F(SchemaCheck, LoopFailsEveryStatus) {
+  NRules rs{rule("1", f("f", {m("X")}), f("f", {m("X")}))};
+  auto [out, log] = run(rs, {{"f", arr({b("nat")}, b("nat"))}});
+  EXPECT_FALSE(out.verdict);
+  Entries want{"Found constructors: \n", kAllOk};
+  for (const char* st : {"LR", "RL", "Mul"}) {
+    if (std::string(st) != "LR") want.push_back(std::string("\nTry again using status ") + st + "\n");
+    want.push_back("Checking  (1) f(X) => f(X)");
+    want.push_back(std::string("\n (fun f=f) subterm comparison of args w. lex") + st);
+    want.push_back(" >>False\n");
+  }
+  EXPECT_EQ(log, want);
+  EXPECT_EQ(out.failed.get(), std::vector<Name>{"1"});
+}
+
+TEST_F(SchemaCheck, FailedLabelsAreTestedOnlyWhenAskedFor) {
+  NRules rs{rule("1", f("f", {m("X")}), f("f", {m("X")})), rule("2", f("g", {m("X")}), m("X"))};
+  Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  // RL and Mul stop at the first failing rule as well: rule 2 never shows.
+  for (const auto& e : log) EXPECT_EQ(e.find("(2)"), std::string::npos) << e;
+  const size_t before = xxGetSNlog().size();
+  EXPECT_EQ(out.failed.get(logGSEvent), std::vector<Name>{"1"});
+  Entries after = xxGetSNlog();
+  ASSERT_EQ(after.size(), before + 4);
+  EXPECT_EQ(after[3], "Checking  (2) g(X) => X");
+  EXPECT_EQ(after[0], " >>True\n");
+  EXPECT_EQ(out.failed.get(logGSEvent), std::vector<Name>{"1"});
+  EXPECT_EQ(xxGetSNlog().size(), before + 4);  // tested once
+}
+
+TEST_F(SchemaCheck, ApRuleAlwaysFails) {
+  Tm lam = mkAbs("x", mkMeta("M", {mkV("x")}));
+  NRules rs{rule("ap", f("ap", {lam, m("N")}), mkMeta("M", {m("N")}))};
+  auto [out, log] = run(rs, {{"ap", arr({arr({b("a")}, b("a")), b("a")}, b("a"))}});
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[2], "Checking  (ap) ap(x.M[x],N) => M[N]");
+  EXPECT_EQ(log[3], " >>False\n");
+  EXPECT_EQ(log[4], "\nTry again using status RL\n");
+}
+
+TEST_F(SchemaCheck, NegativeConstructorStopsTheCheck) {
+  Sig sig{{"c", arr({arr({b("a")}, b("a"))}, b("a"))}, {"f", arr({b("a")}, b("a"))}};
+  NRules rs{rule("1", f("f", {m("X")}), m("X"))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log, (Entries{"Found constructors: c\n",
+                          "Checking type order >>OK\nChecking positivity of constructors >>NO\n"}));
+  EXPECT_EQ(out.failed.get(), std::vector<Name>{});
+}
+
+TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
+  Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
+  NRules rs{rule("1", f("f", {m("X")}), f("g", {m("X")})), rule("2", f("g", {m("X")}), f("f", {m("X")}))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[1],
+            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+            "Checking function dependency >>Regared as equal: f, g\n");
+  EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
+}
+
+TEST_F(SchemaCheck, SigmaXplusCycleIsNotReported) {
+  Sig sig{{"sigma", arr({b("nat")}, b("nat"))}, {"xplus", arr({b("nat")}, b("nat"))}};
+  NRules rs{rule("1", f("sigma", {m("X")}), f("xplus", {m("X")})),
+            rule("2", f("xplus", {m("X")}), f("sigma", {m("X")}))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_EQ(log[1], kAllOk);
+  EXPECT_EQ(log[3], "\n (fun sigma>xplus)");
+  // The same cycle found the other way round is reported.
+  auto [out2, log2] = run({rs[1], rs[0]}, sig);
+  EXPECT_EQ(log2[1],
+            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+            "Checking function dependency >>Regared as equal: xplus, sigma\n");
+}
+
+TEST_F(SchemaCheck, EmptySystem) {
+  auto [out, log] = run({}, {});
+  EXPECT_TRUE(out.verdict);
+  EXPECT_EQ(log, (Entries{"Found constructors: \n", kAllOk}));
+}
+
+TEST_F(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
+  xxSetLogMode(LogMode::Terminal);
+  xxResetSNlog();
+  NRules rs{rule("1", f("f", {m("X")}), m("X"))};
+  testing::internal::CaptureStdout();
+  GSOutcome out = theGS(rs, {{"f", arr({b("nat")}, b("nat"))}}, logGSEvent);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(out.verdict);
+  std::string all;
+  for (const auto& e : texts(out.events, LogMode::Terminal)) all += e;
+  EXPECT_EQ(all, printed);
+  EXPECT_EQ(xxGetSNlog(), Entries{""});
+  const std::string ok = "\x1b[32m\x1b[1m>>OK\n\x1b[0m";
+  EXPECT_EQ(printed, "Found constructors: \nChecking type order " + ok + "Checking positivity of constructors " + ok +
+                         "Checking function dependency " + ok +
+                         "\x1b[1mChecking  (1) f(X) => X\x1b[0m\n (meta X)[is acc in \x1b[34mX\x1b[0m] "
+                         "[is acc in \x1b[34mX\x1b[0m] \x1b[32m\x1b[1m >>True\x1b[0m\n");
+}
+
+TEST_F(SchemaCheck, ConstructorsEventComesFirst) {
+  NRules rs{rule("1", f("add", {c("0"), m("Y")}), m("Y"))};
+  const std::vector<Name> cons = constructors(rs, natSig());
+  EXPECT_EQ(cons, (std::vector<Name>{"0", "s"}));
+  EXPECT_EQ(showGSEvent(gs::Constructors{cons}, LogMode::Plain), "Found constructors: 0, s\n");
+  EXPECT_EQ(showGSEvent(gs::Constructors{}, LogMode::Terminal), "Found constructors: \n");
+  // Each head takes out only its first remaining occurrence.
+  EXPECT_EQ(constructors(rs, {{"add", b("a")}, {"add", b("a")}}), std::vector<Name>{"add"});
+  // Without a sink the check logs nothing and gives the same events.
+  auto [whole, log] = run(rs, natSig());
+  xxResetSNlog();
+  GSOutcome quiet = theGS(rs, natSig());
+  EXPECT_EQ(xxGetSNlog(), Entries{""});
+  ASSERT_FALSE(quiet.events.empty());
+  EXPECT_TRUE(std::holds_alternative<gs::Constructors>(quiet.events.front()));
+  EXPECT_EQ(quiet.verdict, whole.verdict);
+  EXPECT_EQ(texts(quiet.events, LogMode::Plain), log);
+}
+
+TEST_F(SchemaCheck, GlobalConditionsEvent) {
+  std::vector<GSEvent> got;
+  auto keep = [&](const GSEvent& e) { got.push_back(e); };
+  bool called = false;
+  EXPECT_FALSE(msg({true, Tys{b("a")}}, true, {false, {}}, [&] { return called = true; }, keep));
+  EXPECT_FALSE(called);
+  EXPECT_TRUE(msg({false, {}}, true, {true, {"f", "g"}}, [] { return true; }, keep));
+  EXPECT_FALSE(msg({false, {}}, false, {true, {"f"}}, [] { return true; }, keep));
+  EXPECT_EQ(texts(got, LogMode::Plain),
+            (Entries{"Checking type order >>Not well-founded: B \"a\"\n",
+                     "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+                     "Checking function dependency >>Regared as equal: f, g\n",
+                     "Checking type order >>OK\nChecking positivity of constructors >>NO\n"}));
+  // Terminal colours and TeX marks (none) come only from the renderer.
+  EXPECT_EQ(showGSEvent(got[2], LogMode::Terminal),
+            "Checking type order \x1b[32m\x1b[1m>>OK\n\x1b[0mChecking positivity of constructors "
+            "\x1b[31m>>NO\n\x1b[0m");
+  EXPECT_EQ(showGSEvent(got[2], LogMode::TeX), texts({got[2]}, LogMode::Plain)[0]);
+  EXPECT_EQ(showGSEvent(gs::IsAcc{c("a")}, LogMode::TeX), "[is acc in a] ");
+}
+
+// Every event's text in one table: the renderer is the only place that makes them.
+TEST_F(SchemaCheck, EventTexts) {
+  const Rule r{f("f", {m("X")}), m("X")};
+  const std::vector<std::pair<GSEvent, std::string>> table{
+      {gs::TryAgain{Status::Mul}, "\n\x1b[31m\x1b[4mTry again using status Mul\n\x1b[0m"},
+      {gs::Checking{"1", r}, "\x1b[1mChecking  (1) f(X) => X\x1b[0m"},
+      {gs::RuleVerdict{false}, "\x1b[32m\x1b[1m >>False\x1b[0m\n"},
+      {gs::MetaAcc{"X", {c("a"), m("X")}}, "\n (meta X)[is acc in \x1b[34ma,X\x1b[0m] "},
+      {gs::Proj{}, "\x1b[31m\n (proj)\x1b[0m"},
+      {gs::FunGreater{"f", "g"}, "\n (fun f>g)"},
+      {gs::FunEqual{"f", "g", Status::RL}, "\n (fun f=g) subterm comparison of args w. lexRL"},
+      {gs::ConstGreater{"a", "b"}, "(const a>b)"},
+      {gs::FlexFail{f("f", {m("X")}), m("X")}, "(fail at f(X) ni X)\n"},
+      {gs::IsPositive{c("a")}, "[is positive in \x1b[34ma\x1b[0m] "},
+      {gs::NotThisSide{}, "[not this side]"},
+  };
+  for (const auto& [e, text] : table) EXPECT_EQ(showGSEvent(e, LogMode::Terminal), text);
+}
+
+TEST_F(SchemaCheck, Positivity) {
+  EXPECT_FALSE(posQ({"c", arr({arr({b("a")}, b("a"))}, b("a"))}));
+  EXPECT_TRUE(posQ({"c", arr({arr({b("b")}, b("a"))}, b("a"))}));
+  EXPECT_TRUE(posQ({"c", arr({arr({arr({b("a")}, b("b"))}, b("b"))}, b("a"))}));
+  EXPECT_TRUE(posQ({"c", b("a")}));
+  EXPECT_TRUE(occurPositive(b("a"), b("b")));
+  EXPECT_FALSE(ckPositive({{"s", arr({b("a")}, b("a"))}, {"c", arr({arr({b("a")}, b("a"))}, b("a"))}}));
+}
+
+TEST_F(SchemaCheck, SmallTexts) {
+  EXPECT_EQ(bool2result(false), Result::MAYBE);
+  EXPECT_EQ(bool2result(true), Result::YES);
+  EXPECT_EQ(initLast({}), (std::pair<std::vector<std::string>, std::string>{{}, "-- nothing"}));
+  EXPECT_EQ(initLast({"a", "b"}), (std::pair<std::vector<std::string>, std::string>{{"a"}, "b"}));
+  EXPECT_EQ(showSeqLab({}, "(", ","), "");
+  EXPECT_EQ(showSeqLab({"a", "b"}, "(", ","), "(a,b)");
+  EXPECT_EQ(dash + dashStr + ruleArr, "'d => ");
+}
+
+// Two looping systems that must not be proved terminating.
+TEST_F(SchemaCheck, LoopsThroughConstantsOrInstancesAreNotProved) {
+  Sig sig{{"a", arr({}, b("nat"))}, {"b", arr({}, b("nat"))}, {"f", arr({b("nat")}, b("nat"))}};
+  NRules rs{rule("1", f("f", {c("a")}), f("f", {c("b")})), rule("2", f("f", {c("b")}), f("f", {c("a")}))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[3], "\n (fun f=f) subterm comparison of args w. lexLR");
+  EXPECT_EQ(log[4], "(const a>b)");
+  EXPECT_EQ(log[5], " >>False\n");
+
+  Tm fx = mkMeta("F", {mkV("x")});
+  Tm fsx = mkMeta("F", {f("s", {mkV("x")})});
+  Sig sig2{{"s", arr({b("nat")}, b("nat"))}, {"f", arr({arr({b("nat")}, b("nat"))}, b("nat"))}};
+  NRules rs2{rule("1", f("f", {mkAbs("x", fx)}), f("f", {mkAbs("x", fsx)}))};
+  EXPECT_FALSE(run(rs2, sig2).first.verdict);
+}

@@ -1,0 +1,124 @@
+// The toolkit of the General Schema: statuses, polarity in types, dependency
+// graphs with the bounded cycle search, status tables, argument comparisons
+// and the subterm relations of the computable closure.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/NameSupply.h"
+#include "model/Types.h"
+#include "model/Utils.h"
+
+namespace drim {
+
+// Status = LR | RL | Mul: how argument lists of one symbol are compared.
+enum class Status { LR, RL, Mul };
+// "LR", "RL" or "Mul".
+std::string showStatus(Status s);
+
+// A place inside a type: 0 is an arrow's result, i >= 1 its i-th argument.
+using TyPos = std::vector<int>;
+
+// The positive leaf positions of a type.
+std::vector<TyPos> posPos(const Ty& t);
+// The negative leaf positions of a type.
+std::vector<TyPos> posNeg(const Ty& t);
+// The positions at which a occurs inside b.
+std::vector<TyPos> posTy(const Ty& a, const Ty& b);
+// The atomic types (base and constructor types) of a type, in order.
+Tys mols(const Ty& t);
+
+// Adjacency lists: (node, distinct successors), sources by first appearance.
+using FunGraph = std::vector<std::pair<Name, std::vector<Name>>>;
+using TyGraph = std::vector<std::pair<Ty, Tys>>;
+
+// The function-dependency edges of one rule (its own head left out).
+std::vector<std::pair<Name, Name>> mk(const NRule& r);
+// The function dependency graph of the rules.
+FunGraph mkFundep(const NRules& rs);
+// The type-dependency edges of one declaration.
+std::vector<std::pair<Ty, Ty>> mktyd(const Decl& d);
+// The type dependency graph of a signature.
+TyGraph mkTydep(const Sig& sig);
+
+// (cycle found, the recorded path: the names regarded as equal).
+std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g);
+// The search on a -> b -> c -> d: (false, []).
+std::pair<bool, std::vector<Name>> tesloop();
+
+// Status table: (name, (declared type, status)) per declaration, and the equal set.
+struct StatusTable {
+  std::vector<std::pair<Name, std::pair<Ty, Status>>> entries;
+  std::vector<Name> equal;
+  Sig sig;  // the signature the entries were made from (attach keeps it)
+};
+// Every declaration of sig with the status st.
+StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig);
+// The signature back from a table.
+Sig detach(const StatusTable& tb);
+// The declared type of f; an absent f ends the run.
+Ty getty(const StatusTable& tb, const Name& f);
+// The status of f; an absent f ends the run.
+Status getStatus(const StatusTable& tb, const Name& f);
+
+// Multiset extension; gt is called for y of ys\xs in order, x of xs\ys in order.
+template <class T, class Eq, class Gt>
+bool mulext(Eq eq, Gt gt, const std::vector<T>& xs, const std::vector<T>& ys) {
+  auto minus = [&](std::vector<T> a, const std::vector<T>& b) {
+    for (const auto& y : b)
+      for (auto it = a.begin(); it != a.end(); ++it)
+        if (eq(*it, y)) { a.erase(it); break; }
+    return a;
+  };
+  const std::vector<T> d1 = minus(xs, ys), d2 = minus(ys, xs);
+  if (d1.empty()) return false;
+  for (const auto& y : d2) {
+    bool found = false;
+    for (const auto& x : d1)
+      if (gt(x, y)) { found = true; break; }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// The extension that the status selects (RL compares the reversed lists).
+template <class T, class Eq, class Gt>
+bool mkext(Eq eq, Status st, Gt gt, const std::vector<T>& xs, const std::vector<T>& ys) {
+  switch (st) {
+    case Status::LR: return lexext_<T>(eq, gt, xs, ys);
+    case Status::RL:
+      return lexext_<T>(eq, gt, std::vector<T>(xs.rbegin(), xs.rend()),
+                        std::vector<T>(ys.rbegin(), ys.rend()));
+    case Status::Mul: return mulext<T>(eq, gt, xs, ys);
+  }
+  return false;
+}
+
+// The comparison of two arguments once the others fail: constants are
+// unordered, so false.
+bool ckab(const Tm& s, const Tm& t);
+// (f, g) when s and t are the constants f and g: the pairs that ckab is asked about.
+std::optional<std::pair<Name, Name>> constantPair(const Tm& s, const Tm& t);
+
+// t is a strict subterm of s up to bound names (or s = f(M[]) and t a variable).
+bool sup(NameSupply& ns, const Tm& s, const Tm& t);
+// The argument comparison of recursive calls.
+bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
+// Its meta-variable case: t = M[ts] of s's result type, M strictly in s, ts not all from vars.
+bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
+// Some strict subterm u of s with alphaWith(set, t, u).
+bool sup_(NameSupply& ns, const std::vector<Name>& set, const Tm& s, const Tm& t);
+// sup below a common leading binder.
+bool csup(NameSupply& ns, const Tm& s, const Tm& t);
+
+// The fixed entry points over the thread's name supply.
+bool sup(const Tm& s, const Tm& t);
+bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
+bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t);
+bool csup(const Tm& s, const Tm& t);
+
+}  // namespace drim

@@ -1,0 +1,346 @@
+// The General Schema check: global conditions, status attempts, computable
+// closure and accessibility, with every event in its order.
+#include "termination/SchemaCheck.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <optional>
+
+#include "core/ApForm.h"
+#include "model/CtorText.h"
+#include "model/Overloaded.h"
+#include "model/Print.h"
+#include "model/Typing.h"
+#include "model/Utils.h"
+
+namespace drim {
+
+struct FailedLabels::State {
+  std::function<std::vector<Name>(const GSSink&)> compute;
+  std::vector<Name> value;
+  bool done = false;
+};
+
+FailedLabels::FailedLabels(std::function<std::vector<Name>(const GSSink&)> compute)
+    : st_(std::make_shared<State>()) {
+  st_->compute = std::move(compute);
+}
+
+const std::vector<Name>& FailedLabels::get(const GSSink& sink) const {
+  static const std::vector<Name> none;
+  if (!st_) return none;
+  if (!st_->done) {
+    st_->value = st_->compute(sink);
+    st_->done = true;
+    st_->compute = nullptr;
+  }
+  return st_->value;
+}
+
+namespace {
+
+std::string joinNames(const std::vector<Name>& xs, const std::string& sep) {
+  return sepBy(sep, [](const Name& x) { return x; }, xs);
+}
+
+// The state of one check: the LR results are kept so that the failed labels
+// test each rule under LR at most once.
+struct GSRun {
+  NRules rules;
+  Sig sig;
+  GSSink emit;
+  bool positive = false;
+  std::optional<std::pair<bool, std::vector<Name>>> cycle;
+  std::vector<RuleResult> lrResults;  // the rules tested under LR so far, in order
+
+  const std::pair<bool, std::vector<Name>>& cyclePair() {
+    if (!cycle) {
+      auto c = isLoop(mkFundep(rules));
+      if (c.first && c.second == std::vector<Name>{"sigma", "xplus"}) c = {false, {}};
+      cycle = std::move(c);
+    }
+    return *cycle;
+  }
+
+  // Rules in order under the table, stopping at the first failure.
+  bool attempt(Status st) {
+    StatusTable tb = attach(st, cyclePair().second, sig);
+    for (const auto& r : rules) {
+      RuleResult res = ccRule(tb, r, emit);
+      if (st == Status::LR) lrResults.push_back(res);
+      if (!res.first) return false;
+    }
+    return true;
+  }
+
+  std::vector<Name> failedLabels() {
+    if (lrResults.size() < rules.size()) {
+      StatusTable tb = attach(Status::LR, cyclePair().second, sig);
+      for (size_t i = lrResults.size(); i < rules.size(); ++i) lrResults.push_back(ccRule(tb, rules[i], emit));
+    }
+    std::vector<Name> out;
+    for (const auto& r : lrResults)
+      if (!r.first && !r.second.empty()) out.push_back(r.second);
+    return out;
+  }
+};
+
+}  // namespace
+
+std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
+  // Each left-side head removes its first remaining occurrence; heads are
+  // looked at only while names remain.
+  // Per name its first remaining place; the places of one name are chained in order.
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  std::unordered_map<std::string_view, size_t> first;
+  std::vector<size_t> next(sig.size(), kNone);
+  first.reserve(sig.size());
+  for (size_t i = sig.size(); i-- > 0;) {
+    auto [it, added] = first.emplace(sig[i].name, i);
+    if (!added) {
+      next[i] = it->second;
+      it->second = i;
+    }
+  }
+  std::vector<bool> removed(sig.size(), false);
+  size_t remaining = sig.size();
+  for (const auto& r : rules) {
+    if (remaining == 0) break;
+    auto it = first.find(rootfun(r.rule.lhs));
+    if (it == first.end() || it->second == kNone) continue;
+    removed[it->second] = true;
+    it->second = next[it->second];
+    --remaining;
+  }
+  std::vector<Name> cons;
+  for (size_t i = 0; i < sig.size(); ++i)
+    if (!removed[i]) cons.push_back(sig[i].name);
+  return cons;
+}
+
+GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink) {
+  auto events = std::make_shared<std::vector<GSEvent>>();
+  auto run = std::make_shared<GSRun>();
+  // The failed labels come after the outcome: theirs go to the sink alone.
+  run->emit = [events, sink](const GSEvent& e) {
+    events->push_back(e);
+    if (sink) sink(e);
+  };
+  const std::vector<Name> cons = constructors(rules, sig);
+  run->emit(gs::Constructors{cons});
+  run->rules = rules;
+  run->sig = sig;
+  run->positive = true;
+  const std::unordered_set<std::string_view> isCon(cons.begin(), cons.end());
+  for (const auto& d : sig)
+    if (isCon.count(d.name) && !posQ(d)) {
+      run->positive = false;
+      break;
+    }
+  std::pair<bool, std::vector<Name>> cyc{false, {}};
+  if (run->positive) cyc = run->cyclePair();
+
+  bool verdict = msg({false, Tys{mkB("a")}}, run->positive, cyc, [&] {
+    if (run->attempt(Status::LR)) return true;
+    run->emit(gs::TryAgain{Status::RL});
+    if (run->attempt(Status::RL)) return true;
+    run->emit(gs::TryAgain{Status::Mul});
+    return run->attempt(Status::Mul);
+  }, run->emit);
+  std::vector<GSEvent> out = std::move(*events);
+  run->emit = nullptr;
+  return GSOutcome{verdict, FailedLabels([run](const GSSink& later) {
+                     run->emit = later;
+                     return run->failedLabels();
+                   }),
+                   std::move(out)};
+}
+
+RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit) {
+  if (emit) emit(gs::Checking{r.label, r.rule});
+  return ccRu(tb, r.label, r.rule, emit);
+}
+
+RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit) {
+  const auto* f = std::get_if<TmFun>(&r.lhs->v);
+  if (!f) return {false, label};
+  const bool b = cc(tb, f->f, f->args, r.rhs, emit);
+  if (emit) emit(gs::RuleVerdict{b});
+  return b ? RuleResult{true, ""} : RuleResult{false, label};
+}
+
+namespace {
+
+// The walk over one right side; lhs = f(ls).
+struct CC {
+  const StatusTable& tb;
+  const Name& f;
+  const Tms& ls;
+  Tm lhs;
+  const Sig& sig;
+  std::optional<Sig> msig;
+  std::optional<std::vector<Name>> vars;
+  const GSSink& emit;
+
+  void report(GSEvent e) {
+    if (emit) emit(e);
+  }
+
+  bool all(const Tms& ts) {
+    for (const auto& u : ts)
+      if (!go(u)) return false;
+    return true;
+  }
+
+  bool gtS(const Tm& l, const Tm& u) {
+    if (!msig) msig = mvarSigTm(sig, lhs);
+    if (!vars) {
+      vars = freevars(lhs);
+      const auto ms = freeMvars(lhs);
+      vars->insert(vars->end(), ms.begin(), ms.end());
+    }
+    return gtSt(sig, *msig, *vars, l, u);
+  }
+
+  bool go(const Tm& t) {
+    return std::visit(
+        overloaded{
+            [&](const TmV&) -> bool { return true; },
+            [&](const TmAbs& n) -> bool { return go(n.body); },
+            [&](const TmMeta& n) -> bool {
+              report(gs::MetaAcc{n.m, ls});
+              for (const auto& l : ls)
+                if (acc(tb, n.m, l, emit)) return all(n.args);
+              return false;
+            },
+            [&](const TmFun& n) -> bool {
+              if (n.f == "ap" && n.args.size() == 2) return go(n.args[0]) && go(n.args[1]);
+              if (sup(lhs, t)) {
+                report(gs::Proj{});
+                return true;
+              }
+              if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal))) {
+                report(gs::FunGreater{f, n.f});
+                return all(n.args);
+              }
+              const Status st = getStatus(tb, f);
+              report(gs::FunEqual{f, n.f, st});
+              auto eq = [](const Tm& a, const Tm& b) { return a == b; };
+              if (mkext<Tm>(eq, st, [&](const Tm& a, const Tm& b) { return gtS(a, b); }, ls, n.args) &&
+                  all(n.args))
+                return true;
+              auto constants = [&](const Tm& a, const Tm& b) {
+                if (auto p = constantPair(a, b)) report(gs::ConstGreater{p->first, p->second});
+                return ckab(a, b);
+              };
+              return mkext<Tm>(eq, st, constants, ls, n.args);
+            },
+            [&](const TmFlex&) -> bool {
+              report(gs::FlexFail{lhs, t});
+              return false;
+            },
+        },
+        t->v);
+  }
+};
+
+}  // namespace
+
+bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit) {
+  if (f == "ap") return false;
+  // attach keeps the signature beside the entries; a table made otherwise
+  // gives it back through detach.
+  std::optional<Sig> own;
+  if (tb.sig.size() != tb.entries.size()) own = detach(tb);
+  CC walk{tb, f, ls, mkFun(f, ls), own ? *own : tb.sig, std::nullopt, std::nullopt, emit};
+  return walk.go(rhs);
+}
+
+bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit) {
+  return std::visit(
+      overloaded{
+          [&](const TmMeta& n) -> bool {
+            if (n.m != x) return false;
+            if (emit) emit(gs::IsAcc{t});
+            return std::all_of(n.args.begin(), n.args.end(), [](const Tm& u) { return isVar(u); });
+          },
+          [&](const TmAbs& n) -> bool { return acc(tb, x, n.body, emit); },
+          [&](const TmFun& n) -> bool {
+            if (n.f == "ap") {
+              for (const auto& u : n.args)
+                if (acc(tb, x, u, emit)) return true;
+              return false;
+            }
+            if (emit) emit(gs::IsPositive{t});
+            const std::vector<int> idx = whichOccur(x, n.args);
+            if (idx.empty()) return false;
+            const Ty ty = getty(tb, n.f);
+            const auto* arr = std::get_if<TyArrow>(&ty->v);
+            if (!arr)
+              throw Error("acc: the symbol " + n.f + " has the type " + ctorText(ty) + ", not an arrow");
+            for (int i : idx)
+              if (occurPositive(arr->result, nth(arr->args, i)) && acc(tb, x, nth(n.args, i), emit)) return true;
+            return false;
+          },
+          [&](const auto&) -> bool {
+            if (emit) emit(gs::NotThisSide{});
+            return false;
+          },
+      },
+      t->v);
+}
+
+bool occurPositive(const Ty& a, const Ty& ty) {
+  const auto at = posTy(a, ty);
+  if (at.empty()) return true;
+  const auto pos = posPos(ty);
+  for (const auto& p : at)
+    if (std::find(pos.begin(), pos.end(), p) == pos.end()) return false;
+  return true;
+}
+
+bool posQ(const Decl& d) {
+  const auto* arr = std::get_if<TyArrow>(&d.type->v);
+  if (!arr) return true;
+  for (const auto& s : arr->args)
+    if (!occurPositive(arr->result, s)) return false;
+  return true;
+}
+
+bool ckPositive(const Sig& sig) {
+  for (const auto& d : sig)
+    if (!posQ(d)) return false;
+  return true;
+}
+
+gs::Conditions conditions(const std::pair<bool, Tys>& typeOrder, bool positive,
+                          const std::pair<bool, std::vector<Name>>& cycle) {
+  if (typeOrder.first) return gs::Conditions{typeOrder.second, true, std::nullopt};
+  if (!positive) return gs::Conditions{std::nullopt, false, std::nullopt};
+  if (!cycle.first) return gs::Conditions{};
+  return gs::Conditions{std::nullopt, true, cycle.second};
+}
+
+bool msg(const std::pair<bool, Tys>& typeOrder, bool positive,
+         const std::pair<bool, std::vector<Name>>& cycle, const std::function<bool()>& value, const GSSink& emit) {
+  const gs::Conditions c = conditions(typeOrder, positive, cycle);
+  if (emit) emit(c);
+  if (c.illFounded || !c.positive) return false;
+  return value();
+}
+
+Result bool2result(bool b) { return b ? Result::YES : Result::MAYBE; }
+
+std::string showSeqLab(const std::vector<std::string>& xs, const std::string& open, const std::string& sep) {
+  if (xs.empty()) return "";
+  return bra(open, joinNames(xs, sep));
+}
+
+std::pair<std::vector<std::string>, std::string> initLast(const std::vector<std::string>& xs) {
+  if (xs.empty()) return {{}, "-- nothing"};
+  return {std::vector<std::string>(xs.begin(), xs.end() - 1), xs.back()};
+}
+
+}  // namespace drim
