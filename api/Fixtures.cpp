@@ -1,6 +1,7 @@
 // Fixtures for interactive testing.
 #include "api/Fixtures.h"
 
+#include "api/Utilities.h"
 #include "core/Simul.h"
 #include "core/Translate.h"
 #include "io/Loaders.h"

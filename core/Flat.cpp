@@ -171,6 +171,7 @@ bool non2nd(const NRules& rs) { return non2nd(threadNames(), rs); }
 
 NRules toDRIM(const RDecls& ds) { return toDRIM(threadNames(), ds); }
 NRules toDRIM(const RDecls& ds, const Sig& sig) { return toDRIM(threadNames(), ds, sig); }
+NRules toDRIMReleasing(RDecls& ds, const Sig& sig) { return toDRIMReleasing(threadNames(), ds, sig); }
 NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r) {
   return trRrule(threadNames(), sig, label, vars, r);
 }

@@ -58,17 +58,36 @@ const Out& firstSectionRef(const RDecls& ds, Out Alt::*field) {
 
 NRules toDRIM(NameSupply& ns, const RDecls& ds) { return toDRIM(ns, ds, sigDRIM(ds)); }
 
-NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig) {
+namespace {
+// The rules of the first RULES section translated in order; release(i) is
+// told when the i-th parsed rule is no longer needed.
+template <class Release>
+NRules translateRules(NameSupply& ns, const RDecls& ds, const Sig& sig, Release release) {
   SigIndex index(sig);
   NameSet vs;
   for (const Decl& d : firstSectionRef(ds, &RVar::decls)) vs.insert(d.name);
   const std::vector<RRule>& rules = firstSectionRef(ds, &RRules::rules);
   NRules out;
   out.reserve(rules.size());
-  int k = 0;
-  for (const RRule& r : rules)
-    for (NRule& nr : trRruleIn(ns, index, std::to_string(++k), vs, r)) out.push_back(std::move(nr));
+  for (size_t i = 0; i < rules.size(); ++i) {
+    for (NRule& nr : trRruleIn(ns, index, std::to_string(i + 1), vs, rules[i])) out.push_back(std::move(nr));
+    release(i);
+  }
   return out;
+}
+}  // namespace
+
+NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig) {
+  return translateRules(ns, ds, sig, [](size_t) {});
+}
+
+NRules toDRIMReleasing(NameSupply& ns, RDecls& ds, const Sig& sig) {
+  RRules* section = nullptr;
+  for (RDecl& d : ds)
+    if ((section = std::get_if<RRules>(&d))) break;
+  // Each parsed rule is let go as soon as it is translated, so that the
+  // translated rules take the place of the parsed ones in memory.
+  return translateRules(ns, ds, sig, [&](size_t i) { section->rules[i] = RRule{}; });
 }
 
 Sig sigDRIM(const RDecls& ds) {

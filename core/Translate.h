@@ -12,6 +12,8 @@ namespace drim {
 
 NRules toDRIM(NameSupply& ns, const RDecls& ds);  // rules labelled "1", "2", ... with "ap" rule copies
 NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig);  // the same with sig = sigDRIM(ds) at hand
+// The same, emptying the parsed rules of ds on the way.
+NRules toDRIMReleasing(NameSupply& ns, RDecls& ds, const Sig& sig);
 Sig sigDRIM(const RDecls& ds);     // the first FUN section, uncurried
 inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }  // another name of sigDRIM
 NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
@@ -29,6 +31,7 @@ RDecls swap(const RDecls& ds);                // not defined for sections: ends 
 // The fixed entry points over the thread's name supply.
 NRules toDRIM(const RDecls& ds);
 NRules toDRIM(const RDecls& ds, const Sig& sig);
+NRules toDRIMReleasing(RDecls& ds, const Sig& sig);
 NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t);
 Tm etaExpand(const Sig& sig, const Tm& t);

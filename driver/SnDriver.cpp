@@ -63,10 +63,10 @@ void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const st
   Sig sig;
   NRules rules;
   {
-    const RDecls ds = load(file);
+    RDecls ds = load(file);
     xxSetLogMode(logMode);
     sig = sigDRIM(ds);
-    rules = toDRIM(ds, sig);
+    rules = toDRIMReleasing(ds, sig);
   }
   GSTriple gs = generalSchema(rules, sig);
   std::string text = std::move(gs.text);

@@ -15,6 +15,40 @@ namespace drim {
 
 namespace {
 
+void appendFuns(std::vector<Name>& out, const Tm& t) {
+  std::visit(
+      overloaded{
+          [](const TmV&) {},
+          [&](const TmFun& n) {
+            out.push_back(n.f);
+            for (const Tm& a : n.args) appendFuns(out, a);
+          },
+          [&](const TmMeta& n) {
+            for (const Tm& a : n.args) appendFuns(out, a);
+          },
+          [&](const TmAbs& n) { appendFuns(out, n.body); },
+          [&](const TmFlex&) { throw Error("funsTm: a postponed flex-flex pair has no function symbols"); },
+      },
+      t->v);
+}
+
+}  // namespace
+
+std::vector<Name> funsTm(const Tm& t) {
+  std::vector<Name> out;
+  appendFuns(out, t);
+  return out;
+}
+
+std::vector<Name> funsRule(const NRule& r) {
+  std::vector<Name> out;
+  appendFuns(out, r.rule.lhs);
+  appendFuns(out, r.rule.rhs);
+  return out;
+}
+
+namespace {
+
 [[noreturn, gnu::noinline]] void flexMet(const char* who) {
   throw Error(std::string(who) + ": a postponed flex-flex pair has no variables to collect");
 }

@@ -171,6 +171,9 @@ bool subseteq(const std::vector<T>& xs, const std::vector<T>& ys) {
 void prin(const std::string& s);  // s and a line break to standard output
 void pri(const std::string& s);   // s to standard output
 
+std::vector<Name> funsTm(const Tm& t);                             // function symbols, preorder, repeats kept
+std::vector<Name> funsRule(const NRule& r);                        // those of the left then the right side
+
 // Lexicographic extension from the left; an exhausted list gives false.
 template <class T, class Eq, class Gt>
 bool lexext_(Eq eq, Gt gt, const std::vector<T>& xs, const std::vector<T>& ys) {

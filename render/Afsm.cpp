@@ -24,23 +24,6 @@ void appendFun(std::string& out, const Name& h, const Tms& ts, int depth) {
 
 void appendTm(std::string& out, const Tm& t) { appendTmIn(kAFSM, out, t, 0); }
 
-void appendFuns(std::vector<Name>& out, const Tm& t) {
-  std::visit(
-      overloaded{
-          [](const TmV&) {},
-          [&](const TmFun& n) {
-            out.push_back(n.f);
-            for (const Tm& a : n.args) appendFuns(out, a);
-          },
-          [&](const TmMeta& n) {
-            for (const Tm& a : n.args) appendFuns(out, a);
-          },
-          [&](const TmAbs& n) { appendFuns(out, n.body); },
-          [&](const TmFlex&) { throw Error("funsTm: a postponed flex-flex pair has no function symbols"); },
-      },
-      t->v);
-}
-
 }  // namespace
 
 void appendTmIn(const TmNotation& notation, std::string& out, const Tm& t, int depth) {
@@ -132,19 +115,6 @@ std::string showSeqAFSM(const Tms& ts, const std::string& open, const std::strin
 std::string showRuleAFSM(const NRule& r) {
   std::string out;
   appendRuleIn(kAFSM, out, r);
-  return out;
-}
-
-std::vector<Name> funsTm(const Tm& t) {
-  std::vector<Name> out;
-  appendFuns(out, t);
-  return out;
-}
-
-std::vector<Name> funsRule(const NRule& r) {
-  std::vector<Name> out;
-  appendFuns(out, r.rule.lhs);
-  appendFuns(out, r.rule.rhs);
   return out;
 }
 

@@ -14,8 +14,6 @@ inline std::string showTmAFSM_(const Tm& t) { return showTmAFSM(t); }  // anothe
 std::string showTmFun(const Name& h, const Tms& ts);               // (h t1 ... tn), or h alone
 std::string showSeqAFSM(const Tms& ts, const std::string& open, const std::string& sep);  // texts joined
 std::string showRuleAFSM(const NRule& r);                          // "l => r\n"
-std::vector<Name> funsTm(const Tm& t);                             // function symbols, preorder, repeats kept
-std::vector<Name> funsRule(const NRule& r);                        // those of the left then the right side
 std::string showTyAFSM_(const Ty& t);                              // type text, outer parentheses kept
 std::string showTyAFSM(const Ty& t);                               // the same with one outer pair dropped
 std::string showProdTy(const Tys& ts);                             // product of argument types

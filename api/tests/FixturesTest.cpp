@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "api/Fixtures.h"
+#include "api/Utilities.h"
 #include "io/Files.h"
 #include "io/Loaders.h"
 #include "io/Process.h"

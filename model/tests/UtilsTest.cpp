@@ -186,3 +186,9 @@ TEST(Utils, ListHelpers) {
   EXPECT_EQ(lmd_symbol, "");
 }
 
+TEST(Utils, FunctionSymbolsInOrder) {
+  Tm t = f("f", {lam("x", m("M", {f("g", {v("x")})})), f("f")});
+  EXPECT_EQ(funsTm(t), (std::vector<Name>{"f", "g", "f"}));
+  EXPECT_EQ(funsRule(rule("1", t, f("h"))), (std::vector<Name>{"f", "g", "f", "h"}));
+  EXPECT_THROW(funsTm(mkFlex(v("x"), v("y"))), Error);
+}

@@ -19,13 +19,6 @@ TEST(Afsm, Terms) {
   EXPECT_THROW(showTmAFSM(mkFlex(v("x"), v("y"))), Error);
 }
 
-TEST(Afsm, FunctionSymbols) {
-  Tm t = f("f", {lam("x", m("M", {f("g", {v("x")})})), f("f")});
-  EXPECT_EQ(funsTm(t), (std::vector<Name>{"f", "g", "f"}));
-  EXPECT_EQ(funsRule(rule("1", t, f("h"))), (std::vector<Name>{"f", "g", "f", "h"}));
-  EXPECT_THROW(funsTm(mkFlex(v("x"), v("y"))), Error);
-}
-
 TEST(Afsm, Types) {
   Ty o = b("o");
   EXPECT_EQ(showTyAFSM(arr({o}, arr({o}, o))), "o -> o -> o");

@@ -1,8 +1,9 @@
 // Polynomial-only termination drivers.
-#include "driver/PolyDriver.h"
+#include "api/PolyTermination.h"
 
 #include <iostream>
 
+#include "api/Utilities.h"
 #include "core/Translate.h"
 #include "io/Loaders.h"
 #include "model/Cells.h"

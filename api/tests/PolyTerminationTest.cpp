@@ -2,7 +2,7 @@
 // rule files and directories of them.
 #include <gtest/gtest.h>
 
-#include "driver/PolyDriver.h"
+#include "api/PolyTermination.h"
 #include "model/Cells.h"
 #include "reader/Parser.h"
 #include "tests/support/Build.h"
@@ -44,7 +44,7 @@ std::string masked(std::string s) {
 
 }  // namespace
 
-TEST(PolyDriver, ProvedAnswerText) {
+TEST(PolyTermination, ProvedAnswerText) {
   CellsGuard keep;
   std::string text;
   auto io = captured([&] { text = ckSNb(LogMode::Plain, {shrink}, sigF); });
@@ -58,7 +58,7 @@ TEST(PolyDriver, ProvedAnswerText) {
   EXPECT_NE(io.second.find("X|- [[f(X)]]= a0x+a1 > 1x =[[X]]\n\n"), std::string::npos) << io.second;
 }
 
-TEST(PolyDriver, UnprovedAnswer) {
+TEST(PolyTermination, UnprovedAnswer) {
   CellsGuard keep;
   std::pair<Result, std::string> r;
   captured([&] { r = funSNb(LogMode::TeX, {loop}, sigF); });
@@ -74,7 +74,7 @@ TEST(PolyDriver, UnprovedAnswer) {
 
 // Beta over lam and app loops on (\x. x x) (\x. x x), yet dropping the
 // argument of M[N] would make every step decrease.
-TEST(PolyDriver, NoVerdictWhereArgumentsWouldBeDropped) {
+TEST(PolyTermination, NoVerdictWhereArgumentsWouldBeDropped) {
   CellsGuard keep;
   const Sig sig{{"app", arr({o, o}, o)}, {"lam", arr({arr({o}, o)}, o)}};
   const NRule beta = rule("1", f("app", {f("lam", {mkAbs("x", m("M", {mkV("x")}))}), m("N")}), m("M", {m("N")}));
@@ -89,7 +89,7 @@ TEST(PolyDriver, NoVerdictWhereArgumentsWouldBeDropped) {
   EXPECT_NE(text.find("#No idea.."), std::string::npos);
 }
 
-TEST(PolyDriver, FileWithoutRules) {
+TEST(PolyTermination, FileWithoutRules) {
   CellsGuard keep;
   std::string text;
   captured([&] { text = ckSNtrsB(parseTrs("(FUN c : o)\n")); });
@@ -99,7 +99,7 @@ TEST(PolyDriver, FileWithoutRules) {
             "******** Termination model ********\n#Satisfiable with the values\nVALUES\n#SN!");
 }
 
-TEST(PolyDriver, PrintedAnswers) {
+TEST(PolyTermination, PrintedAnswers) {
   CellsGuard keep;
   TempDir dir;
   const std::string path = writeIn(dir, "a.trs", kShrinkFile);
@@ -113,7 +113,7 @@ TEST(PolyDriver, PrintedAnswers) {
   EXPECT_EQ(io2.first.substr(io2.first.size() - 6), "\n#SN!\n");
 }
 
-TEST(PolyDriver, DirectoryOfBindingSystems) {
+TEST(PolyTermination, DirectoryOfBindingSystems) {
   CellsGuard keep;
   TempDir dir;
   writeIn(dir, "loop.trs", kLoopFile);

@@ -1,5 +1,5 @@
-// Higher-order semantic labelling: a second try of the General Schema after
-// the first failing rule's root symbol is labelled on its right side.
+// Higher-order semantic labelling: the labelled symbols, the key arguments
+// and the key and labelled rules of the attempt.
 #pragma once
 
 #include <optional>
@@ -35,12 +35,6 @@ SeaResult sea(const Name& f, const Tm& t);       // every outermost f(ts) labell
 SearchResult search(const Name& f, const Tm& t);  // sea with its key argument
 // (key rule, labelled rule, declaration of the labelled symbol); traces "\nKey rule=".
 std::tuple<NRule, NRule, Decl> pickKeyPair(const Name& label, const NRules& rs, const Sig& sig);
-// The first rule failing the General Schema has a function symbol at the root of both sides.
-bool isHSLpossible(const NRules& rs, const Sig& sig);
-// (verdict, report text, rules) of the labelling attempt.
-std::tuple<Result, std::string, NRules> hsl_(const NRules& rs, const Sig& sig);
-// hsl_ when possible, else (MAYBE, "", rs).
-std::tuple<Result, std::string, NRules> hsl(const NRules& rs, const Sig& sig);
 Names funSyms(const NRules& rs);  // distinct function symbols of the rules, in order
 
 }  // namespace drim
