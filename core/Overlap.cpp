@@ -38,22 +38,20 @@ std::string markerChar(unsigned code) {
   return s;
 }
 
-// (marker, rest) of a numbered label.
-std::pair<std::string, std::string> splitMarker(const Name& l) {
+// (marker code, rest) of a numbered label: its first character is read back
+// once, where the rule enters the overlap computation.
+std::pair<unsigned, std::string> splitMarker(const Name& l) {
   DRIM_ASSERT(!l.empty(), "overlap: a rule without its number marker");
-  const auto lead = static_cast<unsigned char>(l[0]);
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(l[k]); };
+  const unsigned lead = byte(0);
   size_t n = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
   if (n > l.size()) n = l.size();
-  return {l.substr(0, n), l.substr(n)};
+  unsigned code = n == 1 ? lead : lead & (n == 2 ? 0x1Fu : 0x0Fu);
+  for (size_t k = 1; k < n; ++k) code = (code << 6) | (byte(k) & 0x3Fu);
+  return {code, l.substr(n)};
 }
 
-bool markerGE(const std::string& a, const std::string& b) {
-  // Compared as unsigned bytes: the order of the character codes.
-  return std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(),
-                                      [](char x, char y) {
-                                        return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-                                      }) || a == b;
-}
+constexpr unsigned kEquationMarker = 'e';  // markeq's marker
 
 // Each meta-variable takes the extra arguments after its own, an occurrence
 // with fewer than its arity after the missing ones.
@@ -221,7 +219,7 @@ OverlapRule::OverlapRule(const NRule& numbered) {
   const NRule v2 = variant(numbered, "'", "'");
   for (const Tm& side : {v1.rule.lhs, v2.rule.lhs})
     for (Name& x : freevars(side)) global.push_back(std::move(x));
-  std::tie(mark, lab) = splitMarker(v1.label);
+  std::tie(marker, lab) = splitMarker(v1.label);
   outer = v1.rule;
   inner = v2.rule;
   positions = nonVar_nonBinder_pos(outer.lhs);
@@ -265,20 +263,13 @@ std::optional<OVL> OverlapWalk::next() {
     if (u.failed() || invalid(u.subst, {o.lab, i.lab})) continue;
     MSubst th = std::move(u.subst);
     if (o.lab == i.lab && p.empty()) continue;
-    if (p.empty() && o.mark != "e" && markerGE(o.mark, i.mark)) continue;
-    std::string label2 = i.lab;
-    if (!bs.empty()) {
-      std::string names;
-      for (const Name& b : bs) names += b;
-      label2 += '_';
-      label2 += ansi(Color::Green, names);
-    }
+    if (p.empty() && o.marker != kEquationMarker && o.marker >= i.marker) continue;
     std::vector<Name> global = o.global;
     global.insert(global.end(), i.global.begin(), i.global.end());
     trusted_ = verifiedUnifier(ns_, sub, l2, th, global);
     TmPairs fl = getFlexpairs(th);
-    return OVL{NRule{o.lab, o.outer}, NRule{label2, Rule{l2, fvExtTm(bs, i.inner.rhs, i.arity)}}, p, std::move(th),
-               std::move(fl)};
+    return OVL{NRule{o.lab, o.outer}, NRule{i.lab, Rule{l2, fvExtTm(bs, i.inner.rhs, i.arity)}}, p, std::move(th),
+               std::move(fl), bs};
   }
   return std::nullopt;
 }
@@ -325,7 +316,11 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched) {
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
   // contraction is the reduct of the pair.
-  std::vector<Reduct> innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, NRules{r2}, peak);
+  // Below binders the label is not the rule's own, so no value-rule
+  // restriction applies to its match (as the label's text would tell).
+  NRule inner2 = r2;
+  for (size_t k = 0; k < o.binders.size(); ++k) inner2.label += (k ? "" : "_") + o.binders[k];
+  std::vector<Reduct> innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, NRules{inner2}, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();

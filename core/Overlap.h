@@ -44,7 +44,8 @@ Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs);   // the term 
 // as outer rule (no suffixes) and as inner rule (suffix "'").
 struct OverlapRule {
   explicit OverlapRule(const NRule& numbered);
-  std::string mark, lab;                 // marker character and the label without it
+  unsigned marker = 0;                   // the marker's character code (48 + i, or 'e' for an equation)
+  std::string lab;                       // the label without it
   Rule outer, inner;
   std::vector<Position> positions;       // nonVar_nonBinder_pos of the outer left side
   std::vector<Tm> subterms;              // the outer left side's subterm at each position

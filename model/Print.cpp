@@ -297,10 +297,22 @@ const Tm& rhs(const NRule& r) { return r.rule.rhs; }
 const Name& label(const NRule& r) { return r.label; }
 const MSubst& getenv(const OVL& o) { return o.unifier; }
 
-POVL injPOVL(const OVL& o) { return POVL{o.outer, {{o.inner, o.pos}}, o.unifier, o.flex}; }
+std::string innerLabel(const Name& label, const std::vector<Name>& binders) {
+  if (binders.empty()) return label;
+  std::string names;
+  for (const Name& b : binders) names += b;
+  return label + "_" + ansi(Color::Green, names);
+}
+
+std::string innerLabel(const OVL& o) { return innerLabel(o.inner.label, o.binders); }
+
+POVL injPOVL(const OVL& o) {
+  return POVL{o.outer, {{NRule{innerLabel(o), o.inner.rule}, o.pos}}, o.unifier, o.flex};
+}
 
 PCP injPCP(const CP& cp) {
-  return PCP{injPOVL(cp.ovl), cp.outerReduct, cp.peak, {{cp.innerReduct.first}, cp.innerReduct.second}};
+  return PCP{injPOVL(cp.ovl), cp.outerReduct, cp.peak,
+             {{innerLabel(cp.innerReduct.first, cp.ovl.binders)}, cp.innerReduct.second}};
 }
 
 OVL getOVL(const POVL& p) {

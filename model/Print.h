@@ -60,7 +60,11 @@ const Tm& lhs(const NRule& r);        // left-hand side
 const Tm& rhs(const NRule& r);        // right-hand side
 const Name& label(const NRule& r);    // label
 const MSubst& getenv(const OVL& o);   // the overlap's unifier
-POVL injPOVL(const OVL& o);           // the overlap as a parallel one with one inner rule
+// The inner rule's label as shown: below binders followed by "_" and their
+// names (green on the terminal).
+std::string innerLabel(const OVL& o);
+std::string innerLabel(const Name& label, const std::vector<Name>& binders);
+POVL injPOVL(const OVL& o);           // the overlap as a parallel one with one inner rule (its label as shown)
 PCP injPCP(const CP& cp);             // the critical pair as a parallel one
 OVL getOVL(const POVL& p);            // back from a parallel overlap with exactly one inner rule
 TBool andT(TBool a, TBool b);         // TUnknown wins over TFalse, TFalse over TTrue

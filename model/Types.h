@@ -201,12 +201,14 @@ using MSubst = std::vector<std::pair<Name, Tm>>;    // over meta-terms
 using LSubst = std::vector<std::pair<Name, Term>>;  // over lambda-terms
 using TmPairs = std::vector<std::pair<Tm, Tm>>;
 
-// OVL outer inner position unifier flexpairs
+// OVL outer inner position unifier flexpairs, and the binders above the
+// position, which the inner rule's label shows when printed
 struct OVL {
   NRule outer, inner;
   Position pos;
   MSubst unifier;
   TmPairs flex;
+  std::vector<Name> binders = {};
   bool operator==(const OVL&) const = default;
 };
 

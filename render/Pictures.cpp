@@ -86,7 +86,7 @@ std::string showCP(int mode, const CP& cp) {
   out += "\n";
   const int a = mode == 0 ? 0 : -3;
   out += lastCenter(a, showTm(cp.outerReduct.second) + " <-(" + cp.outerReduct.first + ")-" + joinMark(mode));
-  out += "-(" + cp.innerReduct.first + ")-> " + showTm(cp.innerReduct.second);
+  out += "-(" + innerLabel(cp.innerReduct.first, cp.ovl.binders) + ")-> " + showTm(cp.innerReduct.second);
   out += "\n";
   return out;
 }
@@ -107,7 +107,7 @@ std::string showJoin(NameSupply& ns, int mode, const NormalForms& nfs, const NRu
 }
 
 std::string showOVL(int, const OVL& o) {
-  std::string out = fixed(ansi(Color::Bold, "Overlap ") + bra("(", o.outer.label) + "-" + bra("(", o.inner.label) +
+  std::string out = fixed(ansi(Color::Bold, "Overlap ") + bra("(", o.outer.label) + "-" + bra("(", innerLabel(o)) +
                           "--- " + showSubst(o.unifier) + dashes);
   out += "\n   L: ";
   out += showTmHat(0, o.pos, o.outer.rule.lhs);

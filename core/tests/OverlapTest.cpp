@@ -99,7 +99,10 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
   const NRule inner = rule("2", f("h", {m("Y")}), c("b"));
   std::vector<OVL> os = overlap(numbering({outer1, inner})[0], numbering({outer1, inner})[1]);
   ASSERT_EQ(os.size(), 1u);
-  EXPECT_EQ(os[0].inner.label, "2_x");
+  // The label keeps the rule's name and the binders apart; the printed form joins them.
+  EXPECT_EQ(os[0].inner.label, "2");
+  EXPECT_EQ(os[0].binders, std::vector<Name>{"x"});
+  EXPECT_EQ(innerLabel(os[0]), "2_x");
   EXPECT_EQ(os[0].pos, (Position{1, 1}));
   EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x")})}));
 
@@ -107,7 +110,13 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
   const NRule inner2 = rule("2", f("h", {m("Y"), m("Z")}), c("b"));
   os = overlap(numbering({outer2, inner2})[0], numbering({outer2, inner2})[1]);
   ASSERT_EQ(os.size(), 1u);
-  EXPECT_EQ(os[0].inner.label, "2_xy");
+  EXPECT_EQ(os[0].binders, (std::vector<Name>{"x", "y"}));
+  EXPECT_EQ(innerLabel(os[0]), "2_xy");
+  {
+    // Colour comes only with the printing, in the log mode of that moment.
+    CellsGuard terminal(LogMode::Terminal);
+    EXPECT_EQ(innerLabel(os[0]), "2_\x1b[32mxy\x1b[0m");
+  }
   EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x"), v("y")}), m("Z'", {v("x"), v("y")})}));
 }
 
