@@ -87,7 +87,8 @@ Tm abs(const std::vector<Name>& xs, const Tm& t) {
   return out;
 }
 
-Name xxNewVar(const Name& x) { return x + std::to_string(xxCountUp()); }
+Name xxNewVar(NameSupply& ns, const Name& x) { return x + std::to_string(ns.draw()); }
+Name xxNewVar(const Name& x) { return xxNewVar(threadNames(), x); }
 
 void ls() { runProgram({"ls"}); }
 void pwd() { runProgram({"pwd"}); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io/Loaders.h"
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -52,7 +53,8 @@ bool noFail(const MSubst& s);   // no entry named "FAIL"
 bool noFail(const LSubst& s);   // the same over lambda-terms
 
 Tm abs(const std::vector<Name>& xs, const Tm& t);  // x1.x2. ... t, the first name outermost
-Name xxNewVar(const Name& x);                      // x followed by the next counter value
+Name xxNewVar(NameSupply& ns, const Name& x);      // x followed by the next counter value
+Name xxNewVar(const Name& x);                      // the same over the thread's name supply
 
 // Outside programs started with argument lists; their status is ignored.
 void ls();                         // ls

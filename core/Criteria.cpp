@@ -17,7 +17,7 @@ namespace drim {
 
 namespace {
 
-bool trivialPair(const CP& cp) { return alphaEq(cp.outerReduct.second, cp.innerReduct.second); }
+bool trivialPair(NameSupply& ns, const CP& cp) { return alphaEq(ns, cp.outerReduct.second, cp.innerReduct.second); }
 
 // F(x.F(Z,U,x),U): systems holding it are outside what the joinability check handles.
 const Tm& specialTerm() {
@@ -35,15 +35,15 @@ bool noRepeats(const std::vector<Name>& xs) {
 
 }  // namespace
 
-ConfCond confCond(const NRules& rs) {
-  auto pairs = std::make_shared<CriticalPairs>(rs);
+ConfCond confCond(NameSupply& ns, const NRules& rs) {
+  auto pairs = std::make_shared<CriticalPairs>(ns, rs);
   if (!std::all_of(rs.begin(), rs.end(), left_linearRule)) return {Result::NO, "", pairs};
   if (pairs->noOverlap()) return {Result::YES, "left-linear and orthogonality", pairs};
   // Pairs are asked for one at a time: a criterion stops at its first failure.
   // A pair that stands for no real peak proves nothing.
   bool trivial = true;
   for (size_t i = 0; const CP* cp = pairs->at(i); ++i)
-    if (!pairs->trusted(i) || !trivialPair(*cp)) {
+    if (!pairs->trusted(i) || !trivialPair(ns, *cp)) {
       trivial = false;
       break;
     }
@@ -54,7 +54,7 @@ ConfCond confCond(const NRules& rs) {
   std::vector<size_t> recheck;
   auto compiled = std::make_shared<const RuleSet>(rs);
   for (size_t i = 0; const CP* cp = pairs->at(i); ++i) {
-    Closure c = pairs->trusted(i) ? devClosure(compiled, *cp) : Closure::Open;
+    Closure c = pairs->trusted(i) ? devClosure(ns, compiled, *cp) : Closure::Open;
     if (c == Closure::Open) {
       closed = false;
       break;
@@ -62,17 +62,18 @@ ConfCond confCond(const NRules& rs) {
     if (c == Closure::OuterToInner) recheck.push_back(i);
   }
   if (closed) {
-    // Looked at apart: the counter goes back to where the test left it.
-    const int counter = xxGetCounter();
+    // Looked at apart: on a copy, so the supply stays where the test left it.
+    NameSupply apart = ns;
     closed = std::all_of(recheck.begin(), recheck.end(),
-                         [&](size_t i) { return innerToOuter(compiled, *pairs->at(i)); });
-    xxSetCounter(counter);
+                         [&](size_t i) { return innerToOuter(apart, compiled, *pairs->at(i)); });
   }
   if (closed) return {Result::YES, "left-linear and development closedness", pairs};
   return {Result::NO, "", pairs};
 }
 
-bool triv(const NRules&, const std::vector<CP>& cps) { return std::all_of(cps.begin(), cps.end(), trivialPair); }
+bool triv(NameSupply& ns, const NRules&, const std::vector<CP>& cps) {
+  return std::all_of(cps.begin(), cps.end(), [&](const CP& cp) { return trivialPair(ns, cp); });
+}
 
 bool linear(const Tm& t) {
   if (!noRepeats(freeMvars(t))) return false;
@@ -85,13 +86,13 @@ bool left_linearRules(const NRules& rs) { return std::all_of(rs.begin(), rs.end(
 bool linearRule(const NRule& r) { return linear(r.rule.lhs) && linear(r.rule.rhs); }
 bool linearRules(const NRules& rs) { return std::all_of(rs.begin(), rs.end(), linearRule); }
 
-bool non2ndTm(const Tm& t) {
+bool non2ndTm(NameSupply& ns, const Tm& t) {
   for (const Tm& u : subtms(t)) {
     if (!isMetaAppTruely(u)) continue;
     const Tms& args = std::get<TmMeta>(u->v).args;
     if (std::any_of(args.begin(), args.end(), [](const Tm& a) { return isAbs(a); })) return true;
   }
-  return alphaEq(t, specialTerm());
+  return alphaEq(ns, t, specialTerm());
 }
 
 namespace {
@@ -189,9 +190,9 @@ bool checkableForm(const NRules& rs, const Sig& sig) {
   return true;
 }
 
-bool non2nd(const NRules& rs) {
+bool non2nd(NameSupply& ns, const NRules& rs) {
   return std::any_of(rs.begin(), rs.end(),
-                     [](const NRule& r) { return non2ndTm(r.rule.lhs) || non2ndTm(r.rule.rhs); });
+                     [&](const NRule& r) { return non2ndTm(ns, r.rule.lhs) || non2ndTm(ns, r.rule.rhs); });
 }
 
 }  // namespace drim

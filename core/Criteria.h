@@ -18,20 +18,26 @@ struct ConfCond {
   std::shared_ptr<CriticalPairs> pairs;
 };
 
-ConfCond confCond(const NRules& rs);                         // orthogonal, trivial or development closed
-bool triv(const NRules& rs, const std::vector<CP>& cps);     // every pair has alpha-equivalent sides
+ConfCond confCond(NameSupply& ns, const NRules& rs);  // orthogonal, trivial or development closed
+bool triv(NameSupply& ns, const NRules& rs, const std::vector<CP>& cps);  // every pair has alpha-equivalent sides
 bool linear(const Tm& t);                                    // no meta-variable twice, no free variable twice
 bool left_linearRule(const NRule& r);                        // linear left side
 bool left_linearRules(const NRules& rs);                     // every rule left-linear
 bool linearRule(const NRule& r);                             // both sides linear
 bool linearRules(const NRules& rs);                          // every rule linear in both sides
-bool non2ndTm(const Tm& t);                                  // meta-variable applied to an abstraction, or the special term
-bool non2nd(const NRules& rs);                               // some side of some rule is non2ndTm
+bool non2ndTm(NameSupply& ns, const Tm& t);  // meta-variable applied to an abstraction, or the special term
+bool non2nd(NameSupply& ns, const NRules& rs);  // some side of some rule is non2ndTm
 // Every rule is one the confluence check can judge: its left side is a
 // function symbol applied to a pattern (meta-variables applied to distinct
 // variables bound in it), every meta-variable keeps one number of arguments
 // and the right side uses only those of the left, no object variable is free,
 // and every function symbol has one number of arguments, its declared one.
 bool checkableForm(const NRules& rs, const Sig& sig);
+
+// The fixed entry points over the thread's name supply.
+ConfCond confCond(const NRules& rs);
+bool triv(const NRules& rs, const std::vector<CP>& cps);
+bool non2ndTm(const Tm& t);
+bool non2nd(const NRules& rs);
 
 }  // namespace drim

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -40,7 +41,8 @@ using ReductStream = Stream<Reduct>;
 using TmStream = Stream<Tm>;
 
 // A reduct function: the reducts of a term, produced in order on demand.
-// Every one in the system depends on the term and the fresh-name counter only.
-using ReductFn = std::function<TmStream(const Tm&)>;
+// Every one in the system depends on the term and the name supply only; the
+// stream draws from the supply it was started with.
+using ReductFn = std::function<TmStream(NameSupply&, const Tm&)>;
 
 }  // namespace drim

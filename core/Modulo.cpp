@@ -27,13 +27,13 @@ Prepared prepare(const NRules& rs) {
 // found: a critical pair built there draws its fresh names before the next
 // position of the same ordered pair is unified.
 template <class Emit>
-void walkOverlapsE(const NRules& rules, const NRules& axioms, Emit emit) {
+void walkOverlapsE(NameSupply& ns, const NRules& rules, const NRules& axioms, Emit emit) {
   const Prepared nR = prepare(numbering(rules));
   const NRules mE = markeq(axioms);
   const Prepared eqs = prepare(mE);
   const Prepared rev = prepare(swap(mE));
   auto pair = [&](const std::shared_ptr<const OverlapRule>& r1, const std::shared_ptr<const OverlapRule>& r2) {
-    OverlapWalk w(r1, r2);
+    OverlapWalk w(ns, r1, r2);
     while (auto o = w.next()) emit(std::move(*o));
   };
   for (const auto& r1 : nR)
@@ -50,15 +50,15 @@ void walkOverlapsE(const NRules& rules, const NRules& axioms, Emit emit) {
 
 }  // namespace
 
-std::vector<OVL> overlapsE(const NRules& rules, const NRules& axioms) {
+std::vector<OVL> overlapsE(NameSupply& ns, const NRules& rules, const NRules& axioms) {
   std::vector<OVL> out;
-  walkOverlapsE(rules, axioms, [&](OVL&& o) { out.push_back(std::move(o)); });
+  walkOverlapsE(ns, rules, axioms, [&](OVL&& o) { out.push_back(std::move(o)); });
   return out;
 }
 
-std::vector<CP> cpairsE(const NRules& rules, const NRules& axioms) {
+std::vector<CP> cpairsE(NameSupply& ns, const NRules& rules, const NRules& axioms) {
   std::vector<CP> cps;
-  walkOverlapsE(rules, axioms, [&](OVL&& o) { cps.push_back(computeCP(o)); });
+  walkOverlapsE(ns, rules, axioms, [&](OVL&& o) { cps.push_back(computeCP(ns, o)); });
   return cps;
 }
 

@@ -7,7 +7,6 @@
 #include "core/RuleSet.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/Depth.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
@@ -18,7 +17,9 @@ namespace drim {
 // ---------------------------------------------------------------------------
 // Normalisation
 
-std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules) { return normalise_(n, t, RuleSet(rules)); }
+std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const NRules& rules) {
+  return normalise_(ns, n, t, RuleSet(rules));
+}
 
 namespace {
 
@@ -34,7 +35,9 @@ bool tooLarge(const Tm& t) {
 
 }  // namespace
 
-std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules) { return normaliseCounted(n, t, rules).nf; }
+std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
+  return normaliseCounted(ns, n, t, rules).nf;
+}
 
 namespace {
 // Normalisations of terms nested this deep are remembered, at most so many
@@ -42,39 +45,39 @@ namespace {
 constexpr int kRememberedHeight = 32;
 constexpr size_t kRememberedMax = 4096;
 
-Normalised normaliseAfresh(int n, const Tm& t, const RuleSet& rules);
+Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules);
 }  // namespace
 
 // A normalisation that did not depend on the counter gives the same normal
 // form and the same number of draws when run again on an equal term under
 // the same rules: those draws are made, the rest is remembered.
-Normalised normaliseCounted(int n, const Tm& t, const RuleSet& rules) {
-  if (t->height < kRememberedHeight) return normaliseAfresh(n, t, rules);
+Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
+  if (t->height < kRememberedHeight) return normaliseAfresh(ns, n, t, rules);
   auto& memo = rules.remembered();
   const std::uint64_t key = t->shape + static_cast<std::uint64_t>(n);
   for (auto [it, end] = memo.equal_range(key); it != end; ++it) {
     const RuleSet::Remembered& r = it->second;
     if (r.n != n || !(*r.t == *t)) continue;
-    for (long k = 0; k < r.draws; ++k) xxCountUp();
+    for (long k = 0; k < r.draws; ++k) ns.draw();
     return Normalised{r.nf, true, r.draws};
   }
-  Normalised out = normaliseAfresh(n, t, rules);
+  Normalised out = normaliseAfresh(ns, n, t, rules);
   if (out.counterFree && memo.size() < kRememberedMax) memo.emplace(key, RuleSet::Remembered{n, t, out.nf, out.draws});
   return out;
 }
 
 namespace {
-Normalised normaliseAfresh(int n, const Tm& t, const RuleSet& rules) {
-  const long start = xxDrawCount();
+Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
+  const long start = ns.drawn();
   long suffixes = 0;  // the draws that only name a search's suffix
   bool free = true;
   auto done = [&](std::optional<Tm> nf) {
-    const long draws = xxDrawCount() - start;
+    const long draws = ns.drawn() - start;
     return Normalised{std::move(nf), free && draws == suffixes, draws};
   };
   // A further search whose only use is whether it finds something.
   auto finds = [&](const Tm& u) {
-    RedexSearch again(u, rules);
+    RedexSearch again(ns, u, rules);
     if (rules.drawsSuffix()) ++suffixes;
     const bool found = again.next().has_value();
     free = free && again.suffixFree();
@@ -83,7 +86,7 @@ Normalised normaliseAfresh(int n, const Tm& t, const RuleSet& rules) {
   Tm cur = t;
   for (;; ++n) {
     if (n == 10 || tooLarge(cur)) return done(std::nullopt);
-    RedexSearch search(cur, rules);
+    RedexSearch search(ns, cur, rules);
     if (rules.drawsSuffix()) ++suffixes;
     std::optional<MatchedRule> m = search.next();
     free = free && search.suffixFree();
@@ -92,7 +95,7 @@ Normalised normaliseAfresh(int n, const Tm& t, const RuleSet& rules) {
       // finds nothing, only its suffix draw remains to be made.
       if (search.repeatsEmpty()) {
         if (rules.drawsSuffix()) {
-          xxCountUp();
+          ns.draw();
           ++suffixes;
         }
         return done(cur);
@@ -100,74 +103,74 @@ Normalised normaliseAfresh(int n, const Tm& t, const RuleSet& rules) {
       if (!finds(cur)) return done(cur);
       continue;
     }
-    Tm next = rewritePoss(cur, {*m}).first;
+    Tm next = rewritePoss(ns, cur, {*m}).first;
     // The second search runs only when the step changed nothing visible: a
     // rule that maps a term to itself must not pass for a normal form.
-    if (alphaEq(next, cur) && !finds(cur)) return done(cur);
+    if (alphaEq(ns, next, cur) && !finds(cur)) return done(cur);
     cur = next;
   }
 }
 }  // namespace
 
-std::optional<Tm> normalise(const Tm& t, const NRules& rules) { return normalise_(0, t, rules); }
-std::optional<Tm> normalise(const Tm& t, const RuleSet& rules) { return normalise_(0, t, rules); }
+std::optional<Tm> normalise(NameSupply& ns, const Tm& t, const NRules& rules) { return normalise_(ns, 0, t, rules); }
+std::optional<Tm> normalise(NameSupply& ns, const Tm& t, const RuleSet& rules) { return normalise_(ns, 0, t, rules); }
 
 // ---------------------------------------------------------------------------
 // Verdicts
 
-bool decideEq(const Tm& s, const Tm& t, const NRules& eqs, const TmPairs&) {
-  if (alphaEq(s, t)) return true;
+bool decideEq(NameSupply& ns, const Tm& s, const Tm& t, const NRules& eqs, const TmPairs&) {
+  if (alphaEq(ns, s, t)) return true;
   NRules both = eqs;
   for (const auto& e : eqs) both.push_back(swap(e));
   for (const auto& e : both) {
-    Tm s1 = rewrite1(s, e);
-    if (alphaEq(s1, t)) return true;
-    Tm t1 = rewrite1(t, e);
-    if (alphaEq(t1, s) || alphaEq(s1, t1)) return true;
+    Tm s1 = rewrite1(ns, s, e);
+    if (alphaEq(ns, s1, t)) return true;
+    Tm t1 = rewrite1(ns, t, e);
+    if (alphaEq(ns, t1, s) || alphaEq(ns, s1, t1)) return true;
   }
   return false;
 }
 
-JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
+JoinOutcome isJoinE(NameSupply& ns, Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
                     const TmPairs& flex) {
-  return isJoinEUnder(a, s, t, RuleSet(rules), eqs, flex);
+  return isJoinEUnder(ns, a, s, t, RuleSet(rules), eqs, flex);
 }
 
-JoinOutcome isJoinEUnder(Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
+JoinOutcome isJoinEUnder(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
                     const TmPairs& flex) {
-  return isJoinEForms(a, s, t, rules, eqs, flex).first;
+  return isJoinEForms(ns, a, s, t, rules, eqs, flex).first;
 }
 
-std::pair<JoinOutcome, PairForms> isJoinEForms(Result a, const Tm& s, const Tm& t, const RuleSet& rules,
+std::pair<JoinOutcome, PairForms> isJoinEForms(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules,
                                                const NRules& eqs, const TmPairs& flex) {
   PairForms forms;
   auto& [nf1, nf2] = forms.nfs;
-  Normalised n1 = normaliseCounted(0, s, rules);
+  Normalised n1 = normaliseCounted(ns, 0, s, rules);
   nf1 = std::move(n1.nf);
   forms.reusable = n1.counterFree;
   forms.draws = n1.draws;
   if (nf1) {
-    Normalised n2 = normaliseCounted(0, t, rules);
+    Normalised n2 = normaliseCounted(ns, 0, t, rules);
     nf2 = std::move(n2.nf);
     forms.reusable = forms.reusable && n2.counterFree;
     forms.draws += n2.draws;
   }
   if (!nf1 || !nf2) return {{false, Result::MAYBE}, std::move(forms)};
-  bool eq = decideEq(*nf1, *nf2, eqs, flex);
+  bool eq = decideEq(ns, *nf1, *nf2, eqs, flex);
   Result v = Result::MAYBE;
   if (a == Result::YES) v = eq ? Result::YES : Result::NO;
   else if (a == Result::MAYBE && !eq) v = Result::NO;
   return {{eq, v}, std::move(forms)};
 }
 
-JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps) {
-  return joinableEUnder(a, RuleSet(rules), eqs, cps);
+JoinVerdict joinableE(NameSupply& ns, Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps) {
+  return joinableEUnder(ns, a, RuleSet(rules), eqs, cps);
 }
 
-JoinVerdict joinableEUnder(Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps) {
+JoinVerdict joinableEUnder(NameSupply& ns, Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps) {
   JoinVerdict out{a, static_cast<int>(cps.size()), 0};
   for (const auto& cp : cps) {
-    auto [eq, v] = isJoinEUnder(a, cp.outerReduct.second, cp.innerReduct.second, rules, eqs, cp.ovl.flex);
+    auto [eq, v] = isJoinEUnder(ns, a, cp.outerReduct.second, cp.innerReduct.second, rules, eqs, cp.ovl.flex);
     out.verdict = resAnd(out.verdict, v);
     if (!eq) ++out.notEqual;
   }
@@ -180,24 +183,24 @@ namespace {
 Tm longRhs(const Rule& r) { return etaMetas(r.rhs, metaArities({&r.lhs, &r.rhs})); }
 }  // namespace
 
-Result redun(const NRule& r, const NRules& rules) {
+Result redun(NameSupply& ns, const NRule& r, const NRules& rules) {
   NRules others = rules;
   auto it = std::find(others.begin(), others.end(), r);
   if (it != others.end()) others.erase(it);
-  return isJoinE(Result::YES, r.rule.lhs, longRhs(r.rule), others, {}, {}).second;
+  return isJoinE(ns, Result::YES, r.rule.lhs, longRhs(r.rule), others, {}, {}).second;
 }
 
 // A rule may go only when its sides join under the rules that stay, so each
 // redundant rule is taken out before the next is judged: of two copies of a
 // rule one stays. The judged rule is masked in the one compiled list: the
 // first staying copy equal to it, as redun takes out.
-NRules redundant(const NRules& rules) {
+NRules redundant(NameSupply& ns, const NRules& rules) {
   NRules out;
   RuleSet staying(rules);
   for (const auto& r : rules) {
     const size_t k = staying.firstActive(r);
     if (k < staying.size()) staying.setActive(k, false);
-    if (isJoinEUnder(Result::YES, r.rule.lhs, longRhs(r.rule), staying, {}, {}).second == Result::YES)
+    if (isJoinEUnder(ns, Result::YES, r.rule.lhs, longRhs(r.rule), staying, {}, {}).second == Result::YES)
       out.push_back(r);
     else if (k < staying.size())
       staying.setActive(k, true);
@@ -215,68 +218,77 @@ NRules redundant(const NRules& rules) {
 
 namespace {
 // Some term of g(a) alpha-equal to some term of f(b): g streamed, f held.
-bool meetStreamFirst(const Tm& a, const ReductFn& g, const ReductFn& f, const Tm& b) {
-  TmStream xs = g(a);
+bool meetStreamFirst(NameSupply& ns, const Tm& a, const ReductFn& g, const ReductFn& f, const Tm& b) {
+  TmStream xs = g(ns, a);
   std::optional<Tm> x = xs();
   if (!x) return false;
-  TmStream ys = f(b);
+  TmStream ys = f(ns, b);
   Tms held;
   while (auto y = ys()) {
-    if (alphaEq(*x, *y)) return true;
+    if (alphaEq(ns, *x, *y)) return true;
     held.push_back(std::move(*y));
   }
   while ((x = xs()))
     for (const auto& y : held)
-      if (alphaEq(*x, y)) return true;
+      if (alphaEq(ns, *x, y)) return true;
   return false;
 }
 
 // Some term of f(a) alpha-equal to some term of g(b): the f side is produced
 // first, and the g side, too large to hold, is produced again for the later
-// f terms from the counter value it started with. The counter ends where the
-// lazy order leaves it: after the f term that met, or after all of them.
-bool meetHeldFirst(const Tm& a, const ReductFn& f, const ReductFn& g, const Tm& b) {
-  TmStream xs = f(a);
+// f terms from the supply it started with.
+bool meetHeldFirst(NameSupply& ns, const Tm& a, const ReductFn& f, const ReductFn& g, const Tm& b) {
+  TmStream xs = f(ns, a);
   std::optional<Tm> x = xs();
   if (!x) return false;
-  int start = xxGetCounter();
+  const NameSupply start = ns;
   {
-    TmStream ys = g(b);
+    TmStream ys = g(ns, b);
     while (auto y = ys())
-      if (alphaEq(*x, *y)) return true;
+      if (alphaEq(ns, *x, *y)) return true;
   }
+  return meetLater(ns, xs, start, [&](const Tms& rest, NameSupply& replay) {
+    return firstMetAgain(replay, rest, g(replay, b));
+  });
+}
+}  // namespace
+
+bool meetLater(NameSupply& ns, TmStream& xs, const NameSupply& start, const LaterMeet& firstMet) {
   Tms rest;
-  std::vector<int> after;  // counter value once each further f term is made
-  while ((x = xs())) {
+  std::vector<int> after;  // the counter once each further x is made
+  while (auto x = xs()) {
     rest.push_back(std::move(*x));
-    after.push_back(xxGetCounter());
+    after.push_back(ns.value());
   }
   if (rest.empty()) return false;
-  int end = xxGetCounter();
+  NameSupply replay = start;
+  const size_t best = firstMet(rest, replay);
+  if (best >= rest.size()) return false;
+  ns.set(after[best]);
+  return true;
+}
+
+size_t firstMetAgain(NameSupply& replay, const Tms& rest, TmStream ys) {
   size_t best = rest.size();
-  xxSetCounter(start);
-  TmStream ys = g(b);
   while (best > 0) {
     auto y = ys();
     if (!y) break;
     for (size_t k = 0; k < best; ++k)
-      if (alphaEq(rest[k], *y)) {
+      if (alphaEq(replay, rest[k], *y)) {
         best = k;
         break;
       }
   }
-  xxSetCounter(best < rest.size() ? after[best] : end);
-  return best < rest.size();
+  return best;
 }
-}  // namespace
 
-bool isJoin(const Tm& t1, const ReductFn& g, const ReductFn& f, const Tm& t2, bool sym) {
-  if (meetStreamFirst(t1, g, f, t2)) return true;
-  return sym && meetHeldFirst(t1, f, g, t2);
+bool isJoin(NameSupply& ns, const Tm& t1, const ReductFn& g, const ReductFn& f, const Tm& t2, bool sym) {
+  if (meetStreamFirst(ns, t1, g, f, t2)) return true;
+  return sym && meetHeldFirst(ns, t1, f, g, t2);
 }
 
 ReductFn singletonReducts() {
-  return [](const Tm& t) -> TmStream {
+  return [](NameSupply&, const Tm& t) -> TmStream {
     return [t, done = false]() mutable -> std::optional<Tm> {
       if (done) return std::nullopt;
       done = true;
@@ -285,10 +297,10 @@ ReductFn singletonReducts() {
   };
 }
 
-bool joinable(const NRules& rules, const std::vector<CP>& cps) {
+bool joinable(NameSupply& ns, const NRules& rules, const std::vector<CP>& cps) {
   ReductFn one = onestepReducts(rules);
   return std::all_of(cps.begin(), cps.end(), [&](const CP& cp) {
-    return isJoin(cp.outerReduct.second, one, one, cp.innerReduct.second, true);
+    return isJoin(ns, cp.outerReduct.second, one, one, cp.innerReduct.second, true);
   });
 }
 
@@ -304,30 +316,30 @@ bool freeInValues(const Name& x, const TmPairs& al) {
 }  // namespace
 
 namespace {
-Tm dischAt(const TmPairs& al, const Tm& t, int depth);
+Tm dischAt(NameSupply& ns, const TmPairs& al, const Tm& t, int depth);
 
 // A binder that some value holds free is renamed apart first. Out of line, so
 // that the walk keeps small frames.
-[[gnu::noinline]] Tm dischApart(const TmPairs& al, const TmAbs& n, int depth) {
-  Name z = freshName(n.x, [&](const Name& y) {
+[[gnu::noinline]] Tm dischApart(NameSupply& ns, const TmPairs& al, const TmAbs& n, int depth) {
+  Name z = freshName(ns, n.x, [&](const Name& y) {
     if (nameIn(y, n.body)) return true;
     for (const auto& [k, v] : al)
       if (nameIn(y, k) || nameIn(y, v)) return true;
     return false;
   });
-  return mkAbs(z, dischAt(al, mrename(z, n.x, n.body), depth + 1));
+  return mkAbs(z, dischAt(ns, al, mrename(ns, z, n.x, n.body), depth + 1));
 }
 
-Tm dischAt(const TmPairs& al, const Tm& t, int depth) {
+Tm dischAt(NameSupply& ns, const TmPairs& al, const Tm& t, int depth) {
   checkDepth(depth);
   for (const auto& [k, v] : al)
     if (k == t) return v;
   if (std::holds_alternative<TmFlex>(t->v)) throw Error("disch: no case for a postponed flex-flex pair");
-  if (const auto* a = std::get_if<TmAbs>(&t->v); a && freeInValues(a->x, al)) return dischApart(al, *a, depth);
-  return mapChildren(t, [&](const Tm& u) { return dischAt(al, u, depth + 1); });
+  if (const auto* a = std::get_if<TmAbs>(&t->v); a && freeInValues(a->x, al)) return dischApart(ns, al, *a, depth);
+  return mapChildren(t, [&](const Tm& u) { return dischAt(ns, al, u, depth + 1); });
 }
 }  // namespace
 
-Tm disch(const TmPairs& al, const Tm& t) { return dischAt(al, t, 0); }
+Tm disch(NameSupply& ns, const TmPairs& al, const Tm& t) { return dischAt(ns, al, t, 0); }
 
 }  // namespace drim

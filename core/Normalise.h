@@ -3,6 +3,7 @@
 // subterms.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -43,40 +44,70 @@ struct Normalised {
   bool counterFree;
   long draws;
 };
-Normalised normaliseCounted(int n, const Tm& t, const RuleSet& rules);
+Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules);
 
 // The normal form reached within nine steps by the first-rule strategy; nullopt when abandoned.
-std::optional<Tm> normalise(const Tm& t, const NRules& rules);
-std::optional<Tm> normalise(const Tm& t, const RuleSet& rules);  // under the active rules of a set
+std::optional<Tm> normalise(NameSupply& ns, const Tm& t, const NRules& rules);
+std::optional<Tm> normalise(NameSupply& ns, const Tm& t, const RuleSet& rules);  // under the active rules of a set
 // The same loop with its step counter passed in (normalise starts it at 0).
-std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules);
-std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules);
+std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const NRules& rules);
+std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const RuleSet& rules);
 // Alpha-equal, or equal by one first step of an equation (either way round); flex is not read.
-bool decideEq(const Tm& s, const Tm& t, const NRules& eqs, const TmPairs& flex);
+bool decideEq(NameSupply& ns, const Tm& s, const Tm& t, const NRules& eqs, const TmPairs& flex);
 // Both sides normalised and compared; the verdict combines the comparison with a.
-JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
+JoinOutcome isJoinE(NameSupply& ns, Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
                     const TmPairs& flex);
-JoinOutcome isJoinEUnder(Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
+JoinOutcome isJoinEUnder(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
                     const TmPairs& flex);
 // isJoinEUnder, with the normal forms it found.
-std::pair<JoinOutcome, PairForms> isJoinEForms(Result a, const Tm& s, const Tm& t, const RuleSet& rules,
+std::pair<JoinOutcome, PairForms> isJoinEForms(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules,
                                                const NRules& eqs, const TmPairs& flex);
 // isJoinE of every critical pair, combined with a.
-JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
-JoinVerdict joinableEUnder(Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps);
+JoinVerdict joinableE(NameSupply& ns, Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
+JoinVerdict joinableEUnder(NameSupply& ns, Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps);
 // Whether the rule's sides join under the rules without (one copy of) it.
-Result redun(const NRule& r, const NRules& rules);
+Result redun(NameSupply& ns, const NRule& r, const NRules& rules);
 // The rules whose redun is YES, in order, each judged against the rules not yet found redundant.
-NRules redundant(const NRules& rules);
+NRules redundant(NameSupply& ns, const NRules& rules);
 
 // Some g-reduct of t1 alpha-equals some f-reduct of t2, or (sym) some f-reduct
 // of t1 some g-reduct of t2. The f-reducts are held, the g-reducts streamed;
 // the test stops at the first alpha-equal pair.
-bool isJoin(const Tm& t1, const ReductFn& g, const ReductFn& f, const Tm& t2, bool sym);
+bool isJoin(NameSupply& ns, const Tm& t1, const ReductFn& g, const ReductFn& f, const Tm& t2, bool sym);
 ReductFn singletonReducts();  // the term alone
+
+// The end of a lazy "some x of xs, some y of ys" search whose first x met no
+// y (start: the supply before the ys were made). The further x are made from
+// ns and held; firstMet gives the index of the first that some y meets, or
+// rest.size(), making the ys again, too many to hold, on replay, a copy of
+// start. ns ends where the lazy order leaves it: after the x that met, or
+// after all of them.
+using LaterMeet = std::function<size_t(const Tms& rest, NameSupply& replay)>;
+bool meetLater(NameSupply& ns, TmStream& xs, const NameSupply& start, const LaterMeet& firstMet);
+// The index of the first of rest alpha-equal to some term of ys, streamed once
+// and compared on replay; rest.size() when none is.
+size_t firstMetAgain(NameSupply& replay, const Tms& rest, TmStream ys);
 // Every critical pair meets within one step on each side (symmetric).
-bool joinable(const NRules& rules, const std::vector<CP>& cps);
+bool joinable(NameSupply& ns, const NRules& rules, const std::vector<CP>& cps);
 // Subterms equal to a key replaced by its value; binders renamed when they would capture.
+Tm disch(NameSupply& ns, const TmPairs& al, const Tm& t);
+
+// The fixed entry points over the thread's name supply.
+std::optional<Tm> normalise(const Tm& t, const NRules& rules);
+std::optional<Tm> normalise(const Tm& t, const RuleSet& rules);
+std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules);
+std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules);
+bool decideEq(const Tm& s, const Tm& t, const NRules& eqs, const TmPairs& flex);
+JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
+                    const TmPairs& flex);
+JoinOutcome isJoinEUnder(Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
+                         const TmPairs& flex);
+JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
+JoinVerdict joinableEUnder(Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps);
+Result redun(const NRule& r, const NRules& rules);
+NRules redundant(const NRules& rules);
+bool isJoin(const Tm& t1, const ReductFn& g, const ReductFn& f, const Tm& t2, bool sym);
+bool joinable(const NRules& rules, const std::vector<CP>& cps);
 Tm disch(const TmPairs& al, const Tm& t);
 
 }  // namespace drim

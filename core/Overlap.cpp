@@ -113,7 +113,7 @@ NRules markeq(const NRules& rs) {
   return out;
 }
 
-std::vector<OVL> overlaps(const NRules& rs) {
+std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs) {
   std::vector<std::shared_ptr<const OverlapRule>> nrs;
   for (const NRule& r : numbering(rs)) nrs.push_back(std::make_shared<const OverlapRule>(r));
   const InnerIndex index(nrs);
@@ -121,11 +121,11 @@ std::vector<OVL> overlaps(const NRules& rs) {
   for (const auto& r1 : nrs) {
     const std::vector<size_t> inners = index.candidates(*r1);
     for (size_t r2 : inners) {
-      OverlapWalk w(r1, nrs[r2]);
+      OverlapWalk w(ns, r1, nrs[r2]);
       while (auto o = w.next()) out.push_back(std::move(*o));
     }
     // The walk of a pair left out starts by resetting the counter, and draws nothing.
-    if (inners.empty() || inners.back() + 1 < nrs.size()) xxSetCounter(0);
+    if (inners.empty() || inners.back() + 1 < nrs.size()) ns.set(0);
   }
   return out;
 }
@@ -181,7 +181,7 @@ std::vector<size_t> InnerIndex::candidates(const OverlapRule& outer) const {
   return out;
 }
 
-bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global) {
+bool verifiedUnifier(NameSupply& ns, const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global) {
   std::map<Name, size_t> arity;
   bool consistent = true;
   auto note = [&](const Tm& u) {
@@ -210,11 +210,9 @@ bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vect
     for (const Name& m : freeMvars(v))
       if (dom.count(m)) return false;
   }
-  // Instantiating may rename binders; the check must leave the counter as it was.
-  const int counter = xxGetCounter();
-  const bool equal = alphaEq(msubst(s, th), msubst(t, th));
-  xxSetCounter(counter);
-  return equal;
+  // Instantiating may rename binders; the check runs on a copy of the supply.
+  NameSupply apart = ns;
+  return alphaEq(apart, msubst(apart, s, th), msubst(apart, t, th));
 }
 
 OverlapRule::OverlapRule(const NRule& numbered) {
@@ -232,14 +230,14 @@ OverlapRule::OverlapRule(const NRule& numbered) {
   arity = metaArities({&inner.lhs, &inner.rhs});
 }
 
-OverlapWalk::OverlapWalk(const NRule& r1, const NRule& r2)
-    : OverlapWalk(std::make_shared<const OverlapRule>(r1), std::make_shared<const OverlapRule>(r2)) {}
+OverlapWalk::OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2)
+    : OverlapWalk(ns, std::make_shared<const OverlapRule>(r1), std::make_shared<const OverlapRule>(r2)) {}
 
 // The positions of one ordered pair are walked one at a time, so that a
 // critical pair can be built before the next position is unified.
-OverlapWalk::OverlapWalk(std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2)
-    : r1_(std::move(r1)), r2_(std::move(r2)) {
-  xxSetCounter(0);
+OverlapWalk::OverlapWalk(NameSupply& ns, std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2)
+    : ns_(ns), r1_(std::move(r1)), r2_(std::move(r2)) {
+  ns_.set(0);
 }
 
 std::optional<OVL> OverlapWalk::next() {
@@ -262,14 +260,14 @@ std::optional<OVL> OverlapWalk::next() {
     std::vector<std::pair<char, Name>> ctx;
     ctx.reserve(bs.size());
     for (const Name& b : bs) ctx.emplace_back('L', b);
-    MUnified u = unifyBT(ctx, sub, l2);
+    MUnified u = unifyBT(ns_, ctx, sub, l2);
     if (u.failed() || invalid(u.subst, {o.lab, i.lab})) continue;
     MSubst th = std::move(u.subst);
     if (o.lab == i.lab && p.empty()) continue;
     if (p.empty() && o.marker != kEquationMarker && o.marker >= i.marker) continue;
     std::vector<Name> global = o.global;
     global.insert(global.end(), i.global.begin(), i.global.end());
-    trusted_ = verifiedUnifier(sub, l2, th, global);
+    trusted_ = verifiedUnifier(ns_, sub, l2, th, global);
     TmPairs fl = getFlexpairs(th);
     return OVL{NRule{o.lab, o.outer}, NRule{i.lab, Rule{l2, fvExtTm(bs, i.inner.rhs, i.arity)}}, p, std::move(th),
                std::move(fl), bs};
@@ -277,8 +275,8 @@ std::optional<OVL> OverlapWalk::next() {
   return std::nullopt;
 }
 
-std::vector<OVL> overlap(const NRule& r1, const NRule& r2) {
-  OverlapWalk w(r1, r2);
+std::vector<OVL> overlap(NameSupply& ns, const NRule& r1, const NRule& r2) {
+  OverlapWalk w(ns, r1, r2);
   std::vector<OVL> out;
   while (auto o = w.next()) out.push_back(std::move(*o));
   return out;
@@ -292,33 +290,33 @@ Rule fvExt(const std::vector<Name>& vs, const Rule& r) {
   return Rule{fvExtTm(vs, r.lhs, arity), fvExtTm(vs, r.rhs, arity)};
 }
 
-MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
-  return ltermsubTOmetasub(punify(ctx, metaTOlterm(s), metaTOlterm(t)));
+MSubst unifyB(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
+  return ltermsubTOmetasub(punify(ns, ctx, metaTOlterm(s), metaTOlterm(t)));
 }
 
-MSubst unifyTm(const Tm& s, const Tm& t) { return unifyB({}, s, t); }
+MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t) { return unifyB(ns, {}, s, t); }
 
-MUnified unifyBT(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
-  return toMeta(unifyT(ctx, metaTOlterm(s), metaTOlterm(t)));
+MUnified unifyBT(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t) {
+  return toMeta(unifyT(ns, ctx, metaTOlterm(s), metaTOlterm(t)));
 }
 
-std::string unify(const Tm& s, const Tm& t) { return showSubst(unifyTm(s, t)); }
+std::string unify(NameSupply& ns, const Tm& s, const Tm& t) { return showSubst(unifyTm(ns, s, t)); }
 
-CP computeCP(const OVL& o) {
+CP computeCP(NameSupply& ns, const OVL& o) {
   bool matched = false;
-  return computeCP(o, matched);
+  return computeCP(ns, o, matched);
 }
 
-CP computeCP(const OVL& o, bool& matched) { return computeCP(o, matched, nullptr, nullptr); }
+CP computeCP(NameSupply& ns, const OVL& o, bool& matched) { return computeCP(ns, o, matched, nullptr, nullptr); }
 
-CP computeCP(const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet) {
+CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet) {
   const NRule& r1 = o.outer;
   const NRule& r2 = o.inner;
-  Tm peak = msubst(r1.rule.lhs, o.unifier);
-  if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(o.flex, peak);
+  Tm peak = msubst(ns, r1.rule.lhs, o.unifier);
+  if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(ns, o.flex, peak);
   std::optional<RuleSet> own1, own2;
   if (!outerSet) outerSet = &own1.emplace(NRules{r1});
-  std::vector<Reduct> outerRs = genRewrite(selectOnly(Position{}), LOG::OFF, *outerSet, peak);
+  std::vector<Reduct> outerRs = genRewrite(ns, selectOnly(Position{}), LOG::OFF, *outerSet, peak);
   Tm outer = only(outerRs);
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
@@ -331,7 +329,7 @@ CP computeCP(const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet
     for (size_t k = 0; k < o.binders.size(); ++k) inner2->label += (k ? "" : "_") + o.binders[k];
     innerSet = &own2.emplace(NRules{*inner2});
   }
-  std::vector<Reduct> innerRs = genRewrite(selectOnly(o.pos), LOG::OFF, *innerSet, peak);
+  std::vector<Reduct> innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, *innerSet, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();
@@ -356,8 +354,8 @@ std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
 }
 }  // namespace
 
-CriticalPairs::CriticalPairs(const NRules& rs)
-    : rules_(overlapRules(rs)), index_(rules_), outerSets_(rules_.size()), innerSets_(rules_.size()) {
+CriticalPairs::CriticalPairs(NameSupply& ns, const NRules& rs)
+    : ns_(ns), rules_(overlapRules(rs)), index_(rules_), outerSets_(rules_.size()), innerSets_(rules_.size()) {
   if (!rules_.empty()) inners_ = index_.candidates(*rules_[0]);
 }
 
@@ -374,15 +372,15 @@ bool CriticalPairs::nextOverlap() {
       }
       const size_t from = r2_ == 0 ? 0 : inners_[r2_ - 1] + 1;  // the first pair not yet walked
       if (r2_ == inners_.size()) {
-        if (from < rules_.size()) xxSetCounter(0);
+        if (from < rules_.size()) ns_.set(0);
         r2_ = 0;
         if (++r1_ < rules_.size()) inners_ = index_.candidates(*rules_[r1_]);
         continue;
       }
-      walk_.emplace(rules_[r1_], rules_[inners_[r2_]]);
+      walk_.emplace(ns_, rules_[r1_], rules_[inners_[r2_]]);
     }
     const Origin origin{static_cast<std::uint32_t>(r1_), static_cast<std::uint32_t>(inners_[r2_]),
-                        static_cast<std::uint32_t>(walk_->position()), xxGetCounter(), 0};
+                        static_cast<std::uint32_t>(walk_->position()), ns_.value(), 0};
     if (auto o = walk_->next()) {
       ahead_ = std::move(o);
       origins_.push_back(origin);
@@ -402,9 +400,9 @@ const CP* CriticalPairs::at(std::size_t i) {
   if (i < made_) return again(i);
   while (made_ <= i) {
     if (!nextOverlap()) return nullptr;
-    origins_[made_].reduced = xxGetCounter();
+    origins_[made_].reduced = ns_.value();
     bool matched = false;
-    latest_ = reducts(origins_[made_], *ahead_, matched);
+    latest_ = reducts(ns_, origins_[made_], *ahead_, matched);
     ahead_.reset();
     latestAt_ = made_;
     trusted_[made_] = trusted_[made_] && matched;
@@ -413,32 +411,32 @@ const CP* CriticalPairs::at(std::size_t i) {
   return &*latest_;
 }
 
-CP CriticalPairs::reducts(const Origin& from, const OVL& o, bool& matched) {
+CP CriticalPairs::reducts(NameSupply& ns, const Origin& from, const OVL& o, bool& matched) {
   const OverlapRule& r2 = *rules_[from.r2];
   auto& outer = outerSets_[from.r1];
   if (!outer) outer = std::make_unique<const RuleSet>(NRules{o.outer});
   // The inner rule overlaps as it is only below no binder.
   const bool plain = o.binders.empty() && o.inner.label == r2.lab && o.inner.rule.lhs.get() == r2.inner.lhs.get() &&
                      o.inner.rule.rhs.get() == r2.inner.rhs.get();
-  if (!plain) return computeCP(o, matched, outer.get(), nullptr);
+  if (!plain) return computeCP(ns, o, matched, outer.get(), nullptr);
   auto& inner = innerSets_[from.r2];
   if (!inner) inner = std::make_unique<const RuleSet>(NRules{o.inner});
-  return computeCP(o, matched, outer.get(), inner.get());
+  return computeCP(ns, o, matched, outer.get(), inner.get());
 }
 
 const CP* CriticalPairs::again(std::size_t i) {
   const Origin& o = origins_[i];
-  const int counter = xxGetCounter();
-  OverlapWalk walk(rules_[o.r1], rules_[o.r2]);
+  // Made again on a copy, so the supply stays where it is.
+  NameSupply apart = ns_;
+  OverlapWalk walk(apart, rules_[o.r1], rules_[o.r2]);
   walk.resume(o.from);
-  xxSetCounter(o.walked);
+  apart.set(o.walked);
   std::optional<OVL> ovl = walk.next();
   DRIM_ASSERT(ovl.has_value(), "critical pairs: an overlap found once is not found again");
-  xxSetCounter(o.reduced);
+  apart.set(o.reduced);
   bool matched = false;
-  latest_ = reducts(o, *ovl, matched);
+  latest_ = reducts(apart, o, *ovl, matched);
   latestAt_ = i;
-  xxSetCounter(counter);
   return &*latest_;
 }
 

@@ -12,37 +12,38 @@
 #include <vector>
 
 #include "core/Subst.h"
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
 
 class RuleSet;
 
-std::vector<OVL> overlaps(const NRules& rs);                       // every ordered pair of the numbered rules
-std::vector<OVL> overlap(const NRule& r1, const NRule& r2);         // numbered outer r1, numbered inner r2
+std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs);  // every ordered pair of the numbered rules
+std::vector<OVL> overlap(NameSupply& ns, const NRule& r1, const NRule& r2);  // numbered outer r1, numbered inner r2
 NRules numbering(const NRules& rs);                                  // label gets marker character 48 + i (the 53rd: "e")
 NRules markeq(const NRules& rs);                                     // label gets the equation marker "e"
 // Meta-variable applications raised over vs; one given fewer arguments than
 // elsewhere in t (or in the rule) is eta-expanded to that arity first.
 Tm fvExt(const std::vector<Name>& vs, const Tm& t);
 Rule fvExt(const std::vector<Name>& vs, const Rule& r);
-MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
+MSubst unifyB(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s,
               const Tm& t);                                         // pattern unification under ctx, meta-terms back
-MSubst unifyTm(const Tm& s, const Tm& t);                           // unifyB with the empty context
+MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t);  // unifyB with the empty context
 // unifyB as a value, drawing the same names.
-MUnified unifyBT(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
-std::string unify(const Tm& s, const Tm& t);                        // showSubst of unifyTm
-CP computeCP(const OVL& o);                                          // peak and its two one-step reducts
+MUnified unifyBT(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
+std::string unify(NameSupply& ns, const Tm& s, const Tm& t);  // showSubst of unifyTm
+CP computeCP(NameSupply& ns, const OVL& o);  // peak and its two one-step reducts
 // The same; matched tells whether both reducts come from a match of their rule.
-CP computeCP(const OVL& o, bool& matched);
+CP computeCP(NameSupply& ns, const OVL& o, bool& matched);
 // The same with the one-rule sets of the overlap's outer and inner rule made
 // once and shared between pairs (either may be null: made for this pair).
-CP computeCP(const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet);
+CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet);
 // th really unifies s and t: no failure and no postponed pair, every binding
 // closed (but for the names of `global`) with as many leading binders as its
 // meta-variable has arguments, no bound meta-variable in a value, and both
 // sides equal under th up to bound names. Draws no fresh name.
-bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
+bool verifiedUnifier(NameSupply& ns, const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
 Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs);   // the term of the single reduct, else an Error
 
 // A numbered rule renamed apart once for both of its parts in the overlaps:
@@ -63,14 +64,15 @@ struct OverlapRule {
 // construction resets the fresh-name counter, as `overlap` does.
 class OverlapWalk {
  public:
-  OverlapWalk(const NRule& r1, const NRule& r2);
-  OverlapWalk(std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
+  OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2);
+  OverlapWalk(NameSupply& ns, std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
   std::optional<OVL> next();  // the overlap at the next position that gives one
   bool trusted() const { return trusted_; }  // the last overlap's unifier is verified
   std::size_t position() const { return at_; }  // the index of the next position to try
   void resume(std::size_t at) { at_ = at; }     // goes on from the position of that index
 
  private:
+  NameSupply& ns_;
   std::shared_ptr<const OverlapRule> r1_, r2_;
   std::size_t at_ = 0;
   bool trusted_ = true;
@@ -105,7 +107,7 @@ class InnerIndex {
 // same terms; the counter is left as it was.
 class CriticalPairs {
  public:
-  explicit CriticalPairs(const NRules& rs);
+  CriticalPairs(NameSupply& ns, const NRules& rs);
   ~CriticalPairs();
   bool noOverlap();                   // computes the first overlap only
   const CP* at(std::size_t i);        // the i-th pair (valid until the next call), or nullptr past the end
@@ -124,7 +126,8 @@ class CriticalPairs {
   };
   bool nextOverlap();                 // the overlap after the pairs made is in ahead_
   const CP* again(std::size_t i);     // pair i made once more
-  CP reducts(const Origin& from, const OVL& o, bool& matched);  // computeCP over the rules' own sets
+  CP reducts(NameSupply& ns, const Origin& from, const OVL& o, bool& matched);  // computeCP over the rules' own sets
+  NameSupply& ns_;  // the walks draw from it
   std::vector<std::shared_ptr<const OverlapRule>> rules_;
   InnerIndex index_;
   std::vector<std::size_t> inners_;   // the inner rules that may overlap rule r1_, in order
@@ -141,5 +144,16 @@ class CriticalPairs {
   // and as inner rule below no binder.
   std::vector<std::unique_ptr<const RuleSet>> outerSets_, innerSets_;
 };
+
+// The fixed entry points over the thread's name supply.
+std::vector<OVL> overlaps(const NRules& rs);
+std::vector<OVL> overlap(const NRule& r1, const NRule& r2);
+MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
+MSubst unifyTm(const Tm& s, const Tm& t);
+MUnified unifyBT(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
+std::string unify(const Tm& s, const Tm& t);
+CP computeCP(const OVL& o);
+CP computeCP(const OVL& o, bool& matched);
+bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
 
 }  // namespace drim

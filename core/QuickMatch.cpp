@@ -92,13 +92,13 @@ bool quickDepth(Depth a, Depth b) {
   return a.tm + b.tm <= kQuickDepth.tm && a.lambda + b.lambda <= kQuickDepth.lambda;
 }
 
-std::optional<MSubst> matchRedex(const Tm& p, const Tm& t) {
+std::optional<MSubst> matchRedex(NameSupply& ns, const Tm& p, const Tm& t) {
   if (quickPattern(p) && quickDepth(depthOf(p), depthOf(t))) {
     QuickMatch q = quickMatch(p, t);
     if (q.kind == QuickMatch::Kind::Fails) return std::nullopt;
     if (q.kind == QuickMatch::Kind::Matches) return std::move(q.th);
   }
-  MUnified m = matchT(p, t);
+  MUnified m = matchT(ns, p, t);
   if (m.failed()) return std::nullopt;
   return std::move(m.subst);
 }

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "model/Depth.h"
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -54,6 +55,6 @@ inline constexpr Depth kQuickDepth{kMaxUnifierDepth - kMaxUnifierDepth / 6, kMax
 bool quickDepth(Depth a, Depth b);
 
 // matchTm(p, t), or nullopt where it fails (quickMatch's failures drawing nothing).
-std::optional<MSubst> matchRedex(const Tm& p, const Tm& t);
+std::optional<MSubst> matchRedex(NameSupply& ns, const Tm& p, const Tm& t);
 
 }  // namespace drim

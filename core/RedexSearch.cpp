@@ -12,27 +12,26 @@
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 
 namespace drim {
 
-std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t) {
+std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& r, const Position& p, const Tm& t) {
   std::vector<std::pair<Tm, Tm>> out{{l, r}};
   std::vector<Name> bs = bvsUpto(p, t);
   if (bs.empty()) return out;
   std::vector<Name> fvs = freevars(l);
   for (const auto& b : bs)
     for (const auto& v : fvs)
-      if (v != b) out.emplace_back(mrename(b, v, l), mrename(b, v, r));
+      if (v != b) out.emplace_back(mrename(ns, b, v, l), mrename(ns, b, v, r));
   return out;
 }
 
-RedexSearch::RedexSearch(const Tm& t, const RuleSet& rules) : t_(t), rules_(rules) {
-  if (rules_.drawsSuffix()) suffix_ = xxCountUp();
+RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns_(ns), t_(t), rules_(rules) {
+  if (rules_.drawsSuffix()) suffix_ = ns_.draw();
   // The plain search renames every rule first; a postponed pair in one ends the run there.
   for (size_t i : rules_.flexRules())
     if (rules_.active(i)) rules_.renamed(i, suffix_);
-  drawsAfterSuffix_ = xxDrawCount();
+  drawsAfterSuffix_ = ns_.drawn();
   walk();
   if (exact_) {
     for (size_t i = 0; i < rules_.size(); ++i)
@@ -161,7 +160,7 @@ std::optional<MatchedRule> RedexSearch::next() {
       const Tm& sub = *nodes_[node_].tm;
       // The rule's own left side (not a variant made for this position) is converted once.
       auto match = [&] {
-        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(i, suffix_, sub) : matchT(l, sub);
+        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(ns_, i, suffix_, sub) : matchT(ns_, l, sub);
       };
       MUnified m;
       if (!exact_ && info.quick) {
@@ -204,7 +203,7 @@ std::optional<MatchedRule> RedexSearch::next() {
     if (exact_ || info.anywhere) {
       // Variants rename the right side too, whose binders the suffix names.
       if (info.binder) quiet_ = false;
-      variants_ = variation(rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
+      variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
     } else {
       if (info.lhsBinder) quiet_ = false;
       variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
@@ -212,7 +211,7 @@ std::optional<MatchedRule> RedexSearch::next() {
   }
   if (!done_) {
     done_ = true;
-    if (xxDrawCount() != drawsAfterSuffix_) quiet_ = false;
+    if (ns_.drawn() != drawsAfterSuffix_) quiet_ = false;
   }
   return std::nullopt;
 }

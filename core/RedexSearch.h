@@ -14,6 +14,8 @@
 namespace drim {
 
 // Variants of l => r at position p of t: the rule itself, then free variables renamed to binders above p.
+std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& r, const Position& p, const Tm& t);
+// The same over the thread's name supply.
 std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t);
 
 // The matches of the active rules in t, in search order (rules, then
@@ -24,7 +26,7 @@ std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Positio
 class RedexSearch {
  public:
   // Draws the counter value for the suffix when some active rule has a binder.
-  RedexSearch(const Tm& t, const RuleSet& rules);
+  RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules);
   std::optional<MatchedRule> next();
   // From now on only the matches at p are given; the attempts elsewhere are
   // still made (they may draw or fail), their matches passed over.
@@ -52,6 +54,7 @@ class RedexSearch {
   Position positionOf(int node) const;
   void startRule();
 
+  NameSupply& ns_;  // the suffix and the attempts draw from it
   Tm t_;
   const RuleSet& rules_;
   std::optional<Position> only_;

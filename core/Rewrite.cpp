@@ -8,7 +8,6 @@
 #include "core/RedexSearch.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/Print.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
@@ -80,26 +79,29 @@ Selector selectOnly(const Position& p) {
 // ---------------------------------------------------------------------------
 // Redex search
 
-MatchedRules allMatches(const Tm& t, const RuleSet& rules) {
-  RedexSearch search(t, rules);
+MatchedRules allMatches(NameSupply& ns, const Tm& t, const RuleSet& rules) {
+  RedexSearch search(ns, t, rules);
   MatchedRules out;
   while (auto m = search.next()) out.push_back(std::move(*m));
   return out;
 }
 
-MatchedRules allMatches(const Tm& t, const NRules& rules) { return allMatches(t, RuleSet(rules)); }
+MatchedRules allMatches(NameSupply& ns, const Tm& t, const NRules& rules) { return allMatches(ns, t, RuleSet(rules)); }
 
-std::optional<MatchedRule> firstMatch(const Tm& t, const RuleSet& rules) { return RedexSearch(t, rules).next(); }
+std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const RuleSet& rules) {
+  return RedexSearch(ns, t, rules).next();
+}
 
-std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules) { return firstMatch(t, RuleSet(rules)); }
+std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const NRules& rules) {
+  return firstMatch(ns, t, RuleSet(rules));
+}
 
 namespace {
 // The matches the selector reads: where it keeps one position only, the
 // search still makes every attempt but keeps the matches there alone.
-MatchedRules matchesFor(const Selector& select, const Tm& t, const NRules& rules) {
-  if (!select.onlyAt()) return allMatches(t, rules);
-  const RuleSet set(rules);
-  RedexSearch search(t, set);
+MatchedRules matchesFor(NameSupply& ns, const Selector& select, const Tm& t, const RuleSet& set) {
+  if (!select.onlyAt()) return allMatches(ns, t, set);
+  RedexSearch search(ns, t, set);
   search.keepOnly(*select.onlyAt());
   MatchedRules out;
   while (auto m = search.next()) out.push_back(std::move(*m));
@@ -107,8 +109,8 @@ MatchedRules matchesFor(const Selector& select, const Tm& t, const NRules& rules
 }
 }  // namespace
 
-Selections genMatched(const Selector& select, const Tm& t, const NRules& rules) {
-  return select(matchesFor(select, t, rules));
+Selections genMatched(NameSupply& ns, const Selector& select, const Tm& t, const NRules& rules) {
+  return select(matchesFor(ns, select, t, RuleSet(rules)));
 }
 
 // ---------------------------------------------------------------------------
@@ -136,7 +138,7 @@ bool metaEndingIn(const Tm& t, char c) {
       TmNode::kMeta | TmNode::kFlex);
 }
 
-std::optional<Reduct> contract(const std::vector<Name>& labels, const Tm& t,
+std::optional<Reduct> contract(NameSupply& ns, const std::vector<Name>& labels, const Tm& t,
                                const std::vector<const MatchedRule*>& sorted) {
   Tm cur = t;
   std::vector<Name> labs;
@@ -149,9 +151,9 @@ std::optional<Reduct> contract(const std::vector<Name>& labels, const Tm& t,
   bool clean = !metaEndingIn(t, '%');
   for (const MatchedRule* e : sorted) {
     const MatchedRule& m = *e;
-    std::optional<MSubst> th = matchRedex(m.nrule.rule.lhs, sel(cur, m.pos));
+    std::optional<MSubst> th = matchRedex(ns, m.nrule.rule.lhs, sel(cur, m.pos));
     if (!th || invalid(*th, {m.nrule.label})) return std::nullopt;
-    Tm s = msubst(m.nrule.rule.rhs, *th);
+    Tm s = msubst(ns, m.nrule.rule.rhs, *th);
     if (clean) {
       s = unvari(s, '%');
       cur = replace(cur, m.pos, s);
@@ -178,28 +180,28 @@ std::vector<const MatchedRule*> refsOf(const Selection& s) {
 }
 }  // namespace
 
-Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted) {
-  return contracted(contract(labels, t, refsOf(sorted)));
+Reduct rewritePoss_(NameSupply& ns, const std::vector<Name>& labels, const Tm& t, const Selection& sorted) {
+  return contracted(contract(ns, labels, t, refsOf(sorted)));
 }
 
-std::optional<Reduct> rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s) {
+std::optional<Reduct> rewritePossRefs(NameSupply& ns, const Tm& t, std::vector<const MatchedRule*> s) {
   std::stable_sort(s.begin(), s.end(), [](const MatchedRule* a, const MatchedRule* b) {
     return deep_first(*b, *a) == std::strong_ordering::greater;
   });
-  return contract({}, t, s);
+  return contract(ns, {}, t, s);
 }
 
-Reduct rewritePoss(const Tm& t, const Selection& s) { return contracted(rewritePossRefs(t, refsOf(s))); }
+Reduct rewritePoss(NameSupply& ns, const Tm& t, const Selection& s) { return contracted(rewritePossRefs(ns, t, refsOf(s))); }
 
 // ---------------------------------------------------------------------------
 // Steps
 
-ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t) {
-  auto sels = select.start(std::make_shared<const MatchedRules>(matchesFor(select, t, rules)));
-  return [t, sels, first = true]() mutable -> std::optional<Reduct> {
+ReductStream genRewriteStream(NameSupply& ns, const Selector& select, const NRules& rules, const Tm& t) {
+  auto sels = select.start(std::make_shared<const MatchedRules>(matchesFor(ns, select, t, RuleSet(rules))));
+  return [&ns, t, sels, first = true]() mutable -> std::optional<Reduct> {
     while (auto s = sels()) {
       first = false;
-      if (auto r = rewritePossRefs(t, refsOf(*s))) return r;
+      if (auto r = rewritePossRefs(ns, t, refsOf(*s))) return r;
     }
     if (!first) return std::nullopt;
     first = false;
@@ -208,49 +210,49 @@ ReductStream genRewriteStream(const Selector& select, const NRules& rules, const
 }
 
 // A selection whose contraction fails (two redexes at one position) gives no reduct.
-Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t) {
-  return genRewrite(select, log, RuleSet(rules), t);
+Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const NRules& rules, const Tm& t) {
+  return genRewrite(ns, select, log, RuleSet(rules), t);
 }
 
-Reducts genRewrite(const Selector& select, LOG log, const RuleSet& rules, const Tm& t) {
-  Selections sels = select(allMatches(t, rules));
+Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const RuleSet& rules, const Tm& t) {
+  Selections sels = select(matchesFor(ns, select, t, rules));
   Reducts out;
   out.reserve(sels.size());
   for (const auto& s : sels)
-    if (auto r = rewritePossRefs(t, refsOf(s))) out.push_back(std::move(*r));
+    if (auto r = rewritePossRefs(ns, t, refsOf(s))) out.push_back(std::move(*r));
   if (out.empty()) return mytrace(log, "*no further matched", Reducts{Reduct{t, {}}});
   if (log == LOG::ON) mytrace(log, rewriteInfo(t, out), 0);
   return out;
 }
 
 // Only the first reduct is wanted: no further match is tried.
-Tm rewriteN(const Tm& t, const RuleSet& rules) {
-  std::optional<MatchedRule> m = firstMatch(t, rules);
-  return m ? rewritePoss(t, {*m}).first : t;
+Tm rewriteN(NameSupply& ns, const Tm& t, const RuleSet& rules) {
+  std::optional<MatchedRule> m = firstMatch(ns, t, rules);
+  return m ? rewritePoss(ns, t, {*m}).first : t;
 }
 
-Tm rewriteN(const Tm& t, const NRules& rules) { return rewriteN(t, RuleSet(rules)); }
+Tm rewriteN(NameSupply& ns, const Tm& t, const NRules& rules) { return rewriteN(ns, t, RuleSet(rules)); }
 
-Tm rewrite1(const Tm& t, const NRule& e) { return rewriteN(t, {e}); }
+Tm rewrite1(NameSupply& ns, const Tm& t, const NRule& e) { return rewriteN(ns, t, {e}); }
 
-Tms onesteps(const NRules& rules, const Tm& t) {
+Tms onesteps(NameSupply& ns, const NRules& rules, const Tm& t) {
   Tms out;
-  for (auto& r : genRewrite(selectOnePoss, LOG::OFF, rules, t)) out.push_back(std::move(r.first));
+  for (auto& r : genRewrite(ns, selectOnePoss, LOG::OFF, rules, t)) out.push_back(std::move(r.first));
   return out;
 }
 
 ReductFn onestepReducts(const NRules& rules) { return onestepReducts(std::make_shared<const RuleSet>(rules)); }
 
 ReductFn onestepReducts(std::shared_ptr<const RuleSet> rules) {
-  return [rules](const Tm& t) -> TmStream {
-    auto search = std::make_shared<RedexSearch>(t, *rules);
-    return [t, rules, search, first = true]() mutable -> std::optional<Tm> {
+  return [rules](NameSupply& ns, const Tm& t) -> TmStream {
+    auto search = std::make_shared<RedexSearch>(ns, t, *rules);
+    return [&ns, t, rules, search, first = true]() mutable -> std::optional<Tm> {
       std::optional<MatchedRule> m = search->next();
       bool none = first && !m;
       first = false;
       if (none) return t;
       if (!m) return std::nullopt;
-      return rewritePoss(t, {*m}).first;
+      return rewritePoss(ns, t, {*m}).first;
     };
   };
 }

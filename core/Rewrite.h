@@ -12,6 +12,7 @@
 
 #include "core/ApForm.h"
 #include "core/Match.h"
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -27,7 +28,7 @@ class Selector {
   using StreamFn = std::function<SelectionStream(std::shared_ptr<const MatchedRules>)>;
   // A selector given as a plain function of the match list.
   explicit Selector(ListFn f);
-  Selector(Selections (*f)(const MatchedRules&));  // so that genRewrite(selectOnePoss, ...) reads as written
+  Selector(Selections (*f)(const MatchedRules&));  // so that genRewrite(ns, selectOnePoss, ...) reads as written
   // A selector that produces its selections lazily.
   static Selector lazy(StreamFn f);
   SelectionStream start(std::shared_ptr<const MatchedRules> ms) const;  // selections on demand
@@ -47,32 +48,32 @@ Selections selectOnly(const Position& p, const MatchedRules& ms);  // each match
 Selector selectOnly(const Position& p);                            // selectOnly p as a selector
 
 // The match list of the rules in t, in search order (rules, positions, variants).
-MatchedRules allMatches(const Tm& t, const NRules& rules);
-MatchedRules allMatches(const Tm& t, const RuleSet& rules);  // the same over the active rules of a set
+MatchedRules allMatches(NameSupply& ns, const Tm& t, const NRules& rules);
+MatchedRules allMatches(NameSupply& ns, const Tm& t, const RuleSet& rules);  // the same over the active rules of a set
 // The first match in search order, trying no further; nullopt for a normal form.
-std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules);
-std::optional<MatchedRule> firstMatch(const Tm& t, const RuleSet& rules);
+std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const NRules& rules);
+std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const RuleSet& rules);
 // genMatched: the selector applied to all matches of the rules in t.
-Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
+Selections genMatched(NameSupply& ns, const Selector& select, const Tm& t, const NRules& rules);
 
 // One reduct per selection; (t, []) alone when there is no selection.
-Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t);
-Reducts genRewrite(const Selector& select, LOG log, const RuleSet& rules, const Tm& t);  // over the active rules of a set
+Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const NRules& rules, const Tm& t);
+Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const RuleSet& rules, const Tm& t);  // over the active rules of a set
 // genRewrite under OFF, the reducts produced on demand (the search itself runs at once).
-ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t);
+ReductStream genRewriteStream(NameSupply& ns, const Selector& select, const NRules& rules, const Tm& t);
 
-Reduct rewritePoss(const Tm& t, const Selection& s);  // t with the selection contracted, deepest first
+Reduct rewritePoss(NameSupply& ns, const Tm& t, const Selection& s);  // t with the selection contracted, deepest first
 // The same over references; nullopt when a redex no longer matches once the deeper ones are contracted.
-std::optional<Reduct> rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s);
+std::optional<Reduct> rewritePossRefs(NameSupply& ns, const Tm& t, std::vector<const MatchedRule*> s);
 // The contraction loop: the sorted matches contracted in turn, labels put in front.
-Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted);
+Reduct rewritePoss_(NameSupply& ns, const std::vector<Name>& labels, const Tm& t, const Selection& sorted);
 // Longer positions first; equal lengths by position, greater last (never equal).
 std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b);
 
-Tm rewrite1(const Tm& t, const NRule& e);         // first one-step reduct by e; t without redex
-Tm rewriteN(const Tm& t, const NRules& rules);    // first one-step reduct; t without redex
-Tm rewriteN(const Tm& t, const RuleSet& rules);
-Tms onesteps(const NRules& rules, const Tm& t);   // all one-step reducts; [t] without redex
+Tm rewrite1(NameSupply& ns, const Tm& t, const NRule& e);  // first one-step reduct by e; t without redex
+Tm rewriteN(NameSupply& ns, const Tm& t, const NRules& rules);  // first one-step reduct; t without redex
+Tm rewriteN(NameSupply& ns, const Tm& t, const RuleSet& rules);
+Tms onesteps(NameSupply& ns, const NRules& rules, const Tm& t);  // all one-step reducts; [t] without redex
 ReductFn onestepReducts(const NRules& rules);     // onesteps as a reduct function
 ReductFn onestepReducts(std::shared_ptr<const RuleSet> rules);
 const Tm& fstMated(const Reducts& rs);            // the term of the first reduct
@@ -80,5 +81,21 @@ Tms eqsteps(const NRules& unused, const Tm& t);   // [t]
 
 std::string rewriteInfo(const Tm& t, const Reducts& rs);  // derivation text, rs non-empty
 std::string showLabs(const std::vector<Name>& labs);      // "" or "(l1,l2)"
+
+// The fixed entry points over the thread's name supply.
+MatchedRules allMatches(const Tm& t, const NRules& rules);
+MatchedRules allMatches(const Tm& t, const RuleSet& rules);
+std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules);
+std::optional<MatchedRule> firstMatch(const Tm& t, const RuleSet& rules);
+Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
+Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t);
+ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t);
+Reduct rewritePoss(const Tm& t, const Selection& s);
+std::optional<Reduct> rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s);
+Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted);
+Tm rewrite1(const Tm& t, const NRule& e);
+Tm rewriteN(const Tm& t, const NRules& rules);
+Tm rewriteN(const Tm& t, const RuleSet& rules);
+Tms onesteps(const NRules& rules, const Tm& t);
 
 }  // namespace drim

@@ -181,11 +181,11 @@ const NRule& RuleSet::renamed(size_t i, int suffix) const { return copy(i, suffi
 // The term is converted first, as matchTm does; the left side of a copy
 // converts without fail (a rule holding a postponed pair ends the run when
 // it is renamed), so keeping it changes no outcome.
-MUnified RuleSet::matchRenamed(size_t i, int suffix, const Tm& t) const {
+MUnified RuleSet::matchRenamed(NameSupply& ns, size_t i, int suffix, const Tm& t) const {
   Copy& c = copy(i, suffix);
   Term subject = metaTOlterm(t);
   if (!c.lhs) c.lhs = metaTOlterm(c.rule.rule.lhs);
-  return matchLtermsT(*c.lhs, subject);
+  return matchLtermsT(ns, *c.lhs, subject);
 }
 
 }  // namespace drim

@@ -102,7 +102,7 @@ class RuleSet {
   const NRule& renamed(std::size_t i, int suffix) const;
   // matchTm of the left side of renamed(i, suffix) against t; that left side
   // is converted to a lambda-term once, at its first match.
-  MUnified matchRenamed(std::size_t i, int suffix, const Tm& t) const;
+  MUnified matchRenamed(NameSupply& ns, std::size_t i, int suffix, const Tm& t) const;
 
  private:
   NRules rules_;

@@ -11,7 +11,6 @@
 #include "core/RuleSet.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/TmWalk.h"
 
 namespace drim {
@@ -158,8 +157,8 @@ namespace {
 // reducts show in the tests that read them.
 class PlainSteps {
  public:
-  PlainSteps(const Tm& t, DistinctMatches d)
-      : t_(t), d_(std::move(d)), sets_(std::make_shared<const MatchedRules>(d_.matches), d_.loner) {}
+  PlainSteps(NameSupply& ns, const Tm& t, DistinctMatches d)
+      : ns_(ns), t_(t), d_(std::move(d)), sets_(std::make_shared<const MatchedRules>(d_.matches), d_.loner) {}
 
   std::optional<Tm> next() {
     if (rest_) {
@@ -178,7 +177,7 @@ class PlainSteps {
         break;
       }
       ++formed_;
-      if (auto r = rewritePossRefs(t_, sets_.members())) {
+      if (auto r = rewritePossRefs(ns_, t_, sets_.members())) {
         if (!spill_) given_.push_back(r->first);
         return r->first;
       }
@@ -189,6 +188,7 @@ class PlainSteps {
  private:
   static constexpr size_t kFirstSets = 1024;
   static constexpr size_t kMostTerms = 4000000;
+  NameSupply& ns_;
   Tm t_;
   DistinctMatches d_;
   CompatibleSets sets_;
@@ -201,20 +201,20 @@ class PlainSteps {
 }  // namespace
 
 namespace {
-TmStream simustepsOf(const Tm& t, std::shared_ptr<const MatchedRules> ms);
-bool developsTo(const RuleSet& rules, const Tm& a, const Tm& b);
-bool developsOrSteps(const std::shared_ptr<const RuleSet>& rules, const Tm& t1, const Tm& t2);
+TmStream simustepsOf(NameSupply& ns, const Tm& t, std::shared_ptr<const MatchedRules> ms);
+bool developsTo(NameSupply& ns, const RuleSet& rules, const Tm& a, const Tm& b);
+bool developsOrSteps(NameSupply& ns, const std::shared_ptr<const RuleSet>& rules, const Tm& t1, const Tm& t2);
 }  // namespace
 
-TmStream simustepStream(const NRules& rules, const Tm& t) { return simustepStream(RuleSet(rules), t); }
+TmStream simustepStream(NameSupply& ns, const NRules& rules, const Tm& t) { return simustepStream(ns, RuleSet(rules), t); }
 
-TmStream simustepStream(const RuleSet& rules, const Tm& t) {
-  return simustepsOf(t, std::make_shared<const MatchedRules>(allMatches(t, rules)));
+TmStream simustepStream(NameSupply& ns, const RuleSet& rules, const Tm& t) {
+  return simustepsOf(ns, t, std::make_shared<const MatchedRules>(allMatches(ns, t, rules)));
 }
 
 namespace {
 // The multi-step reducts of t from its matches ms.
-TmStream simustepsOf(const Tm& t, std::shared_ptr<const MatchedRules> ms) {
+TmStream simustepsOf(NameSupply& ns, const Tm& t, std::shared_ptr<const MatchedRules> ms) {
   if (ms->empty()) {
     return [t, done = false]() mutable -> std::optional<Tm> {
       if (done) return std::nullopt;
@@ -224,13 +224,13 @@ TmStream simustepsOf(const Tm& t, std::shared_ptr<const MatchedRules> ms) {
   }
   // Sets that can only repeat an earlier reduct are not formed.
   if (auto d = distinctMatches(t, *ms)) {
-    auto steps = std::make_shared<PlainSteps>(t, std::move(*d));
+    auto steps = std::make_shared<PlainSteps>(ns, t, std::move(*d));
     return [steps]() { return steps->next(); };
   }
   auto sets = std::make_shared<CompatibleSets>(ms);
-  return [t, sets]() -> std::optional<Tm> {
+  return [&ns, t, sets]() -> std::optional<Tm> {
     while (sets->advance())
-      if (auto r = rewritePossRefs(t, sets->members())) return r->first;
+      if (auto r = rewritePossRefs(ns, t, sets->members())) return r->first;
     return std::nullopt;
   };
 }
@@ -238,14 +238,14 @@ TmStream simustepsOf(const Tm& t, std::shared_ptr<const MatchedRules> ms) {
 // Some multi-step reduct of a is alpha-equal to b: what streaming a's reducts
 // against b finds, with the same fresh names drawn. Where no name can be drawn
 // and no contraction nests too deeply, decided without listing the reducts.
-bool developsTo(const RuleSet& rules, const Tm& a, const Tm& b) {
-  auto ms = std::make_shared<const MatchedRules>(allMatches(a, rules));
-  if (ms->empty()) return alphaEq(a, b);
+bool developsTo(NameSupply& ns, const RuleSet& rules, const Tm& a, const Tm& b) {
+  auto ms = std::make_shared<const MatchedRules>(allMatches(ns, a, rules));
+  if (ms->empty()) return alphaEq(ns, a, b);
   if (auto d = distinctMatches(a, *ms))
     if (auto test = developmentTest(a, *d)) return (*test)(b);
-  TmStream xs = simustepsOf(a, ms);
+  TmStream xs = simustepsOf(ns, a, ms);
   while (auto x = xs())
-    if (alphaEq(*x, b)) return true;
+    if (alphaEq(ns, *x, b)) return true;
   return false;
 }
 
@@ -259,19 +259,19 @@ std::optional<std::function<bool(const Tm&)>> decided(const Tm& t, const Matched
 // isJoin(t1, multi-step reducts, one-step reducts, t2, true), the two halves
 // in isJoin's order, with the fresh names drawn as it draws them: only the
 // listing of multi-step reducts after the first is replaced by the test.
-bool developsOrSteps(const std::shared_ptr<const RuleSet>& rules, const Tm& t1, const Tm& t2) {
+bool developsOrSteps(NameSupply& ns, const std::shared_ptr<const RuleSet>& rules, const Tm& t1, const Tm& t2) {
   {
     // Some multi-step reduct of t1 equal to some one-step reduct of t2.
-    auto ms = std::make_shared<const MatchedRules>(allMatches(t1, *rules));
+    auto ms = std::make_shared<const MatchedRules>(allMatches(ns, t1, *rules));
     auto test = decided(t1, *ms);
-    TmStream xs = simustepsOf(t1, ms);
+    TmStream xs = simustepsOf(ns, t1, ms);
     std::optional<Tm> x = xs();
     if (x) {
-      TmStream ys = onestepReducts(rules)(t2);
+      TmStream ys = onestepReducts(rules)(ns, t2);
       Tms held;
       bool met = false;
       while (auto y = ys()) {
-        if (alphaEq(*x, *y)) {
+        if (alphaEq(ns, *x, *y)) {
           met = true;
           break;
         }
@@ -283,58 +283,36 @@ bool developsOrSteps(const std::shared_ptr<const RuleSet>& rules, const Tm& t1, 
       } else {
         while ((x = xs()))
           for (const auto& y : held)
-            if (alphaEq(*x, y)) return true;
+            if (alphaEq(ns, *x, y)) return true;
       }
     }
   }
   // Some one-step reduct of t1 equal to some multi-step reduct of t2.
-  TmStream xs = onestepReducts(rules)(t1);
+  TmStream xs = onestepReducts(rules)(ns, t1);
   std::optional<Tm> x = xs();
   if (!x) return false;
-  const int start = xxGetCounter();
-  auto ms = std::make_shared<const MatchedRules>(allMatches(t2, *rules));
+  const NameSupply start = ns;
+  auto ms = std::make_shared<const MatchedRules>(allMatches(ns, t2, *rules));
   auto test = decided(t2, *ms);
   if (test) {
     if ((*test)(*x)) return true;
   } else {
-    TmStream ys = simustepsOf(t2, ms);
+    TmStream ys = simustepsOf(ns, t2, ms);
     while (auto y = ys())
-      if (alphaEq(*x, *y)) return true;
+      if (alphaEq(ns, *x, *y)) return true;
   }
-  Tms rest;
-  std::vector<int> after;  // counter value once each further one-step reduct is made
-  while ((x = xs())) {
-    rest.push_back(std::move(*x));
-    after.push_back(xxGetCounter());
-  }
-  if (rest.empty()) return false;
-  const int end = xxGetCounter();
-  size_t best = rest.size();
-  if (test) {
-    for (size_t k = 0; k < rest.size() && best == rest.size(); ++k)
-      if ((*test)(rest[k])) best = k;
-  } else {
-    // The multi-step reducts again, from the counter value they started with.
-    xxSetCounter(start);
-    TmStream ys = simustepStream(*rules, t2);
-    while (best > 0) {
-      auto y = ys();
-      if (!y) break;
-      for (size_t k = 0; k < best; ++k)
-        if (alphaEq(rest[k], *y)) {
-          best = k;
-          break;
-        }
-    }
-  }
-  xxSetCounter(best < rest.size() ? after[best] : end);
-  return best < rest.size();
+  return meetLater(ns, xs, start, [&](const Tms& rest, NameSupply& replay) {
+    if (!test) return firstMetAgain(replay, rest, simustepStream(replay, *rules, t2));
+    size_t k = 0;
+    while (k < rest.size() && !(*test)(rest[k])) ++k;
+    return k;
+  });
 }
 }  // namespace
 
-Tms simusteps(const NRules& rules, const Tm& t) {
+Tms simusteps(NameSupply& ns, const NRules& rules, const Tm& t) {
   Tms out;
-  TmStream next = simustepStream(rules, t);
+  TmStream next = simustepStream(ns, rules, t);
   while (auto x = next()) out.push_back(std::move(*x));
   return out;
 }
@@ -342,77 +320,79 @@ Tms simusteps(const NRules& rules, const Tm& t) {
 ReductFn simustepReducts(const NRules& rules) { return simustepReducts(std::make_shared<const RuleSet>(rules)); }
 
 ReductFn simustepReducts(std::shared_ptr<const RuleSet> rules) {
-  return [rules](const Tm& t) { return simustepStream(*rules, t); };
+  return [rules](NameSupply& ns, const Tm& t) { return simustepStream(ns, *rules, t); };
 }
 
-Closure devClosure(const NRules& rules, const CP& cp) { return devClosure(std::make_shared<const RuleSet>(rules), cp); }
+Closure devClosure(NameSupply& ns, const NRules& rules, const CP& cp) {
+  return devClosure(ns, std::make_shared<const RuleSet>(rules), cp);
+}
 
-Closure devClosure(std::shared_ptr<const RuleSet> rules, const CP& cp) {
+Closure devClosure(NameSupply& ns, std::shared_ptr<const RuleSet> rules, const CP& cp) {
   const Tm& t1 = cp.outerReduct.second;
   const Tm& t2 = cp.innerReduct.second;
   // isJoin with the singleton function on one side: each way round is one
   // development test, in the order in which isJoin tries them.
   if (cp.ovl.pos.empty()) {
     // At the root either rule is the outer one: both ways round count.
-    if (developsTo(*rules, t1, t2) || developsTo(*rules, t2, t1) ||
-        developsOrSteps(rules, t1, t2))
+    if (developsTo(ns, *rules, t1, t2) || developsTo(ns, *rules, t2, t1) ||
+        developsOrSteps(ns, rules, t1, t2))
       return Closure::Closed;
     return Closure::Open;
   }
-  if (developsTo(*rules, t1, t2)) return Closure::OuterToInner;
-  return developsTo(*rules, t2, t1) ? Closure::Closed : Closure::Open;
+  if (developsTo(ns, *rules, t1, t2)) return Closure::OuterToInner;
+  return developsTo(ns, *rules, t2, t1) ? Closure::Closed : Closure::Open;
 }
 
-bool innerToOuter(const NRules& rules, const CP& cp) { return innerToOuter(std::make_shared<const RuleSet>(rules), cp); }
-
-bool innerToOuter(std::shared_ptr<const RuleSet> rules, const CP& cp) {
-  return developsTo(*rules, cp.innerReduct.second, cp.outerReduct.second);
+bool innerToOuter(NameSupply& ns, const NRules& rules, const CP& cp) {
+  return innerToOuter(ns, std::make_shared<const RuleSet>(rules), cp);
 }
 
-bool dev_closed(const NRules& rules, const std::vector<CP>& cps) {
+bool innerToOuter(NameSupply& ns, std::shared_ptr<const RuleSet> rules, const CP& cp) {
+  return developsTo(ns, *rules, cp.innerReduct.second, cp.outerReduct.second);
+}
+
+bool dev_closed(NameSupply& ns, const NRules& rules, const std::vector<CP>& cps) {
   auto compiled = std::make_shared<const RuleSet>(rules);
   std::vector<const CP*> recheck;
   for (const auto& cp : cps) {
-    Closure c = devClosure(compiled, cp);
+    Closure c = devClosure(ns, compiled, cp);
     if (c == Closure::Open) return false;
     if (c == Closure::OuterToInner) recheck.push_back(&cp);
   }
-  return innerToOuterAll(compiled, recheck);
+  return innerToOuterAll(ns, compiled, recheck);
 }
 
-bool innerToOuterAll(const NRules& rules, const std::vector<const CP*>& cps) {
-  return innerToOuterAll(std::make_shared<const RuleSet>(rules), cps);
+bool innerToOuterAll(NameSupply& ns, const NRules& rules, const std::vector<const CP*>& cps) {
+  return innerToOuterAll(ns, std::make_shared<const RuleSet>(rules), cps);
 }
 
-bool innerToOuterAll(std::shared_ptr<const RuleSet> rules, const std::vector<const CP*>& cps) {
-  // Looked at apart: the counter goes back to where the test left it.
-  const int counter = xxGetCounter();
-  bool all = std::all_of(cps.begin(), cps.end(), [&](const CP* cp) { return innerToOuter(rules, *cp); });
-  xxSetCounter(counter);
-  return all;
+bool innerToOuterAll(NameSupply& ns, std::shared_ptr<const RuleSet> rules, const std::vector<const CP*>& cps) {
+  // Looked at apart: on a copy, so the supply stays where the test left it.
+  NameSupply apart = ns;
+  return std::all_of(cps.begin(), cps.end(), [&](const CP* cp) { return innerToOuter(apart, rules, *cp); });
 }
 
 // ---------------------------------------------------------------------------
 // N-step reducts
 
-Tms nsteps_(int n, const NRules& rules, const Tm& t) {
+Tms nsteps_(NameSupply& ns, int n, const NRules& rules, const Tm& t) {
   DRIM_ASSERT(n >= 0, "nsteps': negative step count");
   if (n == 0) return {t};
   Tms out;
-  for (const auto& x : onesteps(rules, t)) {
-    Tms more = nsteps_(n - 1, rules, x);
+  for (const auto& x : onesteps(ns, rules, t)) {
+    Tms more = nsteps_(ns, n - 1, rules, x);
     out.insert(out.end(), more.begin(), more.end());
   }
   return out;
 }
 
-Tms uptoNsteps_(int n, const NRules& rules, const Tm& t) {
+Tms uptoNsteps_(NameSupply& ns, int n, const NRules& rules, const Tm& t) {
   DRIM_ASSERT(n >= 0, "uptoNsteps': negative step count");
   if (n == 0) return {t};
   Tms out;
-  for (const auto& x : onesteps(rules, t)) {
+  for (const auto& x : onesteps(ns, rules, t)) {
     out.push_back(t);
-    Tms more = uptoNsteps_(n - 1, rules, x);
+    Tms more = uptoNsteps_(ns, n - 1, rules, x);
     out.insert(out.end(), more.begin(), more.end());
   }
   return out;
@@ -427,8 +407,8 @@ Tms nub(const Tms& ts) {
 }
 }  // namespace
 
-Tms nsteps(int n, const NRules& rules, const Tm& t) { return nub(nsteps_(n, rules, t)); }
-Tms uptoNsteps(int n, const NRules& rules, const Tm& t) { return nub(uptoNsteps_(n, rules, t)); }
+Tms nsteps(NameSupply& ns, int n, const NRules& rules, const Tm& t) { return nub(nsteps_(ns, n, rules, t)); }
+Tms uptoNsteps(NameSupply& ns, int n, const NRules& rules, const Tm& t) { return nub(uptoNsteps_(ns, n, rules, t)); }
 
 // ---------------------------------------------------------------------------
 // Position relations

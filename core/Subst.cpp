@@ -134,8 +134,8 @@ bool anyFree(const std::vector<Name>& ns, const Tm& t) {
 
 // A new name for the binder x, drawn again while it occurs in the body or in
 // a value of the substitution: it must capture nothing.
-Name freshApart(const Name& x, const Tm& body, const MSubst& th) {
-  return freshName(x, [&](const Name& y) {
+Name freshApart(NameSupply& ns, const Name& x, const Tm& body, const MSubst& th) {
+  return freshName(ns, x, [&](const Name& y) {
     if (nameIn(y, body)) return true;
     for (const auto& [k, v] : th)
       if (k == y || nameIn(y, v)) return true;
@@ -150,10 +150,10 @@ struct ObjSubst {
   std::vector<Name> valueVars;
 };
 
-Tm substObj(const Tm& t, const ObjSubst& s) {
+Tm substObj(NameSupply& ns, const Tm& t, const ObjSubst& s) {
   // No object variable below: nothing to replace, no binder to rename.
   if (!(t->occurs & (TmNode::kVar | TmNode::kFlex))) return t;
-  auto go = [&](const Tm& u) { return substObj(u, s); };
+  auto go = [&](const Tm& u) { return substObj(ns, u, s); };
   return std::visit(
       overloaded{
           [&](const TmV& n) {
@@ -169,11 +169,11 @@ Tm substObj(const Tm& t, const ObjSubst& s) {
               MSubst rest;
               for (const auto& p : s.th)
                 if (p.first != n.x) rest.push_back(p);
-              return msubstvar(t, rest);
+              return msubstvar(ns, t, rest);
             }
             if (elem(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
-              Name x2 = freshApart(n.x, n.body, s.th);
-              return mkAbs(x2, substObj(mrename(x2, n.x, n.body), s));
+              Name x2 = freshApart(ns, n.x, n.body, s.th);
+              return mkAbs(x2, substObj(ns, mrename(ns, x2, n.x, n.body), s));
             }
             return mapChildren(t, go);
           },
@@ -188,10 +188,10 @@ struct MetaSubst {
   std::vector<Name> valueVars;
 };
 
-Tm substMeta(const Tm& t, const MetaSubst& s) {
+Tm substMeta(NameSupply& ns, const Tm& t, const MetaSubst& s) {
   // No meta-variable below: nothing to instantiate, no binder to rename.
   if (!(t->occurs & (TmNode::kMeta | TmNode::kFlex))) return t;
-  auto go = [&](const Tm& u) { return substMeta(u, s); };
+  auto go = [&](const Tm& u) { return substMeta(ns, u, s); };
   return std::visit(
       overloaded{
           [&](const TmV&) { return t; },
@@ -218,13 +218,13 @@ Tm substMeta(const Tm& t, const MetaSubst& s) {
                                         bs[i]) != bs.begin() + static_cast<long>(k);
               if (!shadowed) pairs.emplace_back(bs[i], args[i]);
             }
-            return msubstvar(body, pairs);
+            return msubstvar(ns, body, pairs);
           },
           [&](const TmAbs& n) {
             std::vector<Name> bound;
             if (elem(n.x, s.valueVars) && anyFree(true, s.dom, n.body, bound)) {
-              Name x2 = freshApart(n.x, n.body, s.th);
-              return mkAbs(x2, substMeta(mrename(x2, n.x, n.body), s));
+              Name x2 = freshApart(ns, n.x, n.body, s.th);
+              return mkAbs(x2, substMeta(ns, mrename(ns, x2, n.x, n.body), s));
             }
             return mapChildren(t, go);
           },
@@ -242,18 +242,18 @@ std::vector<Name> freevarsOf(const Tms& ts) {
 
 }  // namespace
 
-Tm mrename(const Name& y, const Name& x, const Tm& t) { return msubstvar(t, MSubst{{x, mkV(y)}}); }
+Tm mrename(NameSupply& ns, const Name& y, const Name& x, const Tm& t) { return msubstvar(ns, t, MSubst{{x, mkV(y)}}); }
 
-Tm msubstvar(const Tm& t, const MSubst& th) {
+Tm msubstvar(NameSupply& ns, const Tm& t, const MSubst& th) {
   if (th.empty()) return t;
   ObjSubst s{th, domain(th), freevarsOf(codomain(th))};
-  return substObj(t, s);
+  return substObj(ns, t, s);
 }
 
-Tm msubst(const Tm& t, const MSubst& th) {
+Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th) {
   if (th.empty()) return t;
   MetaSubst s{th, domain(th), freevarsOf(codomain(th))};
-  return substMeta(t, s);
+  return substMeta(ns, t, s);
 }
 
 namespace {
@@ -261,7 +261,7 @@ namespace {
 // The comparisons run in the order of the plain definition, so that the renamings draw the
 // same fresh names; the two soundness checks (equal argument counts, no capture of a free
 // name by the right binder) come last.
-bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
+bool alphaIn(NameSupply& ns, const std::vector<Name>* syms, const Tm& s, const Tm& t) {
   const auto& a = s->v;
   const auto& b = t->v;
   if (const auto* x = std::get_if<TmV>(&a)) {
@@ -270,7 +270,7 @@ bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
   }
   auto sameArgs = [&](const Tms& ss, const Tms& ts) {
     for (size_t i = 0; i < ss.size() && i < ts.size(); ++i)
-      if (!alphaIn(syms, ss[i], ts[i])) return false;
+      if (!alphaIn(ns, syms, ss[i], ts[i])) return false;
     return ss.size() == ts.size();
   };
   if (const auto* f = std::get_if<TmFun>(&a)) {
@@ -286,8 +286,8 @@ bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
   if (const auto* x = std::get_if<TmAbs>(&a)) {
     const auto* y = std::get_if<TmAbs>(&b);
     if (!y) return false;
-    if (x->x == y->x) return alphaIn(syms, x->body, y->body);
-    if (!alphaIn(syms, mrename(y->x, x->x, x->body), y->body)) return false;
+    if (x->x == y->x) return alphaIn(ns, syms, x->body, y->body);
+    if (!alphaIn(ns, syms, mrename(ns, y->x, x->x, x->body), y->body)) return false;
     // The right binder's name must not occur free on the left.
     return !anyFree({y->x}, x->body);
   }
@@ -295,23 +295,25 @@ bool alphaIn(const std::vector<Name>* syms, const Tm& s, const Tm& t) {
 }
 }  // namespace
 
-bool alphaEq(const Tm& s, const Tm& t) { return alphaIn(nullptr, s, t); }
-bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t) { return alphaIn(&syms, s, t); }
+bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t) { return alphaIn(ns, nullptr, s, t); }
+bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t) { return alphaIn(ns, &syms, s, t); }
 
-MSubst matchTm(const Tm& p, const Tm& t) { return matchB(BinderCtx{}, p, t); }
+MSubst matchTm(NameSupply& ns, const Tm& p, const Tm& t) { return matchB(ns, BinderCtx{}, p, t); }
 
-MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t) {
-  return ltermsubTOmetasub(pmatch(ctx, metaTOlterm(p), metaTOlterm(t)));
+MSubst matchB(NameSupply& ns, const BinderCtx& ctx, const Tm& p, const Tm& t) {
+  return ltermsubTOmetasub(pmatch(ns, ctx, metaTOlterm(p), metaTOlterm(t)));
 }
 
-MSubst matchLterms(const Term& p, const Term& t) { return ltermsubTOmetasub(pmatch(BinderCtx{}, p, t)); }
+MSubst matchLterms(NameSupply& ns, const Term& p, const Term& t) { return ltermsubTOmetasub(pmatch(ns, BinderCtx{}, p, t)); }
 
-std::string match(const Tm& p, const Tm& t) { return showSubst(matchTm(p, t)); }
+std::string match(NameSupply& ns, const Tm& p, const Tm& t) { return showSubst(matchTm(ns, p, t)); }
 
 MUnified toMeta(const Unified& u) { return MUnified{u.failure, ltermsubTOmetasub(u.subst)}; }
 
-MUnified matchT(const Tm& p, const Tm& t) { return toMeta(matchT(BinderCtx{}, metaTOlterm(p), metaTOlterm(t))); }
+MUnified matchT(NameSupply& ns, const Tm& p, const Tm& t) {
+  return toMeta(matchT(ns, BinderCtx{}, metaTOlterm(p), metaTOlterm(t)));
+}
 
-MUnified matchLtermsT(const Term& p, const Term& t) { return toMeta(matchT(BinderCtx{}, p, t)); }
+MUnified matchLtermsT(NameSupply& ns, const Term& p, const Term& t) { return toMeta(matchT(ns, BinderCtx{}, p, t)); }
 
 }  // namespace drim

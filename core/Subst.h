@@ -24,18 +24,30 @@ std::vector<Name> domain(const MSubst& th);   // names not beginning with '%', i
 Tms codomain(const MSubst& th);               // the values of those pairs
 TmPairs getFlexpairs(const MSubst& th);       // the sides of the postponed '%' pairs
 
-Tm mrename(const Name& y, const Name& x, const Tm& t);  // free x replaced by V y
-Tm msubstvar(const Tm& t, const MSubst& th);           // object variables replaced, capture-avoiding
-Tm msubst(const Tm& t, const MSubst& th);              // meta-variables instantiated and reduced
+Tm mrename(NameSupply& ns, const Name& y, const Name& x, const Tm& t);  // free x replaced by V y
+Tm msubstvar(NameSupply& ns, const Tm& t, const MSubst& th);  // object variables replaced, capture-avoiding
+Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th);  // meta-variables instantiated and reduced
 
-bool alphaEq(const Tm& s, const Tm& t);                                   // equal up to bound names
-inline bool alpha(const Tm& s, const Tm& t) { return alphaEq(s, t); }      // another name of alphaEq
-bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t);  // symbols of syms also match
+bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t);  // equal up to bound names
+inline bool alpha(NameSupply& ns, const Tm& s, const Tm& t) { return alphaEq(ns, s, t); }  // another name of alphaEq
+bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t);  // symbols of syms also match
 
-MSubst matchTm(const Tm& p, const Tm& t);                        // pattern match, empty binder context
-MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t);  // the same under a binder context
-MSubst matchLterms(const Term& p, const Term& t);  // matchTm of metaTOlterm(p) and metaTOlterm(t)
-std::string match(const Tm& p, const Tm& t);                     // showSubst of matchTm
+MSubst matchTm(NameSupply& ns, const Tm& p, const Tm& t);  // pattern match, empty binder context
+MSubst matchB(NameSupply& ns, const BinderCtx& ctx, const Tm& p, const Tm& t);  // the same under a binder context
+MSubst matchLterms(NameSupply& ns, const Term& p, const Term& t);  // matchTm of metaTOlterm(p) and metaTOlterm(t)
+std::string match(NameSupply& ns, const Tm& p, const Tm& t);  // showSubst of matchTm
+
+// The fixed entry points over the thread's name supply.
+Tm mrename(const Name& y, const Name& x, const Tm& t);
+Tm msubstvar(const Tm& t, const MSubst& th);
+Tm msubst(const Tm& t, const MSubst& th);
+bool alphaEq(const Tm& s, const Tm& t);
+bool alpha(const Tm& s, const Tm& t);
+bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t);
+MSubst matchTm(const Tm& p, const Tm& t);
+MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t);
+MSubst matchLterms(const Term& p, const Term& t);
+std::string match(const Tm& p, const Tm& t);
 
 // MUnified = Unified over meta-terms: a substitution, and the failure when
 // there is no solution (the flat forms above list it as the entry "FAIL").
@@ -45,7 +57,10 @@ struct MUnified {
   bool failed() const { return failure.has_value(); }
 };
 MUnified toMeta(const Unified& u);                   // the bindings converted, the failure kept
-MUnified matchT(const Tm& p, const Tm& t);           // matchTm as a value, drawing the same names
-MUnified matchLtermsT(const Term& p, const Term& t);  // matchLterms as a value
+MUnified matchT(NameSupply& ns, const Tm& p, const Tm& t);  // matchTm as a value, drawing the same names
+MUnified matchLtermsT(NameSupply& ns, const Term& p, const Term& t);  // matchLterms as a value
+// The same over the thread's name supply.
+MUnified matchT(const Tm& p, const Tm& t);
+MUnified matchLtermsT(const Term& p, const Term& t);
 
 }  // namespace drim

@@ -32,9 +32,9 @@ struct SigIndex {
 };
 
 enum class Form { Plain, AP };
-Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs);
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs);
 using NameSet = std::unordered_set<Name>;
-NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
+NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
 Tm trRTmIn(const NameSet& vs, const RTm& r);
 
 // Declared variables become meta-variables named in upper case.
@@ -56,13 +56,13 @@ const Out& firstSectionRef(const RDecls& ds, Out Alt::*field) {
 }
 }  // namespace
 
-NRules toDRIM(const RDecls& ds) { return toDRIM(ds, sigDRIM(ds)); }
+NRules toDRIM(NameSupply& ns, const RDecls& ds) { return toDRIM(ns, ds, sigDRIM(ds)); }
 
 namespace {
 // The rules of the first RULES section translated in order; release(i) is
 // told when the i-th parsed rule is no longer needed.
 template <class Release>
-NRules translateRules(const RDecls& ds, const Sig& sig, Release release) {
+NRules translateRules(NameSupply& ns, const RDecls& ds, const Sig& sig, Release release) {
   SigIndex index(sig);
   NameSet vs;
   for (const Decl& d : firstSectionRef(ds, &RVar::decls)) vs.insert(d.name);
@@ -70,24 +70,24 @@ NRules translateRules(const RDecls& ds, const Sig& sig, Release release) {
   NRules out;
   out.reserve(rules.size());
   for (size_t i = 0; i < rules.size(); ++i) {
-    for (NRule& nr : trRruleIn(index, std::to_string(i + 1), vs, rules[i])) out.push_back(std::move(nr));
+    for (NRule& nr : trRruleIn(ns, index, std::to_string(i + 1), vs, rules[i])) out.push_back(std::move(nr));
     release(i);
   }
   return out;
 }
 }  // namespace
 
-NRules toDRIM(const RDecls& ds, const Sig& sig) {
-  return translateRules(ds, sig, [](size_t) {});
+NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig) {
+  return translateRules(ns, ds, sig, [](size_t) {});
 }
 
-NRules toDRIMReleasing(RDecls& ds, const Sig& sig) {
+NRules toDRIMReleasing(NameSupply& ns, RDecls& ds, const Sig& sig) {
   RRules* section = nullptr;
   for (RDecl& d : ds)
     if ((section = std::get_if<RRules>(&d))) break;
   // Each parsed rule is let go as soon as it is translated, so that the
   // translated rules take the place of the parsed ones in memory.
-  return translateRules(ds, sig, [&](size_t i) { section->rules[i] = RRule{}; });
+  return translateRules(ns, ds, sig, [&](size_t i) { section->rules[i] = RRule{}; });
 }
 
 Sig sigDRIM(const RDecls& ds) {
@@ -100,17 +100,17 @@ Sig sigDRIM(const RDecls& ds) {
 
 
 namespace {
-NRules trRruleIn(const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
-  Tm lhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
-  Tm rhs = etaWith(Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), false);
+NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
+  Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
+  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), false);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
 }
 }  // namespace
 
-NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
-  return trRruleIn(SigIndex(sig), label, NameSet(vs.begin(), vs.end()), r);
+NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
+  return trRruleIn(ns, SigIndex(sig), label, NameSet(vs.begin(), vs.end()), r);
 }
 
 namespace {
@@ -185,7 +185,7 @@ struct Avoid {
 };
 
 // The abstractions that the argument type asks for around head(args ++ new variables).
-Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m,
+Tm expandBy(NameSupply& ns, const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form, bool meta, const Name& m,
             Avoid avoid) {
   // Every argument of the type, also of an arrow result (a -> b -> c takes two):
   // the eta-long form applies to all of them.
@@ -194,12 +194,12 @@ Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form,
     arity += a->args.size();
   if (arity == 0) return build({});
   if (arity == 1) {
-    Name x = avoid.taken("x") ? freshName("x", [&](const Name& y) { return avoid.taken(y); }) : Name("x");
+    Name x = avoid.taken("x") ? freshName(ns, "x", [&](const Name& y) { return avoid.taken(y); }) : Name("x");
     return mkAbs(x, build({mkV(x)}));
   }
   std::vector<Name> zs;
   for (size_t i = 0; i < arity; ++i) {
-    zs.push_back(freshName("x", [&](const Name& y) { return avoid.taken(y); }));
+    zs.push_back(freshName(ns, "x", [&](const Name& y) { return avoid.taken(y); }));
     avoid.add(zs.back());  // the names of one expansion differ too
   }
   Tms extra;
@@ -214,11 +214,11 @@ Tm expandBy(const Ty& ty, const std::function<Tm(const Tms&)>& build, Form form,
 // expanded too. A left side needs it: a bare meta-variable of arrow type
 // there would match only itself. On a right side the instance of a bare
 // meta-variable is already the abstraction its match gives.
-Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
+Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
   if (c) {
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
       Ty ty = sig.argTy(c->first, c->second);
-      return expandBy(ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
+      return expandBy(ns, ty, [&](const Tms& extra) { return extra.empty() ? t : mkMeta(m->m, extra); }, form, true,
                       m->m, Avoid{above, Tm(), {}});
     }
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
@@ -226,9 +226,9 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
       Tms args = g->args;
       if (nested)
         for (size_t j = 0; j < args.size(); ++j)
-          args[j] = etaIn(form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
+          args[j] = etaIn(ns, form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
       Tm t2 = nested ? mkFun(g->f, args) : t;
-      return expandBy(
+      return expandBy(ns,
           ty,
           [&](const Tms& extra) {
             if (extra.empty()) return t2;
@@ -239,13 +239,13 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
           form, false, g->f, Avoid{above, t2, {}});
     }
   }
-  auto go = [&](const Tm& u) { return etaIn(form, sig, std::nullopt, u, above, nested); };
+  auto go = [&](const Tm& u) { return etaIn(ns, form, sig, std::nullopt, u, above, nested); };
   return std::visit(
       overloaded{
           [&](const TmV&) { return t; },
           [&](const TmFun& n) {
             int j = 0;
-            return mapChildren(t, [&](const Tm& a) { return etaIn(form, sig, ArgCtx{{n.f, ++j}}, a, above, nested); });
+            return mapChildren(t, [&](const Tm& a) { return etaIn(ns, form, sig, ArgCtx{{n.f, ++j}}, a, above, nested); });
           },
           [&](const TmAbs& n) {
             above.push_back(n.x);
@@ -269,16 +269,20 @@ Tm etaIn(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vect
       t->v);
 }
 
-Tm etaWith(Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs) {
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs) {
   std::vector<Name> above;
-  return etaIn(form, sig, c, t, above, lhs);
+  return etaIn(ns, form, sig, c, t, above, lhs);
 }
 }  // namespace
 
-Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::Plain, SigIndex(sig), c, t, false); }
-Tm etaExpand(const Sig& sig, const Tm& t) { return etaExp(sig, std::nullopt, t); }
-Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t) { return etaWith(Form::AP, SigIndex(sig), c, t, false); }
-Tm etaExpandAP(const Sig& sig, const Tm& t) { return etaExpAP(sig, std::nullopt, t); }
+Tm etaExp(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t) {
+  return etaWith(ns, Form::Plain, SigIndex(sig), c, t, false);
+}
+Tm etaExpand(NameSupply& ns, const Sig& sig, const Tm& t) { return etaExp(ns, sig, std::nullopt, t); }
+Tm etaExpAP(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t) {
+  return etaWith(ns, Form::AP, SigIndex(sig), c, t, false);
+}
+Tm etaExpandAP(NameSupply& ns, const Sig& sig, const Tm& t) { return etaExpAP(ns, sig, std::nullopt, t); }
 
 Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
   if (const auto* app = std::get_if<RApp>(&r->v))
@@ -288,10 +292,10 @@ Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
   return trRTm(vs, r);
 }
 
-NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
+NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
   SigIndex index(sig);
-  Tm lhs = etaWith(Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs), true);
-  Tm rhs = etaWith(Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), false);
+  Tm lhs = etaWith(ns, Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs), true);
+  Tm rhs = etaWith(ns, Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), false);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;

@@ -4,26 +4,39 @@
 #include <string>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 #include "model/Typing.h"
 
 namespace drim {
 
-NRules toDRIM(const RDecls& ds);   // rules labelled "1", "2", ... with "ap" rule copies
-NRules toDRIM(const RDecls& ds, const Sig& sig);  // the same with sig = sigDRIM(ds) at hand
-NRules toDRIMReleasing(RDecls& ds, const Sig& sig);  // the same, emptying the parsed rules of ds on the way
+NRules toDRIM(NameSupply& ns, const RDecls& ds);  // rules labelled "1", "2", ... with "ap" rule copies
+NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig);  // the same with sig = sigDRIM(ds) at hand
+// The same, emptying the parsed rules of ds on the way.
+NRules toDRIMReleasing(NameSupply& ns, RDecls& ds, const Sig& sig);
 Sig sigDRIM(const RDecls& ds);     // the first FUN section, uncurried
 inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }  // another name of sigDRIM
-NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
+NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 Tm trRTm(const std::vector<Name>& vars, const RTm& r);  // tr with the bound names of r
 Tm tr(const std::vector<Name>& vars, const std::vector<Name>& bvs, const RTm& r);  // raw term to meta-term
-Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t);    // eta-expansion by the declared types
-Tm etaExpand(const Sig& sig, const Tm& t);                  // etaExp with no context
-Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t);  // the same into "ap" form
-Tm etaExpandAP(const Sig& sig, const Tm& t);                // etaExpAP with no context
+Tm etaExp(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t);  // eta-expansion by the declared types
+Tm etaExpand(NameSupply& ns, const Sig& sig, const Tm& t);  // etaExp with no context
+Tm etaExpAP(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t);  // the same into "ap" form
+Tm etaExpandAP(NameSupply& ns, const Sig& sig, const Tm& t);  // etaExpAP with no context
 Tm addAP_tr(const std::vector<Name>& vars, const RTm& r);   // variant translation
-NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
+NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 void pr(const RDecls& ds);                    // prints toDRIM of the sections
 RDecls swap(const RDecls& ds);                // not defined for sections: ends the run
+
+// The fixed entry points over the thread's name supply.
+NRules toDRIM(const RDecls& ds);
+NRules toDRIM(const RDecls& ds, const Sig& sig);
+NRules toDRIMReleasing(RDecls& ds, const Sig& sig);
+NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
+Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t);
+Tm etaExpand(const Sig& sig, const Tm& t);
+Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t);
+Tm etaExpandAP(const Sig& sig, const Tm& t);
+NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 
 }  // namespace drim

@@ -47,10 +47,11 @@ using Start = std::function<void(Result)>;
 
 void criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfCond& cc, const TextSink& out) {
   if (cc.reason != "left-linear and trivial overlapping") {
+    NameSupply& ns = threadNames();
     const RuleSet compiled(rules);
     cc.pairs->count();
     for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i)
-      out(showCPNumbered(2, i + 1, *cp, pictureForms(*cp, compiled), {}));
+      out(showCPNumbered(ns, 2, i + 1, *cp, pictureForms(ns, *cp, compiled), {}));
   }
   std::string tail = "\nby ";
   if (!red.empty()) {
@@ -71,18 +72,18 @@ void criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfC
 // normalised with the counter running on as if every picture were made then.
 class PendingPictures {
  public:
-  void add(size_t i, const CP& cp, const PairForms& forms) {
+  void add(NameSupply& ns, size_t i, const CP& cp, const PairForms& forms) {
     if (!forms.reusable) {
       holes_.push_back({text_.size(), i, draws_});
       draws_ = 0;
       return;
     }
-    text_.put(showCPNumbered(2, i + 1, cp, forms.nfs, {}));
+    text_.put(showCPNumbered(ns, 2, i + 1, cp, forms.nfs, {}));
     draws_ += forms.draws;
   }
 
-  void write(const RuleSet& rules, CriticalPairs& pairs, const TextSink& out) {
-    long counter = xxGetCounter();
+  void write(NameSupply& ns, const RuleSet& rules, CriticalPairs& pairs, const TextSink& out) {
+    long counter = ns.value();
     size_t at = 0, next = 0;  // bytes handed on, the next hole
     text_.pieces([&](std::string_view piece) {
       const size_t end = at + piece.size();
@@ -91,15 +92,15 @@ class PendingPictures {
         out(piece.substr(0, h.offset - at));
         piece.remove_prefix(h.offset - at);
         at = h.offset;
-        xxSetCounter(static_cast<int>((counter + h.drawsBefore) % 100));
+        ns.set(static_cast<int>((counter + h.drawsBefore) % 100));
         const CP& cp = *pairs.at(h.pair);
-        out(showCPNumbered(2, h.pair + 1, cp, pictureForms(cp, rules), {}));
-        counter = xxGetCounter();
+        out(showCPNumbered(ns, 2, h.pair + 1, cp, pictureForms(ns, cp, rules), {}));
+        counter = ns.value();
       }
       out(piece);
       at = end;
     });
-    xxSetCounter(static_cast<int>((counter + draws_) % 100));
+    ns.set(static_cast<int>((counter + draws_) % 100));
   }
 
  private:
@@ -119,18 +120,19 @@ void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool c
   const Result sn = bool2result(gs.verdict);
   // One pair at a time, so that each pair is built just before it is judged
   // and let go once its picture is made.
+  NameSupply& ns = threadNames();
   Result verdict = sn;
   long total = 0, open = 0;
   const RuleSet compiled(rules);
   PendingPictures pictures;
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
     auto [joined, nfs] =
-        isJoinEForms(sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
+        isJoinEForms(ns, sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
     // A pair that stands for no real peak decides nothing either way.
     verdict = resAnd(verdict, cc.pairs->trusted(i) ? resAnd(sn, joined.second) : Result::MAYBE);
     total += 1;
     if (!joined.first) ++open;
-    pictures.add(i, *cp, nfs);
+    pictures.add(ns, i, *cp, nfs);
   }
   start(checkable ? verdict : Result::MAYBE);
   std::string head = "\nIs this system SN? ...";
@@ -142,7 +144,7 @@ void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool c
   head += "\n";
   head += showRulesAxs(rules, {});
   out(head);
-  pictures.write(compiled, *cc.pairs, out);
+  pictures.write(ns, compiled, *cc.pairs, out);
   std::string tail = "#";
   if (verdict == Result::YES)
     tail += "Joinable!";

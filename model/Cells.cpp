@@ -29,19 +29,18 @@ Analysis& cur() {
 }  // namespace
 
 Analysis& currentAnalysis() { return cur(); }
+NameSupply& threadNames() { return cur().names; }
 
 UseAnalysis::UseAnalysis(Analysis& a) : saved_(&cur()) { current = &a; }
 UseAnalysis::~UseAnalysis() { current = saved_; }
 
-// Stays in 0..99 even after a negative value was stored.
-int xxCountUp() {
-  Analysis& a = cur();
-  ++a.draws;
-  return a.counter = ((a.counter + 1) % 100 + 100) % 100;
+int xxCountUp() { return cur().names.draw(); }
+long xxDrawCount() { return cur().names.drawn(); }
+int xxGetCounter() { return cur().names.value(); }
+int xxSetCounter(int v) {
+  cur().names.set(v);
+  return v;
 }
-long xxDrawCount() { return cur().draws; }
-int xxGetCounter() { return cur().counter; }
-int xxSetCounter(int v) { return cur().counter = v; }
 
 std::vector<std::string> xxGetSNlog() {
   const auto& log = cur().log;

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/NameSupply.h"
+
 namespace drim {
 
 // LogMode = Terminal | TeX | Plain: colours on the terminal, TeX marks, or
@@ -18,8 +20,7 @@ enum class LogMode { Terminal, TeX, Plain };
 // The state of one analysis. Each thread has a default one, so two analyses
 // in two threads share nothing; UseAnalysis runs with another.
 struct Analysis {
-  int counter = 0;                // the fresh-name counter
-  long draws = 0;                 // how many names the counter has given out
+  NameSupply names;               // the fresh-name counter and its draws
   LogMode mode = LogMode::Terminal;
   std::vector<std::string> log{""};  // the termination log, oldest first
   std::ostream* echo;             // where lpr prints outside Plain mode; nullptr: nowhere
@@ -27,6 +28,7 @@ struct Analysis {
 };
 
 Analysis& currentAnalysis();  // the thread's current analysis
+NameSupply& threadNames();     // its name supply
 
 // Makes a the thread's current analysis for the guard's lifetime.
 class UseAnalysis {

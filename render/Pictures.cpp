@@ -45,42 +45,43 @@ std::string showRes(bool eq, bool eqE) {
   return ansi(Color::Red, " =#= ");
 }
 
-std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
-  return showCPsEUnder(mode, RuleSet(rules), axioms, cps);
+std::string showCPsE(NameSupply& ns, int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
+  return showCPsEUnder(ns, mode, RuleSet(rules), axioms, cps);
 }
 
-void writeCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
+void writeCPsEUnder(NameSupply& ns, int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
                     const std::vector<PairForms>* forms, const TextSink& out) {
   DRIM_ASSERT(!forms || forms->size() == cps.size(), "writeCPsEUnder: one set of normal forms per pair");
   for (size_t i = 0; i < cps.size(); ++i) {
     if (forms && (*forms)[i].reusable) {
       // The draws that a second normalisation would make, without it.
-      for (long k = 0; k < (*forms)[i].draws; ++k) xxCountUp();
-      out(showCPNumbered(mode, i + 1, cps[i], (*forms)[i].nfs, axioms));
+      for (long k = 0; k < (*forms)[i].draws; ++k) ns.draw();
+      out(showCPNumbered(ns, mode, i + 1, cps[i], (*forms)[i].nfs, axioms));
     } else {
-      out(showCPNumbered(mode, i + 1, cps[i], pictureForms(cps[i], rules), axioms));
+      out(showCPNumbered(ns, mode, i + 1, cps[i], pictureForms(ns, cps[i], rules), axioms));
     }
   }
 }
 
-std::string showCPNumbered(int mode, std::size_t n, const CP& cp, const NormalForms& nfs, const NRules& axioms) {
+std::string showCPNumbered(NameSupply& ns, int mode, std::size_t n, const CP& cp, const NormalForms& nfs,
+                           const NRules& axioms) {
   std::string pic = ansi(Color::Bold, std::to_string(n));
   pic += ": ";
   pic += showCP(mode, cp);
-  pic += showJoin(mode, nfs, axioms, cp.ovl.flex);
+  pic += showJoin(ns, mode, nfs, axioms, cp.ovl.flex);
   pic += "\n";
   return pic;
 }
 
-NormalForms pictureForms(const CP& cp, const RuleSet& rules) {
-  std::optional<Tm> nf1 = normalise(cp.outerReduct.second, rules);
-  std::optional<Tm> nf2 = nf1 ? normalise(cp.innerReduct.second, rules) : std::nullopt;
+NormalForms pictureForms(NameSupply& ns, const CP& cp, const RuleSet& rules) {
+  std::optional<Tm> nf1 = normalise(ns, cp.outerReduct.second, rules);
+  std::optional<Tm> nf2 = nf1 ? normalise(ns, cp.innerReduct.second, rules) : std::nullopt;
   return {std::move(nf1), std::move(nf2)};
 }
 
-std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
+std::string showCPsEUnder(NameSupply& ns, int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
   std::string out;
-  writeCPsEUnder(mode, rules, axioms, cps, nullptr, [&](std::string_view s) { out += s; });
+  writeCPsEUnder(ns, mode, rules, axioms, cps, nullptr, [&](std::string_view s) { out += s; });
   return out;
 }
 
@@ -95,7 +96,7 @@ std::string showCP(int mode, const CP& cp) {
   return out;
 }
 
-std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms, const TmPairs& flex) {
+std::string showJoin(NameSupply& ns, int mode, const NormalForms& nfs, const NRules& axioms, const TmPairs& flex) {
   if (!nfs.first || !nfs.second) return ansi(Color::Red, "  *NO HOPE*");
   ckMode(mode);
   const Tm& nf1 = *nfs.first;
@@ -104,7 +105,7 @@ std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms, con
   std::string out = lastCenter(a, "---> " + showTm(nf1));
   // decideEq is asked only when the normal forms differ, so equal ones draw no names.
   const bool eq = nf1 == nf2;
-  out += showRes(eq, eq || decideEq(nf1, nf2, axioms, flex));
+  out += showRes(eq, eq || decideEq(ns, nf1, nf2, axioms, flex));
   out += showTm(nf2);
   out += " <---";
   return out;

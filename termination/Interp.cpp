@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "model/Cells.h"
 #include "model/Depth.h"
 #include "model/Overloaded.h"
 #include "model/Print.h"
@@ -12,7 +11,7 @@
 
 namespace drim {
 
-Name xxNewCoff(const std::string& prefix) { return prefix + std::to_string(xxCountUp() - 1); }
+Name xxNewCoff(NameSupply& ns, const std::string& prefix) { return prefix + std::to_string(ns.draw() - 1); }
 
 std::vector<Exps> mkVars_(int n, const std::vector<int>& masked) {
   std::vector<Exps> out;
@@ -37,9 +36,9 @@ std::vector<int> correct(int n, const std::vector<int>& ks) {
   return out;
 }
 
-std::pair<Poly, Names> mkPoly(const Name& /*f*/, int n, const std::vector<int>& masked) {
+std::pair<Poly, Names> mkPoly(NameSupply& ns, const Name& /*f*/, int n, const std::vector<int>& masked) {
   Names names;
-  for (int i = 0; i <= n; ++i) names.push_back(xxNewCoff("a"));
+  for (int i = 0; i <= n; ++i) names.push_back(xxNewCoff(ns, "a"));
   std::vector<Exps> vecs = mkVars_(n, correct(n, masked));
   Poly p;
   // Masked positions leave the last names without a monomial.
@@ -96,14 +95,14 @@ GroupedMasks computeMasks(const NRules& rs) {
 
 GroupedMasks maskArgs(const Tm& t) { return toAdj(mask(std::nullopt, t)); }
 
-Model filModel(const Sig& sig, const GroupedMasks& masks) {
+Model filModel(NameSupply& ns, const Sig& sig, const GroupedMasks& masks) {
   static const std::vector<int> none;
   Model out;
   out.reserve(sig.size());
   for (const auto& d : sig) {
     auto it = std::find_if(masks.begin(), masks.end(), [&](const auto& e) { return e.first == d.name; });
     const std::vector<int>& m = it == masks.end() ? none : it->second;
-    out.emplace_back(d.name, mkPoly(d.name, static_cast<int>(src(d.type).size()), m));
+    out.emplace_back(d.name, mkPoly(ns, d.name, static_cast<int>(src(d.type).size()), m));
   }
   return out;
 }

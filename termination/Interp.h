@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/CtorText.h"
+#include "model/NameSupply.h"
 #include "model/Types.h"
 #include "model/Utils.h"
 #include "termination/Poly.h"
@@ -36,8 +37,8 @@ const V& trustLookup(const K& key, const std::vector<std::pair<K, V>>& al, const
   throw Error(msg + " in " + context);
 }
 
-// prefix + (xxCountUp() - 1): a0, a1, ... after a counter reset (a-1 after a98).
-Name xxNewCoff(const std::string& prefix);
+// prefix + (the next counter value - 1): a0, a1, ... after a counter reset (a-1 after a98).
+Name xxNewCoff(NameSupply& ns, const std::string& prefix);
 
 // Exponent vectors of a linear polynomial in n variables: one per index not
 // in masked (indices counted from n down), then the constant's all-zero vector.
@@ -45,7 +46,7 @@ std::vector<Exps> mkVars_(int n, const std::vector<int>& masked);
 // Each position k in 1..n becomes n - k + 1; any other ends the run.
 std::vector<int> correct(int n, const std::vector<int>& ks);
 // (linear Poly over the unmasked positions, its n + 1 coefficient names, all drawn).
-std::pair<Poly, Names> mkPoly(const Name& f, int n, const std::vector<int>& masked);
+std::pair<Poly, Names> mkPoly(NameSupply& ns, const Name& f, int n, const std::vector<int>& masked);
 
 // Argument positions that hold an abstraction or a meta-variable with arguments.
 Masks mask(const std::optional<std::pair<Name, int>>& ctx, const Tm& t);
@@ -53,7 +54,7 @@ Masks cm(const NRule& r);                  // masks of the left side, then of th
 GroupedMasks computeMasks(const NRules& rs);  // cm of every rule, grouped per symbol
 GroupedMasks maskArgs(const Tm& t);           // mask without context, grouped per symbol
 
-Model filModel(const Sig& sig, const GroupedMasks& masks);  // mkPoly per declaration, in order
+Model filModel(NameSupply& ns, const Sig& sig, const GroupedMasks& masks);  // mkPoly per declaration, in order
 SelModel selModel(const Model& m);   // the polynomials without the names
 Names coffs(const Model& m);         // every coefficient name, symbol by symbol
 // "f(x,y)=a0x+a1y+a2, c=a3": arity from the signature, polynomial by showpoly.
@@ -65,5 +66,10 @@ std::pair<Poly, std::map<Name, int>> interpPoly(const Names& names,
 Poly interp(const Names& names, const SelModel& model, const Tm& t);  // normalised interpPoly
 std::pair<Poly, std::pair<Poly, std::map<Name, int>>> interp_(const Names& names,
                                                               const SelModel& model, const Tm& t);
+
+// The fixed entry points over the thread's name supply.
+Name xxNewCoff(const std::string& prefix);
+std::pair<Poly, Names> mkPoly(const Name& f, int n, const std::vector<int>& masked);
+Model filModel(const Sig& sig, const GroupedMasks& masks);
 
 }  // namespace drim

@@ -38,28 +38,28 @@ Query makeQuery(const NRules& weak, const NRules& strict, const Sig& sig, const 
 }
 }  // namespace
 
-Query mkq(const NRules& weak, const NRules& strict, const Sig& sig) {
-  xxSetCounter(0);
+Query mkq(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& sig) {
+  ns.set(0);
   Masks all;
   for (const NRules* rs : {&strict, &weak})
     for (const auto& r : *rs) {
       Masks m = cm(r);
       all.insert(all.end(), m.begin(), m.end());
     }
-  Model model = filModel(sig, toAdj(all));
+  Model model = filModel(ns, sig, toAdj(all));
   return makeQuery(weak, strict, sig, model, "");
 }
 
-Query mkqB(const NRules& weak, const NRules& strict, const Sig& sig) {
-  xxSetCounter(0);
+Query mkqB(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& sig) {
+  ns.set(0);
   Model model;
   model.reserve(sig.size());
   for (const auto& d : sig)
-    model.emplace_back(d.name, mkPoly(d.name, static_cast<int>(src(d.type).size()), {}));
+    model.emplace_back(d.name, mkPoly(ns, d.name, static_cast<int>(src(d.type).size()), {}));
   return makeQuery(weak, strict, sig, model, mes_bind);
 }
 
-Query mkQuery(const NRules& weak, const Sig& sig) { return mkq(weak, {}, sig); }
+Query mkQuery(NameSupply& ns, const NRules& weak, const Sig& sig) { return mkq(ns, weak, {}, sig); }
 
 std::pair<Sy, SyAux> mkConstraint(SyRun& run, const SyCmp& cmp, const std::string& cmpText,
                                   const NRules& rs, const SelModel& model, const SyEnv& cenv) {

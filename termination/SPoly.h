@@ -32,10 +32,10 @@ struct Query {
 extern const std::string mes_bind;
 
 // Resets the counter, draws the coefficients of the masked model of sig.
-Query mkq(const NRules& weak, const NRules& strict, const Sig& sig);
+Query mkq(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& sig);
 // The same without masks, with mes_bind before the trace.
-Query mkqB(const NRules& weak, const NRules& strict, const Sig& sig);
-Query mkQuery(const NRules& weak, const Sig& sig);  // mkq weak [] sig
+Query mkqB(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& sig);
+Query mkQuery(NameSupply& ns, const NRules& weak, const Sig& sig);  // mkq weak [] sig
 
 // Conjunction of the tran constraints of rs, with their auxiliary lists.
 std::pair<Sy, SyAux> mkConstraint(SyRun& run, const SyCmp& cmp, const std::string& cmpText,
@@ -66,5 +66,10 @@ std::string showSatResult(const SatResult& r);                    // "#Unsatisfi
 using ModelEntries = std::vector<std::pair<std::string, std::string>>;
 std::string showAL(const ModelEntries& m);   // "a0=1, a1=2": sorted, "s" read as "a"
 ModelEntries mysort(const ModelEntries& m);  // by the number after the first character
+
+// The fixed entry points over the thread's name supply.
+Query mkq(const NRules& weak, const NRules& strict, const Sig& sig);
+Query mkqB(const NRules& weak, const NRules& strict, const Sig& sig);
+Query mkQuery(const NRules& weak, const Sig& sig);
 
 }  // namespace drim

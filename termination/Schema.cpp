@@ -419,16 +419,16 @@ Tms stableStrictSubtms(const Tm& s) {
   return out;
 }
 
-bool sup(const Tm& s, const Tm& t) {
+bool sup(NameSupply& ns, const Tm& s, const Tm& t) {
   // Nothing else is above a variable: f(M) over a bound y would prove
   // g(f(M)) -> h(c(y.g(y)), f(M)) terminating, and with h(c(y.F[y]), N) -> F[N]
   // it loops.
   for (const auto& u : stableStrictSubtms(s))
-    if (alphaEq(t, u)) return true;
+    if (alphaEq(ns, t, u)) return true;
   return false;
 }
 
-bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
   const auto* sa = std::get_if<TmAbs>(&s->v);
   const auto* ta = std::get_if<TmAbs>(&t->v);
   if (sa && ta) {
@@ -436,10 +436,10 @@ bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const 
     vs.reserve(vars.size() + 1);
     vs.push_back(sa->x);
     vs.insert(vs.end(), vars.begin(), vars.end());
-    if (sa->x == ta->x) return gtSt(sig, msig, vs, sa->body, ta->body);
-    return gtSt(sig, msig, vs, sa->body, mrename(sa->x, ta->x, ta->body));
+    if (sa->x == ta->x) return gtSt(ns, sig, msig, vs, sa->body, ta->body);
+    return gtSt(ns, sig, msig, vs, sa->body, mrename(ns, sa->x, ta->x, ta->body));
   }
-  return sup(s, t) || gtstl(sig, msig, vars, s, t);
+  return sup(ns, s, t) || gtstl(sig, msig, vars, s, t);
 }
 
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
@@ -453,17 +453,17 @@ bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const
   return elem(m->m, freeMvars(s));
 }
 
-bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) {
+bool sup_(NameSupply& ns, const std::vector<Name>& set, const Tm& s, const Tm& t) {
   for (const auto& u : strictSubtms(s))
-    if (alphaWith(set, t, u)) return true;
+    if (alphaWith(ns, set, t, u)) return true;
   return false;
 }
 
-bool csup(const Tm& s, const Tm& t) {
+bool csup(NameSupply& ns, const Tm& s, const Tm& t) {
   const auto* sa = std::get_if<TmAbs>(&s->v);
   const auto* ta = std::get_if<TmAbs>(&t->v);
-  if (sa && ta && sa->x == ta->x) return csup(sa->body, ta->body);
-  return sup(s, t);
+  if (sa && ta && sa->x == ta->x) return csup(ns, sa->body, ta->body);
+  return sup(ns, s, t);
 }
 
 }  // namespace drim

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 #include "model/Utils.h"
 
@@ -104,14 +105,20 @@ bool ckab(const Tm& s, const Tm& t);
 std::optional<std::pair<Name, Name>> constantPair(const Tm& s, const Tm& t);
 
 // t is a strict subterm of s up to bound names (or s = f(M[]) and t a variable).
-bool sup(const Tm& s, const Tm& t);
+bool sup(NameSupply& ns, const Tm& s, const Tm& t);
 // The argument comparison of recursive calls.
-bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
+bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 // Its meta-variable case: t = M[ts] of s's result type, M strictly in s, ts not all from vars.
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 // Some strict subterm u of s with alphaWith(set, t, u).
-bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t);
+bool sup_(NameSupply& ns, const std::vector<Name>& set, const Tm& s, const Tm& t);
 // sup below a common leading binder.
+bool csup(NameSupply& ns, const Tm& s, const Tm& t);
+
+// The fixed entry points over the thread's name supply.
+bool sup(const Tm& s, const Tm& t);
+bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
+bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t);
 bool csup(const Tm& s, const Tm& t);
 
 }  // namespace drim

@@ -4,7 +4,7 @@
 // occurs check) remember their result per shared node within one call: the
 // values of a composed substitution share subterms, and walking them as trees
 // would take exponential time. A result is remembered only when computing it
-// drew no fresh name, so every draw still happens once per occurrence, in the
+// drew no fresh name from the supply, so every draw still happens once per occurrence, in the
 // order of the tree walk.
 #include "unify/Lambda.h"
 
@@ -13,7 +13,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "model/Cells.h"
 #include "model/CtorText.h"
 #include "unify/LambdaWalk.h"
 
@@ -76,32 +75,27 @@ class FreeInS {
   std::unordered_map<Name, bool> cache_;
 };
 
-// Fresh draws made while computing a result, so only draw-free results are remembered.
-// A drawn name that already occurs in the terms concerned is passed over.
-struct Draws {
-  long n = 0;
-  Name fresh(const Name& base, const Term& a, const Term& b) {
-    return freshName(base, [&](const Name& y) {
-      ++n;
-      return occursIn(y, a) || occursIn(y, b);
-    });
-  }
-};
+// A fresh name for a binder: a drawn name that already occurs in the terms
+// concerned is passed over.
+Name freshApart(NameSupply& ns, const Name& base, const Term& a, const Term& b) {
+  return freshName(ns, base, [&](const Name& y) { return occursIn(y, a) || occursIn(y, b); });
+}
 
-Term substvarD(const Term& t, const Name& x, const Term& s, Draws& draws);
+// The walks below remember only results whose computation drew nothing from ns.
+Term substvarD(const Term& t, const Name& x, const Term& s, NameSupply& ns);
 
 // t with s for the leaf named x: the free object variable x (Leaf TermO, as
 // substvar) or W x (Leaf TermW, as subst, no beta).
 template <class Leaf>
 class Replace {
  public:
-  Replace(const Name& x, const Term& s, Draws& draws) : x_(x), s_(s), sFree_(s), xIn_(x), draws_(draws) {}
+  Replace(const Name& x, const Term& s, NameSupply& ns) : x_(x), s_(s), sFree_(s), xIn_(x), ns_(ns) {}
   Term operator()(const Term& t, int d = 0) {
     checkLevel(d);
     if (isPairOrEnd(t)) badTerm(kObject<Leaf> ? "substvar" : "subst");
     if (!xIn_(t)) return t;  // no such leaf: nothing replaced and no binder renamed
     if (const Term* done = memo_.find(t)) return *done;
-    long before = draws_.n;
+    const long before = ns_.drawn();
     Term r = t;
     if (auto o = std::get_if<Leaf>(&t->v)) {
       if (o->name == x_) r = s_;
@@ -111,14 +105,14 @@ class Replace {
     } else if (auto l = std::get_if<TermAbs>(&t->v)) {
       // the leaf is in the body, as it is in t, so only the test on s decides
       if (sFree_(l->x)) {
-        Name y2 = draws_.fresh(l->x, l->body, s_);
-        Term b = substvarD(l->body, l->x, mkO(y2), draws_);
+        Name y2 = freshApart(ns_, l->x, l->body, s_);
+        Term b = substvarD(l->body, l->x, mkO(y2), ns_);
         r = mkLam(y2, (*this)(b, d + 1));
       } else {
         r = reLam(t, *l, (*this)(l->body, d + 1));
       }
     }
-    if (draws_.n == before) memo_.emplace(t, r);
+    if (ns_.drawn() == before) memo_.emplace(t, r);
     return r;
   }
 
@@ -127,39 +121,39 @@ class Replace {
   const Term& s_;
   FreeInS sFree_;
   NameIn<Leaf> xIn_;
-  Draws& draws_;
+  NameSupply& ns_;
   NodeMemo memo_;
 };
 using SubstVar = Replace<TermO>;
 using SubstMeta = Replace<TermW>;
 
-Term substvarD(const Term& t, const Name& x, const Term& s, Draws& draws) {
-  return SubstVar(x, s, draws)(t);
+Term substvarD(const Term& t, const Name& x, const Term& s, NameSupply& ns) {
+  return SubstVar(x, s, ns)(t);
 }
 
 // One bottom-up beta pass.
 class Beta {
  public:
-  explicit Beta(Draws& draws) : draws_(draws) {}
+  explicit Beta(NameSupply& ns) : ns_(ns) {}
   Term operator()(const Term& t, int d = 0) {
     checkLevel(d);
     if (const Term* done = memo_.find(t)) return *done;
-    long before = draws_.n;
+    const long before = ns_.drawn();
     Term r = t;
     if (auto l = std::get_if<TermAbs>(&t->v)) {
       r = reLam(t, *l, (*this)(l->body, d + 1));
     } else if (auto a = std::get_if<TermApp>(&t->v)) {
       Term f = (*this)(a->fun, d + 1);
       Term u = (*this)(a->arg, d + 1);
-      if (auto lam = std::get_if<TermAbs>(&f->v)) r = substvarD(lam->body, lam->x, u, draws_);
+      if (auto lam = std::get_if<TermAbs>(&f->v)) r = substvarD(lam->body, lam->x, u, ns_);
       else r = reApp(t, *a, f, u);
     }
-    if (draws_.n == before) memo_.emplace(t, r);
+    if (ns_.drawn() == before) memo_.emplace(t, r);
     return r;
   }
 
  private:
-  Draws& draws_;
+  NameSupply& ns_;
   NodeMemo memo_;
 };
 
@@ -295,12 +289,12 @@ ValueFacts factsOf(const Term& t) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-Name xxNewO(const Name& base) { return base + std::to_string(xxCountUp()); }
+Name xxNewO(NameSupply& ns, const Name& base) { return base + std::to_string(ns.draw()); }
 
-Name freshName(const Name& base, const std::function<bool(const Name&)>& taken) {
+Name freshName(NameSupply& ns, const Name& base, const std::function<bool(const Name&)>& taken) {
   // Within one hundred draws the counter comes round to every suffix once.
   for (int i = 0; i < 100; ++i) {
-    Name y = xxNewO(base);
+    Name y = xxNewO(ns, base);
     if (!taken(y)) return y;
   }
   throw Error("no fresh name for " + base + ": every suffix is taken");
@@ -330,7 +324,7 @@ bool occursIn(const Name& y, const Term& t) {
   }
   return false;
 }
-Term xxNewW(const Name& base) { return mkW(xxNewO(base)); }
+Term xxNewW(NameSupply& ns, const Name& base) { return mkW(xxNewO(ns, base)); }
 
 void unifierTooDeep(int bound) {
   throw Error("term nested more than " + std::to_string(bound) + " levels deep in the unifier");
@@ -403,38 +397,29 @@ Names fmv(const Term& t) {
   return out;
 }
 
-Term substvar(const Term& t, const Name& x, const Term& s) {
-  Draws draws;
-  return substvarD(t, x, s, draws);
-}
+Term substvar(NameSupply& ns, const Term& t, const Name& x, const Term& s) { return substvarD(t, x, s, ns); }
 
-Term rename(const Name& y, const Name& x, const Term& t) { return substvar(t, x, mkO(y)); }
+Term rename(NameSupply& ns, const Name& y, const Name& x, const Term& t) { return substvar(ns, t, x, mkO(y)); }
 
-Term ap(const Term& s, const Term& t) {
-  if (auto l = std::get_if<TermAbs>(&s->v)) return substvar(l->body, l->x, t);
+Term ap(NameSupply& ns, const Term& s, const Term& t) {
+  if (auto l = std::get_if<TermAbs>(&s->v)) return substvar(ns, l->body, l->x, t);
   return mkApp(s, t);
 }
 
-Term betaNF(const Term& t) {
-  Draws draws;
-  return Beta(draws)(t);
-}
+Term betaNF(NameSupply& ns, const Term& t) { return Beta(ns)(t); }
 
-Term red(const Term& s, const Terms& args) {
+Term red(NameSupply& ns, const Term& s, const Terms& args) {
   Term r = s;
   for (const auto& a : args) {
-    if (auto l = std::get_if<TermAbs>(&r->v)) r = substvar(l->body, l->x, a);
+    if (auto l = std::get_if<TermAbs>(&r->v)) r = substvar(ns, l->body, l->x, a);
     else r = mkApp(r, a);
   }
   return r;
 }
 
-Term subst(const Term& t, const Name& m, const Term& s) {
-  Draws draws;
-  return SubstMeta(m, s, draws)(t);
-}
+Term subst(NameSupply& ns, const Term& t, const Name& m, const Term& s) { return SubstMeta(m, s, ns)(t); }
 
-LSubst co(const LSubst& th, const LSubst& acc) {
+LSubst co(NameSupply& ns, const LSubst& th, const LSubst& acc) {
   LSubst out = acc;
   std::vector<ValueFacts> facts;
   facts.reserve(out.size());
@@ -443,10 +428,10 @@ LSubst co(const LSubst& th, const LSubst& acc) {
     for (size_t i = 0; i < out.size(); ++i) {
       // a value without m and without a redex is left exactly as it is, drawing nothing
       if (!facts[i].metas.count(m) && !facts[i].redex) continue;
-      Term v = subst(out[i].second, m, s);
+      Term v = subst(ns, out[i].second, m, s);
       ValueFacts vf = factsOf(v);
       if (vf.redex) {  // without a redex the beta pass is the identity
-        v = betaNF(v);
+        v = betaNF(ns, v);
         vf = factsOf(v);
       }
       out[i].second = v;
@@ -455,19 +440,19 @@ LSubst co(const LSubst& th, const LSubst& acc) {
   return out;
 }
 
-LSubst composeAll(const LSubst& th) {
+LSubst composeAll(NameSupply& ns, const LSubst& th) {
   LSubst ordinary, postponed;
   for (const auto& p : th) (flexSymbol(p.first) ? postponed : ordinary).push_back(p);
   LSubst identity;
   identity.reserve(ordinary.size());
   for (const auto& p : ordinary) identity.emplace_back(p.first, mkW(p.first));
-  LSubst out = co(LSubst(ordinary.rbegin(), ordinary.rend()), identity);
+  LSubst out = co(ns, LSubst(ordinary.rbegin(), ordinary.rend()), identity);
   std::reverse(out.begin(), out.end());
   out.insert(out.end(), postponed.begin(), postponed.end());
   return out;
 }
 
-LSubst idempotent(LSubst th) {
+LSubst idempotent(NameSupply& ns, LSubst th) {
   std::unordered_set<Name> dom;
   for (const auto& [n, v] : th) {
     if (n == "FAIL") return th;
@@ -487,8 +472,8 @@ LSubst idempotent(LSubst th) {
       if (flexSymbol(n) || !boundIn(v)) continue;
       const std::unordered_set<Name> metas = factsOf(v).metas;
       for (const auto& [m, s] : th)
-        if (!flexSymbol(m) && metas.count(m)) v = subst(v, m, s);
-      for (int pass = 0; pass < 1000 && factsOf(v).redex; ++pass) v = betaNF(v);
+        if (!flexSymbol(m) && metas.count(m)) v = subst(ns, v, m, s);
+      for (int pass = 0; pass < 1000 && factsOf(v).redex; ++pass) v = betaNF(ns, v);
       changed = true;
     }
     if (!changed) break;
@@ -503,7 +488,7 @@ MSubst ltermsubTOmetasub(const LSubst& th) {
   return out;
 }
 
-Term devarBy(const SubstLookup& look, const Term& t) {
+Term devarBy(NameSupply& ns, const SubstLookup& look, const Term& t) {
   Term cur = t;
   // the unifier binds only unbound heads, so a chain is never longer than the substitution
   for (long steps = 0;; ++steps) {
@@ -513,13 +498,13 @@ Term devarBy(const SubstLookup& look, const Term& t) {
     if (!w) return cur;
     const Term* v = look(w->name);
     if (!v) return cur;
-    cur = red(*v, args);
+    cur = red(ns, *v, args);
   }
 }
 
 bool occBy(const Name& m, const SubstLookup& look, const Term& t) { return Occurs(m, look)(t); }
 
-Term devar(const LSubst& th, const Term& t) { return devarBy(lookupIn(th), t); }
+Term devar(NameSupply& ns, const LSubst& th, const Term& t) { return devarBy(ns, lookupIn(th), t); }
 bool occ(const Name& m, const LSubst& th, const Term& t) { return occBy(m, lookupIn(th), t); }
 
 }  // namespace drim

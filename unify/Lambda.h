@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 #include "model/Utils.h"
 
@@ -19,10 +20,10 @@ using BinderCtx = std::vector<std::pair<char, Name>>;
 
 // ---------------------------------------------------------------------------
 // Fresh names, trace and failure.
-Name xxNewO(const Name& base);  // base followed by the next counter value
-Term xxNewW(const Name& base);  // W of xxNewO base
+Name xxNewO(NameSupply& ns, const Name& base);  // base followed by the next counter value
+Term xxNewW(NameSupply& ns, const Name& base);  // W of xxNewO base
 // xxNewO base, drawn again while taken(name) holds; the counter advances once per draw.
-Name freshName(const Name& base, const std::function<bool(const Name&)>& taken);
+Name freshName(NameSupply& ns, const Name& base, const std::function<bool(const Name&)>& taken);
 // y is a meta-variable, object variable or binder of t (free or bound).
 bool occursIn(const Name& y, const Term& t);
 
@@ -104,28 +105,28 @@ Names bdv(const Term& t);  // binder names
 Names fmv(const Term& t);  // meta-variables
 
 // Substitution and beta; unchanged subterms are shared, binders renamed with fresh names.
-Term substvar(const Term& t, const Name& x, const Term& s);  // t with s for free O x
-Term rename(const Name& y, const Name& x, const Term& t);    // t with O y for free O x
-Term ap(const Term& s, const Term& t);                        // one beta step of s applied to t
-Term betaNF(const Term& t);                                   // one bottom-up beta pass
-Term red(const Term& s, const Terms& args);                   // s applied to args, reducing at the head
-Term subst(const Term& t, const Name& m, const Term& s);      // t with s for W m, no beta
+Term substvar(NameSupply& ns, const Term& t, const Name& x, const Term& s);  // t with s for free O x
+Term rename(NameSupply& ns, const Name& y, const Name& x, const Term& t);  // t with O y for free O x
+Term ap(NameSupply& ns, const Term& s, const Term& t);  // one beta step of s applied to t
+Term betaNF(NameSupply& ns, const Term& t);  // one bottom-up beta pass
+Term red(NameSupply& ns, const Term& s, const Terms& args);  // s applied to args, reducing at the head
+Term subst(NameSupply& ns, const Term& t, const Name& m, const Term& s);  // t with s for W m, no beta
 
 // Composition.
-LSubst co(const LSubst& th, const LSubst& acc);  // every binding of th applied to acc's values, in order
-LSubst composeAll(const LSubst& th);             // ordinary names oldest first, then the '%' pairs
+LSubst co(NameSupply& ns, const LSubst& th, const LSubst& acc);  // every binding of th applied to acc's values, in order
+LSubst composeAll(NameSupply& ns, const LSubst& th);  // ordinary names oldest first, then the '%' pairs
 // The same pairs with every bound meta-variable put into the values until none is left
 // (a composed substitution may still name meta-variables bound before a binding was made).
-LSubst idempotent(LSubst th);
+LSubst idempotent(NameSupply& ns, LSubst th);
 MSubst ltermsubTOmetasub(const LSubst& th);      // the same pairs with meta-term values
 
 // Dereferencing and occurs check through a substitution (searched front to back).
-Term devar(const LSubst& th, const Term& t);            // head meta-variable replaced while bound
+Term devar(NameSupply& ns, const LSubst& th, const Term& t);  // head meta-variable replaced while bound
 bool occ(const Name& m, const LSubst& th, const Term& t);  // m occurs in t, looking through th
 
 // The same two over any lookup (the value of a name's binding, or null).
 using SubstLookup = std::function<const Term*(const Name&)>;
-Term devarBy(const SubstLookup& look, const Term& t);
+Term devarBy(NameSupply& ns, const SubstLookup& look, const Term& t);
 bool occBy(const Name& m, const SubstLookup& look, const Term& t);
 
 // ---------------------------------------------------------------------------
@@ -157,5 +158,21 @@ Side sideOf(const std::string& side);     // "FR" or "RF"; anything else ends th
 char whichSide(Side side);                // 'L' for FR, 'R' for RF
 char whichSide(const std::string& side);  // 'L' for "FR", 'R' for "RF"
 bool flexSymbol(const Name& n);           // n begins with '%'
+
+// The fixed entry points of the drawing operations above, over the thread's name supply.
+Name xxNewO(const Name& base);
+Term xxNewW(const Name& base);
+Name freshName(const Name& base, const std::function<bool(const Name&)>& taken);
+Term substvar(const Term& t, const Name& x, const Term& s);
+Term rename(const Name& y, const Name& x, const Term& t);
+Term ap(const Term& s, const Term& t);
+Term betaNF(const Term& t);
+Term red(const Term& s, const Terms& args);
+Term subst(const Term& t, const Name& m, const Term& s);
+LSubst co(const LSubst& th, const LSubst& acc);
+LSubst composeAll(const LSubst& th);
+LSubst idempotent(LSubst th);
+Term devar(const LSubst& th, const Term& t);
+Term devarBy(const SubstLookup& look, const Term& t);
 
 }  // namespace drim

@@ -81,7 +81,8 @@ std::vector<std::optional<size_t>> occurrences(const Terms& of, const Terms& in)
 class Engine {
  public:
   // names: every name of the problem, so that fresh names stay apart from them.
-  explicit Engine(std::unordered_set<Name> names = {}) : names_(std::move(names)) {}
+  Engine(NameSupply& ns, std::unordered_set<Name> names) : ns_(ns), names_(std::move(names)) {}
+  NameSupply& supply() { return ns_; }
 
   // The last failure: the bindings made before it are dropped, those after
   // it are kept, as the flat form lists them behind its FAIL entry.
@@ -102,9 +103,9 @@ class Engine {
         Term b = ls->body;
         if (lt->x != x && freeIn(x, lt->body)) {
           x = fresh(ls->x, b, lt->body);
-          b = rename(x, ls->x, b);
+          b = rename(ns_, x, ls->x, b);
         }
-        Term c = lt->x == x ? lt->body : rename(x, lt->x, lt->body);
+        Term c = lt->x == x ? lt->body : rename(ns_, x, lt->x, lt->body);
         return under(ctx, 'B', x, [&] { return unif(ctx, std::move(th), b, c, d + 1); });
       }
       if (isConstHead(t1)) return failE(UnifFailure::Kind::AbsAgainstRigid, {s1, t1});
@@ -190,7 +191,7 @@ class Engine {
     }
     Names vs;
     for (auto it = ctx.rbegin(); it != ctx.rend(); ++it) vs.push_back(it->second);
-    Name n = xxNewO("%FLEX");
+    Name n = xxNewO(ns_, "%FLEX");
     return withBinding(std::move(th), n, mkPair(hnf(vs, mkW(f1), as), hnf(vs, mkW(f2), bs)));
   }
 
@@ -265,7 +266,7 @@ class Engine {
     };
   }
 
-  Term devarE(const Th& th, const Term& t) { return devarBy(lookup(th), t); }
+  Term devarE(const Th& th, const Term& t) { return devarBy(ns_, lookup(th), t); }
 
   Th pruneArgs(Side side, Ctx& ctx, const Terms& allowed, Th th, const Terms& args, int d) {
     for (const auto& a : args) th = prune(side, ctx, allowed, std::move(th), a, d + 1);
@@ -274,14 +275,14 @@ class Engine {
 
   // A new meta-variable "H" and a counter value, apart from every name of the problem.
   Term freshW() {
-    Name n = freshName("H", [&](const Name& y) { return names_.count(y) != 0; });
+    Name n = freshName(ns_, "H", [&](const Name& y) { return names_.count(y) != 0; });
     names_.insert(n);
     return mkW(n);
   }
 
   // A new binder name for x, apart from the problem's names and the two bodies.
   Name fresh(const Name& x, const Term& a, const Term& b) {
-    Name n = freshName(x, [&](const Name& y) { return names_.count(y) || occursIn(y, a) || occursIn(y, b); });
+    Name n = freshName(ns_, x, [&](const Name& y) { return names_.count(y) || occursIn(y, a) || occursIn(y, b); });
     names_.insert(n);
     return n;
   }
@@ -292,7 +293,7 @@ class Engine {
   std::pair<Name, Term> opened(const Ctx& ctx, const TermAbs& a, const Term& other) {
     if (!inCtx(ctx, a.x) && !freeIn(a.x, other)) return {a.x, a.body};
     Name x = fresh(a.x, a.body, other);
-    return {x, rename(x, a.x, a.body)};
+    return {x, rename(ns_, x, a.x, a.body)};
   }
 
   static bool freeIn(const Name& x, const Term& t) { return elem(x, fv(t)); }
@@ -323,6 +324,7 @@ class Engine {
     return r;
   }
 
+  NameSupply& ns_;
   std::unordered_set<Name> names_;
   std::optional<UnifFailure> failure_;
   std::optional<Term> failTerm_;  // the failure's flat entry value, made when looked up
@@ -350,19 +352,19 @@ LSubst thaw(LSubst th) {
 Unified solved(Engine& e, Th th, bool failNamed, bool matching) {
   auto finish = [&](LSubst done) {
     if (matching) return thaw(std::move(done));
-    return e.failure() ? done : idempotent(std::move(done));
+    return e.failure() ? done : idempotent(e.supply(), std::move(done));
   };
-  if (!e.failure()) return Unified{std::nullopt, finish(composeAll(reversed(th)))};
-  if (!failNamed) return Unified{e.failure(), finish(composeAll(reversed(th)))};
-  LSubst all = finish(composeAll(reversed(e.flatten(std::move(th)))));
+  if (!e.failure()) return Unified{std::nullopt, finish(composeAll(e.supply(), reversed(th)))};
+  if (!failNamed) return Unified{e.failure(), finish(composeAll(e.supply(), reversed(th)))};
+  LSubst all = finish(composeAll(e.supply(), reversed(e.flatten(std::move(th)))));
   all.erase(all.begin());
   return Unified{e.failure(), std::move(all)};
 }
 
-Unified problem(const BinderCtx& ctx, const Term& s, const Term& t, bool matching) {
+Unified problem(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t, bool matching) {
   std::unordered_set<Name> names = problemNames({&s, &t});
   const bool failNamed = names.count("FAIL") != 0;
-  Engine e(std::move(names));
+  Engine e(ns, std::move(names));
   Ctx c = reversed(ctx);
   Th th = e.unif(c, Th{}, s, matching ? gr(t) : t, 0);
   return solved(e, std::move(th), failNamed, matching);
@@ -371,70 +373,70 @@ Unified problem(const BinderCtx& ctx, const Term& s, const Term& t, bool matchin
 }  // namespace
 
 // ---------------------------------------------------------------------------
-Unified unifyT(const BinderCtx& ctx, const Term& s, const Term& t) { return problem(ctx, s, t, false); }
+Unified unifyT(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t) { return problem(ns, ctx, s, t, false); }
 
-Unified matchT(const BinderCtx& ctx, const Term& p, const Term& t) { return problem(ctx, p, t, true); }
+Unified matchT(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& t) { return problem(ns, ctx, p, t, true); }
 
-LSubst punify(const BinderCtx& ctx, const Term& s, const Term& t) {
+LSubst punify(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(problemNames({&s, &t}));
-  return idempotent(composeAll(reversed(e.flatten(e.unif(c, Th{}, s, t, 0)))));
+  Engine e(ns, problemNames({&s, &t}));
+  return idempotent(ns, composeAll(ns, reversed(e.flatten(e.unif(c, Th{}, s, t, 0)))));
 }
 
-LSubst pmatch(const BinderCtx& ctx, const Term& p, const Term& t) {
+LSubst pmatch(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(problemNames({&p, &t}));
-  return thaw(composeAll(reversed(e.flatten(e.unif(c, Th{}, p, gr(t), 0)))));
+  Engine e(ns, problemNames({&p, &t}));
+  return thaw(composeAll(ns, reversed(e.flatten(e.unif(c, Th{}, p, gr(t), 0)))));
 }
 
 // The steps below run one engine each and give its flat form.
-LSubst unif(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
+LSubst unif(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(problemNames({&s, &t}, th));
+  Engine e(ns, problemNames({&s, &t}, th));
   return reversed(e.flatten(e.unif(c, reversed(th), s, t, 0)));
 }
 
-LSubst cases(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
+LSubst cases(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(problemNames({&s, &t}, th));
+  Engine e(ns, problemNames({&s, &t}, th));
   return reversed(e.flatten(e.cases(c, reversed(th), s, t, 0)));
 }
 
-LSubst rigidrigid(const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
+LSubst rigidrigid(NameSupply& ns, const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
                   const LSubst& th) {
   Ctx c = reversed(ctx);
-  Engine e(problemNames({}, th));
+  Engine e(ns, problemNames({}, th));
   return reversed(e.flatten(e.rigidrigid(c, h1, as, h2, bs, reversed(th), 0)));
 }
 
-LSubst flexflex(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
+LSubst flexflex(NameSupply& ns, const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                 const LSubst& th) {
-  Engine e(problemNames({}, th));
+  Engine e(ns, problemNames({}, th));
   return reversed(e.flatten(e.flexflex(reversed(ctx), f1, as, f2, bs, reversed(th))));
 }
 
-LSubst flexflex1(const Name& f, const Terms& as, const Terms& bs, const LSubst& th) {
-  Engine e(problemNames({}, th));
+LSubst flexflex1(NameSupply& ns, const Name& f, const Terms& as, const Terms& bs, const LSubst& th) {
+  Engine e(ns, problemNames({}, th));
   return reversed(e.flatten(e.flexflex1(f, as, bs, reversed(th))));
 }
 
-LSubst flexflex2(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
+LSubst flexflex2(NameSupply& ns, const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                  const LSubst& th) {
-  Engine e(problemNames({}, th));
+  Engine e(ns, problemNames({}, th));
   return reversed(e.flatten(e.flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th))));
 }
 
-LSubst flexrigid(const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
+LSubst flexrigid(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
                  const LSubst& th) {
   Ctx c = reversed(ctx);
-  Engine e(problemNames({&t}, th));
+  Engine e(ns, problemNames({&t}, th));
   return reversed(e.flatten(e.flexrigid(sideOf(side), c, f, as, t, reversed(th), 0)));
 }
 
-LSubst prune(const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
+LSubst prune(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
              const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(problemNames({&t}, th));
+  Engine e(ns, problemNames({&t}, th));
   return reversed(e.flatten(e.prune(sideOf(side), c, allowed, reversed(th), t, 0)));
 }
 

@@ -164,12 +164,12 @@ TEST(OverlapIndex, SamePairsAndNamesAsEveryPair) {
   NRules nrs = numbering(rules);
   for (const NRule& r1 : nrs)
     for (const NRule& r2 : nrs) {
-      OverlapWalk w(r1, r2);
+      OverlapWalk w(threadNames(), r1, r2);
       while (auto o = w.next()) want.push_back(computeCP(*o));
     }
   const int after = xxGetCounter();
   xxSetCounter(5);
-  CriticalPairs pairs(rules);
+  CriticalPairs pairs(threadNames(), rules);
   EXPECT_EQ(pairs.all(), want);
   EXPECT_EQ(xxGetCounter(), after);
   std::vector<OVL> ovls;

@@ -141,12 +141,12 @@ namespace {
 struct FakeReducts {
   std::map<std::string, std::vector<std::pair<std::string, int>>> table;
   ReductFn fn() const {
-    return [this](const Tm& t) -> TmStream {
+    return [this](NameSupply& ns, const Tm& t) -> TmStream {
       const auto& rs = table.at(std::get<TmFun>(t->v).f);
-      xxCountUp();  // the search
-      return [&rs, i = size_t{0}]() mutable -> std::optional<Tm> {
+      ns.draw();  // the search
+      return [&ns, &rs, i = size_t{0}]() mutable -> std::optional<Tm> {
         if (i >= rs.size()) return std::nullopt;
-        for (int k = 0; k < rs[i].second; ++k) xxCountUp();
+        for (int k = 0; k < rs[i].second; ++k) ns.draw();
         return c(rs[i++].first);
       };
     };
@@ -154,13 +154,13 @@ struct FakeReducts {
 };
 
 // The lazy reference: every list element made once, when first needed.
-bool lazyAny(const Tm& a, const ReductFn& outer, const ReductFn& inner, const Tm& b) {
-  TmStream xs = outer(a);
+bool lazyAny(NameSupply& ns, const Tm& a, const ReductFn& outer, const ReductFn& inner, const Tm& b) {
+  TmStream xs = outer(ns, a);
   std::optional<TmStream> ys;
   Tms made;
   bool done = false;
   while (auto x = xs()) {
-    if (!ys) ys = inner(b);
+    if (!ys) ys = inner(ns, b);
     for (size_t i = 0;; ++i) {
       if (i == made.size()) {
         if (done) break;
@@ -176,7 +176,6 @@ bool lazyAny(const Tm& a, const ReductFn& outer, const ReductFn& inner, const Tm
 }  // namespace
 
 TEST(NormaliseIsJoin, DrawsAsTheLazyOrder) {
-  CellsGuard cells;
   std::vector<std::string> names{"p", "q", "r", "s"};
   for (unsigned seed = 0; seed < 400; ++seed) {
     unsigned v = seed * 2654435761u;
@@ -190,12 +189,12 @@ TEST(NormaliseIsJoin, DrawsAsTheLazyOrder) {
       f.table[t];
     }
     bool sym = rnd(2);
-    xxSetCounter(0);
-    bool want = lazyAny(c("t1"), g.fn(), f.fn(), c("t2")) || (sym && lazyAny(c("t1"), f.fn(), g.fn(), c("t2")));
-    int wantCounter = xxGetCounter();
-    xxSetCounter(0);
-    EXPECT_EQ(isJoin(c("t1"), g.fn(), f.fn(), c("t2"), sym), want) << "seed " << seed;
-    EXPECT_EQ(xxGetCounter(), wantCounter) << "seed " << seed;
+    NameSupply lazy;
+    bool want = lazyAny(lazy, c("t1"), g.fn(), f.fn(), c("t2")) ||
+                (sym && lazyAny(lazy, c("t1"), f.fn(), g.fn(), c("t2")));
+    NameSupply ns;
+    EXPECT_EQ(isJoin(ns, c("t1"), g.fn(), f.fn(), c("t2"), sym), want) << "seed " << seed;
+    EXPECT_EQ(ns.value(), lazy.value()) << "seed " << seed;
   }
 }
 

@@ -143,7 +143,7 @@ TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
                   rule("2", f("h", {m("Y")}), lam("z", f("k", {m("Y"), v("z")}))),
                   rule("3", f("g", {m("F")}), f("g", {lam("u", f("h", {c("a")}))})),
                   rule("4", f("h", {c("a")}), c("b"))};
-  CriticalPairs pairs(rs);
+  CriticalPairs pairs(threadNames(), rs);
   std::vector<CP> first;
   xxSetCounter(17);
   for (size_t i = 0; const CP* cp = pairs.at(i); ++i) {

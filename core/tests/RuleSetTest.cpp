@@ -173,18 +173,18 @@ TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
   CellsGuard cells;
   RuleSet plain({rule("1", f("f", {c("b")}), c("a")), rule("2", f("g", {X()}), lam("x", v("x")))});
   {
-    RedexSearch s(f("f", {c("a")}), plain);
+    RedexSearch s(threadNames(), f("f", {c("a")}), plain);
     EXPECT_FALSE(s.next());
     EXPECT_TRUE(s.repeatsEmpty());  // rule 2 was never tried
   }
   {
     const RuleSet binders({rule("1", f("g", {lam("x", v("x"))}), c("a"))});
-    RedexSearch s(f("g", {f("f", {c("a")})}), binders);
+    RedexSearch s(threadNames(), f("g", {f("f", {c("a")})}), binders);
     EXPECT_FALSE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());  // tried with a binder that the suffix names
   }
   {
-    RedexSearch s(f("f", {c("b")}), plain);
+    RedexSearch s(threadNames(), f("f", {c("b")}), plain);
     EXPECT_TRUE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());
   }
@@ -215,7 +215,7 @@ TEST(QuickMatch, AgreesWithTheMatcher) {
         EXPECT_EQ(after, 3);
       }
       if (q.kind != QuickMatch::Kind::Undecided) {
-        const std::optional<MSubst> r = matchRedex(p, t);
+        const std::optional<MSubst> r = matchRedex(threadNames(), p, t);
         EXPECT_EQ(r.has_value(), q.kind == QuickMatch::Kind::Matches);
       }
     }
@@ -308,10 +308,10 @@ TEST(RuleSetRemembered, AsNormalisingAfresh) {
   for (const Tm& t : {chain("g", 40, c("a")), chain("g", 40, c("a")), chain("g", 45, v("z"))})
     for (int start : {0, 98}) {
       xxSetCounter(start);
-      const Normalised want = normaliseCounted(0, t, RuleSet(rules));
+      const Normalised want = normaliseCounted(threadNames(), 0, t, RuleSet(rules));
       const int after = xxGetCounter();
       xxSetCounter(start);
-      const Normalised got = normaliseCounted(0, t, kept);
+      const Normalised got = normaliseCounted(threadNames(), 0, t, kept);
       EXPECT_EQ(got.nf, want.nf);
       EXPECT_EQ(got.draws, want.draws);
       EXPECT_EQ(got.counterFree, want.counterFree);

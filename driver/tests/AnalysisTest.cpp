@@ -7,11 +7,18 @@
 #include <thread>
 #include <vector>
 
+#include "core/Criteria.h"
+#include "core/Modulo.h"
+#include "core/Normalise.h"
+#include "core/RuleSet.h"
 #include "core/Translate.h"
 #include "driver/CrDriver.h"
 #include "driver/SnDriver.h"
 #include "io/Loaders.h"
 #include "model/Cells.h"
+#include "model/Print.h"
+#include "render/Pictures.h"
+#include "termination/SPoly.h"
 #include "tests/support/CellsGuard.h"
 #include "tests/support/TempFiles.h"
 
@@ -108,11 +115,42 @@ TEST(Analysis, UseAnalysisLeavesTheThreadsOwnAnalysisAlone) {
     EXPECT_EQ(xxCountUp(), 1);
     xxSetLogMode(LogMode::Plain);
     lpr("x");
-    EXPECT_EQ(a.counter, 1);
+    EXPECT_EQ(a.names.value(), 1);
     EXPECT_EQ(a.log, (std::vector<std::string>{"", "x"}));
   }
   EXPECT_EQ(xxGetLogMode(), LogMode::TeX);
   EXPECT_EQ(xxGetCounter(), 7);
+}
+
+// The algorithms draw only from the supply they are given: the thread's own
+// counter stays as it was, and the texts are those of the fixed entry points.
+TEST(Analysis, AnExplicitSupplyLeavesTheThreadsCounterAlone) {
+  CellsGuard cells(LogMode::Plain);
+  TempDir dir;
+  for (const char* text : {kBinders, kPairs}) {
+    const RDecls ds = safeLoadtrs(writeIn(dir, "system.trs", text));
+    // Every step of a confluence and termination analysis that draws names.
+    auto steps = [&](NameSupply& ns) {
+      const NRules rules = toDRIM(ns, ds);
+      std::string out = showRules(rules);
+      ConfCond cc = confCond(ns, rules);
+      const std::vector<CP>& cps = cc.pairs->all();
+      out += cc.reason + showCPsE(ns, 0, rules, {}, cps);
+      out += std::to_string(joinableEUnder(ns, Result::YES, RuleSet(rules), {}, cps).notEqual);
+      out += std::to_string(redundant(ns, rules).size()) + std::to_string(cpairsE(ns, rules, rules).size());
+      mkq(ns, rules, {}, sigDRIM(ds));
+      return out + "@" + std::to_string(ns.value());
+    };
+    xxSetCounter(7);
+    const long drawn = xxDrawCount();
+    NameSupply ns;
+    const std::string got = steps(ns);
+    EXPECT_GT(ns.drawn(), 0);
+    EXPECT_EQ(xxGetCounter(), 7);
+    EXPECT_EQ(xxDrawCount(), drawn);
+    xxSetCounter(0);
+    EXPECT_EQ(steps(threadNames()), got);
+  }
 }
 
 TEST(Analysis, CkCRPrintsNothingButCrPrintsItsLog) {

@@ -90,10 +90,11 @@ TEST_F(PicturesTest, VerdictNormalFormsGiveTheSamePictures) {
       const std::vector<CP> cps{cp(), bound};
       std::vector<PairForms> forms;
       for (const CP& p : cps)
-        forms.push_back(isJoinEForms(Result::YES, p.outerReduct.second, p.innerReduct.second, set, {}, {}).second);
+        forms.push_back(
+            isJoinEForms(threadNames(), Result::YES, p.outerReduct.second, p.innerReduct.second, set, {}, {}).second);
       const int mid = xxGetCounter();
       std::string reused;
-      writeCPsEUnder(2, set, {}, cps, &forms, [&](std::string_view t) { reused += t; });
+      writeCPsEUnder(threadNames(), 2, set, {}, cps, &forms, [&](std::string_view t) { reused += t; });
       const int after = xxGetCounter();
       xxSetCounter(mid);
       EXPECT_EQ(reused, showCPsEUnder(2, set, {}, cps));
