@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -52,7 +53,7 @@ Sig toWHOAS(const Sig& sig);  // toWHOASTy of nfTy' of every type
 // (new signature, new rules, rewritten rule); no rules end the run.
 std::tuple<Sig, NRules, NRule> mkSubsys(const NRules& rs, const Sig& sig);
 // (verdict, report text, new rules) of the translated system's polynomial query.
-std::tuple<Result, std::string, NRules> xsubMeth(const NRules& rs, const Sig& sig);
+std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, const NRules& rs, const Sig& sig);
 NRule genKeyRel(const NRule& r);  // label "-key1" rule between the first arguments, or r
 
 bool isOVar(const Tm& t);        // an object variable
@@ -62,5 +63,8 @@ bool noMetaApp(const NRule& r);  // no such subterm on either side
 bool bindingCRS(const NRules& rs, const Sig& sig);  // every rule passes noMetaApp (sig unused)
 
 std::string snMark(Result v);  // "#SN!", "#Not SN.." or "#No idea.."
+
+// The fixed entry point over the thread's name supply.
+std::tuple<Result, std::string, NRules> xsubMeth(const NRules& rs, const Sig& sig);
 
 }  // namespace drim

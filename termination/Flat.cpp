@@ -1,9 +1,11 @@
-// The fixed entry points of the polynomial prover: each runs the explicit
-// form over the thread's name supply.
+// The fixed entry points of the termination techniques: each runs the
+// explicit form over the thread's name supply.
 #include "model/Cells.h"
+#include "termination/ExplicitSubst.h"
 #include "termination/Interp.h"
 #include "termination/SPoly.h"
 #include "termination/Schema.h"
+#include "termination/SchemaCheck.h"
 
 namespace drim {
 
@@ -22,5 +24,18 @@ bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const 
 }
 bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) { return sup_(threadNames(), set, s, t); }
 bool csup(const Tm& s, const Tm& t) { return csup(threadNames(), s, t); }
+
+GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink) { return theGS(threadNames(), rules, sig, sink); }
+const std::vector<Name>& FailedLabels::get(const GSSink& sink) const { return get(threadNames(), sink); }
+RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit) { return ccRule(threadNames(), tb, r, emit); }
+RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit) {
+  return ccRu(threadNames(), tb, label, r, emit);
+}
+std::tuple<Result, std::string, NRules> xsubMeth(const NRules& rs, const Sig& sig) {
+  return xsubMeth(threadNames(), rs, sig);
+}
+bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit) {
+  return cc(threadNames(), tb, f, ls, rhs, emit);
+}
 
 }  // namespace drim

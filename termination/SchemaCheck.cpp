@@ -18,21 +18,21 @@
 namespace drim {
 
 struct FailedLabels::State {
-  std::function<std::vector<Name>(const GSSink&)> compute;
+  std::function<std::vector<Name>(NameSupply&, const GSSink&)> compute;
   std::vector<Name> value;
   bool done = false;
 };
 
-FailedLabels::FailedLabels(std::function<std::vector<Name>(const GSSink&)> compute)
+FailedLabels::FailedLabels(std::function<std::vector<Name>(NameSupply&, const GSSink&)> compute)
     : st_(std::make_shared<State>()) {
   st_->compute = std::move(compute);
 }
 
-const std::vector<Name>& FailedLabels::get(const GSSink& sink) const {
+const std::vector<Name>& FailedLabels::get(NameSupply& ns, const GSSink& sink) const {
   static const std::vector<Name> none;
   if (!st_) return none;
   if (!st_->done) {
-    st_->value = st_->compute(sink);
+    st_->value = st_->compute(ns, sink);
     st_->done = true;
     st_->compute = nullptr;
   }
@@ -65,20 +65,20 @@ struct GSRun {
   }
 
   // Rules in order under the table, stopping at the first failure.
-  bool attempt(Status st) {
+  bool attempt(NameSupply& ns, Status st) {
     StatusTable tb = attach(st, cyclePair().second, sig);
     for (const auto& r : rules) {
-      RuleResult res = ccRule(tb, r, emit);
+      RuleResult res = ccRule(ns, tb, r, emit);
       if (st == Status::LR) lrResults.push_back(res);
       if (!res.first) return false;
     }
     return true;
   }
 
-  std::vector<Name> failedLabels() {
+  std::vector<Name> failedLabels(NameSupply& ns) {
     if (lrResults.size() < rules.size()) {
       StatusTable tb = attach(Status::LR, cyclePair().second, sig);
-      for (size_t i = lrResults.size(); i < rules.size(); ++i) lrResults.push_back(ccRule(tb, rules[i], emit));
+      for (size_t i = lrResults.size(); i < rules.size(); ++i) lrResults.push_back(ccRule(ns, tb, rules[i], emit));
     }
     std::vector<Name> out;
     for (const auto& r : lrResults)
@@ -139,7 +139,7 @@ bool constructorsRefuse(const NRules& rules, const Sig& sig) {
   return removeHeads(rules, sig, removed) < rules.size();
 }
 
-GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink) {
+GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSink& sink) {
   auto events = std::make_shared<std::vector<GSEvent>>();
   auto run = std::make_shared<GSRun>();
   // The failed labels come after the outcome: theirs go to the sink alone.
@@ -162,30 +162,30 @@ GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink) {
   if (run->positive) cyc = run->cyclePair();
 
   bool verdict = msg({false, Tys{mkB("a")}}, run->positive, cyc, [&] {
-    if (run->attempt(Status::LR)) return true;
+    if (run->attempt(ns, Status::LR)) return true;
     run->emit(gs::TryAgain{Status::RL});
-    if (run->attempt(Status::RL)) return true;
+    if (run->attempt(ns, Status::RL)) return true;
     run->emit(gs::TryAgain{Status::Mul});
-    return run->attempt(Status::Mul);
+    return run->attempt(ns, Status::Mul);
   }, run->emit);
   std::vector<GSEvent> out = std::move(*events);
   run->emit = nullptr;
-  return GSOutcome{verdict, FailedLabels([run](const GSSink& later) {
-                     run->emit = later;
-                     return run->failedLabels();
+  return GSOutcome{verdict, FailedLabels([run](NameSupply& later, const GSSink& sink) {
+                     run->emit = sink;
+                     return run->failedLabels(later);
                    }),
                    std::move(out)};
 }
 
-RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit) {
+RuleResult ccRule(NameSupply& ns, const StatusTable& tb, const NRule& r, const GSSink& emit) {
   if (emit) emit(gs::Checking{r.label, r.rule});
-  return ccRu(tb, r.label, r.rule, emit);
+  return ccRu(ns, tb, r.label, r.rule, emit);
 }
 
-RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit) {
+RuleResult ccRu(NameSupply& ns, const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit) {
   const auto* f = std::get_if<TmFun>(&r.lhs->v);
   if (!f) return {false, label};
-  const bool b = cc(tb, f->f, f->args, r.rhs, emit);
+  const bool b = cc(ns, tb, f->f, f->args, r.rhs, emit);
   if (emit) emit(gs::RuleVerdict{b});
   return b ? RuleResult{true, ""} : RuleResult{false, label};
 }
@@ -202,6 +202,7 @@ struct CC {
   std::optional<Sig> msig;
   std::optional<std::vector<Name>> vars;
   const GSSink& emit;
+  NameSupply& ns;
 
   void report(GSEvent e) {
     if (emit) emit(e);
@@ -220,7 +221,7 @@ struct CC {
       const auto ms = freeMvars(lhs);
       vars->insert(vars->end(), ms.begin(), ms.end());
     }
-    return gtSt(sig, *msig, *vars, l, u);
+    return gtSt(ns, sig, *msig, *vars, l, u);
   }
 
   bool go(const Tm& t) {
@@ -236,7 +237,7 @@ struct CC {
             },
             [&](const TmFun& n) -> bool {
               if (n.f == "ap" && n.args.size() == 2) return go(n.args[0]) && go(n.args[1]);
-              if (sup(lhs, t)) {
+              if (sup(ns, lhs, t)) {
                 report(gs::Proj{});
                 return true;
               }
@@ -267,13 +268,13 @@ struct CC {
 
 }  // namespace
 
-bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit) {
+bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit) {
   if (f == "ap") return false;
   // attach keeps the signature beside the entries; a table made otherwise
   // gives it back through detach.
   std::optional<Sig> own;
   if (tb.sig.size() != tb.entries.size()) own = detach(tb);
-  CC walk{tb, f, ls, mkFun(f, ls), own ? *own : tb.sig, std::nullopt, std::nullopt, emit};
+  CC walk{tb, f, ls, mkFun(f, ls), own ? *own : tb.sig, std::nullopt, std::nullopt, emit, ns};
   return walk.go(rhs);
 }
 

@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 #include "termination/Schema.h"
 
@@ -50,9 +51,10 @@ using GSSink = std::function<void(const GSEvent&)>;
 class FailedLabels {
  public:
   FailedLabels() = default;
-  explicit FailedLabels(std::function<std::vector<Name>(const GSSink&)> compute);
-  // Runs the remaining tests once, reporting their events to sink.
-  const std::vector<Name>& get(const GSSink& sink = nullptr) const;
+  explicit FailedLabels(std::function<std::vector<Name>(NameSupply&, const GSSink&)> compute);
+  // Runs the remaining tests once, drawing from ns and reporting their events to sink.
+  const std::vector<Name>& get(NameSupply& ns, const GSSink& sink = nullptr) const;
+  const std::vector<Name>& get(const GSSink& sink = nullptr) const;  // over the thread's name supply
 
  private:
   struct State;
@@ -73,17 +75,18 @@ using RuleResult = std::pair<bool, Name>;
 // The check of the rules over sig. Each event also goes to sink as it
 // happens, so that a listener sees those before a run-ending error. The first event names the
 // constructors; then positivity, the cycle search and the status attempts.
-GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
+GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
 // The declared names heading no left side (each head takes out its first occurrence).
 std::vector<Name> constructors(const NRules& rules, const Sig& sig);
 // Whether constructors refuses: it reaches a left side without a head symbol.
 bool constructorsRefuse(const NRules& rules, const Sig& sig);
 // Reports the rule's Checking event, then ccRu.
-RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit = nullptr);
+RuleResult ccRule(NameSupply& ns, const StatusTable& tb, const NRule& r, const GSSink& emit = nullptr);
 // The computable-closure check of one rule, then its RuleVerdict.
-RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit = nullptr);
+RuleResult ccRu(NameSupply& ns, const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit = nullptr);
 // Every subterm of rhs is justified from f(ls).
-bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit = nullptr);
+bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs,
+        const GSSink& emit = nullptr);
 // Meta-variable x is accessible in the left-side argument t.
 bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit = nullptr);
 
@@ -112,5 +115,11 @@ std::pair<std::vector<std::string>, std::string> initLast(const std::vector<std:
 inline const std::string dash = "'";
 inline const std::string dashStr = "d";
 inline const std::string ruleArr = " => ";
+
+// The fixed entry points over the thread's name supply.
+GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
+RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit = nullptr);
+RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit = nullptr);
+bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit = nullptr);
 
 }  // namespace drim
