@@ -93,7 +93,7 @@ const Selections& s7() {
 }
 
 const Tm& s8() {
-  static const Tm v = etaExpand(toSig(s6e()), F("f", {F("f", {M("Z"), M("U"), V("x")}), M("U")}));
+  static const Tm v = etaExpand(sigDRIM(s6e()), F("f", {F("f", {M("Z"), M("U"), V("x")}), M("U")}));
   return v;
 }
 

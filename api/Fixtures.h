@@ -25,7 +25,7 @@ const Reduct& s5();         // rewritePoss of fhha with the third selection of s
 const Reduct& s5_();        // rewritePoss_ [] fhha with the third selection of s1
 const RDecls& s6e();        // the sections of "hor/sttrs/Applicative_05__Ex6_11.trs"
 const Selections& s7();     // genMatched selectOnePoss on s6 under toDRIM of s6e
-const Tm& s8();             // etaExpand under toSig s6e of f(f(Z, U, x), U)
+const Tm& s8();             // etaExpand under sigDRIM s6e of f(f(Z, U, x), U)
 // The directory that tt2 scans.
 inline const std::string tt2Dir = "hor/sttrs";
 const std::vector<std::pair<std::string, bool>>& tt2();  // dotrsdir bindingCRS of tt2Dir

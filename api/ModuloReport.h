@@ -10,9 +10,7 @@ Result crimodE(int mode, const NRules& rules, const NRules& axioms);   // prints
 Result crimod(const NRules& rules, const NRules& axioms);              // crimodE in picture mode 0, log mode kept
 Result crimodtex(const NRules& rules, const NRules& axioms);           // crimodE in picture mode 1, log mode kept
 Result cri(const NRules& rules);                                        // Terminal log mode, picture mode 0, no axioms
-inline Result wcr(const NRules& rules) { return cri(rules); }          // another name of cri
 Result critex(const NRules& rules);                                     // TeX log mode, picture mode 1, no axioms
-inline Result wcrtex(const NRules& rules) { return critex(rules); }    // another name of critex
 Result ckWCR(const NRules& rules);                                      // Plain log mode, picture mode 0, no axioms
 
 }  // namespace drim

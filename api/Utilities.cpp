@@ -47,7 +47,7 @@ bool hasFailIn(const S& s) {
 }  // namespace
 
 void ld_wr(const std::string& in, const std::string& out, const std::string& name) {
-  writeCurried(safeloadptrs(in + "/" + name), out, name);
+  writeCurried(loadptrs(in + "/" + name), out, name);
 }
 
 void ld_wr_(const std::string& in, const std::string& out, const std::string& name) {

@@ -18,7 +18,6 @@ Tm mrename(const Name& y, const Name& x, const Tm& t) { return mrename(threadNam
 Tm msubstvar(const Tm& t, const MSubst& th) { return msubstvar(threadNames(), t, th); }
 Tm msubst(const Tm& t, const MSubst& th) { return msubst(threadNames(), t, th); }
 bool alphaEq(const Tm& s, const Tm& t) { return alphaEq(threadNames(), s, t); }
-bool alpha(const Tm& s, const Tm& t) { return alphaEq(threadNames(), s, t); }
 bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t) {
   return alphaWith(threadNames(), syms, s, t);
 }

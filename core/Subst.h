@@ -29,7 +29,6 @@ Tm msubstvar(NameSupply& ns, const Tm& t, const MSubst& th);  // object variable
 Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th);  // meta-variables instantiated and reduced
 
 bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t);  // equal up to bound names
-inline bool alpha(NameSupply& ns, const Tm& s, const Tm& t) { return alphaEq(ns, s, t); }  // another name of alphaEq
 bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t);  // symbols of syms also match
 
 MSubst matchTm(NameSupply& ns, const Tm& p, const Tm& t);  // pattern match, empty binder context
@@ -42,7 +41,6 @@ Tm mrename(const Name& y, const Name& x, const Tm& t);
 Tm msubstvar(const Tm& t, const MSubst& th);
 Tm msubst(const Tm& t, const MSubst& th);
 bool alphaEq(const Tm& s, const Tm& t);
-bool alpha(const Tm& s, const Tm& t);
 bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t);
 MSubst matchTm(const Tm& p, const Tm& t);
 MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t);

@@ -15,7 +15,6 @@ NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig);  // the same wi
 // The same, emptying the parsed rules of ds on the way.
 NRules toDRIMReleasing(NameSupply& ns, RDecls& ds, const Sig& sig);
 Sig sigDRIM(const RDecls& ds);     // the first FUN section, uncurried
-inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }  // another name of sigDRIM
 NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 Tm trRTm(const std::vector<Name>& vars, const RTm& r);  // tr with the bound names of r
 Tm tr(const std::vector<Name>& vars, const std::vector<Name>& bvs, const RTm& r);  // raw term to meta-term

@@ -17,7 +17,6 @@ RDecls safeLoadtrs(const std::string& path);
 RDecls safeLoadXMLasTRS(const std::string& path);
 std::pair<NRules, Sig> loadTRSasDRIM(const std::string& path);     // (toDRIM, sigDRIM) of a rule file
 std::string loadptrs(const std::string& path);                     // the file's text through replaceSym
-inline std::string safeloadptrs(const std::string& path) { return loadptrs(path); }  // another name of loadptrs
 
 // File names of the directory's entries whose last extension is ext, in listing order.
 std::vector<std::string> entriesWithExt(const std::string& dir, const std::string& ext);

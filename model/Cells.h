@@ -61,7 +61,6 @@ std::string snLogText(size_t from = 0);  // oldest first from index from (0: the
 
 LogMode xxGetLogMode();
 LogMode xxSetLogMode(LogMode m);  // stores m and gives it
-inline LogMode setLogMode(LogMode m) { return xxSetLogMode(m); }  // another name of xxSetLogMode
 
 // lpr: in Plain mode puts msg in front of the log, else writes it to the echo.
 void lpr(const std::string& msg);
@@ -69,7 +68,6 @@ void lprt(const std::string& msg);  // lpr of msg followed by "\n"
 template <class T> T lpr(const std::string& msg, T v) { lpr(msg); return v; }
 template <class T> T lprt(const std::string& msg, T v) { lprt(msg); return v; }
 template <class T> T xxlpr(const std::string&, T v) { return v; }  // gives v, logs nothing
-template <class T> T xxlprt(const std::string& msg, T v) { return xxlpr(msg, std::move(v)); }  // another name of xxlpr
 
 enum class Color { Reverse, Bold, Underline, Red, Green, GreenBold, Blue, Match,
                    RedUnderline, RedBold, Magenta, Cyan };

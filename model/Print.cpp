@@ -328,7 +328,7 @@ TBool andT(TBool a, TBool b) {
 }
 
 void pr(const NRule& r) { std::cout << showNRule(r) << '\n'; }
-void pr(const NRules& rs) { std::cout << showNRules(rs) << '\n'; }
+void pr(const NRules& rs) { std::cout << showRules(rs) << '\n'; }
 void pr(const Tm& t) { std::cout << showTm(t) << '\n'; }
 void pr(const Decl& d) { std::cout << showDecl(d) << '\n'; }
 void pr(const Sig& s) { std::cout << showSig(s) << '\n'; }

@@ -49,7 +49,6 @@ std::string showRule(const Rule& r);      // "l => r"
 std::string showNRule(const NRule& r);    // "(label)  l => r\n"
 std::string showNRule_(const NRule& r);   // showNRule without the final "\n"
 std::string showRules(const NRules& rs);  // the showNRule texts concatenated
-inline std::string showNRules(const NRules& rs) { return showRules(rs); }  // another name of showRules
 std::string showSubst(const MSubst& s);   // "x|-> a, y|-> f(b)"
 // The term's text with the subterm at pos highlighted by ansi Match (first argument unused).
 std::string showTmHat(int unused, const Position& pos, const Tm& t);
@@ -71,7 +70,7 @@ TBool andT(TBool a, TBool b);         // TUnknown wins over TFalse, TFalse over 
 
 // pr: the value's text on standard output followed by a line break.
 void pr(const NRule& r);   // showNRule, then "\n"
-void pr(const NRules& rs); // showNRules, then "\n"
+void pr(const NRules& rs); // showRules, then "\n"
 void pr(const Tm& t);      // showTm, then "\n"
 void pr(const Decl& d);    // showDecl, then "\n"
 void pr(const Sig& s);     // showSig, then "\n"

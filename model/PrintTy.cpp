@@ -113,10 +113,10 @@ std::string showSig(const Sig& s) {
 
 std::string showRulesAxs(const NRules& rules, const NRules& axioms) {
   std::string out = "******** Computation rules ********\n";
-  out += showNRules(rules);
+  out += showRules(rules);
   if (!axioms.empty()) {
     out += "\n******** Equational axioms ********\n";
-    out += showNRules(axioms);
+    out += showRules(axioms);
   }
   return out;
 }

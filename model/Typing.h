@@ -13,7 +13,6 @@ namespace drim {
 using ArgCtx = std::optional<std::pair<Name, int>>;
 
 Ty lookupSig(const Name& name, const Sig& sig);     // type of the first entry named so; Unknown if none
-inline Ty typeOf(const Name& name, const Sig& sig) { return lookupSig(name, sig); }  // another name of lookupSig
 int arity(const Name& name, const Sig& sig);        // number of argument types (0 unless an arrow)
 Ty argTyAt(const Name& f, int i, const Sig& sig);   // i-th argument type of f; index error if f has fewer
 Ty argTyOf(const Name& f, int i, const Ty& fty);    // i-th argument type of f's type fty; the same error

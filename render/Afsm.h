@@ -10,7 +10,6 @@
 namespace drim {
 
 std::string showTmAFSM(const Tm& t);                               // AFSM text of a term
-inline std::string showTmAFSM_(const Tm& t) { return showTmAFSM(t); }  // another name of showTmAFSM
 std::string showTmFun(const Name& h, const Tms& ts);               // (h t1 ... tn), or h alone
 std::string showSeqAFSM(const Tms& ts, const std::string& open, const std::string& sep);  // texts joined
 std::string showRuleAFSM(const NRule& r);                          // "l => r\n"

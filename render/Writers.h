@@ -13,8 +13,6 @@ std::string showTmAFS(const Tm& t);                                // AFS text o
 std::string showTmAFSFun(const Name& f, const Tms& ts);            // f alone, or f(t1,...,tn)
 std::string showTmAFSApp(const Name& m, const Tms& ts);            // M, (M*t) or (M *t1*...*tn)
 std::string showAppseqAFS(const Tms& ts, const std::string& open, const std::string& sep);  // "*t" pieces in bra(open, ...); sep unused
-// showAppseqAFS with the opening as separator too (which it does not use).
-inline std::string showSeqAFS(const Tms& ts, const std::string& open) { return showAppseqAFS(ts, open, open); }
 std::string showRuleAFS(const NRule& r);                           // "l => r\n"
 std::string showTyAFS_(const Ty& t);                               // type text, outer parentheses kept
 std::string showTyAFS(const Ty& t);                                // the same with one outer pair dropped

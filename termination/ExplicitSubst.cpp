@@ -48,7 +48,7 @@ NRules subRules(const Sig& sig, const Tm& varxRhs, const Tms& ks, const std::vec
 Tms params(const Sig& sig, const Name& c) {
   Tms ps;
   int i = 0;
-  for (const Ty& a : src(nfTy(typeOf(c, sig)))) ps.push_back(mkParam(kX, std::string(1, J_) + std::to_string(++i), a));
+  for (const Ty& a : src(nfTy(lookupSig(c, sig)))) ps.push_back(mkParam(kX, std::string(1, J_) + std::to_string(++i), a));
   return ps;
 }
 
@@ -144,7 +144,7 @@ Tm mkSubedtm(const Tms& as, const Sig& sig, const Name& c) {
 
 NRules mksubRule(const Sig& sig, const Name& h) {
   const Tms ks = mkSvars(arity(h, sig));
-  return subRules(sig, mkFun(h, ks), ks, enumConstrs(sig, tgt(typeOf(h, sig))));
+  return subRules(sig, mkFun(h, ks), ks, enumConstrs(sig, tgt(lookupSig(h, sig))));
 }
 
 NRules mksubRuleMN(const NRules& rs, const Sig& sig, const Name& n) {
@@ -196,7 +196,7 @@ std::tuple<Sig, NRules, NRule> mkSubsys(const NRules& rs, const Sig& sig) {
   rules.insert(rules.end(), subs.begin(), subs.end());
   for (auto it = rs.begin(); it != rs.end(); ++it)
     if (it != cand) rules.push_back(*it);
-  const Ty t = tgt(typeOf(fr->name, sig));
+  const Ty t = tgt(lookupSig(fr->name, sig));
   const Ty vt = mkArrow({attV(t)}, t);
   Sig nsig = toWHOAS(sig);
   nsig.push_back(Decl{VAR_, vt});

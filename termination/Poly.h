@@ -88,7 +88,6 @@ PolyTm mkPPow(PolyTm a, Int k);
 
 // Monomials summed left to right; variable i named names[i], those beyond names left out.
 PolyTm toPolyTm(const Poly& p, const std::vector<Name>& names);
-inline PolyTm poly2PolyTm(const Poly& p, const std::vector<Name>& names) { return toPolyTm(p, names); }  // another name of toPolyTm
 // Back to a polynomial over names; a PV outside names ends the run.
 Poly fromPolyTm(const std::vector<Name>& names, const PolyTm& t);
 

@@ -81,7 +81,7 @@ std::tuple<NRule, NRule, Decl> pickKeyPair(const Name& label, const NRules& rs, 
   const Tm k = s.key();
   const Tm keyLhs = l->args.empty() ? mkFun(l->f, {}) : stripBinders_(xxHSLpi("pickKeyPair", l->args));
   NRule key{label + "/" + pickName(k), Rule{keyLhs, k}};
-  return {std::move(key), std::move(labelled), Decl{labelling(l->f), typeOf(l->f, sig)}};
+  return {std::move(key), std::move(labelled), Decl{labelling(l->f), lookupSig(l->f, sig)}};
 }
 
 Names funSyms(const NRules& rs) {

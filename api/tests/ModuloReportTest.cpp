@@ -1,4 +1,5 @@
 #include "api/ModuloReport.h"
+#include "api/SecondNames.h"
 
 #include <gtest/gtest.h>
 

@@ -114,8 +114,8 @@ TEST(Subst, AlphaEquivalence) {
   EXPECT_FALSE(alphaEq(m("M", {f("a")}), m("N", {f("a")})));
   EXPECT_FALSE(alphaEq(lam("x", v("x")), v("x")));
   EXPECT_FALSE(alphaEq(mkFlex(v("x"), v("y")), mkFlex(v("x"), v("y"))));
-  EXPECT_TRUE(alpha(lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("y"), v("x")})))));
-  EXPECT_FALSE(alpha(lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("x"), v("y")})))));
+  EXPECT_TRUE(alphaEq(lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("y"), v("x")})))));
+  EXPECT_FALSE(alphaEq(lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("x"), v("y")})))));
 }
 
 TEST(Subst, AlphaEquivalenceIsSound) {

@@ -126,7 +126,6 @@ TEST(Translate, SignatureIsUncurriedFromTheFirstFunSection) {
   Ty curried = arr({o}, arr({o}, o));
   RDecls ds{RComment{"c"}, RFun{{{"f", curried}, {"c", o}}}, RFun{{{"g", o}}}};
   EXPECT_EQ(sigDRIM(ds), (Sig{{"f", arr({o, o}, o)}, {"c", arr({}, o)}}));
-  EXPECT_EQ(toSig(ds), sigDRIM(ds));
   EXPECT_TRUE(toDRIM(ds).empty());
   EXPECT_TRUE(sigDRIM({}).empty());
 }

@@ -39,6 +39,5 @@ TEST(Loaders, PtrsTextHasItsSymbolsReplaced) {
   InTempDir d;
   writeFileText("p.ptrs", "a + b * c / d ! e\n");
   EXPECT_EQ(loadptrs("p.ptrs"), "a xplus b xtimes c xdiv d bang e\n");
-  EXPECT_EQ(safeloadptrs("p.ptrs"), loadptrs("p.ptrs"));
   EXPECT_THROW(loadptrs("none.ptrs"), Error);
 }

@@ -66,7 +66,6 @@ TEST(Cells, OutsidePlainModeLprPrintsAtOnceAndLogsNothing) {
     testing::internal::CaptureStdout();
     EXPECT_EQ(lprt("x", 3), 3);
     EXPECT_EQ(xxlpr("hidden", 4), 4);
-    EXPECT_EQ(xxlprt("hidden", 5), 5);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "x\n");
     EXPECT_EQ(xxGetSNlog(), std::vector<std::string>{""});
   }
@@ -76,7 +75,7 @@ TEST(Cells, LogModeIsStoredAndGivenBack) {
   CellsGuard cells;
   EXPECT_EQ(xxSetLogMode(LogMode::TeX), LogMode::TeX);
   EXPECT_EQ(xxGetLogMode(), LogMode::TeX);
-  EXPECT_EQ(setLogMode(LogMode::Plain), LogMode::Plain);
+  EXPECT_EQ(xxSetLogMode(LogMode::Plain), LogMode::Plain);
   EXPECT_EQ(xxGetLogMode(), LogMode::Plain);
 }
 

@@ -75,7 +75,7 @@ TEST(Print, SeqRulesAndSubstitutions) {
   EXPECT_EQ(showNRule(r1), "(1)  f(x) => x\n");
   EXPECT_EQ(showNRule_(r1), "(1)  f(x) => x");
   NRule r2{"ap", Rule{f("plus", {v("x"), v("y")}), f("plus", {v("y"), v("x")})}};
-  EXPECT_EQ(showNRules({r1, r2}), "(1)  f(x) => x\n(ap)  x + y => y + x\n");
+  EXPECT_EQ(showRules({r1, r2}), "(1)  f(x) => x\n(ap)  x + y => y + x\n");
   EXPECT_EQ(showRules({}), "");
   EXPECT_EQ(showSubst({{"x", c("a")}, {"y", f("f", {c("b")})}}), "x|-> a, y|-> f(b)");
   EXPECT_EQ(showSubst({{"x", f("plus", {c("a"), c("b")})}}), "x|-> a + b");

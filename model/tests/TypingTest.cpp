@@ -12,7 +12,7 @@ using namespace drim::test;
 TEST(Typing, LookupTakesTheFirstDeclaration) {
   Sig sig{{"f", b("a")}, {"f", b("b")}};
   EXPECT_EQ(lookupSig("f", sig), b("a"));
-  EXPECT_EQ(typeOf("g", sig), mkUnknown());
+  EXPECT_EQ(lookupSig("g", sig), mkUnknown());
 }
 
 TEST(Typing, ArityCountsArgumentTypes) {

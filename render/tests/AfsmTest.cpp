@@ -11,7 +11,7 @@ TEST(Afsm, Terms) {
   EXPECT_EQ(showRuleAFSM(rule("1", f("f", {m("X"), f("a")}), m("X"))), "(f X a) => X\n");
   EXPECT_EQ(showTmAFSM(lam("x", m("F", {v("x")}))), "(/\\x.(F x))");
   EXPECT_EQ(showTmAFSM(lam("x", lam("y", v("y")))), "(/\\x.(/\\y.y))");
-  EXPECT_EQ(showTmAFSM_(f("f", {f("a"), f("g", {f("b")})})), "(f a (g b))");
+  EXPECT_EQ(showTmAFSM(f("f", {f("a"), f("g", {f("b")})})), "(f a (g b))");
   EXPECT_EQ(showTmFun("c", {}), "c");
   EXPECT_EQ(showTmAFSM(f("+", {v("x'"), f("*")})), "(xplus xd xtimes)");
   EXPECT_EQ(showSeqAFSM({f("a"), f("b")}, "[", ","), "[a,b]");

@@ -43,7 +43,7 @@ TEST(WritersAFS, Terms) {
   EXPECT_EQ(showTmAFSApp("F", {}), "F");
   EXPECT_EQ(showAppseqAFS({}, " ", ","), "");
   EXPECT_EQ(showAppseqAFS({v("x"), v("y")}, "(", ","), "(*x*y)");
-  EXPECT_EQ(showSeqAFS({v("x")}, " "), " *x");
+  EXPECT_EQ(showAppseqAFS({v("x")}, " ", " "), " *x");
   EXPECT_EQ(showRuleAFS(beta[0]), "app(lam((/\\x.(M*x))),N) => (M*N)\n");
 }
 

@@ -133,7 +133,7 @@ TEST(PolyTm, ToAndFrom) {
   Poly back = fromPolyTm({"x"}, t);
   EXPECT_EQ(normalizePoly(back), normalizePoly(p));
   EXPECT_EQ(toPolyTm({}, {"x"}), mkPC(0));
-  EXPECT_EQ(poly2PolyTm(p, {"x"}), t);
+  EXPECT_EQ(toPolyTm(p, {"x"}), t);
   // powers, padding, and factors beyond the names left out
   PolyTm u = toPolyTm({mo(ev("a0"), {2}), mo(ec(1), {0, 1, 1})}, {"x", "y"});
   EXPECT_EQ(ctorText(u), "(PK a0 :* (PV \"x\" :^ 2)) :+ (PK 1 :* PV \"y\")");
