@@ -74,7 +74,7 @@ class PendingPictures {
  public:
   void add(NameSupply& ns, size_t i, const CP& cp, const PairForms& forms) {
     if (!forms.reusable) {
-      holes_.push_back({text_.size(), i, draws_});
+      holes_.push_back({text_.size(), i, draws_, std::make_shared<const CP>(cp)});
       draws_ = 0;
       return;
     }
@@ -82,7 +82,7 @@ class PendingPictures {
     draws_ += forms.draws;
   }
 
-  void write(NameSupply& ns, const RuleSet& rules, CriticalPairs& pairs, const TextSink& out) {
+  void write(NameSupply& ns, const RuleSet& rules, const TextSink& out) {
     long counter = ns.value();
     size_t at = 0, next = 0;  // bytes handed on, the next hole
     text_.pieces([&](std::string_view piece) {
@@ -93,7 +93,7 @@ class PendingPictures {
         piece.remove_prefix(h.offset - at);
         at = h.offset;
         ns.set(static_cast<int>((counter + h.drawsBefore) % 100));
-        const CP& cp = *pairs.at(h.pair);
+        const CP& cp = *h.cp;
         out(showCPNumbered(ns, 2, h.pair + 1, cp, pictureForms(ns, cp, rules), {}));
         counter = ns.value();
       }
@@ -108,6 +108,7 @@ class PendingPictures {
     size_t offset;     // where its text goes
     size_t pair;
     long drawsBefore;  // draws of the pictures since the hole before
+    std::shared_ptr<const CP> cp;  // kept: making a pair below binders again costs more than holding it
   };
   Spool text_;
   std::vector<Hole> holes_;
@@ -144,7 +145,7 @@ void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool c
   head += "\n";
   head += showRulesAxs(rules, {});
   out(head);
-  pictures.write(ns, compiled, *cc.pairs, out);
+  pictures.write(ns, compiled, out);
   std::string tail = "#";
   if (verdict == Result::YES)
     tail += "Joinable!";
