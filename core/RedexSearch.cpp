@@ -112,6 +112,9 @@ void RedexSearch::walk() {
   }
   // Deeper terms get the plain search: a skipped attempt must hide no error.
   exact_ = !quickDepth(deepest, rules_.maxDepth());
+  const Depth rd = rules_.maxDepth();
+  skipClashes_ = exact_ && std::max(deepest.tm, rd.tm) <= kMaxTermDepth &&
+                 std::max(deepest.lambda, rd.lambda) <= kMaxTermDepth;
 }
 
 Position RedexSearch::positionOf(int node) const {
@@ -130,11 +133,20 @@ bool RedexSearch::at(int node, const Position& p) const {
 void RedexSearch::startRule() {
   const size_t i = candidates_[cand_];
   pos_ = 0;
-  if (exact_ || rules_.info(i).anywhere) {
+  const RuleSet::Info& info = rules_.info(i);
+  if (info.anywhere || (exact_ && !skipClashes_)) {
     at_ = nonVar_;
     return;
   }
-  const RuleSet::Info& info = rules_.info(i);
+  if (exact_) {
+    // The plain search would make its variants at every position; only
+    // those of a rule with binders depend on the suffix.
+    if (info.binder && !nonVar_.empty()) quiet_ = false;
+    const auto [lo, hi] = std::equal_range(headOf_.begin(), headOf_.end(), info.head);
+    at_ = std::span<const int>(headNodes_).subspan(static_cast<size_t>(lo - headOf_.begin()),
+                                                    static_cast<size_t>(hi - lo));
+    return;
+  }
   if (info.quick && info.shape >= 0) {
     if (shapes_.empty()) shapes_.resize(static_cast<size_t>(rules_.shapeCount()));
     Shape& s = shapes_[static_cast<size_t>(info.shape)];

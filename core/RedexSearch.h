@@ -66,6 +66,10 @@ class RedexSearch {
   // in preorder: headOf_[k] is the symbol id of node headNodes_[k].
   std::vector<int> headOf_, headNodes_;
   bool exact_ = false;  // every active rule at every position, as the plain search does
+  // In the plain search, an indexed rule skips the positions headed otherwise:
+  // the matcher fails there at the root without drawing, and no conversion
+  // of the term or of a left side there can nest too deeply.
+  bool skipClashes_ = false;
   std::vector<size_t> candidates_;
   size_t cand_ = 0;
   std::span<const int> at_;  // positions of the current rule
