@@ -2,6 +2,7 @@
 #include "core/Subst.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "core/ApForm.h"
 #include "model/Overloaded.h"
@@ -257,6 +258,76 @@ Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th) {
 }
 
 namespace {
+struct NodePairHash {
+  std::size_t operator()(const std::pair<const TmNode*, const TmNode*>& p) const {
+    return std::hash<const void*>{}(p.first) * 31 + std::hash<const void*>{}(p.second);
+  }
+};
+
+// s with x renamed to y equal to t, where s holds no binder and no postponed
+// pair: the renaming then draws nothing, and the comparison meets no binder
+// on the left. Subterms shared in s and t are compared once, so a term that
+// is small as a graph but huge as a tree costs its graph.
+class RenamedEq {
+ public:
+  RenamedEq(const Name& x, const Name& y, const std::vector<Name>* syms) : x_(x), y_(y), syms_(syms) {}
+  bool operator()(const Tm& s, const Tm& t) {
+    if (s->height != t->height) return false;
+    const std::pair<const TmNode*, const TmNode*> key{s.get(), t.get()};
+    if (same_.count(key)) return true;
+    const bool r = compare(s, t);
+    if (r && s->height > 1) same_.insert(key);
+    return r;
+  }
+
+ private:
+  bool compare(const Tm& s, const Tm& t) {
+    auto sameArgs = [&](const Tms& ss, const Tms& ts) {
+      if (ss.size() != ts.size()) return false;
+      for (size_t i = 0; i < ss.size(); ++i)
+        if (!(*this)(ss[i], ts[i])) return false;
+      return true;
+    };
+    if (const auto* v = std::get_if<TmV>(&s->v)) {
+      const auto* w = std::get_if<TmV>(&t->v);
+      return w && (v->name == x_ ? y_ : v->name) == w->name;
+    }
+    if (const auto* f = std::get_if<TmFun>(&s->v)) {
+      const auto* g = std::get_if<TmFun>(&t->v);
+      if (!g) return false;
+      const bool sym = f->f == g->f || (syms_ && elem(f->f, *syms_) && elem(g->f, *syms_));
+      return sym && sameArgs(f->args, g->args);
+    }
+    if (const auto* m = std::get_if<TmMeta>(&s->v)) {
+      const auto* n = std::get_if<TmMeta>(&t->v);
+      return n && m->m == n->m && sameArgs(m->args, n->args);
+    }
+    return false;
+  }
+
+  const Name& x_;
+  const Name& y_;
+  const std::vector<Name>* syms_;
+  std::unordered_set<std::pair<const TmNode*, const TmNode*>, NodePairHash> same_;
+};
+
+// Whether the object variable y occurs in t, each shared subterm looked at once.
+bool occursShared(const Name& y, const Tm& t) {
+  std::unordered_set<const TmNode*> seen;
+  std::vector<const TmNode*> todo{t.get()};
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (!(n->occurs & TmNode::kVar) || !seen.insert(n).second) continue;
+    if (const auto* v = std::get_if<TmV>(&n->v)) {
+      if (v->name == y) return true;
+    } else if (const Tms* as = argsOf(*n)) {
+      for (const Tm& a : *as) todo.push_back(a.get());
+    }
+  }
+  return false;
+}
+
 // Equality up to bound names; syms, when given, is a set of symbols that match each other.
 // The comparisons run in the order of the plain definition, so that the renamings draw the
 // same fresh names; the two soundness checks (equal argument counts, no capture of a free
@@ -287,6 +358,9 @@ bool alphaIn(NameSupply& ns, const std::vector<Name>* syms, const Tm& s, const T
     const auto* y = std::get_if<TmAbs>(&b);
     if (!y) return false;
     if (x->x == y->x) return alphaIn(ns, syms, x->body, y->body);
+    // Without a binder below, the renaming draws nothing: compared in place.
+    if (!(x->body->occurs & (TmNode::kAbs | TmNode::kFlex)))
+      return RenamedEq(x->x, y->x, syms)(x->body, y->body) && !occursShared(y->x, x->body);
     if (!alphaIn(ns, syms, mrename(ns, y->x, x->x, x->body), y->body)) return false;
     // The right binder's name must not occur free on the left.
     return !anyFree({y->x}, x->body);

@@ -39,6 +39,9 @@ class Ref {
   const Node* operator->() const { return p_.get(); }
   const Node* get() const { return p_.get(); }
   explicit operator bool() const { return static_cast<bool>(p_); }
+  // Whether some other handle holds the node too: only such a node can be
+  // met twice in one walk from a root.
+  bool shared() const { return p_.use_count() > 1; }
   // Gives up this handle's share; only node destructors use it.
   std::shared_ptr<const Node> release() { return std::move(p_); }
   friend bool operator==(const Ref& a, const Ref& b) {

@@ -211,33 +211,68 @@ std::string headText(const Name& x, const Tms& args) {
   return ctorText(x) + "|" + ctorText(args);
 }
 
-Term toLterm(const Tm& t, int depth);
+// The conversions keep sharing: a node held twice is converted once, so a
+// term that is small as a graph but huge as a tree costs its graph. A node
+// met again deeper is checked for the depth its conversion reached there.
+constexpr int kSharedHeight = 4;  // lower subterms are cheap to convert again
 
-[[gnu::noinline]] Term applied(Term h, const Tms& args, int depth) {
-  for (const auto& a : args) h = mkApp(std::move(h), toLterm(a, depth + 1));
+// Per node met: the conversion and its height as a meta-term.
+template <class From, class To>
+class Converted {
+ public:
+  const To* find(const From& t, int depth) const {
+    if (memo_.empty() || !worth(t)) return nullptr;
+    auto it = memo_.find(t.get());
+    if (it == memo_.end()) return nullptr;
+    checkDepth(depth + it->second.second - 1);
+    return &it->second.first;
+  }
+  To keep(const From& t, To r, int height) {
+    if (worth(t)) memo_.emplace(t.get(), std::make_pair(r, height));
+    return r;
+  }
+
+ private:
+  static bool worth(const Tm& t) { return t->height >= kSharedHeight && t.shared(); }
+  static bool worth(const Term& t) {
+    return (std::holds_alternative<TermApp>(t->v) || std::holds_alternative<TermAbs>(t->v)) && t.shared();
+  }
+  std::unordered_map<const void*, std::pair<To, int>> memo_;
+};
+
+using ToLtermMemo = Converted<Tm, Term>;
+
+Term toLterm(const Tm& t, int depth, ToLtermMemo& memo);
+
+[[gnu::noinline]] Term applied(Term h, const Tms& args, int depth, ToLtermMemo& memo) {
+  for (const auto& a : args) h = mkApp(std::move(h), toLterm(a, depth + 1, memo));
   return h;
 }
 
-Term toLterm(const Tm& t, int depth) {
+Term toLterm(const Tm& t, int depth, ToLtermMemo& memo) {
   checkDepth(depth);
-  return std::visit(
+  if (const Term* done = memo.find(t, depth)) return *done;
+  Term r = std::visit(
       overloaded{
           [](const TmV& n) { return mkO(n.name); },
-          [&](const TmFun& n) { return applied(mkC(n.f), n.args, depth); },
-          [&](const TmMeta& n) { return applied(mkW(n.m), n.args, depth); },
-          [&](const TmAbs& n) { return mkLam(n.x, toLterm(n.body, depth + 1)); },
+          [&](const TmFun& n) { return applied(mkC(n.f), n.args, depth, memo); },
+          [&](const TmMeta& n) { return applied(mkW(n.m), n.args, depth, memo); },
+          [&](const TmAbs& n) { return mkLam(n.x, toLterm(n.body, depth + 1, memo)); },
           [](const TmFlex&) -> Term { throw Error("metaTOlterm: a postponed flex-flex pair has no lambda-term"); },
       },
       t->v);
+  return memo.keep(t, std::move(r), t->height);
 }
 
-Tm toMeta(const Term& t, int depth);
+using ToMetaMemo = Converted<Term, Tm>;
 
-[[gnu::noinline]] Tm spineToMeta(const Term& t, int depth) {
+Tm toMeta(const Term& t, int depth, ToMetaMemo& memo);
+
+[[gnu::noinline]] Tm spineToMeta(const Term& t, int depth, ToMetaMemo& memo) {
   auto [h, as] = strip(t);
   Tms args;
   args.reserve(as.size());
-  for (const auto& a : as) args.push_back(toMeta(a, depth + 1));
+  for (const auto& a : as) args.push_back(toMeta(a, depth + 1, memo));
   return std::visit(
       overloaded{
           [&](const TermW& n) { return mkMeta(n.name, std::move(args)); },
@@ -250,19 +285,22 @@ Tm toMeta(const Term& t, int depth);
       h->v);
 }
 
-Tm toMeta(const Term& t, int depth) {
+Tm toMeta(const Term& t, int depth, ToMetaMemo& memo) {
   checkDepth(depth);
-  return std::visit(
+  if (const Tm* done = memo.find(t, depth)) return *done;
+  Tm r = std::visit(
       overloaded{
           [](const TermW& n) { return mkMeta(n.name, {}); },
           [](const TermO& n) { return mkV(n.name); },
           [](const TermC& n) { return mkFun(n.name, {}); },
-          [&](const TermApp&) { return spineToMeta(t, depth); },
-          [&](const TermAbs& n) { return mkAbs(n.x, toMeta(n.body, depth + 1)); },
-          [&](const TermPair& n) { return mkFlex(toMeta(n.left, depth + 1), toMeta(n.right, depth + 1)); },
+          [&](const TermApp&) { return spineToMeta(t, depth, memo); },
+          [&](const TermAbs& n) { return mkAbs(n.x, toMeta(n.body, depth + 1, memo)); },
+          [&](const TermPair& n) { return mkFlex(toMeta(n.left, depth + 1, memo), toMeta(n.right, depth + 1, memo)); },
           [](const TermEnd&) -> Tm { throw Error("a lambda term 'End' is bad for tranlsation."); },
       },
       t->v);
+  const int height = r->height;
+  return memo.keep(t, std::move(r), height);
 }
 
 }  // namespace
@@ -389,8 +427,14 @@ std::string showTerm(const Term& t) {
 
 std::string showTmTRS(const Tm& t) { return showTerm(metaTOlterm(t)); }
 
-Term metaTOlterm(const Tm& t) { return toLterm(t, 0); }
-Tm ltermTOmeta(const Term& t) { return toMeta(t, 0); }
+Term metaTOlterm(const Tm& t) {
+  ToLtermMemo memo;
+  return toLterm(t, 0, memo);
+}
+Tm ltermTOmeta(const Term& t) {
+  ToMetaMemo memo;
+  return toMeta(t, 0, memo);
+}
 
 int asc(char c) { return static_cast<unsigned char>(c); }
 
