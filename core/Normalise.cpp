@@ -28,6 +28,13 @@ namespace {
 // nodes within nine steps; such a term is abandoned as a tenth step is.
 constexpr long kMaxSearchedNodes = 250000;
 
+// The nodes of t as a tree, counted up to one past most.
+long treeNodesUpTo(const Tm& t, long most) {
+  long seen = 0;
+  anySubterm(t, [&](const Tm&) { return ++seen > most; });
+  return seen;
+}
+
 bool tooLarge(const Tm& t) {
   long seen = 0;
   return anySubterm(t, [&](const Tm&) { return ++seen > kMaxSearchedNodes; });
@@ -53,16 +60,25 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
 // the same rules: those draws are made, the rest is remembered.
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
   if (t->height < kRememberedHeight) return normaliseAfresh(ns, n, t, rules);
-  auto& memo = rules.remembered();
+  RuleSet::Memo& memo = rules.remembered();
   const std::uint64_t key = t->shape + static_cast<std::uint64_t>(n);
-  for (auto [it, end] = memo.equal_range(key); it != end; ++it) {
+  for (auto [it, end] = memo.entries.equal_range(key); it != end; ++it) {
     const RuleSet::Remembered& r = it->second;
     if (r.n != n || !(*r.t == *t)) continue;
     for (long k = 0; k < r.draws; ++k) ns.draw();
     return Normalised{r.nf, true, r.draws};
   }
   Normalised out = normaliseAfresh(ns, n, t, rules);
-  if (out.counterFree && memo.size() < kRememberedMax) memo.emplace(key, RuleSet::Remembered{n, t, out.nf, out.draws});
+  if (out.counterFree && memo.entries.size() < kRememberedMax) {
+    // The terms held count against the bound; a term too large for what is
+    // left is not remembered.
+    const long room = RuleSet::kRememberedNodes - memo.nodes;
+    const long held = treeNodesUpTo(t, room) + (out.nf ? treeNodesUpTo(*out.nf, room) : 0);
+    if (held <= room) {
+      memo.entries.emplace(key, RuleSet::Remembered{n, t, out.nf, out.draws});
+      memo.nodes += held;
+    }
+  }
   return out;
 }
 

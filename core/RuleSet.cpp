@@ -122,7 +122,7 @@ bool RuleSet::noteGroundParts(const Tm& lhs) {
 void RuleSet::setActive(size_t i, bool on) {
   if (active(i) == on) return;
   active_[i] = on ? 1 : 0;
-  remembered_.clear();
+  remembered_ = Memo{};
   if (info_[i].binder) activeBinders_ += on ? 1 : -1;
 }
 

@@ -93,7 +93,14 @@ class RuleSet {
     std::optional<Tm> nf;
     long draws;
   };
-  std::unordered_multimap<std::uint64_t, Remembered>& remembered() const { return remembered_; }
+  // At most kRememberedNodes nodes (counted as trees) are held in all.
+  struct Memo {
+    std::unordered_multimap<std::uint64_t, Remembered> entries;
+    long nodes = 0;
+    bool empty() const { return entries.empty(); }
+  };
+  static constexpr long kRememberedNodes = 1L << 20;
+  Memo& remembered() const { return remembered_; }
 
   // The rules holding a postponed pair, which no search can rename.
   const std::vector<std::size_t>& flexRules() const { return flex_; }
@@ -119,7 +126,7 @@ class RuleSet {
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
   std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
   std::unordered_map<std::string_view, int> groundArity_;  // names inside rules_
-  mutable std::unordered_multimap<std::uint64_t, Remembered> remembered_;
+  mutable Memo remembered_;
   // Renamed copies (by suffix; for a rule without binders one serves every
   // suffix), with the lambda-term of the left side once it was matched.
   struct Copy {

@@ -319,3 +319,20 @@ TEST(RuleSetRemembered, AsNormalisingAfresh) {
     }
   EXPECT_FALSE(kept.remembered().empty());
 }
+
+// The remembered terms stay within a bound on their nodes: a term past it,
+// small as a graph, is normalised but not held.
+TEST(RuleSetRemembered, BoundedByNodes) {
+  CellsGuard cells;
+  NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()}))};
+  Tm wide = c("a");
+  for (int i = 0; i < 21; ++i) wide = f("p", {wide, wide});  // 2^22 - 1 nodes as a tree
+  const RuleSet kept(rules);
+  EXPECT_EQ(normaliseCounted(threadNames(), 0, chain("h", 12, wide), kept).nf, std::nullopt);
+  EXPECT_TRUE(kept.remembered().empty());
+  const Tm small = chain("g", 40, c("a"));
+  normaliseCounted(threadNames(), 0, small, kept);
+  EXPECT_FALSE(kept.remembered().empty());
+  EXPECT_GT(kept.remembered().nodes, 0);
+  EXPECT_LE(kept.remembered().nodes, RuleSet::kRememberedNodes);
+}
