@@ -126,6 +126,20 @@ TEST(Subst, AlphaEquivalenceIsSound) {
   EXPECT_FALSE(alphaEq(m("M", {f("a")}), m("M", {})));
 }
 
+// Terms small as graphs and huge as trees: no binder below the renamed one,
+// so they are compared as graphs.
+TEST(Subst, AlphaEquivalenceOfSharedTerms) {
+  auto wide = [](const Tm& leaf, const Tm& last) {
+    Tm t = leaf;
+    for (int i = 0; i < 40; ++i) t = f("p", {t, t});  // 2^41 - 1 nodes as a tree
+    return f("q", {t, last});
+  };
+  EXPECT_TRUE(alphaEq(lam("x", wide(v("x"), c("a"))), lam("y", wide(v("y"), c("a")))));
+  EXPECT_FALSE(alphaEq(lam("x", wide(v("x"), c("a"))), lam("y", wide(v("y"), c("b")))));
+  // A free y on the left is caught.
+  EXPECT_FALSE(alphaEq(lam("x", wide(v("x"), v("y"))), lam("y", wide(v("y"), v("y")))));
+}
+
 TEST(Subst, AlphaWith) {
   EXPECT_TRUE(alphaWith({"f", "g"}, f("f", {f("a")}), f("g", {f("a")})));
   EXPECT_FALSE(alphaEq(f("f", {f("a")}), f("g", {f("a")})));

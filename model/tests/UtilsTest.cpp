@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/Depth.h"
 #include "model/Print.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
@@ -131,6 +132,20 @@ TEST(Utils, ConversionsRoundTrip) {
       f("f", {}), mkAbs("x", m("x", {v("x")})),
   };
   for (const auto& t : terms) EXPECT_EQ(ltermTOmeta(metaTOlterm(t)), t) << showTm(t);
+}
+
+// A shared subterm is converted once, and still checked for the depth at
+// which it is met again.
+TEST(Utils, ConversionsKeepSharing) {
+  Tm wide = f("q", {v("x")});
+  for (int i = 0; i < 40; ++i) wide = f("p", {wide, wide});  // 2^41 nodes as a tree
+  const Tm back = ltermTOmeta(metaTOlterm(wide));
+  EXPECT_EQ(back->shape, wide->shape);
+  EXPECT_EQ(back->height, wide->height);
+  const Tm part = chain("g", 8, c("a"));
+  EXPECT_NO_THROW(metaTOlterm(f("h", {part, chain("k", kMaxTermDepth - 12, part)})));
+  EXPECT_EQ(errorOf([&] { metaTOlterm(f("h", {part, chain("k", kMaxTermDepth - 6, part)})); }),
+            "term nested too deeply (more than " + std::to_string(kMaxTermDepth) + " levels)");
 }
 
 TEST(Utils, AdjacencyLists) {
