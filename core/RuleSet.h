@@ -117,7 +117,9 @@ class RuleSet {
   std::vector<std::vector<std::size_t>> split_;  // by head id: the rules split on the first argument
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
-  std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
+  // By label (names inside rules_): made at the first firstActive, which
+  // the many small sets of the critical pairs never ask.
+  mutable std::unordered_map<std::string_view, std::vector<std::size_t>> byLabel_;
   std::unordered_map<std::string_view, int> groundArity_;  // names inside rules_
   mutable std::unordered_multimap<std::uint64_t, Remembered> remembered_;
   // Renamed copies (by suffix; for a rule without binders one serves every
