@@ -9,10 +9,13 @@
 #include "core/QuickMatch.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/Subst.h"
+#include "model/Overloaded.h"
 #include "model/TmWalk.h"
+#include "model/Utils.h"
 
 namespace drim {
 
@@ -92,6 +95,123 @@ bool quickDepth(Depth a, Depth b) {
   return a.tm + b.tm <= kQuickDepth.tm && a.lambda + b.lambda <= kQuickDepth.lambda;
 }
 
+// Silent attempts.
+//
+// On a pattern that suits, the general matcher draws only where it renames a
+// binder: two binders met, the pattern's name free in the term's body or
+// bound inside it (apart by the names' check); an abstraction of the term
+// met by a pattern without one, its name already bound or free in the pattern
+// side (a variable of the pattern, or a binder of the term above it of the
+// same name: the term is clean); and in composition and in replacing a bound
+// meta-variable, which a linear pattern against a frozen term never needs.
+// It raises an error only where a pattern's abstraction is eta-expanded
+// against a variable (the value, a variable applied, has no meta-term form)
+// or where a term is nested too deeply (kQuickDepth). After a failure it
+// goes on with the other arguments, so every pair is looked at.
+
+TermFacts termFacts(const Tm& t) {
+  TermFacts out;
+  std::unordered_map<std::string_view, int> bound;  // binders on the path to the node
+  std::vector<std::pair<const TmNode*, bool>> todo{{t.get(), false}};  // (node, leaving its binder)
+  constexpr unsigned char kNamed = TmNode::kVar | TmNode::kMeta | TmNode::kAbs | TmNode::kFlex;
+  while (!todo.empty()) {
+    auto [n, leaving] = todo.back();
+    todo.pop_back();
+    if (leaving) {
+      --bound[std::get<TmAbs>(n->v).x];
+      continue;
+    }
+    if (!(n->occurs & kNamed)) continue;
+    std::visit(overloaded{
+                   [&](const TmV& x) {
+                     out.names.insert(x.name);
+                     if (x.name == "FAIL") out.clean = false;
+                   },
+                   [&](const TmAbs& x) {
+                     out.names.insert(x.x);
+                     if (x.x == "FAIL" || bound[x.x]++ > 0) out.clean = false;
+                     todo.emplace_back(n, true);
+                     todo.emplace_back(x.body.get(), false);
+                   },
+                   [&](const TmMeta& x) {
+                     if (x.m == "FAIL") out.clean = false;
+                     for (const Tm& a : x.args) todo.emplace_back(a.get(), false);
+                   },
+                   [&](const TmFun& x) {
+                     for (const Tm& a : x.args) todo.emplace_back(a.get(), false);
+                   },
+                   [&](const TmFlex&) { out.clean = false; },
+               },
+               n->v);
+  }
+  return out;
+}
+
+SilentPattern silentPattern(const Tm& p) {
+  SilentPattern out;
+  if (p->occurs & (TmNode::kFlex | TmNode::kStar)) return out;
+  std::unordered_set<Name> metas, binders;
+  const bool bad = anySubterm(p, [&](const Tm& u) {
+    if (const auto* a = std::get_if<TmAbs>(&u->v)) {
+      if (a->x == "FAIL" || !binders.insert(a->x).second) return true;
+      out.binders.push_back(a->x);
+    } else if (const auto* m = std::get_if<TmMeta>(&u->v)) {
+      if (m->m == "FAIL" || !metas.insert(m->m).second) return true;
+      for (const Tm& a : m->args)
+        if (!std::holds_alternative<TmV>(a->v)) return true;
+    }
+    return false;
+  });
+  if (bad) return out;
+  out.free = freevars(p);
+  for (const Name& x : out.free)
+    if (x == "FAIL" || binders.count(x)) return out;
+  out.ok = true;
+  return out;
+}
+
+bool silentAttempt(const Tm& p, const SilentPattern& sp, const Tm& t) {
+  std::vector<std::pair<const TmNode*, const TmNode*>> todo{{p.get(), t.get()}};
+  while (!todo.empty()) {
+    auto [pp, tt] = todo.back();
+    todo.pop_back();
+    if (const auto* f = std::get_if<TmFun>(&pp->v)) {
+      // Another head (a frozen meta-variable among them) or an abstraction: a failure there.
+      const auto* g = std::get_if<TmFun>(&tt->v);
+      if (!g || g->f != f->f) continue;
+      for (size_t i = 0, n = std::min(f->args.size(), g->args.size()); i < n; ++i)
+        todo.emplace_back(f->args[i].get(), g->args[i].get());
+    } else if (const auto* a = std::get_if<TmAbs>(&pp->v)) {
+      if (const auto* b = std::get_if<TmAbs>(&tt->v)) todo.emplace_back(a->body.get(), b->body.get());
+      else if (!std::holds_alternative<TmFun>(tt->v) && !std::holds_alternative<TmMeta>(tt->v)) return false;
+    } else if (std::holds_alternative<TmMeta>(pp->v)) {
+      // The term's leading binders are opened one by one, then bound whole.
+      const TmNode* u = tt;
+      for (const TmAbs* b; (b = std::get_if<TmAbs>(&u->v)); u = b->body.get())
+        if (elem(b->x, sp.free)) return false;
+    } else if (!std::holds_alternative<TmV>(pp->v) || std::holds_alternative<TmAbs>(tt->v)) {
+      return false;  // a variable against an abstraction is eta-expanded: left to the matcher
+    }
+  }
+  return true;
+}
+
+namespace {
+// Meets every term without drawing: a meta-variable alone, or a symbol over such.
+bool silentAnywhere(const Tm& a) {
+  if (const auto* m = std::get_if<TmMeta>(&a->v)) return m->args.empty();
+  const auto* f = std::get_if<TmFun>(&a->v);
+  return f && std::all_of(f->args.begin(), f->args.end(), silentAnywhere);
+}
+}  // namespace
+
+bool silentBesideFirst(const Tm& p) {
+  const auto* f = std::get_if<TmFun>(&p->v);
+  if (!f || f->args.empty() || !std::holds_alternative<TmFun>(f->args[0]->v)) return false;
+  if (!std::all_of(f->args.begin() + 1, f->args.end(), silentAnywhere)) return false;
+  return silentPattern(p).ok;
+}
+
 std::optional<MSubst> matchRedex(NameSupply& ns, const Tm& p, const Tm& t) {
   if (quickPattern(p) && quickDepth(depthOf(p), depthOf(t))) {
     QuickMatch q = quickMatch(p, t);
@@ -101,6 +221,21 @@ std::optional<MSubst> matchRedex(NameSupply& ns, const Tm& p, const Tm& t) {
   MUnified m = matchT(ns, p, t);
   if (m.failed()) return std::nullopt;
   return std::move(m.subst);
+}
+
+std::optional<MSubst> matchRedexAgain(NameSupply& ns, const Tm& p, const Tm& t, const MSubst& th) {
+  // Only the general matcher's work is worth saving; the names and the
+  // cleanliness that matter are those of t alone.
+  if (p->occurs & TmNode::kAbs) {
+    const SilentPattern sp = silentPattern(p);
+    if (sp.ok && quickDepth(depthOf(p), depthOf(t))) {
+      const TermFacts f = termFacts(t);
+      if (f.clean && std::none_of(sp.binders.begin(), sp.binders.end(), [&](const Name& x) { return f.names.count(x); }) &&
+          silentAttempt(p, sp, t))
+        return th;
+    }
+  }
+  return matchRedex(ns, p, t);
 }
 
 }  // namespace drim

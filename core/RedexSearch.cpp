@@ -46,7 +46,7 @@ RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    candidates_ = rules_.candidates(heads, pairs);
+    candidates_ = rules_.candidates(heads, pairs, !rules_.hasCleanSplits() || facts().clean);
   }
   if (!candidates_.empty()) startRule();
 }
@@ -127,9 +127,33 @@ bool RedexSearch::at(int node, const Position& p) const {
   return true;
 }
 
+const TermFacts& RedexSearch::facts() {
+  if (!facts_) facts_ = termFacts(t_);
+  return *facts_;
+}
+
+bool RedexSearch::silentRule() {
+  if (silentRule_ >= 0) return silentRule_ != 0;
+  const size_t i = candidates_[cand_];
+  const RuleSet::Info& info = rules_.info(i);
+  auto apart = [&](const std::vector<Name>& ns) {
+    return std::none_of(ns.begin(), ns.end(), [&](const Name& x) { return facts().names.count(x) != 0; });
+  };
+  bool ok = !info.flex && facts().clean;
+  if (ok) {
+    const RuleSet::Silent& s = rules_.silent(i, suffix_);
+    // The variants rename free variables to binders above the position, which
+    // draws only where a binder of the rule has such a name.
+    ok = s.lhs.ok && apart(s.lhs.binders) && (!info.anywhere || apart(s.rhsBinders));
+  }
+  silentRule_ = ok ? 1 : 0;
+  return ok;
+}
+
 void RedexSearch::startRule() {
   const size_t i = candidates_[cand_];
   pos_ = 0;
+  silentRule_ = -1;
   if (exact_ || rules_.info(i).anywhere) {
     at_ = nonVar_;
     return;
@@ -193,21 +217,23 @@ std::optional<MatchedRule> RedexSearch::next() {
     node_ = at_[pos_++];
     variant_ = 0;
     // A first argument headed otherwise: quickMatch would fail there at once.
-    if (!exact_ && info.arg0 >= 0) {
+    if (!exact_ && info.arg0 >= 0 && (!info.arg0Clean || facts().clean)) {
       const int a = nodes_[static_cast<size_t>(node_)].arg0;
       if (a != RuleSet::kAnyArg && a != info.arg0) {
         variants_.clear();
         continue;
       }
     }
-    if (exact_ || info.anywhere) {
-      // Variants rename the right side too, whose binders the suffix names.
-      if (info.binder) quiet_ = false;
-      variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
-    } else {
-      if (info.lhsBinder) quiet_ = false;
-      variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    const bool vary = exact_ || info.anywhere;
+    // Variants rename the right side too, whose binders the suffix names.
+    if (vary ? info.binder : info.lhsBinder) quiet_ = false;
+    if (only_ && !exact_ && !info.quick && !at(node_, *only_) && silentRule() &&
+        silentAttempt(rule.rule.lhs, rules_.silent(i, suffix_).lhs, *nodes_[static_cast<size_t>(node_)].tm)) {
+      variants_.clear();
+      continue;
     }
+    if (vary) variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
+    else variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
   }
   if (!done_) {
     done_ = true;

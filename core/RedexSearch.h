@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Match.h"
+#include "core/QuickMatch.h"
 #include "core/RuleSet.h"
 
 namespace drim {
@@ -29,7 +30,10 @@ class RedexSearch {
   RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules);
   std::optional<MatchedRule> next();
   // From now on only the matches at p are given; the attempts elsewhere are
-  // still made (they may draw or fail), their matches passed over.
+  // still made (they may draw or fail), their matches passed over, except
+  // those that surely draw nothing and raise nothing (silentAttempt), which
+  // are passed over untried. After keepOnly the two questions below are not
+  // to be asked.
   void keepOnly(const Position& p) { only_ = p; }
   // When the search found nothing: a second search of the same term under the
   // same rules, right after this one, would find nothing either and draw only
@@ -53,6 +57,10 @@ class RedexSearch {
   void walk();
   Position positionOf(int node) const;
   void startRule();
+  const TermFacts& facts();  // of t, made at the first need
+  // Whether the attempts of the current rule away from the kept position may
+  // be passed over where silentAttempt allows (made once per rule).
+  bool silentRule();
 
   NameSupply& ns_;  // the suffix and the attempts draw from it
   Tm t_;
@@ -86,6 +94,8 @@ class RedexSearch {
   int recording_ = -1;  // the shape whose positions the current rule records
   // Whether the rules' deep ground parts may be compared by hash in t (see quickMatchByShape).
   bool groundOk_ = false;
+  std::optional<TermFacts> facts_;
+  int silentRule_ = -1;  // for the current rule: -1 not yet known, else 0 or 1
 };
 
 }  // namespace drim
