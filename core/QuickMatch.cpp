@@ -16,6 +16,7 @@
 #include "model/Overloaded.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
+#include "unify/Lambda.h"
 
 namespace drim {
 
@@ -150,22 +151,40 @@ TermFacts termFacts(const Tm& t) {
 SilentPattern silentPattern(const Tm& p) {
   SilentPattern out;
   if (p->occurs & (TmNode::kFlex | TmNode::kStar)) return out;
-  std::unordered_set<Name> metas, binders;
-  const bool bad = anySubterm(p, [&](const Tm& u) {
-    if (const auto* a = std::get_if<TmAbs>(&u->v)) {
-      if (a->x == "FAIL" || !binders.insert(a->x).second) return true;
-      out.binders.push_back(a->x);
-    } else if (const auto* m = std::get_if<TmMeta>(&u->v)) {
-      if (m->m == "FAIL" || !metas.insert(m->m).second) return true;
-      for (const Tm& a : m->args)
-        if (!std::holds_alternative<TmV>(a->v)) return true;
+  std::vector<std::string_view> metas;
+  std::vector<std::string_view> path;  // the binders above the node
+  // One walk: binders distinct, meta-variables once each over variables, the free variables in order.
+  std::vector<std::pair<const TmNode*, bool>> todo{{p.get(), false}};  // (node, leaving its binder)
+  auto has = [](const auto& xs, std::string_view x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); };
+  while (!todo.empty()) {
+    auto [n, leaving] = todo.back();
+    todo.pop_back();
+    if (leaving) {
+      path.pop_back();
+      continue;
     }
-    return false;
-  });
-  if (bad) return out;
-  out.free = freevars(p);
+    if (const auto* x = std::get_if<TmV>(&n->v)) {
+      if (!has(path, x->name) && !has(out.free, x->name)) out.free.push_back(x->name);
+    } else if (const auto* a = std::get_if<TmAbs>(&n->v)) {
+      if (a->x == "FAIL" || has(out.binders, a->x)) return out;
+      out.binders.push_back(a->x);
+      path.push_back(a->x);
+      todo.emplace_back(n, true);
+      todo.emplace_back(a->body.get(), false);
+    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
+      if (m->m == "FAIL" || has(metas, m->m)) return out;
+      metas.push_back(m->m);
+      for (size_t i = m->args.size(); i-- > 0;) {
+        if (!std::holds_alternative<TmV>(m->args[i]->v)) return out;
+        todo.emplace_back(m->args[i].get(), false);
+      }
+    } else {
+      const auto& f = std::get<TmFun>(n->v);
+      for (size_t i = f.args.size(); i-- > 0;) todo.emplace_back(f.args[i].get(), false);
+    }
+  }
   for (const Name& x : out.free)
-    if (x == "FAIL" || binders.count(x)) return out;
+    if (x == "FAIL" || has(out.binders, x)) return out;
   out.ok = true;
   return out;
 }
@@ -184,17 +203,135 @@ bool silentAttempt(const Tm& p, const SilentPattern& sp, const Tm& t) {
     } else if (const auto* a = std::get_if<TmAbs>(&pp->v)) {
       if (const auto* b = std::get_if<TmAbs>(&tt->v)) todo.emplace_back(a->body.get(), b->body.get());
       else if (!std::holds_alternative<TmFun>(tt->v) && !std::holds_alternative<TmMeta>(tt->v)) return false;
-    } else if (std::holds_alternative<TmMeta>(pp->v)) {
-      // The term's leading binders are opened one by one, then bound whole.
+    } else if (const auto* m = std::get_if<TmMeta>(&pp->v)) {
+      // The term's leading binders are opened one by one, then bound whole,
+      // with one argument name per argument and binder (of which there is a bound).
       const TmNode* u = tt;
-      for (const TmAbs* b; (b = std::get_if<TmAbs>(&u->v)); u = b->body.get())
+      size_t names = m->args.size();
+      for (const TmAbs* b; (b = std::get_if<TmAbs>(&u->v)); u = b->body.get(), ++names)
         if (elem(b->x, sp.free)) return false;
+      if (names > kMaxArgNames) return false;
     } else if (!std::holds_alternative<TmV>(pp->v) || std::holds_alternative<TmAbs>(tt->v)) {
       return false;  // a variable against an abstraction is eta-expanded: left to the matcher
     }
   }
   return true;
 }
+
+namespace {
+// The matcher's answer on a silent attempt, made on the meta-terms. Two
+// binders met become the pattern's name in the term's body; a meta-variable
+// takes the term there, its leading binders opened as further arguments,
+// with each argument's free occurrences named z1, z2, ... (primed while one
+// of those is a name of the body or an argument; the first equal argument
+// wins), failing where a variable bound by the pattern remains.
+class SilentMatcher {
+ public:
+  QuickMatch run(const Tm& p, const Tm& t) {
+    if (!go(p, t)) return {QuickMatch::Kind::Fails, {}};
+    return {QuickMatch::Kind::Matches, std::move(th_)};
+  }
+
+ private:
+  // The name of a term variable as the matcher sees it: the pattern's binder
+  // where its own binder met one (a clean term rebinds no such name below).
+  std::string_view seen(const Name& y) const {
+    for (auto it = met_.rbegin(); it != met_.rend(); ++it)
+      if (it->first == y) return *it->second;
+    return y;
+  }
+
+  bool go(const Tm& p, const Tm& t) {
+    return std::visit(overloaded{
+                          [&](const TmFun& f) {
+                            const auto* g = std::get_if<TmFun>(&t->v);
+                            if (!g || g->f != f.f) return false;
+                            for (size_t i = 0, n = std::min(f.args.size(), g->args.size()); i < n; ++i)
+                              if (!go(f.args[i], g->args[i])) return false;
+                            return true;
+                          },
+                          [&](const TmAbs& a) {
+                            const auto* b = std::get_if<TmAbs>(&t->v);
+                            if (!b) return false;
+                            met_.emplace_back(b->x, &a.x);
+                            const bool ok = go(a.body, b->body);
+                            met_.pop_back();
+                            return ok;
+                          },
+                          [&](const TmV& x) {
+                            const auto* y = std::get_if<TmV>(&t->v);
+                            return y && seen(y->name) == x.name;
+                          },
+                          [&](const TmMeta& m) { return bind(m, t); },
+                          [](const TmFlex&) { return false; },
+                      },
+                      p->v);
+  }
+
+  bool bind(const TmMeta& m, const Tm& t) {
+    args_.clear();
+    for (const Tm& a : m.args) args_.push_back(std::get<TmV>(a->v).name);
+    const Tm* u = &t;
+    for (const TmAbs* b; (b = std::get_if<TmAbs>(&(*u)->v)); u = &b->body) args_.push_back(b->x);
+    zs_ = mkvarsN(args_.size());
+    taken_.clear();
+    for (std::string_view a : args_) taken_.insert(a);
+    namesOf(*u);
+    while (std::any_of(zs_.begin(), zs_.end(), [&](const Name& z) { return taken_.count(z) != 0; }))
+      for (Name& z : zs_) z += '\'';
+    bound_.clear();
+    failed_ = false;
+    Tm v = value(*u);
+    if (failed_) return false;
+    for (size_t i = zs_.size(); i-- > 0;) v = mkAbs(zs_[i], v);
+    th_.emplace_back(m.m, std::move(v));
+    return true;
+  }
+
+  // The names of the body as the matcher sees them (those beginning with 'z'
+  // are the only ones an argument name can be).
+  void namesOf(const Tm& u) {
+    anySubterm(u, [&](const Tm& n) {
+      if (const auto* x = std::get_if<TmV>(&n->v)) {
+        std::string_view y = seen(x->name);
+        if (!y.empty() && y[0] == 'z') taken_.insert(y);
+      } else if (const auto* a = std::get_if<TmAbs>(&n->v)) {
+        if (!a->x.empty() && a->x[0] == 'z') taken_.insert(a->x);
+      }
+      return false;
+    });
+  }
+
+  Tm value(const Tm& u) {
+    if (failed_ || !(u->occurs & TmNode::kVar)) return u;
+    if (const auto* x = std::get_if<TmV>(&u->v)) {
+      if (std::find(bound_.begin(), bound_.end(), x->name) != bound_.end()) return u;
+      const std::string_view y = seen(x->name);
+      for (size_t i = 0; i < args_.size(); ++i)
+        if (args_[i] == y) return mkV(zs_[i]);
+      if (y != x->name) failed_ = true;  // a variable the pattern binds, not among the arguments
+      return u;
+    }
+    if (const auto* a = std::get_if<TmAbs>(&u->v)) {
+      bound_.push_back(a->x);
+      Tm b = value(a->body);
+      bound_.pop_back();
+      return b.get() == a->body.get() ? u : mkAbs(a->x, std::move(b));
+    }
+    return mapChildren(u, [&](const Tm& c) { return value(c); });
+  }
+
+  std::vector<std::pair<std::string_view, const Name*>> met_;  // (term binder, pattern binder), outermost first
+  std::vector<std::string_view> args_;
+  Names zs_;
+  std::unordered_set<std::string_view> taken_;
+  std::vector<std::string_view> bound_;  // binders of the body above the node
+  bool failed_ = false;
+  MSubst th_;
+};
+}  // namespace
+
+QuickMatch silentMatch(const Tm& p, const Tm& t) { return SilentMatcher().run(p, t); }
 
 namespace {
 // Meets every term without drawing: a meta-variable alone, or a symbol over such.

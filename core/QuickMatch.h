@@ -82,6 +82,14 @@ SilentPattern silentPattern(const Tm& p);
 // error. The same holds then for the variants of p that rename its free
 // variables to binders above t.
 bool silentAttempt(const Tm& p, const SilentPattern& sp, const Tm& t);
+// The most arguments (with the binders opened before them) a meta-variable
+// of such a pattern may take: the matcher names them z1, z2, ... from a short list.
+inline constexpr size_t kMaxArgNames = 200;
+
+// matchTm(p, t) made directly on the meta-terms, where silentAttempt holds
+// and t has no symbol beginning with '*': Fails or Matches with exactly the
+// matcher's answer (never Undecided there).
+QuickMatch silentMatch(const Tm& p, const Tm& t);
 
 // Whether matching p at the root of a clean term's subterm, wherever p's
 // first argument fails to meet its head symbol, draws no fresh name and

@@ -132,22 +132,28 @@ const TermFacts& RedexSearch::facts() {
   return *facts_;
 }
 
-bool RedexSearch::silentRule() {
-  if (silentRule_ >= 0) return silentRule_ != 0;
-  const size_t i = candidates_[cand_];
-  const RuleSet::Info& info = rules_.info(i);
-  auto apart = [&](const std::vector<Name>& ns) {
-    return std::none_of(ns.begin(), ns.end(), [&](const Name& x) { return facts().names.count(x) != 0; });
-  };
-  bool ok = !info.flex && facts().clean;
-  if (ok) {
-    const RuleSet::Silent& s = rules_.silent(i, suffix_);
-    // The variants rename free variables to binders above the position, which
-    // draws only where a binder of the rule has such a name.
-    ok = s.lhs.ok && apart(s.lhs.binders) && (!info.anywhere || apart(s.rhsBinders));
+bool RedexSearch::silentRule(bool varied) {
+  if (silentRule_ < 0) {
+    const size_t i = candidates_[cand_];
+    const RuleSet::Info& info = rules_.info(i);
+    silentRule_ = 0;
+    if (!info.flex && !exact_ && facts().clean) {
+      const RuleSet::Silent& s = rules_.silent(i, suffix_);
+      if (s.lhs.ok && apart(s.lhs.binders)) silentRule_ = apart(s.rhsBinders) ? 3 : 1;
+    }
   }
-  silentRule_ = ok ? 1 : 0;
-  return ok;
+  return (silentRule_ & (varied ? 2 : 1)) != 0;
+}
+
+bool RedexSearch::apart(const std::vector<Name>& names) {
+  return std::none_of(names.begin(), names.end(), [&](const Name& x) { return facts().names.count(x) != 0; });
+}
+
+bool RedexSearch::silentVariant(size_t i, const Tm& l, const Tm& sub) {
+  const RuleSet::Silent& s = rules_.silent(i, suffix_);
+  if (l.get() == rules_.renamed(i, suffix_).rule.lhs.get()) return silentAttempt(l, s.lhs, sub);
+  const SilentPattern sp = silentPattern(l);
+  return sp.ok && apart(sp.binders) && silentAttempt(l, sp, sub);
 }
 
 void RedexSearch::startRule() {
@@ -192,6 +198,10 @@ std::optional<MatchedRule> RedexSearch::next() {
         if (q.kind == QuickMatch::Kind::Fails) continue;
         if (recording_ >= 0) kept_.push_back(node_);
         m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
+      } else if (silentRule(false) && !(sub->occurs & TmNode::kStar) && silentVariant(i, l, sub)) {
+        QuickMatch q = silentMatch(l, sub);
+        if (q.kind != QuickMatch::Kind::Matches) continue;
+        m = MUnified{std::nullopt, std::move(q.th)};
       } else {
         m = match();
       }
@@ -227,7 +237,9 @@ std::optional<MatchedRule> RedexSearch::next() {
     const bool vary = exact_ || info.anywhere;
     // Variants rename the right side too, whose binders the suffix names.
     if (vary ? info.binder : info.lhsBinder) quiet_ = false;
-    if (only_ && !exact_ && !info.quick && !at(node_, *only_) && silentRule() &&
+    // The variants rename free variables to binders above the position,
+    // which draws only where a binder of the rule has such a name.
+    if (only_ && !info.quick && !at(node_, *only_) && silentRule(vary) &&
         silentAttempt(rule.rule.lhs, rules_.silent(i, suffix_).lhs, *nodes_[static_cast<size_t>(node_)].tm)) {
       variants_.clear();
       continue;

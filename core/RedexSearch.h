@@ -58,9 +58,13 @@ class RedexSearch {
   Position positionOf(int node) const;
   void startRule();
   const TermFacts& facts();  // of t, made at the first need
-  // Whether the attempts of the current rule away from the kept position may
-  // be passed over where silentAttempt allows (made once per rule).
-  bool silentRule();
+  // Whether silentAttempt may be asked of the current rule's left side in t
+  // (t clean, apart from the rule's binder names), and with varied, of its
+  // variants too (made without drawing); known once per rule.
+  bool silentRule(bool varied);
+  bool apart(const std::vector<Name>& names);  // none of them a name of t
+  // Whether silentAttempt holds of l, the left side of rule i or a variant, at sub.
+  bool silentVariant(std::size_t i, const Tm& l, const Tm& sub);
 
   NameSupply& ns_;  // the suffix and the attempts draw from it
   Tm t_;
@@ -95,7 +99,7 @@ class RedexSearch {
   // Whether the rules' deep ground parts may be compared by hash in t (see quickMatchByShape).
   bool groundOk_ = false;
   std::optional<TermFacts> facts_;
-  int silentRule_ = -1;  // for the current rule: -1 not yet known, else 0 or 1
+  int silentRule_ = -1;  // for the current rule: -1 not yet known, else bit 1 the left side, bit 2 the variants
 };
 
 }  // namespace drim
