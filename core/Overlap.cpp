@@ -321,14 +321,9 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
   // contraction is the reduct of the pair.
-  // Below binders the label is not the rule's own, so no value-rule
-  // restriction applies to its match (as the label's text would tell).
-  std::optional<NRule> inner2;
-  if (!innerSet) {
-    inner2 = r2;
-    for (size_t k = 0; k < o.binders.size(); ++k) inner2->label += (k ? "" : "_") + o.binders[k];
-    innerSet = &own2.emplace(NRules{*inner2});
-  }
+  // Its match is restricted by the rule's own label, as anywhere else: the
+  // binder names shown after the label below binders are no part of it.
+  if (!innerSet) innerSet = &own2.emplace(NRules{r2});
   std::vector<Reduct> innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, *innerSet, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
@@ -355,7 +350,7 @@ std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
 }  // namespace
 
 CriticalPairs::CriticalPairs(NameSupply& ns, const NRules& rs)
-    : ns_(ns), rules_(overlapRules(rs)), index_(rules_), outerSets_(rules_.size()), innerSets_(rules_.size()) {
+    : ns_(ns), rules_(overlapRules(rs)), index_(rules_), innerSets_(rules_.size()) {
   if (!rules_.empty()) inners_ = index_.candidates(*rules_[0]);
 }
 
@@ -413,8 +408,11 @@ const CP* CriticalPairs::at(std::size_t i) {
 
 CP CriticalPairs::reducts(NameSupply& ns, const Origin& from, const OVL& o, bool& matched) {
   const OverlapRule& r2 = *rules_[from.r2];
-  auto& outer = outerSets_[from.r1];
-  if (!outer) outer = std::make_unique<const RuleSet>(NRules{o.outer});
+  if (!outerSet_ || outerAt_ != from.r1) {
+    outerSet_ = std::make_unique<const RuleSet>(NRules{o.outer});
+    outerAt_ = from.r1;
+  }
+  const auto& outer = outerSet_;
   // The inner rule overlaps as it is only below no binder.
   const bool plain = o.binders.empty() && o.inner.label == r2.lab && o.inner.rule.lhs.get() == r2.inner.lhs.get() &&
                      o.inner.rule.rhs.get() == r2.inner.rhs.get();
