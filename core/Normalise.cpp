@@ -103,7 +103,7 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
       if (!finds(cur)) return done(cur);
       continue;
     }
-    Tm next = rewritePoss(ns, cur, {*m}).first;
+    Tm next = rewriteFound(ns, cur, *m).first;
     // The second search runs only when the step changed nothing visible: a
     // rule that maps a term to itself must not pass for a normal form.
     if (alphaEq(ns, next, cur) && !finds(cur)) return done(cur);
