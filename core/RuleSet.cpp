@@ -50,7 +50,6 @@ RuleSet::RuleSet(NRules rules)
     in.lhsBinder = (l & TmNode::kAbs) != 0;
     in.flex = ((l | rh) & TmNode::kFlex) != 0;
     if (in.binder) ++activeBinders_;
-    byLabel_[r.label].push_back(i);
     if (in.flex) {  // renaming it ends the run at the first search; nothing else is needed
       flex_.push_back(i);
       in.anywhere = true;
@@ -143,6 +142,8 @@ NRules RuleSet::activeRules() const {
 }
 
 size_t RuleSet::firstActive(const NRule& r) const {
+  if (byLabel_.empty())
+    for (size_t i = 0; i < rules_.size(); ++i) byLabel_[rules_[i].label].push_back(i);
   auto it = byLabel_.find(r.label);
   if (it != byLabel_.end())
     for (size_t i : it->second)

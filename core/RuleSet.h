@@ -131,7 +131,9 @@ class RuleSet {
   bool cleanSplits_ = false;
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
-  std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
+  // By label (names inside rules_): made at the first firstActive, which
+  // the many small sets of the critical pairs never ask.
+  mutable std::unordered_map<std::string_view, std::vector<std::size_t>> byLabel_;
   std::unordered_map<std::string_view, int> groundArity_;  // names inside rules_
   mutable std::unordered_multimap<std::uint64_t, Remembered> remembered_;
   // Renamed copies (by suffix; for a rule without binders one serves every
