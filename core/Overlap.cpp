@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/Normalise.h"
+#include "core/QuickMatch.h"
 #include "core/Rewrite.h"
 #include "core/RuleSet.h"
 #include "core/Subst.h"
@@ -309,6 +310,61 @@ CP computeCP(NameSupply& ns, const OVL& o) {
 
 CP computeCP(NameSupply& ns, const OVL& o, bool& matched) { return computeCP(ns, o, matched, nullptr, nullptr); }
 
+namespace {
+// The node of t at p as the redex search numbers them (arguments of
+// function and meta-variable applications, bodies of abstractions), or
+// null where there is none.
+const TmNode* nodeAt(const Tm& t, const Position& p) {
+  const TmNode* cur = t.get();
+  for (int i : p) {
+    if (const auto* a = std::get_if<TmAbs>(&cur->v)) {
+      if (i != 1) return nullptr;
+      cur = a->body.get();
+      continue;
+    }
+    const Tms* args = argsOf(*cur);
+    if (!args || i < 1 || static_cast<size_t>(i) > args->size()) return nullptr;
+    cur = (*args)[static_cast<size_t>(i - 1)].get();
+  }
+  return cur;
+}
+
+// The reducts of one step of the one-rule set at p alone, made without the
+// search over all of t where that search provably gives the same: a quick
+// rule tried only below its head symbol, on a term without abstractions,
+// starred symbols or postponed pairs and well within the depth bounds,
+// fails or matches at every position without drawing a fresh name, so the
+// search draws its suffix alone and keeps just the match at p. nullopt
+// (nothing drawn) where that is not sure.
+std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t) {
+  if (set.size() != 1 || !set.active(0)) return std::nullopt;
+  const RuleSet::Info& info = set.info(0);
+  if (!info.quick || info.anywhere || info.flex) return std::nullopt;
+  if (t->occurs & (TmNode::kAbs | TmNode::kFlex | TmNode::kStar)) return std::nullopt;
+  if (!quickDepth(depthOf(t), set.maxDepth())) return std::nullopt;
+  const int suffix = set.drawsSuffix() ? ns.draw() : -1;
+  const NRule& rule = set.renamed(0, suffix);
+  const TmNode* sub = nodeAt(t, p);
+  const auto* f = sub ? std::get_if<TmFun>(&sub->v) : nullptr;
+  const auto& head = std::get<TmFun>(rule.rule.lhs->v).f;
+  if (f && f->f == head) {
+    QuickMatch q = quickMatch(rule.rule.lhs, sel(t, p));
+    DRIM_ASSERT(q.kind != QuickMatch::Kind::Undecided, "critical pairs: a quick match left undecided");
+    if (q.kind == QuickMatch::Kind::Matches && !invalid(q.th, {rule.label})) {
+      const MatchedRule m{rule, p, std::move(q.th)};
+      if (auto r = rewritePossRefs(ns, t, {&m})) return Reducts{std::move(*r)};
+    }
+  }
+  return Reducts{Reduct{t, {}}};
+}
+
+// genRewrite of the one-rule set with the selection at p alone.
+Reducts stepOnly(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t) {
+  if (auto rs = stepAt(ns, set, p, t)) return std::move(*rs);
+  return genRewrite(ns, selectOnly(p), LOG::OFF, set, t);
+}
+}  // namespace
+
 CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet) {
   const NRule& r1 = o.outer;
   const NRule& r2 = o.inner;
@@ -316,7 +372,7 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
   if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(ns, o.flex, peak);
   std::optional<RuleSet> own1, own2;
   if (!outerSet) outerSet = &own1.emplace(NRules{r1});
-  std::vector<Reduct> outerRs = genRewrite(ns, selectOnly(Position{}), LOG::OFF, *outerSet, peak);
+  std::vector<Reduct> outerRs = stepOnly(ns, *outerSet, Position{}, peak);
   Tm outer = only(outerRs);
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
@@ -329,7 +385,7 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
     for (size_t k = 0; k < o.binders.size(); ++k) inner2->label += (k ? "" : "_") + o.binders[k];
     innerSet = &own2.emplace(NRules{*inner2});
   }
-  std::vector<Reduct> innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, *innerSet, peak);
+  std::vector<Reduct> innerRs = stepOnly(ns, *innerSet, o.pos, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();

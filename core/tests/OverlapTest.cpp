@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ApForm.h"
+#include "core/Rewrite.h"
 #include "model/Cells.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
@@ -161,6 +162,42 @@ TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
   }
   EXPECT_EQ(pairs.at(first.size()), nullptr);
   EXPECT_EQ(pairs.all(), first);
+}
+
+// The reducts of a pair are those of the search over the whole peak that
+// keeps the match at the overlap's position alone, with the same draws,
+// whether or not the search can be passed over.
+TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
+  const std::vector<NRules> systems{
+      // first-order, the inner rule matching at several positions; a binder on a right side
+      {rule("1", f("f", {f("h", {m("X")}), f("h", {c("a")})}), lam("x", f("k", {m("X"), v("x")}))),
+       rule("2", f("h", {c("a")}), lam("y", c("b")))},
+      // a starred symbol in the peak; a non-linear left side
+      {rule("1", f("f", {m("X"), m("X")}), m("X")), rule("2", f("f", {c("*s"), m("Y")}), c("c")),
+       rule("3", c("*s"), c("d"))},
+      // abstractions in the peak
+      {rule("1", f("g", {lam("x", f("h", {v("x")}))}), c("a")), rule("2", f("h", {m("Y")}), c("b")),
+       rule("3", f("g", {m("F")}), f("h", {m("F")}))}};
+  NameSupply& ns = threadNames();
+  for (size_t k = 0; k < systems.size(); ++k) {
+    const std::vector<OVL> os = overlaps(systems[k]);
+    ASSERT_FALSE(os.empty()) << "system " << k;
+    for (const OVL& o : os) {
+      ns.set(31);
+      const CP cp = computeCP(ns, o);
+      const int after = ns.value();
+      ns.set(31);
+      const Tm peak = msubst(ns, o.outer.rule.lhs, o.unifier);
+      const Tm outer = only(genRewrite(ns, selectOnly(Position{}), LOG::OFF, NRules{o.outer}, peak));
+      NRule inner = o.inner;
+      for (size_t b = 0; b < o.binders.size(); ++b) inner.label += (b ? "" : "_") + o.binders[b];
+      const Reducts innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, NRules{inner}, peak);
+      EXPECT_EQ(cp.peak, peak) << "system " << k;
+      EXPECT_EQ(cp.outerReduct.second, outer) << "system " << k;
+      EXPECT_EQ(cp.innerReduct.second, innerRs.front().first) << "system " << k;
+      EXPECT_EQ(after, ns.value()) << "system " << k;
+    }
+  }
 }
 
 TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
