@@ -329,6 +329,26 @@ const TmNode* nodeAt(const Tm& t, const Position& p) {
   return cur;
 }
 
+// Some meta-variable name of t ends in c.
+bool metaEndingIn(const Tm& t, char c) {
+  return anySubterm(
+      t,
+      [&](const Tm& u) {
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        return m && !m->m.empty() && m->m.back() == c;
+      },
+      TmNode::kMeta);
+}
+
+// t with the redex at p replaced by the right side r under the match th,
+// the renaming marks '%' removed; as the engine contracts one redex, minus
+// matching it again, which on a quick match draws nothing and gives th.
+Tm contractAt(NameSupply& ns, const Tm& t, const Position& p, const Tm& r, const MSubst& th) {
+  const Tm s = msubst(ns, r, th);
+  if (metaEndingIn(t, '%')) return unvari(replace(t, p, s), '%');
+  return replace(t, p, unvari(s, '%'));
+}
+
 // The reducts of one step of the one-rule set at p alone, made without the
 // search over all of t where that search provably gives the same: a quick
 // rule tried only below its head symbol, on a term without abstractions,
@@ -350,10 +370,8 @@ std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position
   if (f && f->f == head) {
     QuickMatch q = quickMatch(rule.rule.lhs, sel(t, p));
     DRIM_ASSERT(q.kind != QuickMatch::Kind::Undecided, "critical pairs: a quick match left undecided");
-    if (q.kind == QuickMatch::Kind::Matches && !invalid(q.th, {rule.label})) {
-      const MatchedRule m{rule, p, std::move(q.th)};
-      if (auto r = rewritePossRefs(ns, t, {&m})) return Reducts{std::move(*r)};
-    }
+    if (q.kind == QuickMatch::Kind::Matches && !invalid(q.th, {rule.label}))
+      return Reducts{Reduct{contractAt(ns, t, p, rule.rule.rhs, q.th), {rule.label}}};
   }
   return Reducts{Reduct{t, {}}};
 }
