@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/ApForm.h"
 #include "core/Rewrite.h"
 #include "model/Cells.h"
@@ -198,6 +200,49 @@ TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
       EXPECT_EQ(after, ns.value()) << "system " << k;
     }
   }
+}
+
+// Random first-order problems: the direct unifier gives the pattern
+// unifier's answer, bindings in order and values instantiated alike, and
+// neither draws a name. A symbol met with two argument counts makes the
+// answer inexact. Deep problems are left to the pattern unifier.
+TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
+  unsigned seed = 7;
+  auto pick = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::vector<Name> metas{"X", "Y", "Z", "X'", "Y'"};
+  std::function<Tm(int)> term = [&](int depth) -> Tm {
+    const unsigned k = pick(depth > 0 ? 7 : 3);
+    if (k == 0) return c(pick(2) ? "a" : "b");
+    if (k < 3) return m(metas[pick(static_cast<unsigned>(metas.size()))]);
+    if (k == 3) return f("g", {term(depth - 1)});
+    if (k == 4) return f("h", pick(4) ? Tms{term(depth - 1), term(depth - 1)} : Tms{term(depth - 1)});
+    return f("f", {term(depth - 1), term(depth - 1)});
+  };
+  NameSupply& ns = threadNames();
+  int unified = 0, inexact = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const Tm s = term(1 + static_cast<int>(pick(4))), t = term(1 + static_cast<int>(pick(4)));
+    ns.set(5);
+    const std::optional<FirstOrderUnified> fo = unifyFirstOrder(s, t);
+    ASSERT_TRUE(fo.has_value());
+    EXPECT_EQ(ns.value(), 5);
+    const MUnified ref = unifyBT(ns, {}, s, t);
+    EXPECT_EQ(ns.value(), 5);
+    ASSERT_EQ(fo->unified.failed(), ref.failed()) << showTm(s) << " = " << showTm(t);
+    if (ref.failed()) continue;
+    ++unified;
+    EXPECT_EQ(fo->unified.subst, ref.subst) << showTm(s) << " = " << showTm(t);
+    if (!fo->exact) ++inexact;
+    else EXPECT_TRUE(verifiedUnifier(ns, s, t, ref.subst, {}));
+  }
+  EXPECT_GT(unified, 300);
+  EXPECT_GT(inexact, 10);
+  EXPECT_FALSE(unifyFirstOrder(chain("g", 1000, m("X")), chain("g", 1000, m("Y"))).has_value());
+  EXPECT_FALSE(unifyFirstOrder(m("X"), f("g", {lam("x", v("x"))})).has_value());
+  EXPECT_FALSE(unifyFirstOrder(m("FAIL"), c("a")).has_value());
 }
 
 TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
