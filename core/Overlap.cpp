@@ -448,17 +448,17 @@ namespace {
 // The node of t at p as the redex search numbers them (arguments of
 // function and meta-variable applications, bodies of abstractions), or
 // null where there is none.
-const TmNode* nodeAt(const Tm& t, const Position& p) {
-  const TmNode* cur = t.get();
+const Tm* nodeAt(const Tm& t, const Position& p) {
+  const Tm* cur = &t;
   for (int i : p) {
-    if (const auto* a = std::get_if<TmAbs>(&cur->v)) {
+    if (const auto* a = std::get_if<TmAbs>(&(*cur)->v)) {
       if (i != 1) return nullptr;
-      cur = a->body.get();
+      cur = &a->body;
       continue;
     }
-    const Tms* args = argsOf(*cur);
+    const Tms* args = argsOf(**cur);
     if (!args || i < 1 || static_cast<size_t>(i) > args->size()) return nullptr;
-    cur = (*args)[static_cast<size_t>(i - 1)].get();
+    cur = &(*args)[static_cast<size_t>(i - 1)];
   }
   return cur;
 }
@@ -490,19 +490,22 @@ Tm contractAt(NameSupply& ns, const Tm& t, const Position& p, const Tm& r, const
 // fails or matches at every position without drawing a fresh name, so the
 // search draws its suffix alone and keeps just the match at p. nullopt
 // (nothing drawn) where that is not sure.
-std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t) {
+// depth: t's, worked out at the first call that needs it.
+std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t,
+                              std::optional<Depth>& depth) {
   if (set.size() != 1 || !set.active(0)) return std::nullopt;
   const RuleSet::Info& info = set.info(0);
   if (!info.quick || info.anywhere || info.flex) return std::nullopt;
   if (t->occurs & (TmNode::kAbs | TmNode::kFlex | TmNode::kStar)) return std::nullopt;
-  if (!quickDepth(depthOf(t), set.maxDepth())) return std::nullopt;
+  if (!depth) depth = depthOf(t);
+  if (!quickDepth(*depth, set.maxDepth())) return std::nullopt;
   const int suffix = set.drawsSuffix() ? ns.draw() : -1;
   const NRule& rule = set.renamed(0, suffix);
-  const TmNode* sub = nodeAt(t, p);
-  const auto* f = sub ? std::get_if<TmFun>(&sub->v) : nullptr;
+  const Tm* sub = nodeAt(t, p);
+  const auto* f = sub ? std::get_if<TmFun>(&(*sub)->v) : nullptr;
   const auto& head = std::get<TmFun>(rule.rule.lhs->v).f;
   if (f && f->f == head) {
-    QuickMatch q = quickMatch(rule.rule.lhs, sel(t, p));
+    QuickMatch q = quickMatch(rule.rule.lhs, *sub);
     DRIM_ASSERT(q.kind != QuickMatch::Kind::Undecided, "critical pairs: a quick match left undecided");
     if (q.kind == QuickMatch::Kind::Matches && !invalid(q.th, {rule.label}))
       return Reducts{Reduct{contractAt(ns, t, p, rule.rule.rhs, q.th), {rule.label}}};
@@ -511,8 +514,8 @@ std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position
 }
 
 // genRewrite of the one-rule set with the selection at p alone.
-Reducts stepOnly(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t) {
-  if (auto rs = stepAt(ns, set, p, t)) return std::move(*rs);
+Reducts stepOnly(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t, std::optional<Depth>& depth) {
+  if (auto rs = stepAt(ns, set, p, t, depth)) return std::move(*rs);
   return genRewrite(ns, selectOnly(p), LOG::OFF, set, t);
 }
 }  // namespace
@@ -524,7 +527,8 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
   if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(ns, o.flex, peak);
   std::optional<RuleSet> own1, own2;
   if (!outerSet) outerSet = &own1.emplace(NRules{r1});
-  std::vector<Reduct> outerRs = stepOnly(ns, *outerSet, Position{}, peak);
+  std::optional<Depth> depth;
+  std::vector<Reduct> outerRs = stepOnly(ns, *outerSet, Position{}, peak, depth);
   Tm outer = only(outerRs);
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
@@ -537,7 +541,7 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
     for (size_t k = 0; k < o.binders.size(); ++k) inner2->label += (k ? "" : "_") + o.binders[k];
     innerSet = &own2.emplace(NRules{*inner2});
   }
-  std::vector<Reduct> innerRs = stepOnly(ns, *innerSet, o.pos, peak);
+  std::vector<Reduct> innerRs = stepOnly(ns, *innerSet, o.pos, peak, depth);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();
