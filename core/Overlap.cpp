@@ -480,7 +480,7 @@ bool metaEndingIn(const Tm& t, char c) {
 Tm contractAt(NameSupply& ns, const Tm& t, const Position& p, const Tm& r, const MSubst& th) {
   const Tm s = msubst(ns, r, th);
   if (metaEndingIn(t, '%')) return unvari(replace(t, p, s), '%');
-  return replace(t, p, unvari(s, '%'));
+  return replace(t, p, metaEndingIn(s, '%') ? unvari(s, '%') : s);
 }
 
 // The reducts of one step of the one-rule set at p alone, made without the
