@@ -426,11 +426,23 @@ std::optional<FirstOrderUnified> unifyFirstOrder(const Tm& s, const Tm& t) {
   // bound value, the occurs check) stay within that, twice over.
   const Depth ds = depthOf(s), dt = depthOf(t);
   const long k = static_cast<long>(metas) + 1;
-  if (2 * (ds.tm + dt.tm) * k + 2 > kMaxUnifierDepth / 2 || 2 * (ds.lambda + dt.lambda) * k + k > kMaxUnifierDepth / 2)
-    return std::nullopt;
+  const bool shallow =
+      2 * (ds.tm + dt.tm) * k + 2 <= kMaxUnifierDepth / 2 && 2 * (ds.lambda + dt.lambda) * k + k <= kMaxUnifierDepth / 2;
   FirstOrder u;
   u.unif(s, t);
-  if (u.failed) return FirstOrderUnified{MUnified{UnifFailure{UnifFailure::Kind::RigidClash, {}}, {}}, u.exact};
+  if (u.failed) {
+    if (!shallow) return std::nullopt;  // after a failure the unifier goes on: no bound but the one above
+    return FirstOrderUnified{MUnified{UnifFailure{UnifFailure::Kind::RigidClash, {}}, {}}, u.exact};
+  }
+  if (!shallow) {
+    // On the way to a unifier every walk of the unifier stays within s or t
+    // instantiated by it (a level deeper per argument, a binding followed
+    // once per meta-variable at most in the occurs check).
+    const Depth is = depthOf(u.resolved(s)), it = depthOf(u.resolved(t));
+    if (std::max(is.tm, it.tm) + 4 > kMaxUnifierDepth / 2 ||
+        std::max(is.lambda, it.lambda) + k + 4 > kMaxUnifierDepth / 2)
+      return std::nullopt;
+  }
   MSubst th;
   th.reserve(u.th.size());
   for (const auto& [n, v] : u.th) th.emplace_back(*n, u.resolved(v));

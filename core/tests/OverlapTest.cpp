@@ -240,7 +240,20 @@ TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
   }
   EXPECT_GT(unified, 300);
   EXPECT_GT(inexact, 10);
-  EXPECT_FALSE(unifyFirstOrder(chain("g", 1000, m("X")), chain("g", 1000, m("Y"))).has_value());
+  // Deep unifiable problems are decided while the instantiated terms stay well within the unifier's bounds.
+  const std::vector<std::pair<Tm, Tm>> deep{
+      {chain("g", 700, c("a")), f("g", {f("g", {m("X")})})},
+      {f("f", {m("X"), chain("g", 600, m("Y"))}), f("f", {chain("g", 500, m("Z")), m("X")})},
+      {chain("g", 1000, m("X")), chain("g", 1000, m("Y"))}};
+  for (const auto& [s, t] : deep) {
+    const std::optional<FirstOrderUnified> fo = unifyFirstOrder(s, t);
+    ASSERT_TRUE(fo.has_value());
+    const MUnified ref = unifyBT(ns, {}, s, t);
+    EXPECT_FALSE(ref.failed());
+    EXPECT_EQ(fo->unified.subst, ref.subst);
+  }
+  EXPECT_FALSE(unifyFirstOrder(chain("g", 2000, m("X")), chain("g", 2000, m("Y"))).has_value());
+  EXPECT_FALSE(unifyFirstOrder(chain("g", 1000, c("a")), chain("g", 1000, c("b"))).has_value());  // a deep failure
   EXPECT_FALSE(unifyFirstOrder(m("X"), f("g", {lam("x", v("x"))})).has_value());
   EXPECT_FALSE(unifyFirstOrder(m("FAIL"), c("a")).has_value());
 }
