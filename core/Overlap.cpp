@@ -545,14 +545,9 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
   // contraction is the reduct of the pair.
-  // Below binders the label is not the rule's own, so no value-rule
-  // restriction applies to its match (as the label's text would tell).
-  std::optional<NRule> inner2;
-  if (!innerSet) {
-    inner2 = r2;
-    for (size_t k = 0; k < o.binders.size(); ++k) inner2->label += (k ? "" : "_") + o.binders[k];
-    innerSet = &own2.emplace(NRules{*inner2});
-  }
+  // Its match is restricted by the rule's own label, as anywhere else: the
+  // binder names shown after the label below binders are no part of it.
+  if (!innerSet) innerSet = &own2.emplace(NRules{r2});
   std::vector<Reduct> innerRs = stepOnly(ns, *innerSet, o.pos, peak, depth);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.

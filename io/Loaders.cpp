@@ -7,16 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "core/ApForm.h"
-#include "core/Subst.h"
 #include "core/Translate.h"
-#include "core/Variants.h"
 #include "io/Files.h"
-#include "io/Process.h"
 #include "io/Xml.h"
-#include "model/Cells.h"
-#include "model/Print.h"
-#include "model/Utils.h"
 #include "reader/Parser.h"
 
 namespace drim {

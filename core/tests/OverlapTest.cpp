@@ -123,6 +123,32 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
   EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x"), v("y")}), m("Z'", {v("x"), v("y")})}));
 }
 
+// The inner rule's step is restricted by the rule's own label below binders
+// too; the binder names shown after the label (here ending like a value
+// rule's) do not count. The value rules' pairs are built by hand: the
+// overlap walk drops them already, their unifier breaking the restriction.
+TEST_F(OverlapsTest, BelowBindersTheInnerStepKeepsItsOwnRestriction) {
+  const struct {
+    Name binder, label;
+    bool matched;
+  } cases[] = {{"x", "2", true},    {"x-v", "2", true},  {"x-p", "2", true},
+               {"x", "2-p", false}, {"x", "2-v", false}, {"x-v", "2-p", false}};
+  for (const auto& k : cases) {
+    const NRule outer = rule("1", f("f", {lam(k.binder, f("g", {v(k.binder)}))}), c("a"));
+    const NRule inner = rule("2", f("g", {m("P")}), c("b"));
+    const NRules n = numbering({outer, inner});
+    std::vector<OVL> os = overlap(n[0], n[1]);
+    ASSERT_EQ(os.size(), 1u) << k.binder;
+    os[0].inner.label = k.label;
+    bool matched = false;
+    const CP cp = computeCP(os[0], matched);
+    EXPECT_EQ(matched, k.matched) << k.binder << " " << k.label;
+    // A step the restriction forbids leaves the peak as it is.
+    EXPECT_EQ(cp.innerReduct.second, k.matched ? f("f", {lam(k.binder, c("b"))}) : cp.peak)
+        << k.binder << " " << k.label;
+  }
+}
+
 TEST_F(OverlapsTest, TheFiftyThirdRuleIsOuterInBothOrders) {
   NRules rs{rule("1", f("f", {m("X")}), c("a"))};
   for (int i = 2; i <= 52; ++i) {
@@ -191,9 +217,7 @@ TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
       ns.set(31);
       const Tm peak = msubst(ns, o.outer.rule.lhs, o.unifier);
       const Tm outer = only(genRewrite(ns, selectOnly(Position{}), LOG::OFF, NRules{o.outer}, peak));
-      NRule inner = o.inner;
-      for (size_t b = 0; b < o.binders.size(); ++b) inner.label += (b ? "" : "_") + o.binders[b];
-      const Reducts innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, NRules{inner}, peak);
+      const Reducts innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, NRules{o.inner}, peak);
       EXPECT_EQ(cp.peak, peak) << "system " << k;
       EXPECT_EQ(cp.outerReduct.second, outer) << "system " << k;
       EXPECT_EQ(cp.innerReduct.second, innerRs.front().first) << "system " << k;
