@@ -35,7 +35,9 @@ bool noRepeats(const std::vector<Name>& xs) {
 
 }  // namespace
 
-ConfCond confCond(NameSupply& ns, const NRules& rs) {
+ConfCond confCond(NameSupply& ns, const NRules& rs) { return confCond(ns, rs, nullptr); }
+
+ConfCond confCond(NameSupply& ns, const NRules& rs, std::shared_ptr<const RuleSet> compiled) {
   auto pairs = std::make_shared<CriticalPairs>(ns, rs);
   if (!std::all_of(rs.begin(), rs.end(), left_linearRule)) return {Result::NO, "", pairs};
   if (pairs->noOverlap()) return {Result::YES, "left-linear and orthogonality", pairs};
@@ -52,7 +54,7 @@ ConfCond confCond(NameSupply& ns, const NRules& rs) {
   // passed, apart, so that the names drawn stay those of the plain walk.
   bool closed = true;
   std::vector<size_t> recheck;
-  auto compiled = std::make_shared<const RuleSet>(rs);
+  if (!compiled) compiled = std::make_shared<const RuleSet>(rs);
   for (size_t i = 0; const CP* cp = pairs->at(i); ++i) {
     Closure c = pairs->trusted(i) ? devClosure(ns, compiled, *cp) : Closure::Open;
     if (c == Closure::Open) {

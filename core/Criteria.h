@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Overlap.h"
+#include "core/RuleSet.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -19,6 +20,8 @@ struct ConfCond {
 };
 
 ConfCond confCond(NameSupply& ns, const NRules& rs);  // orthogonal, trivial or development closed
+// The same with rs compiled at hand (a set whose active rules are rs).
+ConfCond confCond(NameSupply& ns, const NRules& rs, std::shared_ptr<const RuleSet> compiled);
 bool triv(NameSupply& ns, const NRules& rs, const std::vector<CP>& cps);  // every pair has alpha-equivalent sides
 bool linear(const Tm& t);                                    // no meta-variable twice, no free variable twice
 bool left_linearRule(const NRule& r);                        // linear left side

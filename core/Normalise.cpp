@@ -103,7 +103,7 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
       if (!finds(cur)) return done(cur);
       continue;
     }
-    Tm next = rewritePoss(ns, cur, {*m}).first;
+    Tm next = rewriteFound(ns, cur, *m).first;
     // The second search runs only when the step changed nothing visible: a
     // rule that maps a term to itself must not pass for a normal form.
     if (alphaEq(ns, next, cur) && !finds(cur)) return done(cur);
@@ -195,9 +195,13 @@ Result redun(NameSupply& ns, const NRule& r, const NRules& rules) {
 // rule one stays. The judged rule is masked in the one compiled list: the
 // first staying copy equal to it, as redun takes out.
 NRules redundant(NameSupply& ns, const NRules& rules) {
-  NRules out;
   RuleSet staying(rules);
-  for (const auto& r : rules) {
+  return redundant(ns, staying);
+}
+
+NRules redundant(NameSupply& ns, RuleSet& staying) {
+  NRules out;
+  for (const auto& r : staying.rules()) {
     const size_t k = staying.firstActive(r);
     if (k < staying.size()) staying.setActive(k, false);
     if (isJoinEUnder(ns, Result::YES, r.rule.lhs, longRhs(r.rule), staying, {}, {}).second == Result::YES)

@@ -69,6 +69,9 @@ JoinVerdict joinableEUnder(NameSupply& ns, Result a, const RuleSet& rules, const
 Result redun(NameSupply& ns, const NRule& r, const NRules& rules);
 // The rules whose redun is YES, in order, each judged against the rules not yet found redundant.
 NRules redundant(NameSupply& ns, const NRules& rules);
+// The same over a compiled set whose rules are all active; the redundant
+// rules are left masked there, so that it stands for the rules that stay.
+NRules redundant(NameSupply& ns, RuleSet& rules);
 
 // Some g-reduct of t1 alpha-equals some f-reduct of t2, or (sym) some f-reduct
 // of t1 some g-reduct of t2. The f-reducts are held, the g-reducts streamed;

@@ -574,7 +574,7 @@ std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
 }  // namespace
 
 CriticalPairs::CriticalPairs(NameSupply& ns, const NRules& rs)
-    : ns_(ns), rules_(overlapRules(rs)), index_(rules_), outerSets_(rules_.size()), innerSets_(rules_.size()) {
+    : ns_(ns), rules_(overlapRules(rs)), index_(rules_), innerSets_(rules_.size()) {
   if (!rules_.empty()) inners_ = index_.candidates(*rules_[0]);
 }
 
@@ -632,8 +632,11 @@ const CP* CriticalPairs::at(std::size_t i) {
 
 CP CriticalPairs::reducts(NameSupply& ns, const Origin& from, const OVL& o, bool& matched) {
   const OverlapRule& r2 = *rules_[from.r2];
-  auto& outer = outerSets_[from.r1];
-  if (!outer) outer = std::make_unique<const RuleSet>(NRules{o.outer});
+  if (!outerSet_ || outerAt_ != from.r1) {
+    outerSet_ = std::make_unique<const RuleSet>(NRules{o.outer});
+    outerAt_ = from.r1;
+  }
+  const auto& outer = outerSet_;
   // The inner rule overlaps as it is only below no binder.
   const bool plain = o.binders.empty() && o.inner.label == r2.lab && o.inner.rule.lhs.get() == r2.inner.lhs.get() &&
                      o.inner.rule.rhs.get() == r2.inner.rhs.get();

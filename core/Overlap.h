@@ -154,9 +154,13 @@ class CriticalPairs {
   std::optional<CP> latest_;          // the pair last handed out
   std::size_t latestAt_ = 0;
   std::vector<bool> trusted_;  // per overlap, then per pair
-  // Per rule, made at its first pair: the one-rule sets of it as outer rule
-  // and as inner rule below no binder.
-  std::vector<std::unique_ptr<const RuleSet>> outerSets_, innerSets_;
+  // The one-rule set of the outer rule of the pair last made: pairs come in
+  // the order of their outer rules, and holding one set per rule would cost
+  // more than making one again for a pair made out of order.
+  std::size_t outerAt_ = 0;
+  std::unique_ptr<const RuleSet> outerSet_;
+  // Per rule, made at its first pair: its one-rule set as inner rule below no binder.
+  std::vector<std::unique_ptr<const RuleSet>> innerSets_;
 };
 
 // The fixed entry points over the thread's name supply.

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "model/Depth.h"
 #include "model/NameSupply.h"
@@ -54,7 +57,51 @@ inline constexpr Depth kQuickDepth{kMaxUnifierDepth - kMaxUnifierDepth / 6, kMax
 // clash of head symbols would have raised none.
 bool quickDepth(Depth a, Depth b);
 
+// TermFacts = the object-variable and binder names of a term, and whether it
+// is clean: no binder below another of its name, no name "FAIL".
+struct TermFacts {
+  std::unordered_set<std::string_view> names;  // views into the term, which must outlive them
+  bool clean = true;
+};
+TermFacts termFacts(const Tm& t);
+
+// SilentPattern = whether a left side suits silentAttempt, with its binder and
+// free-variable names. It suits when its meta-variables occur once each and
+// are applied to object variables only, its binder names are pairwise
+// distinct and apart from its free variables, and it holds no postponed pair,
+// no symbol beginning with '*' and no name "FAIL".
+struct SilentPattern {
+  bool ok = false;
+  std::vector<Name> binders, free;
+};
+SilentPattern silentPattern(const Tm& p);
+
+// For a pattern p that suits (facts sp) and a subterm t of a clean term none
+// of whose names is a binder name of p, both nested within kQuickDepth
+// together: true only when matchTm(p, t) draws no fresh name and raises no
+// error. The same holds then for the variants of p that rename its free
+// variables to binders above t.
+bool silentAttempt(const Tm& p, const SilentPattern& sp, const Tm& t);
+// The most arguments (with the binders opened before them) a meta-variable
+// of such a pattern may take: the matcher names them z1, z2, ... from a short list.
+inline constexpr size_t kMaxArgNames = 200;
+
+// matchTm(p, t) made directly on the meta-terms, where silentAttempt holds
+// and t has no symbol beginning with '*': Fails or Matches with exactly the
+// matcher's answer (never Undecided there).
+QuickMatch silentMatch(const Tm& p, const Tm& t);
+
+// Whether matching p at the root of a clean term's subterm, wherever p's
+// first argument fails to meet its head symbol, draws no fresh name and
+// raises no error: p suits silentPattern, is headed by a function symbol,
+// its first argument is headed by one, and every other argument is a
+// meta-variable without arguments or a function symbol over such arguments.
+bool silentBesideFirst(const Tm& p);
+
 // matchTm(p, t), or nullopt where it fails (quickMatch's failures drawing nothing).
 std::optional<MSubst> matchRedex(NameSupply& ns, const Tm& p, const Tm& t);
+// matchRedex(ns, p, t) where th is what matchTm(p, t) gave before: th itself
+// when the matcher surely draws nothing there (it gives the same answer again).
+std::optional<MSubst> matchRedexAgain(NameSupply& ns, const Tm& p, const Tm& t, const MSubst& th);
 
 }  // namespace drim

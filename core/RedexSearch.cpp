@@ -46,7 +46,7 @@ RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    candidates_ = rules_.candidates(heads, pairs);
+    candidates_ = rules_.candidates(heads, pairs, !rules_.hasCleanSplits() || facts().clean);
   }
   if (!candidates_.empty()) startRule();
 }
@@ -127,9 +127,39 @@ bool RedexSearch::at(int node, const Position& p) const {
   return true;
 }
 
+const TermFacts& RedexSearch::facts() {
+  if (!facts_) facts_ = termFacts(t_);
+  return *facts_;
+}
+
+bool RedexSearch::silentRule(bool varied) {
+  if (silentRule_ < 0) {
+    const size_t i = candidates_[cand_];
+    const RuleSet::Info& info = rules_.info(i);
+    silentRule_ = 0;
+    if (!info.flex && !exact_ && facts().clean) {
+      const RuleSet::Silent& s = rules_.silent(i, suffix_);
+      if (s.lhs.ok && apart(s.lhs.binders)) silentRule_ = apart(s.rhsBinders) ? 3 : 1;
+    }
+  }
+  return (silentRule_ & (varied ? 2 : 1)) != 0;
+}
+
+bool RedexSearch::apart(const std::vector<Name>& names) {
+  return std::none_of(names.begin(), names.end(), [&](const Name& x) { return facts().names.count(x) != 0; });
+}
+
+bool RedexSearch::silentVariant(size_t i, const Tm& l, const Tm& sub) {
+  const RuleSet::Silent& s = rules_.silent(i, suffix_);
+  if (l.get() == rules_.renamed(i, suffix_).rule.lhs.get()) return silentAttempt(l, s.lhs, sub);
+  const SilentPattern sp = silentPattern(l);
+  return sp.ok && apart(sp.binders) && silentAttempt(l, sp, sub);
+}
+
 void RedexSearch::startRule() {
   const size_t i = candidates_[cand_];
   pos_ = 0;
+  silentRule_ = -1;
   if (exact_ || rules_.info(i).anywhere) {
     at_ = nonVar_;
     return;
@@ -168,6 +198,10 @@ std::optional<MatchedRule> RedexSearch::next() {
         if (q.kind == QuickMatch::Kind::Fails) continue;
         if (recording_ >= 0) kept_.push_back(node_);
         m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
+      } else if (silentRule(false) && !(sub->occurs & TmNode::kStar) && silentVariant(i, l, sub)) {
+        QuickMatch q = silentMatch(l, sub);
+        if (q.kind != QuickMatch::Kind::Matches) continue;
+        m = MUnified{std::nullopt, std::move(q.th)};
       } else {
         m = match();
       }
@@ -193,21 +227,25 @@ std::optional<MatchedRule> RedexSearch::next() {
     node_ = at_[pos_++];
     variant_ = 0;
     // A first argument headed otherwise: quickMatch would fail there at once.
-    if (!exact_ && info.arg0 >= 0) {
+    if (!exact_ && info.arg0 >= 0 && (!info.arg0Clean || facts().clean)) {
       const int a = nodes_[static_cast<size_t>(node_)].arg0;
       if (a != RuleSet::kAnyArg && a != info.arg0) {
         variants_.clear();
         continue;
       }
     }
-    if (exact_ || info.anywhere) {
-      // Variants rename the right side too, whose binders the suffix names.
-      if (info.binder) quiet_ = false;
-      variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
-    } else {
-      if (info.lhsBinder) quiet_ = false;
-      variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    const bool vary = exact_ || info.anywhere;
+    // Variants rename the right side too, whose binders the suffix names.
+    if (vary ? info.binder : info.lhsBinder) quiet_ = false;
+    // The variants rename free variables to binders above the position,
+    // which draws only where a binder of the rule has such a name.
+    if (only_ && !info.quick && !at(node_, *only_) && silentRule(vary) &&
+        silentAttempt(rule.rule.lhs, rules_.silent(i, suffix_).lhs, *nodes_[static_cast<size_t>(node_)].tm)) {
+      variants_.clear();
+      continue;
     }
+    if (vary) variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
+    else variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
   }
   if (!done_) {
     done_ = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Match.h"
+#include "core/QuickMatch.h"
 #include "core/RuleSet.h"
 
 namespace drim {
@@ -29,7 +30,10 @@ class RedexSearch {
   RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules);
   std::optional<MatchedRule> next();
   // From now on only the matches at p are given; the attempts elsewhere are
-  // still made (they may draw or fail), their matches passed over.
+  // still made (they may draw or fail), their matches passed over, except
+  // those that surely draw nothing and raise nothing (silentAttempt), which
+  // are passed over untried. After keepOnly the two questions below are not
+  // to be asked.
   void keepOnly(const Position& p) { only_ = p; }
   // When the search found nothing: a second search of the same term under the
   // same rules, right after this one, would find nothing either and draw only
@@ -53,6 +57,14 @@ class RedexSearch {
   void walk();
   Position positionOf(int node) const;
   void startRule();
+  const TermFacts& facts();  // of t, made at the first need
+  // Whether silentAttempt may be asked of the current rule's left side in t
+  // (t clean, apart from the rule's binder names), and with varied, of its
+  // variants too (made without drawing); known once per rule.
+  bool silentRule(bool varied);
+  bool apart(const std::vector<Name>& names);  // none of them a name of t
+  // Whether silentAttempt holds of l, the left side of rule i or a variant, at sub.
+  bool silentVariant(std::size_t i, const Tm& l, const Tm& sub);
 
   NameSupply& ns_;  // the suffix and the attempts draw from it
   Tm t_;
@@ -86,6 +98,8 @@ class RedexSearch {
   int recording_ = -1;  // the shape whose positions the current rule records
   // Whether the rules' deep ground parts may be compared by hash in t (see quickMatchByShape).
   bool groundOk_ = false;
+  std::optional<TermFacts> facts_;
+  int silentRule_ = -1;  // for the current rule: -1 not yet known, else bit 1 the left side, bit 2 the variants
 };
 
 }  // namespace drim

@@ -138,8 +138,10 @@ bool metaEndingIn(const Tm& t, char c) {
       TmNode::kMeta | TmNode::kFlex);
 }
 
+// found: the matches are the search's in t, so where the redex is still the
+// subterm the search matched, its match may be taken again (matchRedexAgain).
 std::optional<Reduct> contract(NameSupply& ns, const std::vector<Name>& labels, const Tm& t,
-                               const std::vector<const MatchedRule*>& sorted) {
+                               const std::vector<const MatchedRule*>& sorted, bool found = false) {
   Tm cur = t;
   std::vector<Name> labs;
   labs.reserve(labels.size() + sorted.size());
@@ -151,7 +153,10 @@ std::optional<Reduct> contract(NameSupply& ns, const std::vector<Name>& labels, 
   bool clean = !metaEndingIn(t, '%');
   for (const MatchedRule* e : sorted) {
     const MatchedRule& m = *e;
-    std::optional<MSubst> th = matchRedex(ns, m.nrule.rule.lhs, sel(cur, m.pos));
+    const Tm redex = sel(cur, m.pos);
+    std::optional<MSubst> th = found && redex.get() == sel(t, m.pos).get()
+                                   ? matchRedexAgain(ns, m.nrule.rule.lhs, redex, m.th)
+                                   : matchRedex(ns, m.nrule.rule.lhs, redex);
     if (!th || invalid(*th, {m.nrule.label})) return std::nullopt;
     Tm s = msubst(ns, m.nrule.rule.rhs, *th);
     if (clean) {
@@ -184,14 +189,27 @@ Reduct rewritePoss_(NameSupply& ns, const std::vector<Name>& labels, const Tm& t
   return contracted(contract(ns, labels, t, refsOf(sorted)));
 }
 
-std::optional<Reduct> rewritePossRefs(NameSupply& ns, const Tm& t, std::vector<const MatchedRule*> s) {
+namespace {
+std::optional<Reduct> rewriteSorted(NameSupply& ns, const Tm& t, std::vector<const MatchedRule*> s, bool found) {
   std::stable_sort(s.begin(), s.end(), [](const MatchedRule* a, const MatchedRule* b) {
     return deep_first(*b, *a) == std::strong_ordering::greater;
   });
-  return contract(ns, {}, t, s);
+  return contract(ns, {}, t, s, found);
+}
+
+// rewritePossRefs of a selection of the search's matches in t.
+std::optional<Reduct> reductOfFound(NameSupply& ns, const Tm& t, std::vector<const MatchedRule*> s) {
+  return rewriteSorted(ns, t, std::move(s), true);
+}
+}  // namespace
+
+std::optional<Reduct> rewritePossRefs(NameSupply& ns, const Tm& t, std::vector<const MatchedRule*> s) {
+  return rewriteSorted(ns, t, std::move(s), false);
 }
 
 Reduct rewritePoss(NameSupply& ns, const Tm& t, const Selection& s) { return contracted(rewritePossRefs(ns, t, refsOf(s))); }
+
+Reduct rewriteFound(NameSupply& ns, const Tm& t, const MatchedRule& m) { return contracted(reductOfFound(ns, t, {&m})); }
 
 // ---------------------------------------------------------------------------
 // Steps
@@ -201,7 +219,7 @@ ReductStream genRewriteStream(NameSupply& ns, const Selector& select, const NRul
   return [&ns, t, sels, first = true]() mutable -> std::optional<Reduct> {
     while (auto s = sels()) {
       first = false;
-      if (auto r = rewritePossRefs(ns, t, refsOf(*s))) return r;
+      if (auto r = reductOfFound(ns, t, refsOf(*s))) return r;
     }
     if (!first) return std::nullopt;
     first = false;
@@ -219,7 +237,7 @@ Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const RuleSe
   Reducts out;
   out.reserve(sels.size());
   for (const auto& s : sels)
-    if (auto r = rewritePossRefs(ns, t, refsOf(s))) out.push_back(std::move(*r));
+    if (auto r = reductOfFound(ns, t, refsOf(s))) out.push_back(std::move(*r));
   if (out.empty()) return mytrace(log, "*no further matched", Reducts{Reduct{t, {}}});
   if (log == LOG::ON) mytrace(log, rewriteInfo(t, out), 0);
   return out;
@@ -228,7 +246,7 @@ Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const RuleSe
 // Only the first reduct is wanted: no further match is tried.
 Tm rewriteN(NameSupply& ns, const Tm& t, const RuleSet& rules) {
   std::optional<MatchedRule> m = firstMatch(ns, t, rules);
-  return m ? rewritePoss(ns, t, {*m}).first : t;
+  return m ? rewriteFound(ns, t, *m).first : t;
 }
 
 Tm rewriteN(NameSupply& ns, const Tm& t, const NRules& rules) { return rewriteN(ns, t, RuleSet(rules)); }
@@ -252,7 +270,7 @@ ReductFn onestepReducts(std::shared_ptr<const RuleSet> rules) {
       first = false;
       if (none) return t;
       if (!m) return std::nullopt;
-      return rewritePoss(ns, t, {*m}).first;
+      return rewriteFound(ns, t, *m).first;
     };
   };
 }

@@ -63,6 +63,7 @@ Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const RuleSe
 ReductStream genRewriteStream(NameSupply& ns, const Selector& select, const NRules& rules, const Tm& t);
 
 Reduct rewritePoss(NameSupply& ns, const Tm& t, const Selection& s);  // t with the selection contracted, deepest first
+Reduct rewriteFound(NameSupply& ns, const Tm& t, const MatchedRule& m);  // rewritePoss(t, {m}) for a match a search found in t
 // The same over references; nullopt when a redex no longer matches once the deeper ones are contracted.
 std::optional<Reduct> rewritePossRefs(NameSupply& ns, const Tm& t, std::vector<const MatchedRule*> s);
 // The contraction loop: the sorted matches contracted in turn, labels put in front.

@@ -35,6 +35,7 @@ int RuleSet::intern(std::string_view f) {
   if (added) {
     byHead_.emplace_back();
     split_.emplace_back();
+    cleanSplit_.emplace_back();
   }
   return it->second;
 }
@@ -49,7 +50,6 @@ RuleSet::RuleSet(NRules rules)
     in.lhsBinder = (l & TmNode::kAbs) != 0;
     in.flex = ((l | rh) & TmNode::kFlex) != 0;
     if (in.binder) ++activeBinders_;
-    byLabel_[r.label].push_back(i);
     if (in.flex) {  // renaming it ends the run at the first search; nothing else is needed
       flex_.push_back(i);
       in.anywhere = true;
@@ -68,12 +68,20 @@ RuleSet::RuleSet(NRules rules)
       in.head = intern(f->f);
       // quickMatch compares the first argument before any other: a function
       // symbol there that the position lacks is a failure without drawing.
+      // The general matcher goes on with the other arguments after that
+      // failure; where they draw nothing in a clean term, the same holds there.
       in.groundParts = in.quick && noteGroundParts(r.rule.lhs);
-      const TmFun* a0 = in.quick && !f->args.empty() ? std::get_if<TmFun>(&f->args[0]->v) : nullptr;
+      in.arg0Clean = !in.quick && silentBesideFirst(r.rule.lhs);
+      const TmFun* a0 =
+          (in.quick || in.arg0Clean) && !f->args.empty() ? std::get_if<TmFun>(&f->args[0]->v) : nullptr;
       if (a0) {
         in.arg0 = intern(a0->f);
         split_[static_cast<size_t>(in.head)].push_back(i);
         byPair_[pairKey(in.head, in.arg0)].push_back(i);
+        if (in.arg0Clean) {
+          cleanSplit_[static_cast<size_t>(in.head)].push_back(i);
+          cleanSplits_ = true;
+        }
       } else {
         byHead_[static_cast<size_t>(in.head)].push_back(i);
       }
@@ -134,6 +142,8 @@ NRules RuleSet::activeRules() const {
 }
 
 size_t RuleSet::firstActive(const NRule& r) const {
+  if (byLabel_.empty())
+    for (size_t i = 0; i < rules_.size(); ++i) byLabel_[rules_[i].label].push_back(i);
   auto it = byLabel_.find(r.label);
   if (it != byLabel_.end())
     for (size_t i : it->second)
@@ -141,15 +151,18 @@ size_t RuleSet::firstActive(const NRule& r) const {
   return rules_.size();
 }
 
-std::vector<size_t> RuleSet::candidates(const std::vector<int>& heads,
-                                        const std::vector<std::pair<int, int>>& pairs) const {
+std::vector<size_t> RuleSet::candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs,
+                                        bool clean) const {
   std::vector<size_t> out;
   auto add = [&](const std::vector<size_t>& rs) {
     for (size_t i : rs)
       if (active(i)) out.push_back(i);
   };
   add(anywhere_);
-  for (int h : heads) add(byHead_[static_cast<size_t>(h)]);
+  for (int h : heads) {
+    add(byHead_[static_cast<size_t>(h)]);
+    if (!clean) add(cleanSplit_[static_cast<size_t>(h)]);
+  }
   for (const auto& [h, a] : pairs) {
     if (a == kAnyArg) {
       add(split_[static_cast<size_t>(h)]);
@@ -172,7 +185,7 @@ RuleSet::Copy& RuleSet::copy(size_t i, int suffix) const {
   if (k >= cs.size()) cs.resize(k + 1);
   if (!cs[k])
     cs[k] = std::make_unique<Copy>(
-        Copy{key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)), std::nullopt});
+        Copy{key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)), std::nullopt, std::nullopt});
   return *cs[k];
 }
 
@@ -186,6 +199,12 @@ MUnified RuleSet::matchRenamed(NameSupply& ns, size_t i, int suffix, const Tm& t
   Term subject = metaTOlterm(t);
   if (!c.lhs) c.lhs = metaTOlterm(c.rule.rule.lhs);
   return matchLtermsT(ns, *c.lhs, subject);
+}
+
+const RuleSet::Silent& RuleSet::silent(size_t i, int suffix) const {
+  Copy& c = copy(i, suffix);
+  if (!c.silent) c.silent = Silent{silentPattern(c.rule.rule.lhs), boundvars(c.rule.rule.rhs)};
+  return *c.silent;
 }
 
 }  // namespace drim

@@ -36,6 +36,9 @@ class RuleSet {
     bool quick = false;     // its renamed left side suits quickMatch
     int head = -1;          // symbol id of the left side's head, for indexed rules
     int arg0 = -1;          // symbol id heading its first argument, when the index splits on it
+    // The split holds only in a clean term (see TermFacts): a rule with a
+    // binder, whose other arguments meet any clean term without drawing.
+    bool arg0Clean = false;
     // For a quick rule whose left side has the form of another's (equal but
     // for the names of meta-variables): an id shared by the rules of that form.
     int shape = -1;
@@ -68,10 +71,12 @@ class RuleSet {
   // heads that do not split on the first argument, and those of the
   // (head, first-argument symbol) pairs; merged in list order.
   // A pair's second id kAnyArg stands for a position without arguments, where
-  // every rule of the head remains.
+  // every rule of the head remains. In a term that is not clean the rules
+  // split only there (Info::arg0Clean) are taken by their head.
   static constexpr int kAnyArg = -2;
-  std::vector<std::size_t> candidates(const std::vector<int>& heads,
-                                      const std::vector<std::pair<int, int>>& pairs) const;
+  std::vector<std::size_t> candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs,
+                                      bool clean = true) const;
+  bool hasCleanSplits() const { return cleanSplits_; }  // some rule has Info::arg0Clean
   Depth maxDepth() const { return maxDepth_; }  // the deepest left sides
   int shapeCount() const { return shapes_; }     // the shape ids given out
 
@@ -103,6 +108,13 @@ class RuleSet {
   // matchTm of the left side of renamed(i, suffix) against t; that left side
   // is converted to a lambda-term once, at its first match.
   MUnified matchRenamed(NameSupply& ns, std::size_t i, int suffix, const Tm& t) const;
+  // silentPattern of the left side of renamed(i, suffix), made once, with the
+  // binder names of that copy's right side.
+  struct Silent {
+    SilentPattern lhs;
+    std::vector<Name> rhsBinders;
+  };
+  const Silent& silent(std::size_t i, int suffix) const;
 
  private:
   NRules rules_;
@@ -115,9 +127,13 @@ class RuleSet {
   std::vector<std::vector<std::size_t>> byHead_;  // by head id: the rules not split on the first argument
   std::unordered_map<long long, std::vector<std::size_t>> byPair_;  // by (head, arg0) id pair
   std::vector<std::vector<std::size_t>> split_;  // by head id: the rules split on the first argument
+  std::vector<std::vector<std::size_t>> cleanSplit_;  // by head id: those of them with Info::arg0Clean
+  bool cleanSplits_ = false;
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
-  std::unordered_map<Name, std::vector<std::size_t>> byLabel_;
+  // By label (names inside rules_): made at the first firstActive, which
+  // the many small sets of the critical pairs never ask.
+  mutable std::unordered_map<std::string_view, std::vector<std::size_t>> byLabel_;
   std::unordered_map<std::string_view, int> groundArity_;  // names inside rules_
   mutable std::unordered_multimap<std::uint64_t, Remembered> remembered_;
   // Renamed copies (by suffix; for a rule without binders one serves every
@@ -126,6 +142,7 @@ class RuleSet {
     int key;
     NRule rule;
     std::optional<Term> lhs;
+    std::optional<Silent> silent;
   };
   Copy& copy(std::size_t i, int suffix) const;
   int intern(std::string_view f);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -21,13 +22,14 @@ namespace {
 // look symbols up once per argument.
 struct SigIndex {
   const Sig& sig;
-  std::unordered_map<Name, Ty> first;
+  std::unordered_map<std::string_view, const Ty*> first;  // names and types inside sig
   explicit SigIndex(const Sig& s) : sig(s) {
-    for (const Decl& d : s) first.emplace(d.name, d.type);
+    first.reserve(s.size());
+    for (const Decl& d : s) first.emplace(d.name, &d.type);
   }
   Ty argTy(const Name& f, int i) const {
     auto it = first.find(f);
-    return argTyOf(f, i, it == first.end() ? mkUnknown() : it->second);
+    return argTyOf(f, i, it == first.end() ? mkUnknown() : *it->second);
   }
 };
 

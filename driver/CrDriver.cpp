@@ -45,10 +45,10 @@ NRules without(NRules rules, const NRules& gone) {
 // The answer is handed on in pieces: start gets the verdict before any text.
 using Start = std::function<void(Result)>;
 
-void criterionText(const NRules& rules, const Sig& sig, const NRules& red, ConfCond& cc, const TextSink& out) {
+void criterionText(const NRules& rules, const RuleSet& compiled, const Sig& sig, const NRules& red, ConfCond& cc,
+                   const TextSink& out) {
   if (cc.reason != "left-linear and trivial overlapping") {
     NameSupply& ns = threadNames();
-    const RuleSet compiled(rules);
     cc.pairs->count();
     for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i)
       out(showCPNumbered(ns, 2, i + 1, *cp, pictureForms(ns, *cp, compiled), {}));
@@ -115,8 +115,8 @@ class PendingPictures {
   long draws_ = 0;  // since the last hole
 };
 
-void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool checkable, const Start& start,
-                       const TextSink& out) {
+void joinabilityAnswer(const NRules& rules, const RuleSet& compiled, const Sig& sig, ConfCond& cc, bool checkable,
+                       const Start& start, const TextSink& out) {
   const GSTriple gs = generalSchema(rules, sig);
   const Result sn = bool2result(gs.verdict);
   // One pair at a time, so that each pair is built just before it is judged
@@ -124,7 +124,6 @@ void joinabilityAnswer(const NRules& rules, const Sig& sig, ConfCond& cc, bool c
   NameSupply& ns = threadNames();
   Result verdict = sn;
   long total = 0, open = 0;
-  const RuleSet compiled(rules);
   PendingPictures pictures;
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
     auto [joined, nfs] =
@@ -174,14 +173,19 @@ void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextS
   // Such a left side ends in the termination check's refusal, after the long
   // checks below: refused at once unless the form's own answer comes first.
   if (!headed && constructorsRefuse(rules, sig) && !non2nd(rules)) constructors(rules, sig);
-  const NRules red = redundant(rules);
-  ConfCond cc = confCond(without(rules, red));
+  // One compiled set serves every test: the redundant rules are masked in it
+  // for the criteria and unmasked again for the pictures and the joinability.
+  NameSupply& ns = threadNames();
+  const auto compiled = std::make_shared<RuleSet>(rules);
+  const NRules red = redundant(ns, *compiled);
+  ConfCond cc = confCond(ns, without(rules, red), compiled);
+  for (size_t i = 0; i < compiled->size(); ++i) compiled->setActive(i, true);
   if (cc.verdict == Result::YES && checkable) {
     start(Result::YES);
-    return criterionText(rules, sig, red, cc, out);
+    return criterionText(rules, *compiled, sig, red, cc, out);
   }
   if (non2nd(rules)) return refuse();
-  joinabilityAnswer(rules, sig, cc, checkable, start, out);
+  joinabilityAnswer(rules, *compiled, sig, cc, checkable, start, out);
 }
 
 // ckCR whose log, outside Plain mode, goes where the analysis echoes it.
@@ -224,11 +228,20 @@ std::string showResult(const std::pair<Result, std::string>& r) {
 
 void ckCRtrsfile(const OutDir& outdir, const std::string& file) { ckCRtrsfile(outdir, file, safeLoadtrs); }
 
+namespace {
+// The rules and signature of a loaded file; the parsed sections are let go
+// as they are translated, so that the check reuses their memory.
+std::pair<NRules, Sig> loadRules(const Loader& load, const std::string& file, LogMode logMode) {
+  RDecls ds = load(file);
+  xxSetLogMode(logMode);
+  Sig sig = sigDRIM(ds);
+  NRules rules = toDRIMReleasing(ds, sig);
+  return {std::move(rules), std::move(sig)};
+}
+}  // namespace
+
 void ckCRtrsfile(const OutDir& outdir, const std::string& file, const Loader& load) {
-  const RDecls ds = load(file);
-  xxSetLogMode(LogMode::Plain);
-  const NRules rules = toDRIM(ds);
-  const Sig sig = sigDRIM(ds);
+  const auto [rules, sig] = loadRules(load, file, LogMode::Plain);
   // The answer is spooled as it is made, not held whole.
   Spool text;
   Result verdict = Result::MAYBE;
@@ -245,17 +258,13 @@ void ckCRtrsfile(const OutDir& outdir, const std::string& file, const Loader& lo
 }
 
 std::pair<Result, std::string> ckCRtrs(LogMode logMode, const OutDir&, const Loader& load, const std::string& file) {
-  const RDecls ds = load(file);
-  xxSetLogMode(logMode);
-  const NRules rules = toDRIM(ds);
-  return ckCR(rules, sigDRIM(ds));
+  const auto [rules, sig] = loadRules(load, file, logMode);
+  return ckCR(rules, sig);
 }
 
 void crtrs(const std::string& file) {
-  const RDecls ds = safeLoadtrs(file);
-  xxSetLogMode(LogMode::Terminal);
-  const NRules rules = toDRIM(ds);
-  std::cout << showResult(ckCREchoed(rules, sigDRIM(ds))) << '\n';
+  const auto [rules, sig] = loadRules(safeLoadtrs, file, LogMode::Terminal);
+  std::cout << showResult(ckCREchoed(rules, sig)) << '\n';
 }
 
 void cr(const NRules& rules, const Sig& sig) {

@@ -106,8 +106,8 @@ P::symbol_type yylex(Input& in) {
     case Tok::TAngleR: return P::make_TAngleR();
     case Tok::TRewrite: return P::make_TRewrite();
     case Tok::TSemiColon: return P::make_TSemiColon();
-    case Tok::TWd: return P::make_TWd(t.text);
-    case Tok::TUpper: return P::make_TUpper(t.text);
+    case Tok::TWd: return P::make_TWd(std::string(t.text));
+    case Tok::TUpper: return P::make_TUpper(std::string(t.text));
     case Tok::TSqL: return P::make_TSqL();
     case Tok::TSqR: return P::make_TSqR();
     case Tok::TCurL: return P::make_TCurL();

@@ -81,7 +81,7 @@ std::optional<Token> Lexer::next() {
     return len;
   };
   auto take = [&](size_t len) {
-    std::string w(rest.substr(0, len));
+    const std::string_view w = rest.substr(0, len);
     advance(len);
     return w;
   };
@@ -89,13 +89,13 @@ std::optional<Token> Lexer::next() {
   if (c == '\n' || c == '\r') return single(Tok::TNL);
   if (c >= '0' && c <= '9') return mkWd(take(word(DigitCont)));
   if (c >= 'A' && c <= 'Z') {
-    std::string w = take(word(UpperCont));
+    const std::string_view w = take(word(UpperCont));
     // A keyword wins only when it is the whole word (same length, higher priority).
     if (w == "FUN") return mkTok(Tok::TFUN);
     if (w == "VAR") return mkTok(Tok::TVAR);
     if (w == "RULES") return mkTok(Tok::TRULES);
     if (w == "COMMENT") return mkTok(Tok::TCOMMENT);
-    return mkUpper(std::move(w));
+    return mkUpper(w);
   }
   if (is(c, LowerStart)) {
     size_t len = word(LowerCont);
@@ -133,7 +133,7 @@ std::optional<Token> Lexer::next() {
   throw Error("lexical error at line " + std::to_string(p.line) + ", column " + std::to_string(p.column));
 }
 
-std::vector<Token> alexScanTokens(const std::string& text) {
+std::vector<Token> alexScanTokens(std::string_view text) {
   Lexer lx(text);
   std::vector<Token> out;
   while (auto t = lx.next()) out.push_back(std::move(*t));

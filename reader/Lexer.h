@@ -10,7 +10,8 @@
 
 namespace drim {
 
-// A lazy token stream over a text that outlives it; a lexical error is raised
+// A lazy token stream over a text that outlives it and its tokens, which view
+// their words in it; a lexical error is raised
 // only when the token that would begin at the offending character is asked for.
 class Lexer {
  public:
@@ -29,7 +30,7 @@ class Lexer {
   mutable AlexPosn pos_;
 };
 
-// Every token of the text in order, or the first lexical error.
-std::vector<Token> alexScanTokens(const std::string& text);
+// Every token of the text in order, or the first lexical error; the tokens view the text.
+std::vector<Token> alexScanTokens(std::string_view text);
 
 }  // namespace drim

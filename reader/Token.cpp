@@ -21,8 +21,8 @@ std::string prettyAlexPosn(const AlexPosn& p) {
 }
 
 Token mkTok(Tok k) { return Token{k, {}, {}}; }
-Token mkWd(std::string w) { return Token{Tok::TWd, std::move(w), {}}; }
-Token mkUpper(std::string w) { return Token{Tok::TUpper, std::move(w), {}}; }
+Token mkWd(std::string_view w) { return Token{Tok::TWd, w, {}}; }
+Token mkUpper(std::string_view w) { return Token{Tok::TUpper, w, {}}; }
 Token mkDiv(AlexPosn p) { return Token{Tok::TDiv, {}, p}; }
 
 const char* tokName(Tok k) {
@@ -41,7 +41,7 @@ void appendToken(std::string& out, const Token& t) {
   out += tokName(t.kind);
   if (t.kind == Tok::TWd || t.kind == Tok::TUpper) {
     out += ' ';
-    ctorText(out, 11, t.text);
+    ctorText(out, 11, std::string(t.text));
   } else if (t.kind == Tok::TDiv) {
     out += " (AlexPn " + std::to_string(t.pos.offset) + ' ' + std::to_string(t.pos.line) + ' ' +
            std::to_string(t.pos.column) + ')';

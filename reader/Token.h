@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace drim {
@@ -29,16 +30,18 @@ enum class Tok {
 
 // Token = TAt | ... | TWd String | TUpper String | ... | TDiv AlexPosn | ...
 // Only TWd and TUpper use text, only TDiv uses pos; the others keep the defaults.
+// The text is a view into the scanned text (or a literal), which outlives the
+// token: tokens pass through the reader's layers without copying words.
 struct Token {
   Tok kind = Tok::TAt;
-  std::string text;
+  std::string_view text;
   AlexPosn pos;
   bool operator==(const Token&) const = default;
 };
 
 Token mkTok(Tok k);              // a token without fields
-Token mkWd(std::string w);       // TWd w
-Token mkUpper(std::string w);    // TUpper w
+Token mkWd(std::string_view w);     // TWd w, viewing w
+Token mkUpper(std::string_view w);  // TUpper w, viewing w
 Token mkDiv(AlexPosn p);         // TDiv p
 
 // The constructor name of a kind ("TParL").

@@ -346,32 +346,28 @@ std::pair<bool, std::vector<Name>> tesloop() {
   return isLoop(FunGraph{{"a", {"b"}}, {"b", {"c"}}, {"c", {"d"}}});
 }
 
-StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig) {
-  StatusTable tb;
-  tb.entries.reserve(sig.size());
-  for (const auto& d : sig) tb.entries.push_back({d.name, {d.type, st}});
-  tb.equal = equal;
-  tb.sig = sig;
-  return tb;
+IndexedSig::IndexedSig(Sig sig) : sig_(std::move(sig)) {
+  first_.reserve(sig_.size());
+  for (std::size_t i = 0; i < sig_.size(); ++i) first_.emplace(sig_[i].name, i);
 }
 
-Sig detach(const StatusTable& tb) {
-  if (tb.sig.size() == tb.entries.size()) return tb.sig;
-  Sig sig;
-  sig.reserve(tb.entries.size());
-  for (const auto& e : tb.entries) sig.push_back(Decl{e.first, e.second.first});
-  return sig;
+StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig) {
+  return attach(st, equal, std::make_shared<const IndexedSig>(sig));
 }
+
+StatusTable attach(Status st, const std::vector<Name>& equal, std::shared_ptr<const IndexedSig> sig) {
+  return StatusTable{st, equal, std::move(sig)};
+}
+
+const Sig& detach(const StatusTable& tb) { return tb.sig->sig(); }
 
 Ty getty(const StatusTable& tb, const Name& f) {
-  for (const auto& e : tb.entries)
-    if (e.first == f) return e.second.first;
+  if (const Decl* d = tb.sig->find(f)) return d->type;
   throw Error("no fun sym " + f + " in getty");
 }
 
 Status getStatus(const StatusTable& tb, const Name& f) {
-  for (const auto& e : tb.entries)
-    if (e.first == f) return e.second.second;
+  if (tb.sig->find(f)) return tb.status;
   throw Error("no fun sym " + f + " in getStatus");
 }
 

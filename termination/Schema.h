@@ -3,9 +3,13 @@
 // and the subterm relations of the computable closure.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,17 +54,36 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g);
 // The search on a -> b -> c -> d: (false, []).
 std::pair<bool, std::vector<Name>> tesloop();
 
-// Status table: (name, (declared type, status)) per declaration, and the equal set.
+// A signature with the first declaration of each name found by hash.
+class IndexedSig {
+ public:
+  explicit IndexedSig(Sig sig);
+  IndexedSig(const IndexedSig&) = delete;  // the index points into sig
+  IndexedSig& operator=(const IndexedSig&) = delete;
+  const Sig& sig() const { return sig_; }
+  const Decl* find(std::string_view f) const {
+    auto it = first_.find(f);
+    return it == first_.end() ? nullptr : &sig_[it->second];
+  }
+
+ private:
+  Sig sig_;
+  std::unordered_map<std::string_view, std::size_t> first_;
+};
+
+// Status table: every declaration of a signature with one status, and the equal set.
 struct StatusTable {
-  std::vector<std::pair<Name, std::pair<Ty, Status>>> entries;
+  Status status = Status::LR;
   std::vector<Name> equal;
-  Sig sig;  // the signature the entries were made from (attach keeps it)
+  std::shared_ptr<const IndexedSig> sig;
 };
 // Every declaration of sig with the status st.
 StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig);
+// The same over a signature indexed once for several tables.
+StatusTable attach(Status st, const std::vector<Name>& equal, std::shared_ptr<const IndexedSig> sig);
 // The signature back from a table.
-Sig detach(const StatusTable& tb);
-// The declared type of f; an absent f ends the run.
+const Sig& detach(const StatusTable& tb);
+// The declared type of f (its first declaration); an absent f ends the run.
 Ty getty(const StatusTable& tb, const Name& f);
 // The status of f; an absent f ends the run.
 Status getStatus(const StatusTable& tb, const Name& f);

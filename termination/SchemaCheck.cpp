@@ -48,8 +48,11 @@ std::string joinNames(const std::vector<Name>& xs, const std::string& sep) {
 // The state of one check: the LR results are kept so that the failed labels
 // test each rule under LR at most once.
 struct GSRun {
-  NRules rules;
-  Sig sig;
+  // The caller's rules while theGS runs; a copy of them afterwards, made
+  // only when failed labels may still test some of them.
+  const NRules* rules = nullptr;
+  NRules kept;
+  std::shared_ptr<const IndexedSig> sig;  // indexed once for every table
   GSSink emit;
   bool positive = false;
   std::optional<std::pair<bool, std::vector<Name>>> cycle;
@@ -57,7 +60,7 @@ struct GSRun {
 
   const std::pair<bool, std::vector<Name>>& cyclePair() {
     if (!cycle) {
-      auto c = isLoop(mkFundep(rules));
+      auto c = isLoop(mkFundep(*rules));
       if (c.first && c.second == std::vector<Name>{"sigma", "xplus"}) c = {false, {}};
       cycle = std::move(c);
     }
@@ -67,7 +70,7 @@ struct GSRun {
   // Rules in order under the table, stopping at the first failure.
   bool attempt(NameSupply& ns, Status st) {
     StatusTable tb = attach(st, cyclePair().second, sig);
-    for (const auto& r : rules) {
+    for (const auto& r : *rules) {
       RuleResult res = ccRule(ns, tb, r, emit);
       if (st == Status::LR) lrResults.push_back(res);
       if (!res.first) return false;
@@ -76,9 +79,10 @@ struct GSRun {
   }
 
   std::vector<Name> failedLabels(NameSupply& ns) {
-    if (lrResults.size() < rules.size()) {
+    if (rules && lrResults.size() < rules->size()) {
       StatusTable tb = attach(Status::LR, cyclePair().second, sig);
-      for (size_t i = lrResults.size(); i < rules.size(); ++i) lrResults.push_back(ccRule(ns, tb, rules[i], emit));
+      for (size_t i = lrResults.size(); i < rules->size(); ++i)
+        lrResults.push_back(ccRule(ns, tb, (*rules)[i], emit));
     }
     std::vector<Name> out;
     for (const auto& r : lrResults)
@@ -149,8 +153,8 @@ GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSin
   };
   const std::vector<Name> cons = constructors(rules, sig);
   run->emit(gs::Constructors{cons});
-  run->rules = rules;
-  run->sig = sig;
+  run->rules = &rules;
+  run->sig = std::make_shared<const IndexedSig>(sig);
   run->positive = true;
   const std::unordered_set<std::string_view> isCon(cons.begin(), cons.end());
   for (const auto& d : sig)
@@ -170,6 +174,12 @@ GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSin
   }, run->emit);
   std::vector<GSEvent> out = std::move(*events);
   run->emit = nullptr;
+  if (run->lrResults.size() < rules.size()) {
+    run->kept = rules;
+    run->rules = &run->kept;
+  } else {
+    run->rules = nullptr;  // every rule has its LR result
+  }
   return GSOutcome{verdict, FailedLabels([run](NameSupply& later, const GSSink& sink) {
                      run->emit = sink;
                      return run->failedLabels(later);
@@ -270,11 +280,7 @@ struct CC {
 
 bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit) {
   if (f == "ap") return false;
-  // attach keeps the signature beside the entries; a table made otherwise
-  // gives it back through detach.
-  std::optional<Sig> own;
-  if (tb.sig.size() != tb.entries.size()) own = detach(tb);
-  CC walk{tb, f, ls, mkFun(f, ls), own ? *own : tb.sig, std::nullopt, std::nullopt, emit, ns};
+  CC walk{tb, f, ls, mkFun(f, ls), detach(tb), std::nullopt, std::nullopt, emit, ns};
   return walk.go(rhs);
 }
 

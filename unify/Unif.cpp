@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "model/CtorText.h"
@@ -302,13 +303,32 @@ class Engine {
   // occurs in the arguments or in the term they are abstracted from.
   static Names argNames(const Terms& as, const Term& t) {
     Names zs = mkvars(as);
+    // The names that occursIn finds, gathered once: a walk per name would
+    // take time in the number of arguments times the term.
+    std::unordered_set<std::string_view> taken;
+    std::unordered_set<const TermNode*> seen;
+    std::vector<const TermNode*> todo{t.get()};
+    for (const auto& a : as) todo.push_back(a.get());
+    while (!todo.empty()) {
+      const TermNode* n = todo.back();
+      todo.pop_back();
+      if (!seen.insert(n).second) continue;
+      std::visit(overloaded{
+                     [&](const TermW& x) { taken.insert(x.name); },
+                     [&](const TermO& x) { taken.insert(x.name); },
+                     [](const TermC&) {},
+                     [&](const TermApp& x) { todo.insert(todo.end(), {x.fun.get(), x.arg.get()}); },
+                     [&](const TermAbs& x) {
+                       taken.insert(x.x);
+                       todo.push_back(x.body.get());
+                     },
+                     [&](const TermPair& x) { todo.insert(todo.end(), {x.left.get(), x.right.get()}); },
+                     [](const TermEnd&) {},
+                 },
+                 n->v);
+    }
     auto clash = [&] {
-      for (const auto& z : zs) {
-        if (occursIn(z, t)) return true;
-        for (const auto& a : as)
-          if (occursIn(z, a)) return true;
-      }
-      return false;
+      return std::any_of(zs.begin(), zs.end(), [&](const Name& z) { return taken.count(z) != 0; });
     };
     while (clash())
       for (auto& z : zs) z += '\'';

@@ -9,6 +9,7 @@
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Cells.h"
+#include "model/CtorText.h"
 #include "model/Depth.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
@@ -52,6 +53,19 @@ void sameSearch(const Tm& t, const NRules& rules) {
     EXPECT_EQ(allMatches(t, rules), want);
     EXPECT_EQ(xxGetCounter(), after);
   }
+}
+
+// One position kept: the plain search's matches there, the same draws.
+void sameKept(const Tm& t, const NRules& rules) {
+  for (const Position& p : nonVar_pos(t))
+    for (int start : {0, 99}) {
+      xxSetCounter(start);
+      const Selections want = selectOnly(p, plainMatches(t, rules));
+      const int after = xxGetCounter();
+      xxSetCounter(start);
+      EXPECT_EQ(genMatched(selectOnly(p), t, rules), want);
+      EXPECT_EQ(xxGetCounter(), after);
+    }
 }
 
 }  // namespace
@@ -119,6 +133,94 @@ TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
   sameSearch(t, rules);
   sameSearch(lam("x", lam("y", f("f", {v("x")}))), rules);
   sameSearch(f("lam", {lam("x4", f("lam", {lam("x4", m("F", {v("x4")}))}))}), rules);
+}
+
+// Rules with binders at every position of terms with nested, repeated and
+// shadowing binders, names that the matcher's argument names z1, z2, ...
+// must avoid, and a binder named FAIL; all matches and one position kept.
+TEST(RuleSetSearch, BinderRulesAsThePlainSearch) {
+  CellsGuard cells;
+  const auto lam1 = [](const Name& x, Tm body) { return f("lam", {lam(x, std::move(body))}); };
+  NRules rules{rule("1", lam1("x", lam1("y", m("F", {v("y"), v("x")}))), m("F", {c("a"), c("a")})),
+               rule("2", lam1("x", m("G", {v("x")})), c("b")),
+               rule("3", lam1("x", lam1("y", m("H", {v("x")}))), c("b")),  // fails where y remains
+               rule("4", f("app", {lam1("x", m("F", {v("x")})), X()}), m("F", {X()})),
+               rule("5", f("k", {lam("x", m("F", {v("x"), v("w")}))}), c("a")),  // w free: variants below binders
+               rule("6", f("k", {lam("x", v("x"))}), lam("x", c("c")))};
+  const Tms terms{
+      lam1("x1", lam1("x2", lam1("x3", m("F", {v("x3")})))),
+      lam1("a1", lam1("a2", f("g", {v("a1"), v("z1"), lam("z2", v("a2"))}))),
+      lam1("x", lam1("x", v("x"))),
+      f("app", {lam1("y", f("k", {lam("w", f("g", {v("w"), v("y")}))})), c("a")}),
+      f("app", {f("k", {lam("x", v("x"))}), lam("y", lam("y", v("y")))}),
+      f("app", {c("a"), lam1("y", m("F", {v("y")}))}),
+      lam("w", f("k", {lam("v", f("g", {v("v"), v("w")}))})),
+      f("k", {lam("FAIL", v("FAIL"))}),
+      f("k", {lam("y", f("*s", {v("y")}))}),
+  };
+  for (const Tm& t : terms) {
+    sameSearch(t, rules);
+    sameKept(t, rules);
+  }
+}
+
+// Where silentAttempt holds, the matcher draws nothing, and silentMatch gives its answer.
+TEST(SilentMatch, AgreesWithTheMatcher) {
+  CellsGuard cells;
+  const auto lam1 = [](const Name& x, Tm body) { return f("lam", {lam(x, std::move(body))}); };
+  const Tms patterns{lam1("x", m("F", {v("x")})),
+                     lam1("x", lam1("y", m("F", {v("y"), v("x")}))),
+                     lam1("x", lam1("y", m("F", {v("x")}))),
+                     lam1("x", m("F", {v("x"), v("x"), v("w")})),
+                     f("app", {lam1("x", m("F", {v("x")})), X()}),
+                     f("g", {lam("x", v("x")), m("F", {})}),
+                     f("g", {X(), lam("x", m("G", {}))})};
+  const Tms terms{lam1("a", lam1("b", f("g", {v("b"), f("h", {v("a"), v("w")})}))),
+                  lam1("a", lam1("b", lam("z1", f("g", {v("z1"), v("z2'")})))),
+                  f("app", {lam1("y", f("g", {lam("u", v("y")), m("M", {v("y")})})), lam("v", v("v"))}),
+                  f("g", {lam("q", v("q")), lam("r", lam("s", f("g", {v("r"), v("s")})))}),
+                  f("g", {c("a"), lam("x", v("x")), c("b")})};
+  int checked = 0, matched = 0;
+  for (const Tm& whole : terms)
+    for (const Tm& t : subtms(whole))
+      for (const Tm& p : patterns) {
+        const TermFacts facts = termFacts(t);
+        const SilentPattern sp = silentPattern(p);
+        ASSERT_TRUE(sp.ok);
+        ASSERT_TRUE(facts.clean);
+        const bool apart = std::none_of(sp.binders.begin(), sp.binders.end(),
+                                        [&](const Name& x) { return facts.names.count(x) != 0; });
+        if (!apart || !silentAttempt(p, sp, t)) continue;
+        ++checked;
+        xxSetCounter(3);
+        const MSubst want = matchTm(p, t);
+        EXPECT_EQ(xxGetCounter(), 3);
+        const QuickMatch q = silentMatch(p, t);
+        if (invalid(want, {"1"})) {
+          EXPECT_EQ(q.kind, QuickMatch::Kind::Fails) << ctorText(p) << " at " << ctorText(t) << ": " << ctorText(want) << " / " << ctorText(q.th);
+        } else {
+          EXPECT_EQ(q.kind, QuickMatch::Kind::Matches);
+          EXPECT_EQ(q.th, want);
+          ++matched;
+        }
+      }
+  EXPECT_GT(checked, 100);
+  EXPECT_GT(matched, 10);
+  // The argument names step aside from the names of the term.
+  const Tm bodyWithZ1 = lam1("y", f("g", {v("y"), v("z1")}));
+  EXPECT_EQ(silentMatch(patterns[0], bodyWithZ1).th, (MSubst{{"F", lam("z1'", f("g", {v("z1'"), v("z1")}))}}));
+  // Left to the matcher: a pattern's abstraction against a variable, shadowing
+  // binders, a name FAIL, a meta-variable twice or applied to a non-variable.
+  EXPECT_FALSE(silentAttempt(f("k", {lam("x", m("F", {v("x")}))}), silentPattern(f("k", {lam("x", m("F", {v("x")}))})),
+                             f("k", {v("u")})));
+  EXPECT_FALSE(termFacts(lam("x", f("g", {lam("x", v("x"))}))).clean);
+  EXPECT_TRUE(termFacts(f("g", {lam("x", v("x")), lam("x", v("x"))})).clean);
+  EXPECT_FALSE(termFacts(f("g", {v("FAIL")})).clean);
+  EXPECT_FALSE(silentPattern(f("g", {X(), X()})).ok);
+  EXPECT_FALSE(silentPattern(lam1("x", m("F", {c("a")}))).ok);
+  EXPECT_FALSE(silentPattern(lam1("x", lam1("x", m("F", {v("x")})))).ok);
+  EXPECT_TRUE(silentBesideFirst(patterns[4]));
+  EXPECT_FALSE(silentBesideFirst(f("app", {lam1("x", m("F", {v("x")})), lam("y", X())})));
 }
 
 TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {

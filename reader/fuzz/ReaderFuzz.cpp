@@ -27,7 +27,8 @@ void checkScanner(const std::string& text) {
     size_t after = static_cast<size_t>(lx.position().offset);
     std::string piece = text.substr(before, after - before);
     size_t lead = piece.find_first_not_of(" \t\v\f");
-    std::vector<drim::Token> again = drim::alexScanTokens(piece.substr(lead));
+    const std::string alone = piece.substr(lead);  // the tokens view it
+    std::vector<drim::Token> again = drim::alexScanTokens(alone);
     if (again.size() != 1 || !(again[0] == *t)) std::abort();
   }
 }

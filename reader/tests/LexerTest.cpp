@@ -105,6 +105,12 @@ TEST(Lexer, LazyStream) {
   EXPECT_EQ(lx.next(), W("a"));
   EXPECT_EQ(lx.next(), W("b"));
   EXPECT_THROW(lx.next(), Error);
+  // Words are views into the text, not copies of it.
+  const std::string text = "(FUN fun7 : Nat)";
+  const std::vector<Token> ts = alexScanTokens(text);
+  ASSERT_EQ(ts.size(), 6u);
+  EXPECT_EQ(ts[2], W("fun7"));
+  EXPECT_EQ(ts[2].text.data(), text.data() + 5);
 }
 
 TEST(Lexer, Positions) {
