@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/ApForm.h"
 #include "core/RuleSet.h"
@@ -11,6 +13,7 @@
 #include "core/Variants.h"
 #include "model/Cells.h"
 #include "model/Overloaded.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -101,7 +104,9 @@ namespace {
 // Walks one rule side, binders on a stack; false at the first thing outside the form.
 class FormCheck {
  public:
-  FormCheck(std::map<Name, size_t>& metas, std::map<Name, size_t>& funs) : metas_(metas), funs_(funs) {}
+  // Names are views into the rules and the signature, which outlive the check.
+  using Arities = std::unordered_map<std::string_view, size_t>;
+  FormCheck(Arities& metas, Arities& funs) : metas_(metas), funs_(funs) {}
 
   bool side(const Tm& t, bool lhs) {
     lhs_ = lhs;
@@ -148,44 +153,61 @@ class FormCheck {
   bool isBound(const Name& x) const { return elem(x, bound_); }
 
   // The first occurrence (or the declaration) fixes the number of arguments.
-  static bool arity(std::map<Name, size_t>& known, const Name& f, size_t n) {
+  static bool arity(Arities& known, const Name& f, size_t n) {
     auto [it, fresh] = known.emplace(f, n);
     return fresh || it->second == n;
   }
 
-  std::map<Name, size_t>& metas_;
-  std::map<Name, size_t>& funs_;
+  Arities& metas_;
+  Arities& funs_;
   std::vector<Name> bound_;
   bool lhs_ = true;
 };
 }  // namespace
 
+namespace {
+// The name a binder, meta-variable or variable node carries; none for the others.
+const Name* boundName(const Tm& u) {
+  return std::visit(overloaded{
+                        [](const TmAbs& a) { return &a.x; },
+                        [](const TmMeta& m) { return &m.m; },
+                        [](const TmV& v) { return &v.name; },
+                        [](const auto&) -> const Name* { return nullptr; },  // symbols keep their names
+                    },
+                    u->v);
+}
+
+// Renaming a rule apart turns primes into "d": x' and xd would become one.
+// Only a name with a prime can meet another that way.
+bool primesMerge(const NRule& r) {
+  constexpr unsigned char kNamed = TmNode::kVar | TmNode::kMeta | TmNode::kAbs;
+  auto primed = [](const Tm& u) {
+    const Name* n = boundName(u);
+    return n && n->find('\'') != Name::npos;
+  };
+  if (!anySubterm(r.rule.lhs, primed, kNamed) && !anySubterm(r.rule.rhs, primed, kNamed)) return false;
+  std::map<Name, Name> renamed;
+  auto merges = [&](const Tm& u) {
+    const Name* n = boundName(u);
+    if (!n) return false;
+    auto [it, fresh] = renamed.emplace(ren(*n), *n);
+    return !fresh && it->second != *n;
+  };
+  return anySubterm(r.rule.lhs, merges, kNamed) || anySubterm(r.rule.rhs, merges, kNamed);
+}
+}  // namespace
+
 bool checkableForm(const NRules& rs, const Sig& sig) {
-  std::map<Name, size_t> funs;
-  for (const Decl& d : sig)
-    if (!funs.count(d.name)) {
-      const auto* a = std::get_if<TyArrow>(&d.type->v);
-      funs.emplace(d.name, a ? a->args.size() : 0);
-    }
+  FormCheck::Arities funs;
+  funs.reserve(sig.size());
+  for (const Decl& d : sig) {
+    const auto* a = std::get_if<TyArrow>(&d.type->v);
+    funs.emplace(d.name, a ? a->args.size() : 0);  // the first declaration counts
+  }
   for (const NRule& r : rs) {
     if (!std::holds_alternative<TmFun>(r.rule.lhs->v)) return false;
-    // Renaming a rule apart turns primes into "d": x' and xd would become one.
-    std::map<Name, Name> renamed;
-    for (const Tm& side : {r.rule.lhs, r.rule.rhs})
-      for (const Tm& u : subtms(side)) {
-        const Name* n = std::visit(
-            overloaded{
-                [](const TmAbs& a) { return &a.x; },
-                [](const TmMeta& m) { return &m.m; },
-                [](const TmV& v) { return &v.name; },
-                [](const auto&) -> const Name* { return nullptr; },  // symbols keep their names
-            },
-            u->v);
-        if (!n) continue;
-        auto [it, fresh] = renamed.emplace(ren(*n), *n);
-        if (!fresh && it->second != *n) return false;
-      }
-    std::map<Name, size_t> metas;
+    if (primesMerge(r)) return false;
+    FormCheck::Arities metas;
     FormCheck check(metas, funs);
     if (!check.side(r.rule.lhs, true) || !check.side(r.rule.rhs, false)) return false;
   }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/Normalise.h"
+#include "core/QuickMatch.h"
 #include "core/Rewrite.h"
 #include "core/RuleSet.h"
 #include "core/Subst.h"
@@ -260,14 +261,20 @@ std::optional<OVL> OverlapWalk::next() {
     std::vector<std::pair<char, Name>> ctx;
     ctx.reserve(bs.size());
     for (const Name& b : bs) ctx.emplace_back('L', b);
-    MUnified u = unifyBT(ns_, ctx, sub, l2);
+    std::optional<FirstOrderUnified> fo;
+    if (bs.empty() && o.firstOrder && i.firstOrder) fo = unifyFirstOrder(sub, l2);
+    MUnified u = fo ? std::move(fo->unified) : unifyBT(ns_, ctx, sub, l2);
     if (u.failed() || invalid(u.subst, {o.lab, i.lab})) continue;
     MSubst th = std::move(u.subst);
     if (o.lab == i.lab && p.empty()) continue;
     if (p.empty() && o.marker != kEquationMarker && o.marker >= i.marker) continue;
-    std::vector<Name> global = o.global;
-    global.insert(global.end(), i.global.begin(), i.global.end());
-    trusted_ = verifiedUnifier(ns_, sub, l2, th, global);
+    // A first-order unifier made with equal argument counts throughout unifies by construction.
+    trusted_ = true;
+    if (!fo || !fo->exact) {
+      std::vector<Name> global = o.global;
+      global.insert(global.end(), i.global.begin(), i.global.end());
+      trusted_ = verifiedUnifier(ns_, sub, l2, th, global);
+    }
     TmPairs fl = getFlexpairs(th);
     return OVL{NRule{o.lab, o.outer}, NRule{i.lab, Rule{l2, fvExtTm(bs, i.inner.rhs, i.arity)}}, p, std::move(th),
                std::move(fl), bs};
@@ -302,12 +309,228 @@ MUnified unifyBT(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, 
 
 std::string unify(NameSupply& ns, const Tm& s, const Tm& t) { return showSubst(unifyTm(ns, s, t)); }
 
+namespace {
+// Syntactic unification by the unifier's steps on first-order terms: the
+// heads looked up through the bindings made so far; two meta-variables bind
+// the second to the first; a meta-variable binds to a rigid term it does not
+// occur in (through the bindings); equal symbols pair their arguments up to
+// the shorter list. The first failure ends it: whatever the unifier does
+// after one is thrown away by the caller, and draws nothing.
+class FirstOrder {
+ public:
+  std::vector<std::pair<const Name*, Tm>> th;  // oldest first
+  bool failed = false, exact = true;
+
+  void unif(const Tm& s, const Tm& t) {
+    if (failed) return;
+    const Tm s1 = devar(s), t1 = devar(t);
+    const auto* m1 = std::get_if<TmMeta>(&s1->v);
+    const auto* m2 = std::get_if<TmMeta>(&t1->v);
+    if (m1 && m2) {
+      if (m1->m != m2->m) th.emplace_back(&m2->m, s1);
+      return;
+    }
+    if (m1 || m2) {
+      const Name& m = m1 ? m1->m : m2->m;
+      const Tm& other = m1 ? t1 : s1;
+      if (occurs(m, other)) failed = true;
+      else th.emplace_back(&m, other);
+      return;
+    }
+    const auto& f = std::get<TmFun>(s1->v);
+    const auto& g = std::get<TmFun>(t1->v);
+    if (f.f != g.f) {
+      failed = true;
+      return;
+    }
+    if (f.args.size() != g.args.size()) exact = false;
+    for (size_t i = 0; i < f.args.size() && i < g.args.size() && !failed; ++i) unif(f.args[i], g.args[i]);
+  }
+
+  // The value of t under the bindings, every bound meta-variable replaced throughout.
+  Tm resolved(const Tm& t) {
+    if (!(t->occurs & TmNode::kMeta)) return t;
+    if (const auto* m = std::get_if<TmMeta>(&t->v)) {
+      const size_t k = boundAt(m->m);
+      if (k == th.size()) return t;
+      auto [it, fresh] = values_.try_emplace(k);
+      if (fresh) it->second = resolved(th[k].second);
+      return it->second;
+    }
+    const auto& f = std::get<TmFun>(t->v);
+    Tms args;
+    args.reserve(f.args.size());
+    bool same = true;
+    for (const Tm& a : f.args) {
+      args.push_back(resolved(a));
+      same = same && args.back().get() == a.get();
+    }
+    return same ? t : mkFun(f.f, std::move(args));
+  }
+
+ private:
+  size_t boundAt(const Name& n) const {
+    for (size_t k = th.size(); k-- > 0;)
+      if (*th[k].first == n) return k;
+    return th.size();
+  }
+  Tm devar(Tm t) const {
+    for (const TmMeta* m; (m = std::get_if<TmMeta>(&t->v));) {
+      const size_t k = boundAt(m->m);
+      if (k == th.size()) break;
+      t = th[k].second;
+    }
+    return t;
+  }
+  bool occurs(const Name& m, const Tm& t) {
+    std::vector<const TmNode*> todo{t.get()};
+    std::vector<size_t> seen;  // bindings already walked
+    while (!todo.empty()) {
+      const TmNode* n = todo.back();
+      todo.pop_back();
+      if (!(n->occurs & TmNode::kMeta)) continue;
+      if (const auto* w = std::get_if<TmMeta>(&n->v)) {
+        if (w->m == m) return true;
+        const size_t k = boundAt(w->m);
+        if (k == th.size() || std::find(seen.begin(), seen.end(), k) != seen.end()) continue;
+        seen.push_back(k);
+        todo.push_back(th[k].second.get());
+        continue;
+      }
+      for (const Tm& a : std::get<TmFun>(n->v).args) todo.push_back(a.get());
+    }
+    return false;
+  }
+  std::unordered_map<size_t, Tm> values_;  // resolved bindings
+};
+
+// Whether t is first-order, with its meta-variable occurrences counted; false
+// for a name the unifier treats apart ("FAIL", postponed pairs' '%' names).
+bool plainFirstOrder(const Tm& t, size_t& metas) {
+  return !anySubterm(t, [&](const Tm& u) {
+    if (std::holds_alternative<TmFun>(u->v)) return false;
+    const auto* m = std::get_if<TmMeta>(&u->v);
+    if (!m || !m->args.empty() || m->m == "FAIL" || flexSymbol(m->m)) return true;
+    ++metas;
+    return false;
+  });
+}
+}  // namespace
+
+std::optional<FirstOrderUnified> unifyFirstOrder(const Tm& s, const Tm& t) {
+  size_t metas = 0;
+  if (!plainFirstOrder(s, metas) || !plainFirstOrder(t, metas)) return std::nullopt;
+  // Bound values are subterms of s and t and never bind through themselves,
+  // so a term instantiated throughout nests at most (metas + 1) times as
+  // deep as they: the unifier's walks (arguments pairwise, the pruning of a
+  // bound value, the occurs check) stay within that, twice over.
+  const Depth ds = depthOf(s), dt = depthOf(t);
+  const long k = static_cast<long>(metas) + 1;
+  const bool shallow =
+      2 * (ds.tm + dt.tm) * k + 2 <= kMaxUnifierDepth / 2 && 2 * (ds.lambda + dt.lambda) * k + k <= kMaxUnifierDepth / 2;
+  FirstOrder u;
+  u.unif(s, t);
+  if (u.failed) {
+    if (!shallow) return std::nullopt;  // after a failure the unifier goes on: no bound but the one above
+    return FirstOrderUnified{MUnified{UnifFailure{UnifFailure::Kind::RigidClash, {}}, {}}, u.exact};
+  }
+  if (!shallow) {
+    // On the way to a unifier every walk of the unifier stays within s or t
+    // instantiated by it (a level deeper per argument, a binding followed
+    // once per meta-variable at most in the occurs check).
+    const Depth is = depthOf(u.resolved(s)), it = depthOf(u.resolved(t));
+    if (std::max(is.tm, it.tm) + 4 > kMaxUnifierDepth / 2 ||
+        std::max(is.lambda, it.lambda) + k + 4 > kMaxUnifierDepth / 2)
+      return std::nullopt;
+  }
+  MSubst th;
+  th.reserve(u.th.size());
+  for (const auto& [n, v] : u.th) th.emplace_back(*n, u.resolved(v));
+  return FirstOrderUnified{MUnified{std::nullopt, std::move(th)}, u.exact};
+}
+
 CP computeCP(NameSupply& ns, const OVL& o) {
   bool matched = false;
   return computeCP(ns, o, matched);
 }
 
 CP computeCP(NameSupply& ns, const OVL& o, bool& matched) { return computeCP(ns, o, matched, nullptr, nullptr); }
+
+namespace {
+// The node of t at p as the redex search numbers them (arguments of
+// function and meta-variable applications, bodies of abstractions), or
+// null where there is none.
+const Tm* nodeAt(const Tm& t, const Position& p) {
+  const Tm* cur = &t;
+  for (int i : p) {
+    if (const auto* a = std::get_if<TmAbs>(&(*cur)->v)) {
+      if (i != 1) return nullptr;
+      cur = &a->body;
+      continue;
+    }
+    const Tms* args = argsOf(**cur);
+    if (!args || i < 1 || static_cast<size_t>(i) > args->size()) return nullptr;
+    cur = &(*args)[static_cast<size_t>(i - 1)];
+  }
+  return cur;
+}
+
+// Some meta-variable name of t ends in c.
+bool metaEndingIn(const Tm& t, char c) {
+  return anySubterm(
+      t,
+      [&](const Tm& u) {
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        return m && !m->m.empty() && m->m.back() == c;
+      },
+      TmNode::kMeta);
+}
+
+// t with the redex at p replaced by the right side r under the match th,
+// the renaming marks '%' removed; as the engine contracts one redex, minus
+// matching it again, which on a quick match draws nothing and gives th.
+Tm contractAt(NameSupply& ns, const Tm& t, const Position& p, const Tm& r, const MSubst& th) {
+  const Tm s = msubst(ns, r, th);
+  if (metaEndingIn(t, '%')) return unvari(replace(t, p, s), '%');
+  return replace(t, p, metaEndingIn(s, '%') ? unvari(s, '%') : s);
+}
+
+// The reducts of one step of the one-rule set at p alone, made without the
+// search over all of t where that search provably gives the same: a quick
+// rule tried only below its head symbol, on a term without abstractions,
+// starred symbols or postponed pairs and well within the depth bounds,
+// fails or matches at every position without drawing a fresh name, so the
+// search draws its suffix alone and keeps just the match at p. nullopt
+// (nothing drawn) where that is not sure.
+// depth: t's, worked out at the first call that needs it.
+std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t,
+                              std::optional<Depth>& depth) {
+  if (set.size() != 1 || !set.active(0)) return std::nullopt;
+  const RuleSet::Info& info = set.info(0);
+  if (!info.quick || info.anywhere || info.flex) return std::nullopt;
+  if (t->occurs & (TmNode::kAbs | TmNode::kFlex | TmNode::kStar)) return std::nullopt;
+  if (!depth) depth = depthOf(t);
+  if (!quickDepth(*depth, set.maxDepth())) return std::nullopt;
+  const int suffix = set.drawsSuffix() ? ns.draw() : -1;
+  const NRule& rule = set.renamed(0, suffix);
+  const Tm* sub = nodeAt(t, p);
+  const auto* f = sub ? std::get_if<TmFun>(&(*sub)->v) : nullptr;
+  const auto& head = std::get<TmFun>(rule.rule.lhs->v).f;
+  if (f && f->f == head) {
+    QuickMatch q = quickMatch(rule.rule.lhs, *sub);
+    DRIM_ASSERT(q.kind != QuickMatch::Kind::Undecided, "critical pairs: a quick match left undecided");
+    if (q.kind == QuickMatch::Kind::Matches && !invalid(q.th, {rule.label}))
+      return Reducts{Reduct{contractAt(ns, t, p, rule.rule.rhs, q.th), {rule.label}}};
+  }
+  return Reducts{Reduct{t, {}}};
+}
+
+// genRewrite of the one-rule set with the selection at p alone.
+Reducts stepOnly(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t, std::optional<Depth>& depth) {
+  if (auto rs = stepAt(ns, set, p, t, depth)) return std::move(*rs);
+  return genRewrite(ns, selectOnly(p), LOG::OFF, set, t);
+}
+}  // namespace
 
 CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet) {
   const NRule& r1 = o.outer;
@@ -316,7 +539,8 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
   if (r1.label != "sumEta" && !o.flex.empty()) peak = disch(ns, o.flex, peak);
   std::optional<RuleSet> own1, own2;
   if (!outerSet) outerSet = &own1.emplace(NRules{r1});
-  std::vector<Reduct> outerRs = genRewrite(ns, selectOnly(Position{}), LOG::OFF, *outerSet, peak);
+  std::optional<Depth> depth;
+  std::vector<Reduct> outerRs = stepOnly(ns, *outerSet, Position{}, peak, depth);
   Tm outer = only(outerRs);
   // Below two or more binders the inner rule's variants can match at the
   // same position as well; the inner rule itself comes first, and its
@@ -324,7 +548,7 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
   // Its match is restricted by the rule's own label, as anywhere else: the
   // binder names shown after the label below binders are no part of it.
   if (!innerSet) innerSet = &own2.emplace(NRules{r2});
-  std::vector<Reduct> innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, *innerSet, peak);
+  std::vector<Reduct> innerRs = stepOnly(ns, *innerSet, o.pos, peak, depth);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();

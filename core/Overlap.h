@@ -46,6 +46,20 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
 bool verifiedUnifier(NameSupply& ns, const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
 Tm only(const std::vector<std::pair<Tm, std::vector<Name>>>& rs);   // the term of the single reduct, else an Error
 
+// unifyBT with the empty context on two first-order terms (function symbols
+// and meta-variables without arguments), made directly: the same failure or
+// the same bindings in the same order, each value fully instantiated. The
+// unifier draws no fresh name on such terms, and neither does this. nullopt
+// where the terms are nested so deeply, for their number of meta-variables,
+// that the unifier might reach its bounds, or where a meta-variable's name is
+// one the unifier treats apart. exact: every pair of equal symbols met had
+// equal argument counts, so that the bindings truly unify the two terms.
+struct FirstOrderUnified {
+  MUnified unified;
+  bool exact = true;
+};
+std::optional<FirstOrderUnified> unifyFirstOrder(const Tm& s, const Tm& t);
+
 // A numbered rule renamed apart once for both of its parts in the overlaps:
 // as outer rule (no suffixes) and as inner rule (suffix "'").
 struct OverlapRule {

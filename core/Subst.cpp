@@ -247,12 +247,15 @@ Tm mrename(NameSupply& ns, const Name& y, const Name& x, const Tm& t) { return m
 
 Tm msubstvar(NameSupply& ns, const Tm& t, const MSubst& th) {
   if (th.empty()) return t;
+  if (!(t->occurs & TmNode::kAbs)) return substObj(ns, t, ObjSubst{th, {}, {}});  // as in msubst
   ObjSubst s{th, domain(th), freevarsOf(codomain(th))};
   return substObj(ns, t, s);
 }
 
 Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th) {
   if (th.empty()) return t;
+  // The domain and the values' free variables matter at binders of t only.
+  if (!(t->occurs & TmNode::kAbs)) return substMeta(ns, t, MetaSubst{th, {}, {}});
   MetaSubst s{th, domain(th), freevarsOf(codomain(th))};
   return substMeta(ns, t, s);
 }

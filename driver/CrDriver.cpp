@@ -117,7 +117,7 @@ class PendingPictures {
 
 void joinabilityAnswer(const NRules& rules, const RuleSet& compiled, const Sig& sig, ConfCond& cc, bool checkable,
                        const Start& start, const TextSink& out) {
-  const GSTriple gs = generalSchema(rules, sig);
+  const GSTriple gs = generalSchema(rules, sig, false);
   const Result sn = bool2result(gs.verdict);
   // One pair at a time, so that each pair is built just before it is judged
   // and let go once its picture is made.

@@ -19,42 +19,53 @@ namespace {
 const char* mark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
 }  // namespace
 
-GSTriple generalSchema(const NRules& rules, const Sig& sig) {
+GSTriple generalSchema(const NRules& rules, const Sig& sig) { return generalSchema(rules, sig, true); }
+
+GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
   xxResetSNlog();
   // Each event is logged as it comes; in Plain mode the text keeps what the
   // log gets, the other modes print at once and keep nothing.
   std::string text = "******** Modified General Schema criterion ********\n";
-  GSOutcome out = theGS(rules, sig, [&text](const GSEvent& e) {
+  auto log = [&text](const GSEvent& e) {
     const LogMode m = xxGetLogMode();
     std::string entry = showGSEvent(e, m);
     if (m == LogMode::Plain) text += entry;
     lpr(entry);
-  });
+  };
+  GSTriple out{false, {}, {}};
+  if (failedLabels) {
+    GSOutcome gs = theGS(rules, sig, log);
+    out.verdict = gs.verdict;
+    out.failed = std::move(gs.failed);
+  } else {
+    out.verdict = theGSVerdict(rules, sig, log);
+  }
   text += mark(out.verdict);
-  return GSTriple{out.verdict, out.failed, std::move(text)};
+  out.text = std::move(text);
+  return out;
 }
 
 Result ckSN(const NRules& rules, const Sig& sig) {
   xxResetSNlog();
   xxSetLogMode(LogMode::Plain);
-  return bool2result(theGS(rules, sig, logGSEvent).verdict);
+  return bool2result(theGSVerdict(rules, sig, logGSEvent));
 }
 
 void sn(const NRules& rules, const Sig& sig) {
   // Only the constructor entry is logged in the mode in force; the rest of
   // the check goes to the terminal, before the mark.
   bool first = true;
-  const bool v = theGS(rules, sig, [&first](const GSEvent& e) {
-                   logGSEvent(e);
-                   if (first) xxSetLogMode(LogMode::Terminal);
-                   first = false;
-                 }).verdict;
+  const bool v = theGSVerdict(rules, sig, [&first](const GSEvent& e) {
+    logGSEvent(e);
+    if (first) xxSetLogMode(LogMode::Terminal);
+    first = false;
+  });
   lprt(mark(v));
 }
 
 void sn_(const NRules& rules, const Sig& sig) {
   xxSetLogMode(LogMode::Terminal);
-  const bool v = theGS(rules, sig, logGSEvent).verdict;
+  const bool v = theGSVerdict(rules, sig, logGSEvent);
   std::cout << mark(v) << "\n";
 }
 
@@ -68,7 +79,7 @@ void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const st
     sig = sigDRIM(ds);
     rules = toDRIMReleasing(ds, sig);
   }
-  GSTriple gs = generalSchema(rules, sig);
+  GSTriple gs = generalSchema(rules, sig, false);
   std::string text = std::move(gs.text);
   text += "\n******** Signature ********\n";
   for (const auto& d : sig) text += showDeclAFSM(d);

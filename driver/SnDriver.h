@@ -21,6 +21,8 @@ struct GSTriple {
 
 // Resets the termination log, runs the check, and builds its text.
 GSTriple generalSchema(const NRules& rules, const Sig& sig);
+// The same; without failedLabels they stay empty and the check keeps nothing for them.
+GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels);
 
 // The check alone, in Plain log mode with a fresh log: YES or MAYBE.
 Result ckSN(const NRules& rules, const Sig& sig);

@@ -26,6 +26,9 @@ bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) { return sup_(
 bool csup(const Tm& s, const Tm& t) { return csup(threadNames(), s, t); }
 
 GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink) { return theGS(threadNames(), rules, sig, sink); }
+bool theGSVerdict(const NRules& rules, const Sig& sig, const GSSink& sink) {
+  return theGSVerdict(threadNames(), rules, sig, sink);
+}
 const std::vector<Name>& FailedLabels::get(const GSSink& sink) const { return get(threadNames(), sink); }
 RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit) { return ccRule(threadNames(), tb, r, emit); }
 RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit) {

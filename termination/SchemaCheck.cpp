@@ -57,6 +57,7 @@ struct GSRun {
   bool positive = false;
   std::optional<std::pair<bool, std::vector<Name>>> cycle;
   std::vector<RuleResult> lrResults;  // the rules tested under LR so far, in order
+  bool keepLR = true;                  // false: nobody asks for the failed labels
 
   const std::pair<bool, std::vector<Name>>& cyclePair() {
     if (!cycle) {
@@ -72,7 +73,7 @@ struct GSRun {
     StatusTable tb = attach(st, cyclePair().second, sig);
     for (const auto& r : *rules) {
       RuleResult res = ccRule(ns, tb, r, emit);
-      if (st == Status::LR) lrResults.push_back(res);
+      if (st == Status::LR && keepLR) lrResults.push_back(res);
       if (!res.first) return false;
     }
     return true;
@@ -143,6 +144,38 @@ bool constructorsRefuse(const NRules& rules, const Sig& sig) {
   return removeHeads(rules, sig, removed) < rules.size();
 }
 
+namespace {
+
+// The check itself over run, whose emit is set; the verdict.
+bool runGS(NameSupply& ns, GSRun& run, const NRules& rules, const Sig& sig) {
+  auto report = [&](const GSEvent& e) {
+    if (run.emit) run.emit(e);
+  };
+  const std::vector<Name> cons = constructors(rules, sig);
+  report(gs::Constructors{cons});
+  run.rules = &rules;
+  run.sig = std::make_shared<const IndexedSig>(sig);
+  run.positive = true;
+  const std::unordered_set<std::string_view> isCon(cons.begin(), cons.end());
+  for (const auto& d : sig)
+    if (isCon.count(d.name) && !posQ(d)) {
+      run.positive = false;
+      break;
+    }
+  std::pair<bool, std::vector<Name>> cyc{false, {}};
+  if (run.positive) cyc = run.cyclePair();
+
+  return msg({false, Tys{mkB("a")}}, run.positive, cyc, [&] {
+    if (run.attempt(ns, Status::LR)) return true;
+    report(gs::TryAgain{Status::RL});
+    if (run.attempt(ns, Status::RL)) return true;
+    report(gs::TryAgain{Status::Mul});
+    return run.attempt(ns, Status::Mul);
+  }, run.emit);
+}
+
+}  // namespace
+
 GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSink& sink) {
   auto events = std::make_shared<std::vector<GSEvent>>();
   auto run = std::make_shared<GSRun>();
@@ -151,27 +184,7 @@ GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSin
     events->push_back(e);
     if (sink) sink(e);
   };
-  const std::vector<Name> cons = constructors(rules, sig);
-  run->emit(gs::Constructors{cons});
-  run->rules = &rules;
-  run->sig = std::make_shared<const IndexedSig>(sig);
-  run->positive = true;
-  const std::unordered_set<std::string_view> isCon(cons.begin(), cons.end());
-  for (const auto& d : sig)
-    if (isCon.count(d.name) && !posQ(d)) {
-      run->positive = false;
-      break;
-    }
-  std::pair<bool, std::vector<Name>> cyc{false, {}};
-  if (run->positive) cyc = run->cyclePair();
-
-  bool verdict = msg({false, Tys{mkB("a")}}, run->positive, cyc, [&] {
-    if (run->attempt(ns, Status::LR)) return true;
-    run->emit(gs::TryAgain{Status::RL});
-    if (run->attempt(ns, Status::RL)) return true;
-    run->emit(gs::TryAgain{Status::Mul});
-    return run->attempt(ns, Status::Mul);
-  }, run->emit);
+  const bool verdict = runGS(ns, *run, rules, sig);
   std::vector<GSEvent> out = std::move(*events);
   run->emit = nullptr;
   if (run->lrResults.size() < rules.size()) {
@@ -185,6 +198,13 @@ GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSin
                      return run->failedLabels(later);
                    }),
                    std::move(out)};
+}
+
+bool theGSVerdict(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSink& sink) {
+  GSRun run;
+  run.emit = sink;
+  run.keepLR = false;
+  return runGS(ns, run, rules, sig);
 }
 
 RuleResult ccRule(NameSupply& ns, const StatusTable& tb, const NRule& r, const GSSink& emit) {

@@ -76,6 +76,9 @@ using RuleResult = std::pair<bool, Name>;
 // happens, so that a listener sees those before a run-ending error. The first event names the
 // constructors; then positivity, the cycle search and the status attempts.
 GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
+// The verdict of theGS alone, for callers that need neither the events kept
+// nor the failed labels: the events go to sink only.
+bool theGSVerdict(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
 // The declared names heading no left side (each head takes out its first occurrence).
 std::vector<Name> constructors(const NRules& rules, const Sig& sig);
 // Whether constructors refuses: it reaches a left side without a head symbol.
@@ -118,6 +121,7 @@ inline const std::string ruleArr = " => ";
 
 // The fixed entry points over the thread's name supply.
 GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
+bool theGSVerdict(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
 RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit = nullptr);
 RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit = nullptr);
 bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit = nullptr);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/ApForm.h"
+#include "core/Rewrite.h"
 #include "model/Cells.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
@@ -187,6 +190,96 @@ TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
   }
   EXPECT_EQ(pairs.at(first.size()), nullptr);
   EXPECT_EQ(pairs.all(), first);
+}
+
+// The reducts of a pair are those of the search over the whole peak that
+// keeps the match at the overlap's position alone, with the same draws,
+// whether or not the search can be passed over.
+TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
+  const std::vector<NRules> systems{
+      // first-order, the inner rule matching at several positions; a binder on a right side
+      {rule("1", f("f", {f("h", {m("X")}), f("h", {c("a")})}), lam("x", f("k", {m("X"), v("x")}))),
+       rule("2", f("h", {c("a")}), lam("y", c("b")))},
+      // a starred symbol in the peak; a non-linear left side
+      {rule("1", f("f", {m("X"), m("X")}), m("X")), rule("2", f("f", {c("*s"), m("Y")}), c("c")),
+       rule("3", c("*s"), c("d"))},
+      // abstractions in the peak
+      {rule("1", f("g", {lam("x", f("h", {v("x")}))}), c("a")), rule("2", f("h", {m("Y")}), c("b")),
+       rule("3", f("g", {m("F")}), f("h", {m("F")}))}};
+  NameSupply& ns = threadNames();
+  for (size_t k = 0; k < systems.size(); ++k) {
+    const std::vector<OVL> os = overlaps(systems[k]);
+    ASSERT_FALSE(os.empty()) << "system " << k;
+    for (const OVL& o : os) {
+      ns.set(31);
+      const CP cp = computeCP(ns, o);
+      const int after = ns.value();
+      ns.set(31);
+      const Tm peak = msubst(ns, o.outer.rule.lhs, o.unifier);
+      const Tm outer = only(genRewrite(ns, selectOnly(Position{}), LOG::OFF, NRules{o.outer}, peak));
+      const Reducts innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, NRules{o.inner}, peak);
+      EXPECT_EQ(cp.peak, peak) << "system " << k;
+      EXPECT_EQ(cp.outerReduct.second, outer) << "system " << k;
+      EXPECT_EQ(cp.innerReduct.second, innerRs.front().first) << "system " << k;
+      EXPECT_EQ(after, ns.value()) << "system " << k;
+    }
+  }
+}
+
+// Random first-order problems: the direct unifier gives the pattern
+// unifier's answer, bindings in order and values instantiated alike, and
+// neither draws a name. A symbol met with two argument counts makes the
+// answer inexact. Deep problems are left to the pattern unifier.
+TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
+  unsigned seed = 7;
+  auto pick = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  const std::vector<Name> metas{"X", "Y", "Z", "X'", "Y'"};
+  std::function<Tm(int)> term = [&](int depth) -> Tm {
+    const unsigned k = pick(depth > 0 ? 7 : 3);
+    if (k == 0) return c(pick(2) ? "a" : "b");
+    if (k < 3) return m(metas[pick(static_cast<unsigned>(metas.size()))]);
+    if (k == 3) return f("g", {term(depth - 1)});
+    if (k == 4) return f("h", pick(4) ? Tms{term(depth - 1), term(depth - 1)} : Tms{term(depth - 1)});
+    return f("f", {term(depth - 1), term(depth - 1)});
+  };
+  NameSupply& ns = threadNames();
+  int unified = 0, inexact = 0;
+  for (int n = 0; n < 3000; ++n) {
+    const Tm s = term(1 + static_cast<int>(pick(4))), t = term(1 + static_cast<int>(pick(4)));
+    ns.set(5);
+    const std::optional<FirstOrderUnified> fo = unifyFirstOrder(s, t);
+    ASSERT_TRUE(fo.has_value());
+    EXPECT_EQ(ns.value(), 5);
+    const MUnified ref = unifyBT(ns, {}, s, t);
+    EXPECT_EQ(ns.value(), 5);
+    ASSERT_EQ(fo->unified.failed(), ref.failed()) << showTm(s) << " = " << showTm(t);
+    if (ref.failed()) continue;
+    ++unified;
+    EXPECT_EQ(fo->unified.subst, ref.subst) << showTm(s) << " = " << showTm(t);
+    if (!fo->exact) ++inexact;
+    else EXPECT_TRUE(verifiedUnifier(ns, s, t, ref.subst, {}));
+  }
+  EXPECT_GT(unified, 300);
+  EXPECT_GT(inexact, 10);
+  // Deep unifiable problems are decided while the instantiated terms stay well within the unifier's bounds.
+  const std::vector<std::pair<Tm, Tm>> deep{
+      {chain("g", 700, c("a")), f("g", {f("g", {m("X")})})},
+      {f("f", {m("X"), chain("g", 600, m("Y"))}), f("f", {chain("g", 500, m("Z")), m("X")})},
+      {chain("g", 1000, m("X")), chain("g", 1000, m("Y"))}};
+  for (const auto& [s, t] : deep) {
+    const std::optional<FirstOrderUnified> fo = unifyFirstOrder(s, t);
+    ASSERT_TRUE(fo.has_value());
+    const MUnified ref = unifyBT(ns, {}, s, t);
+    EXPECT_FALSE(ref.failed());
+    EXPECT_EQ(fo->unified.subst, ref.subst);
+  }
+  EXPECT_FALSE(unifyFirstOrder(chain("g", 2000, m("X")), chain("g", 2000, m("Y"))).has_value());
+  EXPECT_FALSE(unifyFirstOrder(chain("g", 1000, c("a")), chain("g", 1000, c("b"))).has_value());  // a deep failure
+  EXPECT_FALSE(unifyFirstOrder(m("X"), f("g", {lam("x", v("x"))})).has_value());
+  EXPECT_FALSE(unifyFirstOrder(m("FAIL"), c("a")).has_value());
 }
 
 TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {

@@ -31,6 +31,10 @@ std::pair<GSOutcome, Entries> run(const NRules& rs, const Sig& sig) {
   std::reverse(log.begin(), log.end());
   log.erase(log.begin());
   EXPECT_EQ(texts(out.events, LogMode::Plain), log);  // the outcome carries what the sink got
+  // The verdict alone comes with the same events, which only its sink sees.
+  std::vector<GSEvent> seen;
+  EXPECT_EQ(theGSVerdict(rs, sig, [&](const GSEvent& e) { seen.push_back(e); }), out.verdict);
+  EXPECT_EQ(texts(seen, LogMode::Plain), log);
   return {out, log};
 }
 
