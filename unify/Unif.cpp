@@ -36,20 +36,24 @@ Th withBinding(Th th, const Name& n, const Term& v) {
 
 bool isConstHead(const Term& t) { return std::holds_alternative<TermC>(strip(t).first->v); }
 
-// Every name of a term (meta-variables, object variables, binders) into a set.
-void namesInto(const Term& t, std::unordered_set<Name>& out) {
-  std::vector<const TermNode*> todo{t.get()};
+// Calls f on the name of every variable and binder of the terms; with
+// kOnce, each shared node is walked once (worth it on large shared terms,
+// a cost on the small trees of most calls).
+template <bool kOnce, class F>
+void eachName(std::vector<const TermNode*> todo, F&& f) {
+  std::unordered_set<const TermNode*> seen;
   while (!todo.empty()) {
     const TermNode* n = todo.back();
     todo.pop_back();
+    if (kOnce && !seen.insert(n).second) continue;
     std::visit(
         overloaded{
-            [&](const TermW& x) { out.insert(x.name); },
-            [&](const TermO& x) { out.insert(x.name); },
+            [&](const TermW& x) { f(x.name); },
+            [&](const TermO& x) { f(x.name); },
             [](const TermC&) {},
             [&](const TermApp& x) { todo.insert(todo.end(), {x.fun.get(), x.arg.get()}); },
             [&](const TermAbs& x) {
-              out.insert(x.x);
+              f(x.x);
               todo.push_back(x.body.get());
             },
             [&](const TermPair& x) { todo.insert(todo.end(), {x.left.get(), x.right.get()}); },
@@ -57,6 +61,11 @@ void namesInto(const Term& t, std::unordered_set<Name>& out) {
         },
         n->v);
   }
+}
+
+// Every name of a term (meta-variables, object variables, binders) into a set.
+void namesInto(const Term& t, std::unordered_set<Name>& out) {
+  eachName<false>({t.get()}, [&](const Name& x) { out.insert(x); });
 }
 
 bool inCtx(const Ctx& ctx, const Name& x) {
@@ -306,27 +315,9 @@ class Engine {
     // The names that occursIn finds, gathered once: a walk per name would
     // take time in the number of arguments times the term.
     std::unordered_set<std::string_view> taken;
-    std::unordered_set<const TermNode*> seen;
     std::vector<const TermNode*> todo{t.get()};
     for (const auto& a : as) todo.push_back(a.get());
-    while (!todo.empty()) {
-      const TermNode* n = todo.back();
-      todo.pop_back();
-      if (!seen.insert(n).second) continue;
-      std::visit(overloaded{
-                     [&](const TermW& x) { taken.insert(x.name); },
-                     [&](const TermO& x) { taken.insert(x.name); },
-                     [](const TermC&) {},
-                     [&](const TermApp& x) { todo.insert(todo.end(), {x.fun.get(), x.arg.get()}); },
-                     [&](const TermAbs& x) {
-                       taken.insert(x.x);
-                       todo.push_back(x.body.get());
-                     },
-                     [&](const TermPair& x) { todo.insert(todo.end(), {x.left.get(), x.right.get()}); },
-                     [](const TermEnd&) {},
-                 },
-                 n->v);
-    }
+    eachName<true>(std::move(todo), [&](const Name& x) { taken.insert(x); });
     auto clash = [&] {
       return std::any_of(zs.begin(), zs.end(), [&](const Name& z) { return taken.count(z) != 0; });
     };
