@@ -9,6 +9,7 @@
 #include <new>
 #include <string_view>
 
+#include "core/WellFormed.h"
 #include "driver/CrDriver.h"
 #include "driver/SnDriver.h"
 #include "io/External.h"
@@ -117,9 +118,17 @@ std::vector<std::string> answerTargets(const std::string& command, const Options
   return out;
 }
 
+// The sections of a rule file's text, refused where two names would become one;
+// written: whether the text is the user's (not converted from XML).
+RDecls checkedSections(const std::string& text, const std::string& file, bool written = true) {
+  RDecls ds = parseTrs(text);
+  refuseMergedNames(ds, written ? &text : nullptr, file);
+  return ds;
+}
+
 // The input's text as the drivers' loader: nothing reads the file again.
 Loader parsedText(const Input& in) {
-  return [&in](const std::string&) { return parseTrs(in.text); };
+  return [&in](const std::string& file) { return checkedSections(in.text, file); };
 }
 
 // The loader of cr, which reads rule files only: an XML problem's parse error
@@ -127,8 +136,9 @@ Loader parsedText(const Input& in) {
 Loader ruleFileText(const Input& in, const std::string& file) {
   if (!looksLikeXml(in.text)) return parsedText(in);
   return [&in, file](const std::string&) {
+    RDecls ds;
     try {
-      return parseTrs(in.text);
+      ds = parseTrs(in.text);
     } catch (const Error& e) {
       const std::string trs = getBase(file) + ".trs";
       throw NotedError(e.what(),
@@ -136,6 +146,8 @@ Loader ruleFileText(const Input& in, const std::string& file) {
                         " --format trs > " + trs + "), then check the rule file (cr " + trs + " --drim)"},
                        {});
     }
+    refuseMergedNames(ds, &in.text, file);
+    return ds;
   };
 }
 
@@ -181,7 +193,8 @@ void handleFile(const std::string& command, const Options& opts, const InputSet&
       if (isTrsFile(file))
         ckSNtrs(LogMode::Plain, outdir, parsedText(in), file);
       else
-        ckSNtrs(LogMode::Plain, outdir, [&](const std::string&) { return safeLoadXMLasTRS(programPath()); }, file);
+        ckSNtrs(LogMode::Plain, outdir,
+                [&](const std::string&) { return checkedSections(loadXMLasTRSstr(programPath()), file, false); }, file);
     }
   } else {
     printLine("command " + command + " is not supported");

@@ -163,8 +163,7 @@ void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextS
   // not headed by a function symbol still goes on to the termination check,
   // which refuses it.
   const bool checkable = checkableForm(rules, sig);
-  const bool headed = std::all_of(rules.begin(), rules.end(),
-                                  [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });
+  const bool headed = headedLeftSides(rules);
   auto refuse = [&] {
     start(Result::MAYBE);
     out("not valid form");
@@ -229,14 +228,13 @@ std::string showResult(const std::pair<Result, std::string>& r) {
 void ckCRtrsfile(const OutDir& outdir, const std::string& file) { ckCRtrsfile(outdir, file, safeLoadtrs); }
 
 namespace {
-// The rules and signature of a loaded file; the parsed sections are let go
-// as they are translated, so that the check reuses their memory.
+// The rules and signature of a loaded file. Rules outside the form that the
+// check judges keep its answer ("not valid form", a refused left side) and
+// are not typed.
 std::pair<NRules, Sig> loadRules(const Loader& load, const std::string& file, LogMode logMode) {
-  RDecls ds = load(file);
-  xxSetLogMode(logMode);
-  Sig sig = sigDRIM(ds);
-  NRules rules = toDRIMReleasing(ds, sig);
-  return {std::move(rules), std::move(sig)};
+  LoadedSystem s = loadSystem(load, file, logMode);
+  if (headedLeftSides(s.rules) && checkableForm(s.rules, s.sig)) refuseIllTyped(s, file);
+  return {std::move(s.rules), std::move(s.sig)};
 }
 }  // namespace
 

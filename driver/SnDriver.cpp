@@ -1,10 +1,13 @@
 // The termination driver: General Schema text and the `sn --drim` answers.
 #include "driver/SnDriver.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/Translate.h"
+#include "core/WellFormed.h"
 #include "io/Loaders.h"
+#include "io/NotedError.h"
 #include "io/Xml.h"
 #include "model/Cells.h"
 #include "model/CtorText.h"
@@ -69,16 +72,39 @@ void sn_(const NRules& rules, const Sig& sig) {
   std::cout << mark(v) << "\n";
 }
 
-void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
+LoadedSystem loadSystem(const Loader& load, const std::string& file, LogMode logMode) {
   // The parsed sections are let go once translated: the check reuses their memory.
-  Sig sig;
-  NRules rules;
-  {
-    RDecls ds = load(file);
-    xxSetLogMode(logMode);
-    sig = sigDRIM(ds);
-    rules = toDRIMReleasing(ds, sig);
+  RDecls ds = load(file);
+  xxSetLogMode(logMode);
+  const Undeclared undeclared = undeclaredNames(ds);
+  LoadedSystem s;
+  s.sig = sigDRIM(ds);
+  s.vars = getVAR(ds);
+  // The translation's own refusals come first.
+  s.rules = toDRIMReleasing(ds, s.sig);
+  if (undeclared.applied) {
+    auto [message, place] = undeclaredMessage(file, undeclared.applied->first, undeclared.applied->second);
+    throw NotedError(message, {}, {place});
   }
+  for (const auto& [rule, name] : undeclared.constants) std::cerr << constantWarning(file, rule, name) << '\n';
+  return s;
+}
+
+void refuseIllTyped(const LoadedSystem& s, const std::string& file) {
+  if (auto message = illTyped(s.rules, s.sig, s.vars)) throw Error(file + ": " + *message);
+}
+
+bool headedLeftSides(const NRules& rules) {
+  return std::all_of(rules.begin(), rules.end(),
+                     [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });
+}
+
+void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
+  LoadedSystem loaded = loadSystem(load, file, logMode);
+  // A left side headed by a variable keeps the check's own refusal.
+  if (headedLeftSides(loaded.rules)) refuseIllTyped(loaded, file);
+  const NRules rules = std::move(loaded.rules);
+  const Sig sig = std::move(loaded.sig);
   GSTriple gs = generalSchema(rules, sig, false);
   std::string text = std::move(gs.text);
   text += "\n******** Signature ********\n";

@@ -27,9 +27,15 @@ TEST(Translate, IdentifiersByKind) {
   EXPECT_EQ(tr({}, {}, rapp(mkRV("w"), rid("a"))), m("w", {f("a")}));
 }
 
-TEST(Translate, BoundNamesCountEverywhereInTheTerm) {
-  // x is bound somewhere in the term, so the free x becomes an object variable too.
-  EXPECT_EQ(trRTm({}, rcall("f", {rid("x"), rlam({"x"}, rid("x"))})), f("f", {v("x"), lam("x", v("x"))}));
+TEST(Translate, BinderNamesAreBoundInTheirBodiesOnly) {
+  // The x outside the binder is the constant, or the declared variable.
+  EXPECT_EQ(trRTm({}, rcall("f", {rid("x"), rlam({"x"}, rid("x"))})), f("f", {f("x"), lam("x", v("x"))}));
+  EXPECT_EQ(trRTm({"x"}, rcall("f", {rlam({"x"}, rid("x")), rid("x")})), f("f", {lam("x", v("x")), m("X")}));
+  // Names given to tr are bound throughout.
+  EXPECT_EQ(tr({}, {"x"}, rcall("f", {rid("x")})), f("f", {v("x")}));
+  // A binder inside another of the same name ends with its body only.
+  RTm inner = rlam({"x"}, rcall("f", {rlam({"x"}, rid("x")), rid("x")}));
+  EXPECT_EQ(trRTm({"x"}, inner), lam("x", f("f", {lam("x", v("x")), v("x")})));
   // A bound name in head position is a function symbol.
   EXPECT_EQ(trRTm({}, rlam({"x"}, rapp(rid("x"), rid("a")))), lam("x", f("x", {f("a")})));
 }
@@ -122,10 +128,10 @@ TEST(Translate, ApWithoutDeclarationIsAnIndexError) {
   EXPECT_NE(e.find("index error"), std::string::npos) << e;
 }
 
-TEST(Translate, SignatureIsUncurriedFromTheFirstFunSection) {
+TEST(Translate, SignatureIsUncurriedFromEveryFunSection) {
   Ty curried = arr({o}, arr({o}, o));
   RDecls ds{RComment{"c"}, RFun{{{"f", curried}, {"c", o}}}, RFun{{{"g", o}}}};
-  EXPECT_EQ(sigDRIM(ds), (Sig{{"f", arr({o, o}, o)}, {"c", arr({}, o)}}));
+  EXPECT_EQ(sigDRIM(ds), (Sig{{"f", arr({o, o}, o)}, {"c", arr({}, o)}, {"g", arr({}, o)}}));
   EXPECT_TRUE(toDRIM(ds).empty());
   EXPECT_TRUE(sigDRIM({}).empty());
 }
@@ -148,4 +154,14 @@ TEST(Translate, PrintingSections) {
   pr(ds);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "(1)  a => b\n\n");
   EXPECT_THROW(swap(ds), Error);
+}
+
+TEST(Translate, RepeatedSectionsReadAsOne) {
+  // The second VAR section's y is a variable, the second RULES section's rule is number 2.
+  RDecls ds{RFun{{{"f", arr({o}, o)}}}, RVar{{{"x", o}}}, RRules{{{rcall("f", {rid("x")}), rid("x")}}},
+            RVar{{{"y", o}}}, RRules{{{rcall("f", {rid("y")}), rid("y")}}}};
+  NRules rs = toDRIM(ds);
+  ASSERT_EQ(rs.size(), 2u);
+  EXPECT_EQ(rs[0], rule("1", f("f", {m("X")}), m("X")));
+  EXPECT_EQ(rs[1], rule("2", f("f", {m("Y")}), m("Y")));
 }
