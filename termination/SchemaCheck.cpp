@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/ApForm.h"
+#include "core/Subst.h"
 #include "model/CtorText.h"
 #include "model/Overloaded.h"
 #include "model/Print.h"
@@ -277,7 +278,8 @@ struct CC {
               }
               const Status st = getStatus(tb, f);
               report(gs::FunEqual{f, n.f, st});
-              auto eq = [](const Tm& a, const Tm& b) { return a == b; };
+              // Arguments that differ only in bound names are equal.
+              auto eq = [](const Tm& a, const Tm& b) { return alphaEquiv(a, b); };
               if (mkext<Tm>(eq, st, [&](const Tm& a, const Tm& b) { return gtS(a, b); }, ls, n.args) &&
                   all(n.args))
                 return true;
