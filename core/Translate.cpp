@@ -84,9 +84,13 @@ NRules toDRIMReleasing(NameSupply& ns, RDecls& ds, const Sig& sig) {
 
 Sig sigDRIM(const RDecls& ds) {
   Sig out;
+  // A repeated declaration adds nothing (the first one is looked up), and a
+  // symbol listed twice would also be counted among the constructors.
+  std::unordered_set<std::string_view> seen;
   for (const RDecl& d : ds)
     if (const auto* f = std::get_if<RFun>(&d))
-      for (const Decl& decl : f->decls) out.push_back(Decl{decl.name, uncurTy(decl.type)});
+      for (const Decl& decl : f->decls)
+        if (seen.insert(decl.name).second) out.push_back(Decl{decl.name, uncurTy(decl.type)});
   return out;
 }
 

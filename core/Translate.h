@@ -14,7 +14,7 @@ NRules toDRIM(NameSupply& ns, const RDecls& ds);  // the RULES sections' rules l
 NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig);  // the same with sig = sigDRIM(ds) at hand
 // The same, emptying the parsed rules of ds on the way.
 NRules toDRIMReleasing(NameSupply& ns, RDecls& ds, const Sig& sig);
-Sig sigDRIM(const RDecls& ds);     // the FUN sections, uncurried
+Sig sigDRIM(const RDecls& ds);     // the FUN sections uncurried, each name once
 Name metaName(Name var);           // a declared variable's meta-variable: its name in upper case
 NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 Tm trRTm(const std::vector<Name>& vars, const RTm& r);  // tr, each binder bound in its body

@@ -130,7 +130,7 @@ TEST(Translate, ApWithoutDeclarationIsAnIndexError) {
 
 TEST(Translate, SignatureIsUncurriedFromEveryFunSection) {
   Ty curried = arr({o}, arr({o}, o));
-  RDecls ds{RComment{"c"}, RFun{{{"f", curried}, {"c", o}}}, RFun{{{"g", o}}}};
+  RDecls ds{RComment{"c"}, RFun{{{"f", curried}, {"c", o}}}, RFun{{{"g", o}, {"c", o}}}};
   EXPECT_EQ(sigDRIM(ds), (Sig{{"f", arr({o, o}, o)}, {"c", arr({}, o)}, {"g", arr({}, o)}}));
   EXPECT_TRUE(toDRIM(ds).empty());
   EXPECT_TRUE(sigDRIM({}).empty());

@@ -143,22 +143,32 @@ def render(sysm, bare=None):
     lines = ['(FUN']
     for n, ks in sysm.fun:
         if n in used_f:
-            lines.append('  %s : %s' % (n, _type_text(ks, bracket)))
+            lines.append('  %s : %s' % (n, sysm.style.get('types', {}).get(n) or _type_text(ks, bracket)))
     lines.append(')')
     vs = [(n, a) for n, a in sysm.var if n in used_m]
+    vs += [(n, a) for n, a in sysm.style.get('extra_vars', ())]
     if vs:
+        # split_var k: the VAR section written as two, the second from entry k on
+        cut = sysm.style.get('split_var')
         lines.append('(VAR')
-        for n, a in vs:
+        for j, (n, a) in enumerate(vs):
+            if cut and j == cut:
+                lines.append(')')
+                lines.append('(VAR')
             lines.append('  %s : %s' % (n, _var_type(a)))
         lines.append(')')
-    lines.append('(RULES')
     rl = []
     for i, (l, r) in enumerate(sysm.rules):
         lt = _term_text(sysm, l, (i, 0), (), bare, freevars(l))
         rt = _term_text(sysm, r, (i, 1), (), bare, freevars(r))
         rl.append('  %s -> %s' % (lt, rt))
-    lines.append(',\n'.join(rl))
-    lines.append(')')
+    # split_rules k: the RULES section written as two, the second from rule k on
+    cut = sysm.style.get('split_rules')
+    parts = [rl[:cut], rl[cut:]] if cut and 0 < cut < len(rl) else [rl]
+    for part in parts:
+        lines.append('(RULES')
+        lines.append(',\n'.join(part))
+        lines.append(')')
     return '\n'.join(lines) + '\n'
 
 
