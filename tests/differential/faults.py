@@ -100,6 +100,8 @@ def make_fault(sysm, kind, rng):
         i, side, path, u = rng.choice(sites)
         return _set_site(sysm, i, side, path, (u[0], u[1], u[2][:-1])), None
     if kind in ('swapped-type', 'declared-twice', 'declared-again'):
+        if sysm.style.get('sorts'):
+            return None  # types written by sorts, not by kinds
         used = {u[1] for _, _, _, u in _all_sites(sysm, lambda u: u[0] == 'f')}
         cands = [(n, ks) for n, ks in sysm.fun if n in used and (ks or kind == 'declared-again')]
         if not cands:
