@@ -26,7 +26,8 @@ Finding kinds:
                   changed by reordering the rules or the declarations,
                   renaming consistently, writing arguments eta-expanded or
                   bare, naming binders like fresh names, or splitting the
-                  RULES or VAR section in two
+                  RULES or VAR section in two; flip-eta-maybe: a change by
+                  eta that is not between YES and NO
   sn-yes-looping  sn (or the termination part of cr) says YES, the
                   reference shows a looping reduction
   crash           exit status other than 0 and 1, or a signal
@@ -55,7 +56,7 @@ from systems import (Sys, read_file, read_printed, rename, eta_sites, sig_sorts,
                      bound_names, rename_binders, _eta)
 
 KINDS = ['cr-yes-unsound', 'cr-no-unsound', 'join-line', 'pair-line', 'flip-order',
-         'flip-declorder', 'flip-rename', 'flip-eta', 'flip-binder', 'flip-split',
+         'flip-declorder', 'flip-rename', 'flip-eta', 'flip-eta-maybe', 'flip-binder', 'flip-split',
          'sn-yes-looping', 'crash', 'timeout']
 TIMEOUT = 10
 
@@ -538,6 +539,8 @@ class Checker:
                 continue
             kept = minimise(everything, lambda kept: self.flip(sysm, transform, kept)[0])
             _, a, b = self.flip(sysm, transform, kept)
+            if kind == 'flip-eta' and {a.split()[-1], b.split()[-1]} != {'YES', 'NO'}:
+                kind = 'flip-eta-maybe'  # a bare argument below binders loses a proof
             findings.append(Finding(kind, sysm.family, restrict(sysm, kept).text(),
                                     '%s here, %s on the variant' % (a, b),
                                     transform(kept).text()))

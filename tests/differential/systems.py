@@ -146,10 +146,10 @@ def _term_text(sysm, t, side, path, bare, side_free):
                 names.add(b[1])
                 b = b[2]
             if e is not None and not (names & side_free):
-                head, prefix = e
+                ahead, prefix = e  # the argument's own head, not the term's
                 q = p + (0,) * len(names)
-                parts.append(head if not prefix else '%s(%s)' % (
-                    head, ', '.join(_term_text(sysm, x, side, q + (j,), bare, side_free)
+                parts.append(ahead if not prefix else '%s(%s)' % (
+                    ahead, ', '.join(_term_text(sysm, x, side, q + (j,), bare, side_free)
                                     for j, x in enumerate(prefix))))
                 continue
         parts.append(_term_text(sysm, a, side, p, bare, side_free))
