@@ -55,6 +55,9 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g);
 // The search on a -> b -> c -> d: (false, []).
 std::pair<bool, std::vector<Name>> tesloop();
 
+// The nodes reached from i in one or more steps of the graph succ.
+std::vector<bool> reachableFrom(const std::vector<std::vector<std::size_t>>& succ, std::size_t i);
+
 // The order of function symbols that the dependency graph backs: f is above
 // g when f reaches g and g does not reach f (no cycle joins them).
 class Precedence {
