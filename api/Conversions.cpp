@@ -1,5 +1,8 @@
 #include "api/Conversions.h"
 
+#include "api/Flat.h"
+#include "model/Cells.h"
+#include "api/Printing.h"
 #include "core/Translate.h"
 #include "io/Files.h"
 #include "io/Loaders.h"
@@ -9,7 +12,7 @@
 
 namespace drim {
 
-void toafs(const std::string& name) { pri(trs2afs(loadtrs("hor/toTPDB/" + name))); }
+void toafs(const std::string& name) { pri(trs2afs(threadNames(), safeLoadtrs("hor/toTPDB/" + name))); }
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "api/SemLabAttempt.h"
 
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include "driver/SnDriver.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
@@ -16,7 +18,7 @@ namespace {
 // The first label that fails the General Schema check.
 Name firstFailed(const NRules& rs, const Sig& sig) {
   const GSTriple gs = generalSchema(rs, sig);
-  const std::vector<Name>& failed = gs.failed.get(logGSEvent);
+  const std::vector<Name>& failed = gs.failed.get(threadNames(), logGSEvent);
   DRIM_ASSERT(!failed.empty(), "head: empty list (the General Schema check fails no rule)");
   return failed.front();
 }

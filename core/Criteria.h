@@ -37,10 +37,4 @@ bool non2nd(NameSupply& ns, const NRules& rs);  // some side of some rule is non
 // and every function symbol has one number of arguments, its declared one.
 bool checkableForm(const NRules& rs, const Sig& sig);
 
-// The fixed entry points over the thread's name supply.
-ConfCond confCond(const NRules& rs);
-bool triv(const NRules& rs, const std::vector<CP>& cps);
-bool non2ndTm(const Tm& t);
-bool non2nd(const NRules& rs);
-
 }  // namespace drim

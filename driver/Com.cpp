@@ -77,11 +77,11 @@ std::string printText(const std::string& file, const std::string& text,
                       const std::function<std::string()>& xmlPath) {
   if (!format) throw Error("print: no output format given for " + file + " (use --format)");
   const bool trs = isTrsFile(file);
-  if (trs && *format == "afsm") return trs2afsm(parseTrs(text));
+  if (trs && *format == "afsm") return trs2afsm(threadNames(), parseTrs(text));
   if (*format == "trs") return trs ? text : loadXMLasTRSstr(xmlPath());
   if (*format == "xml") {
     if (!trs) return text;
-    const std::string afsm = trs2afsm(parseTrs(text));
+    const std::string afsm = trs2afsm(threadNames(), parseTrs(text));
     TempDir tmp;
     const std::string work = outdirPath(tmp.path(), "tmptmptmp.afsm");
     writeFileText(work, afsm);

@@ -171,7 +171,7 @@ void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextS
   if (!checkable && headed) return refuse();
   // Such a left side ends in the termination check's refusal, after the long
   // checks below: refused at once unless the form's own answer comes first.
-  if (!headed && constructorsRefuse(rules, sig) && !non2nd(rules)) constructors(rules, sig);
+  if (!headed && constructorsRefuse(rules, sig) && !non2nd(threadNames(), rules)) constructors(rules, sig);
   // One compiled set serves every test: the redundant rules are masked in it
   // for the criteria and unmasked again for the pictures and the joinability.
   NameSupply& ns = threadNames();
@@ -184,7 +184,7 @@ void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextS
     start(Result::YES);
     return criterionText(rules, *compiled, sig, red, cc, out);
   }
-  if (non2nd(rules)) return refuse();
+  if (non2nd(threadNames(), rules)) return refuse();
   joinabilityAnswer(rules, *compiled, sig, cc, checkable, start, out);
 }
 

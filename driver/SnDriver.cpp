@@ -37,11 +37,11 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
   };
   GSTriple out{false, {}, {}};
   if (failedLabels) {
-    GSOutcome gs = theGS(rules, sig, log);
+    GSOutcome gs = theGS(threadNames(), rules, sig, log);
     out.verdict = gs.verdict;
     out.failed = std::move(gs.failed);
   } else {
-    out.verdict = theGSVerdict(rules, sig, log);
+    out.verdict = theGSVerdict(threadNames(), rules, sig, log);
   }
   text += mark(out.verdict);
   out.text = std::move(text);
@@ -51,14 +51,14 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
 Result ckSN(const NRules& rules, const Sig& sig) {
   xxResetSNlog();
   xxSetLogMode(LogMode::Plain);
-  return bool2result(theGSVerdict(rules, sig, logGSEvent));
+  return bool2result(theGSVerdict(threadNames(), rules, sig, logGSEvent));
 }
 
 void sn(const NRules& rules, const Sig& sig) {
   // Only the constructor entry is logged in the mode in force; the rest of
   // the check goes to the terminal, before the mark.
   bool first = true;
-  const bool v = theGSVerdict(rules, sig, [&first](const GSEvent& e) {
+  const bool v = theGSVerdict(threadNames(), rules, sig, [&first](const GSEvent& e) {
     logGSEvent(e);
     if (first) xxSetLogMode(LogMode::Terminal);
     first = false;
@@ -68,7 +68,7 @@ void sn(const NRules& rules, const Sig& sig) {
 
 void sn_(const NRules& rules, const Sig& sig) {
   xxSetLogMode(LogMode::Terminal);
-  const bool v = theGSVerdict(rules, sig, logGSEvent);
+  const bool v = theGSVerdict(threadNames(), rules, sig, logGSEvent);
   std::cout << mark(v) << "\n";
 }
 
@@ -81,7 +81,7 @@ LoadedSystem loadSystem(const Loader& load, const std::string& file, LogMode log
   s.sig = sigDRIM(ds);
   s.vars = getVAR(ds);
   // The translation's own refusals come first.
-  s.rules = toDRIMReleasing(ds, s.sig);
+  s.rules = toDRIMReleasing(threadNames(), ds, s.sig);
   if (undeclared.applied) {
     auto [message, place] = undeclaredMessage(file, undeclared.applied->first, undeclared.applied->second);
     throw NotedError(message, {}, {place});

@@ -152,7 +152,9 @@ std::string drimtoAFSM(const NRules& rs, const Sig& decls) {
   return out;
 }
 
-std::string trs2afsm(const RDecls& sections) { return drimtoAFSM(toDRIM(sections), getFUN(sections)); }
+std::string trs2afsm(NameSupply& ns, const RDecls& sections) {
+  return drimtoAFSM(toDRIM(ns, sections), getFUN(sections));
+}
 
 Sig sigAFSM(const RDecls& sections) {
   Sig out;

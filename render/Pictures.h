@@ -47,9 +47,4 @@ std::string showRes(bool eq, bool eqE);                              // join mar
 void ctorText(std::string& out, int prec, const OVL& o);
 void ctorText(std::string& out, int prec, const CP& c);
 
-// The fixed entry points over the thread's name supply.
-std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps);
-std::string showCPsEUnder(int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps);
-std::string showJoin(int mode, const NormalForms& nfs, const NRules& axioms, const TmPairs& flex);
-
 }  // namespace drim

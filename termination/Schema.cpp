@@ -366,18 +366,21 @@ bool Precedence::reaches(const Name& f, const Name& g) const {
   auto i = at_.find(f), j = at_.find(g);
   if (i == at_.end() || j == at_.end()) return false;
   std::vector<bool>& r = reach_[i->second];
-  if (r.empty()) {
-    r.assign(succ_.size(), false);
-    std::vector<size_t> todo(succ_[i->second]);
-    while (!todo.empty()) {
-      const size_t k = todo.back();
-      todo.pop_back();
-      if (r[k]) continue;
-      r[k] = true;
-      todo.insert(todo.end(), succ_[k].begin(), succ_[k].end());
-    }
-  }
+  if (r.empty()) r = reachableFrom(succ_, i->second);
   return r[j->second];
+}
+
+std::vector<bool> reachableFrom(const std::vector<std::vector<size_t>>& succ, size_t i) {
+  std::vector<bool> r(succ.size(), false);
+  std::vector<size_t> todo(succ[i]);
+  while (!todo.empty()) {
+    const size_t k = todo.back();
+    todo.pop_back();
+    if (r[k]) continue;
+    r[k] = true;
+    todo.insert(todo.end(), succ[k].begin(), succ[k].end());
+  }
+  return r;
 }
 
 IndexedSig::IndexedSig(Sig sig) : sig_(std::move(sig)) {

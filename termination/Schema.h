@@ -55,6 +55,9 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g);
 // The search on a -> b -> c -> d: (false, []).
 std::pair<bool, std::vector<Name>> tesloop();
 
+// The nodes reached from i in one or more steps of the graph succ.
+std::vector<bool> reachableFrom(const std::vector<std::vector<std::size_t>>& succ, std::size_t i);
+
 // The order of function symbols that the dependency graph backs: f is above
 // g when f reaches g and g does not reach f (no cycle joins them).
 class Precedence {
@@ -163,11 +166,5 @@ bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const
 bool sup_(NameSupply& ns, const std::vector<Name>& set, const Tm& s, const Tm& t);
 // sup below a common leading binder.
 bool csup(NameSupply& ns, const Tm& s, const Tm& t);
-
-// The fixed entry points over the thread's name supply.
-bool sup(const Tm& s, const Tm& t);
-bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
-bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t);
-bool csup(const Tm& s, const Tm& t);
 
 }  // namespace drim

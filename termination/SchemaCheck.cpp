@@ -412,19 +412,8 @@ std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& cons) {
   succ.resize(nodes.size());
   std::vector<std::vector<bool>> reach(nodes.size());
   auto reaches = [&](size_t i, size_t j) {
-    std::vector<bool>& r = reach[i];
-    if (r.empty()) {
-      r.assign(nodes.size(), false);
-      std::vector<size_t> todo(succ[i]);
-      while (!todo.empty()) {
-        const size_t k = todo.back();
-        todo.pop_back();
-        if (r[k]) continue;
-        r[k] = true;
-        todo.insert(todo.end(), succ[k].begin(), succ[k].end());
-      }
-    }
-    return static_cast<bool>(r[j]);
+    if (reach[i].empty()) reach[i] = reachableFrom(succ, i);
+    return static_cast<bool>(reach[i][j]);
   };
   // Its own sort at a negative place is positivity's to report.
   for (const Ctor& c : ctors) {

@@ -59,7 +59,8 @@ TEST(WellFormed, UndeclaredNames) {
 std::string typeError(const std::string& text) {
   CellsGuard cells;
   RDecls ds = parseTrs(text);
-  return illTyped(toDRIM(ds), sigDRIM(ds), getVAR(ds)).value_or("");
+  NameSupply ns;
+  return illTyped(toDRIM(ns, ds), sigDRIM(ds), getVAR(ds)).value_or("");
 }
 
 TEST(WellFormed, RulesTypedByTheDeclarations) {

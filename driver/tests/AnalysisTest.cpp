@@ -65,7 +65,7 @@ const char* const kPairs = R"((FUN
 std::string proof(const std::string& file) {
   const RDecls ds = safeLoadtrs(file);
   xxSetLogMode(LogMode::Plain);
-  return showResult(ckCR(toDRIM(ds), sigDRIM(ds)));
+  return showResult(ckCR(toDRIM(threadNames(), ds), sigDRIM(ds)));
 }
 
 // The proof text made in an analysis of its own.
@@ -160,10 +160,10 @@ TEST(Analysis, CkCRPrintsNothingButCrPrintsItsLog) {
   const RDecls ds = safeLoadtrs(file);
   xxSetLogMode(LogMode::Terminal);
   testing::internal::CaptureStdout();
-  const std::string text = showResult(ckCR(toDRIM(ds), sigDRIM(ds)));
+  const std::string text = showResult(ckCR(toDRIM(threadNames(), ds), sigDRIM(ds)));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   testing::internal::CaptureStdout();
-  cr(toDRIM(ds), sigDRIM(ds));
+  cr(toDRIM(threadNames(), ds), sigDRIM(ds));
   const std::string printed = testing::internal::GetCapturedStdout();
   // The termination check's log first, then the answer.
   EXPECT_NE(printed.find("Found constructors"), std::string::npos);

@@ -90,7 +90,7 @@ TEST(SnDriver, GeneralSchemaTriple) {
   EXPECT_EQ(t.text.rfind("******** Modified General Schema criterion ********\nFound constructors: \n", 0), 0u);
   EXPECT_EQ(t.text.find("stale"), std::string::npos);
   EXPECT_EQ(t.text.substr(t.text.size() - 19), " >>False\n#No idea..");
-  EXPECT_EQ(t.failed.get(), std::vector<Name>{"1"});
+  EXPECT_EQ(t.failed.get(threadNames()), std::vector<Name>{"1"});
 }
 
 TEST(SnDriver, TerminalModePrintsTheProgressFirst) {

@@ -47,12 +47,13 @@ TEST_F(PicturesTest, LastCenterAndPositions) {
 }
 
 TEST_F(PicturesTest, JoinLines) {
-  EXPECT_EQ(showJoin(2, {std::nullopt, c("a")}, {}, {}), "  *NO HOPE*");
-  EXPECT_EQ(showJoin(2, {c("a"), std::nullopt}, {}, {}), "  *NO HOPE*");
+  NameSupply ns;
+  EXPECT_EQ(showJoin(ns, 2, {std::nullopt, c("a")}, {}, {}), "  *NO HOPE*");
+  EXPECT_EQ(showJoin(ns, 2, {c("a"), std::nullopt}, {}, {}), "  *NO HOPE*");
   const std::string left = std::string(29, ' ') + "---> a";
-  EXPECT_EQ(showJoin(2, {c("a"), c("a")}, {}, {}), left + " =OK= a <---");
-  EXPECT_EQ(showJoin(2, {c("a"), c("b")}, {}, {}), left + " =#= b <---");
-  EXPECT_EQ(showJoin(2, {lam("x", f("f", {v("x")})), lam("y", f("f", {v("y")}))}, {}, {}),
+  EXPECT_EQ(showJoin(ns, 2, {c("a"), c("a")}, {}, {}), left + " =OK= a <---");
+  EXPECT_EQ(showJoin(ns, 2, {c("a"), c("b")}, {}, {}), left + " =#= b <---");
+  EXPECT_EQ(showJoin(ns, 2, {lam("x", f("f", {v("x")})), lam("y", f("f", {v("y")}))}, {}, {}),
             std::string(24, ' ') + "---> x.f(x) =E= y.f(y) <---");
 }
 
@@ -66,9 +67,10 @@ TEST_F(PicturesTest, OverlapAndCriticalPair) {
 }
 
 TEST_F(PicturesTest, NumberedPictures) {
-  EXPECT_EQ(showCPsE(2, {}, {}, {}), "");
+  NameSupply ns;
+  EXPECT_EQ(showCPsE(ns, 2, {}, {}, {}), "");
   const NRules rules{ovl().outer, ovl().inner};
-  const std::string all = showCPsE(2, rules, {}, {cp(), cp(), cp()});
+  const std::string all = showCPsE(ns, 2, rules, {}, {cp(), cp(), cp()});
   const std::string one = showCP(2, cp()) + std::string(29, ' ') + "---> a =#= c <---\n";
   EXPECT_EQ(all, "1: " + one + "2: " + one + "3: " + one);
 }
@@ -78,6 +80,7 @@ TEST_F(PicturesTest, NumberedPictures) {
 // the counter (a binder rule used: normalised again) or only drew its searches'
 // suffixes (reused, the draws made without the work) or drew nothing.
 TEST_F(PicturesTest, VerdictNormalFormsGiveTheSamePictures) {
+  NameSupply ns;
   const NRules firstOrder{ovl().outer, ovl().inner};
   const NRules suffixes{ovl().outer, ovl().inner, rule("3", f("g", {lam("x", v("x"))}), c("a"))};
   const NRules binders{rule("1", f("f", {m("X")}), lam("y", f("g", {v("y")}))), ovl().inner};
@@ -85,29 +88,30 @@ TEST_F(PicturesTest, VerdictNormalFormsGiveTheSamePictures) {
   bound.outerReduct.second = f("f", {c("b")});
   for (const NRules& rules : {firstOrder, suffixes, binders})
     for (int start : {0, 98}) {
-      xxSetCounter(start);
+      ns.set(start);
       const RuleSet set(rules);
       const std::vector<CP> cps{cp(), bound};
       std::vector<PairForms> forms;
       for (const CP& p : cps)
         forms.push_back(
-            isJoinEForms(threadNames(), Result::YES, p.outerReduct.second, p.innerReduct.second, set, {}, {}).second);
-      const int mid = xxGetCounter();
+            isJoinEForms(ns, Result::YES, p.outerReduct.second, p.innerReduct.second, set, {}, {}).second);
+      const int mid = ns.value();
       std::string reused;
-      writeCPsEUnder(threadNames(), 2, set, {}, cps, &forms, [&](std::string_view t) { reused += t; });
-      const int after = xxGetCounter();
-      xxSetCounter(mid);
-      EXPECT_EQ(reused, showCPsEUnder(2, set, {}, cps));
-      EXPECT_EQ(after, xxGetCounter());
+      writeCPsEUnder(ns, 2, set, {}, cps, &forms, [&](std::string_view t) { reused += t; });
+      const int after = ns.value();
+      ns.set(mid);
+      EXPECT_EQ(reused, showCPsEUnder(ns, 2, set, {}, cps));
+      EXPECT_EQ(after, ns.value());
     }
 }
 
 TEST_F(PicturesTest, AnAbandonedOuterReductGivesNoHope) {
+  NameSupply ns;
   // c => d(c) never ends, whatever the inner reduct gives.
   const NRules rules{rule("1", c("c"), f("d", {c("c")}))};
   CP loop = cp();
   loop.outerReduct.second = c("c");
-  const std::string all = showCPsE(2, rules, {}, {loop});
+  const std::string all = showCPsE(ns, 2, rules, {}, {loop});
   EXPECT_EQ(all.substr(all.size() - 12), "  *NO HOPE*\n");
 }
 

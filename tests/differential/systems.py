@@ -132,9 +132,9 @@ def _term_text(sysm, t, side, path, bare, side_free):
         if sysm.style.get('curried_binders'):
             return ''.join('\\%s. ' % x for x in names) + inner
         return '\\%s. %s' % (' '.join(names), inner)
-    head = _fun_text(sysm, t[1]) if k == 'f' else t[1]
+    name = _fun_text(sysm, t[1]) if k == 'f' else t[1]
     if not t[2]:
-        return head
+        return name
     parts = []
     for i, a in enumerate(t[2]):
         p = path + (i,)
@@ -153,7 +153,7 @@ def _term_text(sysm, t, side, path, bare, side_free):
                                     for j, x in enumerate(prefix))))
                 continue
         parts.append(_term_text(sysm, a, side, p, bare, side_free))
-    return '%s(%s)' % (head, ', '.join(parts))
+    return '%s(%s)' % (name, ', '.join(parts))
 
 
 def render(sysm, bare=None):
