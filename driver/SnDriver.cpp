@@ -7,17 +7,11 @@
 #include "io/Loaders.h"
 #include "io/Xml.h"
 #include "model/Cells.h"
-#include "model/CtorText.h"
-#include "model/PrintTy.h"
 #include "reader/Parser.h"
-#include "render/Afsm.h"
+#include "render/Answers.h"
 #include "render/SchemaText.h"
 
 namespace drim {
-
-namespace {
-const char* mark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
-}  // namespace
 
 GSTriple generalSchema(const NRules& rules, const Sig& sig) { return generalSchema(rules, sig, true); }
 
@@ -25,7 +19,7 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
   xxResetSNlog();
   // Each event is logged as it comes; in Plain mode the text keeps what the
   // log gets, the other modes print at once and keep nothing.
-  std::string text = "******** Modified General Schema criterion ********\n";
+  std::string text = schemaHeader();
   auto log = [&text](const GSEvent& e) {
     const LogMode m = xxGetLogMode();
     std::string entry = showGSEvent(e, m);
@@ -40,7 +34,7 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
   } else {
     out.verdict = theGSVerdict(threadNames(), rules, sig, log);
   }
-  text += mark(out.verdict);
+  text += schemaMark(out.verdict);
   out.text = std::move(text);
   return out;
 }
@@ -60,13 +54,13 @@ void sn(const NRules& rules, const Sig& sig) {
     if (first) xxSetLogMode(LogMode::Terminal);
     first = false;
   });
-  lprt(mark(v));
+  lprt(schemaMark(v));
 }
 
 void sn_(const NRules& rules, const Sig& sig) {
   xxSetLogMode(LogMode::Terminal);
   const bool v = theGSVerdict(threadNames(), rules, sig, logGSEvent);
-  std::cout << mark(v) << "\n";
+  std::cout << schemaMark(v) << "\n";
 }
 
 void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
@@ -81,12 +75,7 @@ void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const st
   }
   GSTriple gs = generalSchema(rules, sig, false);
   std::string text = std::move(gs.text);
-  text += "\n******** Signature ********\n";
-  for (const auto& d : sig) text += showDeclAFSM(d);
-  text += "\n";
-  text += showRulesAxs(rules, {});
-  text += "\n\n";
-  text += ctorText(bool2result(gs.verdict));
+  text += terminationTail(rules, sig, bool2result(gs.verdict));
   use_outdir(file, outdir, std::string("sn"), text);
 }
 
