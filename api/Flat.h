@@ -11,6 +11,7 @@
 #include "core/Simul.h"
 #include "core/Subst.h"
 #include "core/Translate.h"
+#include "api/PairPictures.h"
 #include "render/Pictures.h"
 #include "termination/SPoly.h"
 

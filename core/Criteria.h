@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,15 @@
 
 namespace drim {
 
-// (verdict, reason, critical pairs); NO only says that no criterion holds.
-// The pairs are computed only as far as someone asks for them.
+// Criterion = Orthogonality | TrivialOverlapping | DevelopmentClosedness:
+// the left-linear criteria, each of which shows confluence alone.
+enum class Criterion { Orthogonality, TrivialOverlapping, DevelopmentClosedness };
+
+// (verdict, the criterion that holds, critical pairs); NO only says that no
+// criterion holds. The pairs are computed only as far as someone asks for them.
 struct ConfCond {
   Result verdict;
-  std::string reason;
+  std::optional<Criterion> criterion;
   std::shared_ptr<CriticalPairs> pairs;
 };
 

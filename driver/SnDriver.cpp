@@ -10,17 +10,11 @@
 #include "io/NotedError.h"
 #include "io/Xml.h"
 #include "model/Cells.h"
-#include "model/CtorText.h"
-#include "model/PrintTy.h"
 #include "reader/Parser.h"
-#include "render/Afsm.h"
+#include "render/Answers.h"
 #include "render/SchemaText.h"
 
 namespace drim {
-
-namespace {
-const char* mark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
-}  // namespace
 
 GSTriple generalSchema(const NRules& rules, const Sig& sig) { return generalSchema(rules, sig, true); }
 
@@ -28,7 +22,7 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
   xxResetSNlog();
   // Each event is logged as it comes; in Plain mode the text keeps what the
   // log gets, the other modes print at once and keep nothing.
-  std::string text = "******** Modified General Schema criterion ********\n";
+  std::string text = schemaHeader();
   auto log = [&text](const GSEvent& e) {
     const LogMode m = xxGetLogMode();
     std::string entry = showGSEvent(e, m);
@@ -43,7 +37,7 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
   } else {
     out.verdict = theGSVerdict(threadNames(), rules, sig, log);
   }
-  text += mark(out.verdict);
+  text += schemaMark(out.verdict);
   out.text = std::move(text);
   return out;
 }
@@ -63,16 +57,16 @@ void sn(const NRules& rules, const Sig& sig) {
     if (first) xxSetLogMode(LogMode::Terminal);
     first = false;
   });
-  lprt(mark(v));
+  lprt(schemaMark(v));
 }
 
 void sn_(const NRules& rules, const Sig& sig) {
   xxSetLogMode(LogMode::Terminal);
   const bool v = theGSVerdict(threadNames(), rules, sig, logGSEvent);
-  std::cout << mark(v) << "\n";
+  std::cout << schemaMark(v) << "\n";
 }
 
-LoadedSystem loadSystem(const Loader& load, const std::string& file, LogMode logMode) {
+LoadedSystem loadSystem(NameSupply& ns, const Loader& load, const std::string& file, LogMode logMode) {
   // The parsed sections are let go once translated: the check reuses their memory.
   RDecls ds = load(file);
   xxSetLogMode(logMode);
@@ -81,7 +75,7 @@ LoadedSystem loadSystem(const Loader& load, const std::string& file, LogMode log
   s.sig = sigDRIM(ds);
   s.vars = getVAR(ds);
   // The translation's own refusals come first.
-  s.rules = toDRIMReleasing(threadNames(), ds, s.sig);
+  s.rules = toDRIMReleasing(ns, ds, s.sig);
   if (undeclared.applied) {
     auto [message, place] = undeclaredMessage(file, undeclared.applied->first, undeclared.applied->second);
     throw NotedError(message, {}, {place});
@@ -100,19 +94,14 @@ bool headedLeftSides(const NRules& rules) {
 }
 
 void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
-  LoadedSystem loaded = loadSystem(load, file, logMode);
+  LoadedSystem loaded = loadSystem(threadNames(), load, file, logMode);
   // A left side headed by a variable keeps the check's own refusal.
   if (headedLeftSides(loaded.rules)) refuseIllTyped(loaded, file);
   const NRules rules = std::move(loaded.rules);
   const Sig sig = std::move(loaded.sig);
   GSTriple gs = generalSchema(rules, sig, false);
   std::string text = std::move(gs.text);
-  text += "\n******** Signature ********\n";
-  for (const auto& d : sig) text += showDeclAFSM(d);
-  text += "\n";
-  text += showRulesAxs(rules, {});
-  text += "\n\n";
-  text += ctorText(bool2result(gs.verdict));
+  text += terminationTail(rules, sig, bool2result(gs.verdict));
   use_outdir(file, outdir, std::string("sn"), text);
 }
 

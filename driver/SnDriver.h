@@ -44,7 +44,7 @@ struct LoadedSystem {
 // Loads file, sets the log mode and translates, letting the parsed rules go.
 // A name applied to arguments that no section declares ends the run; each
 // undeclared name used bare is read as a constant, with a warning on stderr.
-LoadedSystem loadSystem(const Loader& load, const std::string& file, LogMode logMode);
+LoadedSystem loadSystem(NameSupply& ns, const Loader& load, const std::string& file, LogMode logMode);
 // Ends the run, naming file and the rule, when a rule is ill-typed.
 void refuseIllTyped(const LoadedSystem& s, const std::string& file);
 // Whether every left side is headed by a function symbol (else the check refuses it).

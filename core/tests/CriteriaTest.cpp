@@ -46,16 +46,16 @@ TEST_F(ConfCondTest, OrthogonalTrivialAndNotLeftLinear) {
   NameSupply ns;
   ConfCond none = confCond(ns, {});
   EXPECT_EQ(none.verdict, Result::YES);
-  EXPECT_EQ(none.reason, "left-linear and orthogonality");
+  EXPECT_EQ(none.criterion, Criterion::Orthogonality);
   EXPECT_TRUE(none.pairs->all().empty());
 
   ConfCond nonLinear = confCond(ns, {rule("1", f("f", {m("X"), m("X")}), m("X"))});
   EXPECT_EQ(nonLinear.verdict, Result::NO);
-  EXPECT_EQ(nonLinear.reason, "");
+  EXPECT_EQ(nonLinear.criterion, std::nullopt);
 
   ConfCond trivial = confCond(ns, {rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("a"))});
   EXPECT_EQ(trivial.verdict, Result::YES);
-  EXPECT_EQ(trivial.reason, "left-linear and trivial overlapping");
+  EXPECT_EQ(trivial.criterion, Criterion::TrivialOverlapping);
   EXPECT_EQ(trivial.pairs->all().size(), 1u);
   EXPECT_TRUE(triv(ns, {}, trivial.pairs->all()));
 }
@@ -66,11 +66,11 @@ TEST_F(ConfCondTest, DevelopmentClosedAndNothing) {
   ConfCond closed = confCond(ns, {rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c")),
                               rule("3", f("f", {c("c")}), c("b"))});
   EXPECT_EQ(closed.verdict, Result::YES);
-  EXPECT_EQ(closed.reason, "left-linear and development closedness");
+  EXPECT_EQ(closed.criterion, Criterion::DevelopmentClosedness);
 
   ConfCond open = confCond(ns, {rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c"))});
   EXPECT_EQ(open.verdict, Result::NO);
-  EXPECT_EQ(open.reason, "");
+  EXPECT_EQ(open.criterion, std::nullopt);
   EXPECT_EQ(open.pairs->all().size(), 1u);
 }
 
