@@ -191,9 +191,9 @@ void handleFile(Analysis& a, const std::string& command, const Options& opts, co
     for (const auto& p : wandaParams(opts)) wanda(timeout, outdir, in, p, sanitizeParam(p));
     if (hasFlag(opts, OptKind::Drim)) {
       if (isTrsFile(file))
-        ckSNtrs(LogMode::Plain, outdir, parsedText(in), file);
+        ckSNtrs(a, LogMode::Plain, outdir, parsedText(in), file);
       else
-        ckSNtrs(LogMode::Plain, outdir,
+        ckSNtrs(a, LogMode::Plain, outdir,
                 [&](const std::string&) { return checkedSections(loadXMLasTRSstr(programPath()), file, false); }, file);
     }
   } else {

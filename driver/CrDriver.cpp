@@ -53,8 +53,7 @@ std::pair<Result, std::string> echoed(Analysis& a, const NRules& rules, const Si
 // Rules outside the form that the check judges keep its answer ("not valid
 // form", a refused left side) and are not typed.
 std::pair<NRules, Sig> loadRules(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
-  LoadedSystem s = loadSystem(a.names, load, file, logMode);
-  a.mode = logMode;
+  LoadedSystem s = loadSystem(a, load, file, logMode);
   if (headedLeftSides(s.rules) && checkableForm(s.rules, s.sig)) refuseIllTyped(s, file);
   return {std::move(s.rules), std::move(s.sig)};
 }

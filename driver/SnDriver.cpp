@@ -16,66 +16,73 @@
 
 namespace drim {
 
-GSTriple generalSchema(const NRules& rules, const Sig& sig) { return generalSchema(rules, sig, true); }
+GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig) { return generalSchema(a, rules, sig, true); }
 
-GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
-  xxResetSNlog();
+GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels) {
+  resetLog(a);
   // Each event is logged as it comes; in Plain mode the text keeps what the
   // log gets, the other modes print at once and keep nothing.
   std::string text = schemaHeader();
-  auto log = [&text](const GSEvent& e) {
-    const LogMode m = xxGetLogMode();
-    std::string entry = showGSEvent(e, m);
-    if (m == LogMode::Plain) text += entry;
-    lpr(entry);
+  auto log = [&](const GSEvent& e) {
+    std::string entry = showGSEvent(e, a.mode);
+    if (a.mode == LogMode::Plain) text += entry;
+    lpr(a, entry);
   };
   GSTriple out{false, {}, {}};
   if (failedLabels) {
-    GSOutcome gs = theGS(threadNames(), rules, sig, log);
+    GSOutcome gs = theGS(a.names, rules, sig, log);
     out.verdict = gs.verdict;
     out.failed = std::move(gs.failed);
   } else {
-    out.verdict = theGSVerdict(threadNames(), rules, sig, log);
+    out.verdict = theGSVerdict(a.names, rules, sig, log);
   }
   text += schemaMark(out.verdict);
   out.text = std::move(text);
   return out;
 }
 
-Result ckSN(const NRules& rules, const Sig& sig) {
-  xxResetSNlog();
-  xxSetLogMode(LogMode::Plain);
-  return bool2result(theGSVerdict(threadNames(), rules, sig, logGSEvent));
+namespace {
+// The event's entry in a's log mode, logged in a.
+GSSink logIn(Analysis& a) {
+  return [&a](const GSEvent& e) { lpr(a, showGSEvent(e, a.mode)); };
+}
+}  // namespace
+
+Result ckSN(Analysis& a, const NRules& rules, const Sig& sig) {
+  resetLog(a);
+  a.mode = LogMode::Plain;
+  return bool2result(theGSVerdict(a.names, rules, sig, logIn(a)));
 }
 
-void sn(const NRules& rules, const Sig& sig) {
+void sn(Analysis& a, const NRules& rules, const Sig& sig) {
   // Only the constructor entry is logged in the mode in force; the rest of
   // the check goes to the terminal, before the mark.
   bool first = true;
-  const bool v = theGSVerdict(threadNames(), rules, sig, [&first](const GSEvent& e) {
-    logGSEvent(e);
-    if (first) xxSetLogMode(LogMode::Terminal);
+  const GSSink log = logIn(a);
+  const bool v = theGSVerdict(a.names, rules, sig, [&](const GSEvent& e) {
+    log(e);
+    if (first) a.mode = LogMode::Terminal;
     first = false;
   });
-  lprt(schemaMark(v));
+  lpr(a, schemaMark(v) + "\n");
 }
 
-void sn_(const NRules& rules, const Sig& sig) {
-  xxSetLogMode(LogMode::Terminal);
-  const bool v = theGSVerdict(threadNames(), rules, sig, logGSEvent);
+void sn_(Analysis& a, const NRules& rules, const Sig& sig) {
+  a.mode = LogMode::Terminal;
+  const bool v = theGSVerdict(a.names, rules, sig, logIn(a));
   std::cout << schemaMark(v) << "\n";
 }
 
-LoadedSystem loadSystem(NameSupply& ns, const Loader& load, const std::string& file, LogMode logMode) {
+LoadedSystem loadSystem(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
   // The parsed sections are let go once translated: the check reuses their memory.
   RDecls ds = load(file);
-  xxSetLogMode(logMode);
+  a.mode = logMode;
   const Undeclared undeclared = undeclaredNames(ds);
   LoadedSystem s;
   s.sig = sigDRIM(ds);
   s.vars = getVAR(ds);
   // The translation's own refusals come first.
-  s.rules = toDRIMReleasing(ns, ds, s.sig);
+  s.rules = toDRIMReleasing(a.names, ds, s.sig);
   if (undeclared.applied) {
     auto [message, place] = undeclaredMessage(file, undeclared.applied->first, undeclared.applied->second);
     throw NotedError(message, {}, {place});
@@ -93,24 +100,28 @@ bool headedLeftSides(const NRules& rules) {
                      [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });
 }
 
-void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
-  LoadedSystem loaded = loadSystem(threadNames(), load, file, logMode);
+void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
+  LoadedSystem loaded = loadSystem(a, load, file, logMode);
   // A left side headed by a variable keeps the check's own refusal.
   if (headedLeftSides(loaded.rules)) refuseIllTyped(loaded, file);
   const NRules rules = std::move(loaded.rules);
   const Sig sig = std::move(loaded.sig);
-  GSTriple gs = generalSchema(rules, sig, false);
+  GSTriple gs = generalSchema(a, rules, sig, false);
   std::string text = std::move(gs.text);
   text += terminationTail(rules, sig, bool2result(gs.verdict));
   use_outdir(file, outdir, std::string("sn"), text);
 }
 
-void ckSNtrsfile(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::Plain, outdir, safeLoadtrs, file); }
+void ckSNtrsfile(Analysis& a, const OutDir& outdir, const std::string& file) {
+  ckSNtrs(a, LogMode::Plain, outdir, safeLoadtrs, file);
+}
 
-void ckSNxml(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::Plain, outdir, safeLoadXMLasTRS, file); }
+void ckSNxml(Analysis& a, const OutDir& outdir, const std::string& file) {
+  ckSNtrs(a, LogMode::Plain, outdir, safeLoadXMLasTRS, file);
+}
 
-void sntrs(const std::string& file) { ckSNtrs(LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
+void sntrs(Analysis& a, const std::string& file) { ckSNtrs(a, LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
 
-void snXML(const std::string& file) { ckSNtrs(LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
+void snXML(Analysis& a, const std::string& file) { ckSNtrs(a, LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
 
 }  // namespace drim

@@ -6,7 +6,7 @@
 #include "model/Cells.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
-#include "render/Afsm.h"
+#include "io/Xml.h"
 
 namespace drim {
 

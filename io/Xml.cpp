@@ -159,10 +159,14 @@ void drimtoXMLfile(const NRules& rules, const Sig& decls, const std::string& out
   std::cout << "Written as " << out << "\n";
 }
 
+std::string trs2afsm(NameSupply& ns, const RDecls& sections) {
+  return drimtoAFSM(toDRIM(ns, sections), getFUN(sections));
+}
+
 std::string trstoXML(NameSupply& ns, const RDecls& sections) {
   TempDir dir;
   std::string work = dir.file("tmpfile.afsm");
-  writeFileText(work, drimtoAFSM(toDRIM(ns, sections), getFUN(sections)));
+  writeFileText(work, trs2afsm(ns, sections));
   return afsmtoXML(work);
 }
 

@@ -45,6 +45,7 @@ std::pair<NRules, Sig> loadXMLasDRIM(NameSupply& ns, const std::string& path);
 // Writers to XML through the converter (no command uses them).
 std::string drimtoXML(const NRules& rules, const Sig& decls);
 void drimtoXMLfile(const NRules& rules, const Sig& decls, const std::string& out);
+std::string trs2afsm(NameSupply& ns, const RDecls& sections);  // AFSM file of a parsed rule file
 std::string trstoXML(NameSupply& ns, const RDecls& sections);
 void trstoXMLfile(NameSupply& ns, const RDecls& sections, const std::string& out);
 

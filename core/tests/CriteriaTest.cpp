@@ -4,7 +4,6 @@
 
 #include "model/Cells.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 namespace drim {
 namespace {
@@ -37,10 +36,7 @@ TEST(Non2nd, MetaApplicationToAnAbstractionOrTheSpecialTerm) {
   EXPECT_FALSE(non2nd(ns, {rule("1", c("a"), c("b"))}));
 }
 
-class ConfCondTest : public ::testing::Test {
- protected:
-  CellsGuard cells_{LogMode::Plain};
-};
+class ConfCondTest : public ::testing::Test {};
 
 TEST_F(ConfCondTest, OrthogonalTrivialAndNotLeftLinear) {
   NameSupply ns;

@@ -11,7 +11,6 @@
 #include "model/Depth.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -47,7 +46,6 @@ void sameReducts(NameSupply& ns, const NRules& rules, const Tm& t) {
 
 TEST(DistinctReducts, CopiesAndRedexesGivenBack) {
   NameSupply ns;
-  CellsGuard cells;
   NRule aa1 = rule("1", c("a"), c("a")), aa2 = rule("2", c("a"), c("a")), aa3 = rule("3", c("a"), c("a"));
   NRule ab = rule("4", c("a"), c("b")), hx = rule("5", h(X(), X("Y")), X());
   Tm t = h(h(c("a"), c("a")), h(c("a"), c("a")));
@@ -64,7 +62,6 @@ TEST(DistinctReducts, CopiesAndRedexesGivenBack) {
 
 TEST(DistinctReducts, CollapsingChainsBuiltFromTheSubterms) {
   NameSupply ns;
-  CellsGuard cells;
   // 2^12 nested sets give thirteen terms; past the first sets the rest is built at once.
   NRules rules{rule("1", f("g", {X()}), X())};
   Tm t = chain("g", 12, c("a"));
@@ -82,7 +79,6 @@ TEST(DistinctReducts, CollapsingChainsBuiltFromTheSubterms) {
 
 TEST(DistinctReducts, MetaVariablesBelowTheChildren) {
   NameSupply ns;
-  CellsGuard cells;
   // The left side binds X two levels down: the reducts there are kept until the redex above is built.
   NRules rules{rule("1", f("g", {f("g", {X()})}), X()), rule("2", h(f("f", {X()}), X("Y")), h(X("Y"), X()))};
   sameReducts(ns, rules, chain("g", 13, c("a")));
@@ -93,7 +89,6 @@ TEST(DistinctReducts, MetaVariablesBelowTheChildren) {
 
 TEST(DistinctReducts, MixedRulesAsThePlainEnumeration) {
   NameSupply ns;
-  CellsGuard cells;
   NRules rules{rule("1", h(X(), X("Y")), h(X("Y"), X())), rule("2", f("f", {X()}), X()), rule("3", c("a"), c("b")),
                rule("4", f("f", {c("a")}), c("a")), rule("5", c("b"), c("b")), rule("6", h(c("a"), X()), X())};
   sameReducts(ns, rules, h(f("f", {c("a")}), h(c("b"), f("f", {f("f", {c("a")})}))));
@@ -102,7 +97,6 @@ TEST(DistinctReducts, MixedRulesAsThePlainEnumeration) {
 
 TEST(DistinctReducts, DecidedAsListed) {
   NameSupply ns;
-  CellsGuard cells;
   // Every listed reduct is accepted; the term itself, its subterms and the
   // reducts of other terms only where they are listed too.
   NRules rules{rule("1", h(X(), X("Y")), h(X("Y"), X())), rule("2", f("f", {X()}), X()), rule("3", c("a"), c("b")),
@@ -143,7 +137,6 @@ TEST(DistinctReducts, DecidedAsListed) {
 
 TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
   NameSupply ns;
-  CellsGuard cells;
   NRule aa = rule("1", c("a"), c("a"));
   // A binder in the term, a rule with a binder, a value rule: every set is formed.
   for (const auto& [rules, t] : std::vector<std::pair<NRules, Tm>>{
@@ -160,7 +153,6 @@ TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
 
 TEST(OverlapIndex, SamePairsAndNamesAsEveryPair) {
   NameSupply ns;
-  CellsGuard cells;
   NRules rules{rule("1", f("f", {f("g", {X()}), c("a")}), c("b")), rule("2", f("g", {c("a")}), c("c")),
                rule("3", f("k", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
                rule("4", f("k", {lam("y", f("g", {v("y")}))}), c("c")), rule("5", c("a"), c("b")),

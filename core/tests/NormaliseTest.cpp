@@ -6,7 +6,6 @@
 #include "core/Normalise.h"
 #include "model/Cells.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -114,7 +113,6 @@ TEST(NormaliseRedundant, SameSidesUnderTwoLabels) {
 
 TEST(NormaliseRedundant, ABareMetaVariableIsItsEtaLongForm) {
   NameSupply ns;
-  CellsGuard cells;
   // k(x.G[x]) -> f(h(G)) goes through k(x.G[x]) -> f(h(y.G[y])): the bare G of
   // its right side is the abstraction that every match binds G to
   const Tm lhs = f("k", {lam("x", m("G", {v("x")}))});
@@ -126,7 +124,6 @@ TEST(NormaliseRedundant, ABareMetaVariableIsItsEtaLongForm) {
 
 TEST(NormaliseDisch, RenamesACapturingBinder) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(20);
   Tm t = mkAbs("x", f("f", {c("a")}));
   EXPECT_EQ(disch(ns, {{c("a"), mkV("x")}}, t), mkAbs("x21", f("f", {mkV("x")})));

@@ -178,21 +178,22 @@ TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
                   rule("2", f("h", {m("Y")}), lam("z", f("k", {m("Y"), v("z")}))),
                   rule("3", f("g", {m("F")}), f("g", {lam("u", f("h", {c("a")}))})),
                   rule("4", f("h", {c("a")}), c("b"))};
-  CriticalPairs pairs(threadNames(), rs);
+  NameSupply ns;
+  CriticalPairs pairs(ns, rs);
   std::vector<CP> first;
-  xxSetCounter(17);
+  ns.set(17);
   for (size_t i = 0; const CP* cp = pairs.at(i); ++i) {
     first.push_back(*cp);
-    for (size_t k = 0; k <= i; ++k) xxCountUp();  // the caller's own draws
+    for (size_t k = 0; k <= i; ++k) ns.draw();  // the caller's own draws
   }
   ASSERT_EQ(first.size(), 3u);
   EXPECT_EQ(pairs.count(), first.size());
   for (size_t i : {2, 0, 1, 1, 2}) {
-    xxSetCounter(53);
+    ns.set(53);
     const CP* cp = pairs.at(i);
     ASSERT_NE(cp, nullptr);
     EXPECT_EQ(*cp, first[i]) << "pair " << i;
-    EXPECT_EQ(xxGetCounter(), 53);
+    EXPECT_EQ(ns.value(), 53);
   }
   EXPECT_EQ(pairs.at(first.size()), nullptr);
   EXPECT_EQ(pairs.all(), first);
@@ -251,7 +252,7 @@ TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
     if (k == 4) return f("h", pick(4) ? Tms{term(depth - 1), term(depth - 1)} : Tms{term(depth - 1)});
     return f("f", {term(depth - 1), term(depth - 1)});
   };
-  NameSupply& ns = threadNames();
+  NameSupply ns;
   int unified = 0, inexact = 0;
   for (int n = 0; n < 3000; ++n) {
     const Tm s = term(1 + static_cast<int>(pick(4))), t = term(1 + static_cast<int>(pick(4)));
@@ -305,7 +306,6 @@ TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
 
 TEST_F(OverlapsTest, CountsFromZeroForEveryPair) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(42);
   const NRule r1 = rule("1", f("f", {m("X", {c("a")})}), c("a"));
   const NRule r2 = rule("2", f("f", {m("Y", {c("b")})}), c("c"));

@@ -6,7 +6,6 @@
 #include "core/Subst.h"
 #include "model/Cells.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -73,7 +72,6 @@ TEST(RewriteSteps, SuffixCutFromMetaVariables) {
 
 TEST(RewriteSteps, OneDrawPerSearchOverRulesWithBinders) {
   NameSupply ns;
-  CellsGuard cells;
   NRule plain = rule("1", f("f", {m("X")}), m("X"));
   NRule bind = rule("2", f("f", {m("X")}), mkAbs("z", m("X")));
   Tm t = f("f", {c("a")});

@@ -13,7 +13,6 @@
 #include "model/Depth.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -72,7 +71,6 @@ void sameKept(NameSupply& ns, const Tm& t, const NRules& rules) {
 
 TEST(RuleSetSearch, FirstOrderRulesAsThePlainSearch) {
   NameSupply ns;
-  CellsGuard cells;
   NRules rules{rule("1", f("f", {X(), c("a")}), c("b")),  rule("2", c("a"), c("c")),
                rule("3", f("g", {f("f", {X(), X("Y")})}), X()), rule("4", f("f", {X(), X()}), X()),
                rule("5", c("a"), c("c")),                 rule("6", f("h", {X()}), f("h", {X()}))};
@@ -89,7 +87,6 @@ TEST(RuleSetSearch, FirstOrderRulesAsThePlainSearch) {
 // abstraction or missing (a shorter argument list) are the plain search's too.
 TEST(RuleSetSearch, FirstArgumentSplitAsThePlainSearch) {
   NameSupply ns;
-  CellsGuard cells;
   NRules rules{rule("1", f("top", {f("f", {f("g", {X()})})}), f("top", {c("a")})),
                rule("2", f("top", {f("h", {X()})}), c("b")),
                rule("3", f("top", {X()}), c("c")),
@@ -106,7 +103,6 @@ TEST(RuleSetSearch, FirstArgumentSplitAsThePlainSearch) {
 // each with its own names, and a rule of another form in between is tried in full.
 TEST(RuleSetSearch, RulesOfOneFormAsThePlainSearch) {
   NameSupply ns;
-  CellsGuard cells;
   const Tm ffx = f("f", {f("f", {X()})});
   NRules rules{rule("1", ffx, f("g", {X()})),
                rule("2", f("f", {f("f", {X("Y")})}), f("h", {X("Y")})),
@@ -127,7 +123,6 @@ TEST(RuleSetSearch, RulesOfOneFormAsThePlainSearch) {
 
 TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
   NameSupply ns;
-  CellsGuard cells;
   NRules rules{rule("1", f("lam", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
                rule("2", f("f", {v("y")}), c("a")),  // a free object variable: variants below binders
                rule("3", X("Z"), c("b")),             // a meta-variable as the whole left side
@@ -144,7 +139,6 @@ TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
 // must avoid, and a binder named FAIL; all matches and one position kept.
 TEST(RuleSetSearch, BinderRulesAsThePlainSearch) {
   NameSupply ns;
-  CellsGuard cells;
   const auto lam1 = [](const Name& x, Tm body) { return f("lam", {lam(x, std::move(body))}); };
   NRules rules{rule("1", lam1("x", lam1("y", m("F", {v("y"), v("x")}))), m("F", {c("a"), c("a")})),
                rule("2", lam1("x", m("G", {v("x")})), c("b")),
@@ -172,7 +166,6 @@ TEST(RuleSetSearch, BinderRulesAsThePlainSearch) {
 // Where silentAttempt holds, the matcher draws nothing, and silentMatch gives its answer.
 TEST(SilentMatch, AgreesWithTheMatcher) {
   NameSupply ns;
-  CellsGuard cells;
   const auto lam1 = [](const Name& x, Tm body) { return f("lam", {lam(x, std::move(body))}); };
   const Tms patterns{lam1("x", m("F", {v("x")})),
                      lam1("x", lam1("y", m("F", {v("y"), v("x")}))),
@@ -231,7 +224,6 @@ TEST(SilentMatch, AgreesWithTheMatcher) {
 
 TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
   NameSupply ns;
-  CellsGuard cells;
   // Nested deeper than the quick path allows: every attempt is made.
   NRules rules{rule("1", f("f", {f("g", {X()})}), X()), rule("2", c("a"), c("b")), rule("3", f("g", {X()}), X())};
   const Tm nest = f("f", {chain("g", kQuickDepth.tm, f("h", {c("a")}))});
@@ -259,7 +251,6 @@ TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
 
 TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   NameSupply ns;
-  CellsGuard cells;
   NRule a1 = rule("1", c("a"), c("b")), a2 = rule("2", c("a"), c("c")), id = rule("3", lam("x", v("x")), c("a"));
   RuleSet set({a1, a2, a1, id});
   EXPECT_TRUE(set.drawsSuffix());
@@ -280,21 +271,21 @@ TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
 }
 
 TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
-  CellsGuard cells;
+  NameSupply ns;
   RuleSet plain({rule("1", f("f", {c("b")}), c("a")), rule("2", f("g", {X()}), lam("x", v("x")))});
   {
-    RedexSearch s(threadNames(), f("f", {c("a")}), plain);
+    RedexSearch s(ns, f("f", {c("a")}), plain);
     EXPECT_FALSE(s.next());
     EXPECT_TRUE(s.repeatsEmpty());  // rule 2 was never tried
   }
   {
     const RuleSet binders({rule("1", f("g", {lam("x", v("x"))}), c("a"))});
-    RedexSearch s(threadNames(), f("g", {f("f", {c("a")})}), binders);
+    RedexSearch s(ns, f("g", {f("f", {c("a")})}), binders);
     EXPECT_FALSE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());  // tried with a binder that the suffix names
   }
   {
-    RedexSearch s(threadNames(), f("f", {c("b")}), plain);
+    RedexSearch s(ns, f("f", {c("b")}), plain);
     EXPECT_TRUE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());
   }
@@ -302,7 +293,6 @@ TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
 
 TEST(QuickMatch, AgreesWithTheMatcher) {
   NameSupply ns;
-  CellsGuard cells;
   const Tms patterns{f("f", {X(), f("g", {X("Y")})}), f("f", {X()}), X(), f("h", {}), f("g", {f("g", {X()})})};
   const Tms terms{f("f", {c("a"), f("g", {c("b")})}),
                   f("f", {c("a"), f("h", {c("b")})}),
@@ -341,7 +331,6 @@ TEST(QuickMatch, AgreesWithTheMatcher) {
 
 TEST(RuleSetRedundant, AsJudgingAgainstCopiedLists) {
   NameSupply ns;
-  CellsGuard cells;
   // Each rule against the rules not yet found redundant, the first equal copy taken out.
   auto plain = [&](const NRules& rules) {
     NRules out, staying = rules;
@@ -367,7 +356,6 @@ TEST(RuleSetRedundant, AsJudgingAgainstCopiedLists) {
 
 TEST(RuleSetSearch, ASecondSearchReusesTheConvertedLeftSides) {
   NameSupply ns;
-  CellsGuard cells;
   const RuleSet rules({rule("1", f("lam", {lam("x", m("F", {v("x")}))}), m("F", {c("a")}))});
   const Tm t = f("lam", {lam("y", f("lam", {lam("z", f("g", {v("y"), v("z")}))}))});
   ns.set(5);
@@ -384,7 +372,6 @@ TEST(RuleSetSearch, ASecondSearchReusesTheConvertedLeftSides) {
 // another argument count in the term (then the hash is not trusted).
 TEST(RuleSetSearch, DeepGroundPartsAsThePlainSearch) {
   NameSupply ns;
-  CellsGuard cells;
   const Tm deep = chain("g", 20, c("a"));
   NRules rules{rule("1", deep, c("a")), rule("2", f("f", {X(), deep}), X()),
                rule("3", f("g", {f("g", {X()})}), f("g", {X()}))};
@@ -401,7 +388,6 @@ TEST(RuleSetSearch, DeepGroundPartsAsThePlainSearch) {
 // gives, with the same draws (the attempts elsewhere are still made).
 TEST(RuleSetSearch, OnePositionSelectionAsAllMatches) {
   NameSupply ns;
-  CellsGuard cells;
   NRules rules{rule("1", f("f", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
                rule("2", f("g", {X()}), lam("y", X()))};
   const Tm t = f("h", {f("f", {lam("z", f("g", {v("z")}))}), f("g", {f("f", {lam("x", c("b"))})})});
@@ -417,20 +403,20 @@ TEST(RuleSetSearch, OnePositionSelectionAsAllMatches) {
 
 // A remembered normalisation gives the normal form and the draws of a fresh one.
 TEST(RuleSetRemembered, AsNormalisingAfresh) {
-  CellsGuard cells;
+  NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()})), rule("2", f("k", {lam("x", X())}), X())};
   const RuleSet kept(rules);
   for (const Tm& t : {chain("g", 40, c("a")), chain("g", 40, c("a")), chain("g", 45, v("z"))})
     for (int start : {0, 98}) {
-      xxSetCounter(start);
-      const Normalised want = normaliseCounted(threadNames(), 0, t, RuleSet(rules));
-      const int after = xxGetCounter();
-      xxSetCounter(start);
-      const Normalised got = normaliseCounted(threadNames(), 0, t, kept);
+      ns.set(start);
+      const Normalised want = normaliseCounted(ns, 0, t, RuleSet(rules));
+      const int after = ns.value();
+      ns.set(start);
+      const Normalised got = normaliseCounted(ns, 0, t, kept);
       EXPECT_EQ(got.nf, want.nf);
       EXPECT_EQ(got.draws, want.draws);
       EXPECT_EQ(got.counterFree, want.counterFree);
-      EXPECT_EQ(xxGetCounter(), after);
+      EXPECT_EQ(ns.value(), after);
     }
   EXPECT_FALSE(kept.remembered().empty());
 }
@@ -438,15 +424,15 @@ TEST(RuleSetRemembered, AsNormalisingAfresh) {
 // The remembered terms stay within a bound on their nodes: a term past it,
 // small as a graph, is normalised but not held.
 TEST(RuleSetRemembered, BoundedByNodes) {
-  CellsGuard cells;
+  NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()}))};
   Tm wide = c("a");
   for (int i = 0; i < 21; ++i) wide = f("p", {wide, wide});  // 2^22 - 1 nodes as a tree
   const RuleSet kept(rules);
-  EXPECT_EQ(normaliseCounted(threadNames(), 0, chain("h", 12, wide), kept).nf, std::nullopt);
+  EXPECT_EQ(normaliseCounted(ns, 0, chain("h", 12, wide), kept).nf, std::nullopt);
   EXPECT_TRUE(kept.remembered().empty());
   const Tm small = chain("g", 40, c("a"));
-  normaliseCounted(threadNames(), 0, small, kept);
+  normaliseCounted(ns, 0, small, kept);
   EXPECT_FALSE(kept.remembered().empty());
   EXPECT_GT(kept.remembered().nodes, 0);
   EXPECT_LE(kept.remembered().nodes, RuleSet::kRememberedNodes);

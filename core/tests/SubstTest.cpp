@@ -5,7 +5,6 @@
 #include "model/Cells.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -45,7 +44,6 @@ TEST(Subst, DomainCodomainFlexpairs) {
 
 TEST(Subst, MsubstvarRenamesACapturingBinder) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(6);
   EXPECT_EQ(msubstvar(ns, lam("x", f("f", {v("x"), v("y")})), {{"y", v("x")}}), lam("x7", f("f", {v("x7"), v("x")})));
   EXPECT_EQ(ns.value(), 7);
@@ -57,7 +55,6 @@ TEST(Subst, MsubstvarRenamesACapturingBinder) {
 
 TEST(Subst, MsubstvarKeepsShadowedKeysOnly) {
   NameSupply ns;
-  CellsGuard cells;
   // The binder x shadows its own key; y is still replaced below it.
   EXPECT_EQ(msubstvar(ns, lam("x", f("f", {v("x"), v("y")})), {{"x", v("z")}, {"y", v("w")}}),
             lam("x", f("f", {v("x"), v("w")})));
@@ -69,7 +66,6 @@ TEST(Subst, MsubstvarKeepsShadowedKeysOnly) {
 
 TEST(Subst, MsubstvarLooksUpEveryPairAndRefusesFlex) {
   NameSupply ns;
-  CellsGuard cells;
   EXPECT_EQ(msubstvar(ns, f("f", {v("%a"), m("M", {v("y")})}), {{"%a", f("c")}, {"y", f("d")}}),
             f("f", {f("c"), m("M", {f("d")})}));
   EXPECT_THROW(msubstvar(ns, mkFlex(v("x"), v("y")), {{"x", v("z")}}), Error);
@@ -81,7 +77,6 @@ TEST(Subst, MsubstvarLooksUpEveryPairAndRefusesFlex) {
 
 TEST(Subst, Mrename) {
   NameSupply ns;
-  CellsGuard cells;
   EXPECT_EQ(mrename(ns, "z", "x", f("f", {v("x"), lam("x", v("x"))})), f("f", {v("z"), lam("x", v("x"))}));
   ns.set(11);
   EXPECT_EQ(mrename(ns, "y", "x", lam("y", f("g", {v("x"), v("y")}))), lam("y12", f("g", {v("y"), v("y12")})));
@@ -105,7 +100,6 @@ TEST(Subst, MsubstInstantiatesAndReduces) {
 
 TEST(Subst, MsubstRenamesBindersAboveSubstitutedMetaVariables) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(20);
   EXPECT_EQ(msubst(ns, lam("x", f("f", {v("x"), m("M")})), {{"M", v("x")}}), lam("x21", f("f", {v("x21"), v("x")})));
   // No meta-variable of the domain below: no draw.
@@ -134,9 +128,8 @@ TEST(Subst, AlphaEquivalenceIsSound) {
   EXPECT_FALSE(alphaEq(ns, m("M", {f("a")}), m("M", {})));
 }
 
+// It takes no name supply: nothing is renamed.
 TEST(Subst, AlphaEquivalenceWithoutFreshNames) {
-  CellsGuard cells;
-  const int before = xxGetCounter();
   const Tm s = lam("x", lam("y", f("f", {v("x"), lam("z", v("y"))})));
   EXPECT_TRUE(alphaEquiv(s, lam("y", lam("x", f("f", {v("y"), lam("y", v("x"))})))));
   // The innermost binder of a name binds it.
@@ -145,7 +138,6 @@ TEST(Subst, AlphaEquivalenceWithoutFreshNames) {
   EXPECT_FALSE(alphaEquiv(lam("x", f("f", {v("x"), v("y")})), lam("y", f("f", {v("y"), v("y")}))));
   EXPECT_TRUE(alphaEquiv(f("f", {v("y")}), f("f", {v("y")})));
   EXPECT_FALSE(alphaEquiv(f("f", {f("a")}), f("f", {f("a"), f("b")})));
-  EXPECT_EQ(xxGetCounter(), before);
   // Shared below binders, compared as a graph.
   Tm wx = v("x"), wy = v("y");
   for (int i = 0; i < 40; ++i) wx = f("p", {wx, wx}), wy = f("p", {wy, wy});

@@ -7,7 +7,6 @@
 #include "model/CtorText.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
 
 using namespace drim;
@@ -57,7 +56,6 @@ TEST(Translate, SequencesAloneAreErrors) {
 
 TEST(Translate, EtaExpansionByArgumentTypes) {
   NameSupply ns;
-  CellsGuard cells;
   Sig sig{{"lam", arr({arr({b("term")}, b("term"))}, b("term"))},
           {"g", arr({arr({b("a"), b("b")}, b("c"))}, b("d"))},
           {"app", arr({b("term"), b("term")}, b("term"))}};
@@ -96,7 +94,6 @@ TEST(Translate, EtaExpansionErrorOnFlex) {
 
 TEST(Translate, EtaExpansionIntoApForm) {
   NameSupply ns;
-  CellsGuard cells;
   Sig sig{{"g", arr({arr({b("a"), b("b")}, b("c"))}, b("d"))}, {"lam", arr({arr({o}, o)}, o)}};
   ns.set(4);
   EXPECT_EQ(etaExpandAP(ns, sig, f("g", {m("M")})),

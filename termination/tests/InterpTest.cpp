@@ -62,7 +62,6 @@ TEST(Interp, ExponentVectors) {
 
 TEST(Interp, CoefficientNamesFromTheCounter) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(0);
   EXPECT_EQ(xxNewCoff(ns, "a"), "a0");
   EXPECT_EQ(xxNewCoff(ns, "a"), "a1");
@@ -74,7 +73,6 @@ TEST(Interp, CoefficientNamesFromTheCounter) {
 
 TEST(Interp, ParametricPolynomials) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(0);
   auto [p, names] = mkPoly(ns, "f", 2, {});
   EXPECT_EQ(showpoly(p), "a0x+a1y+a2");
@@ -89,7 +87,6 @@ TEST(Interp, ParametricPolynomials) {
 
 TEST(Interp, ModelOfASignature) {
   NameSupply ns;
-  CellsGuard cells;
   Sig sig{{"f", mkArrow({o, o}, o)}, {"c", o}, {"g", mkArrow({mkArrow({o}, o)}, o)}};
   ns.set(0);
   // masks of undeclared symbols are ignored

@@ -9,7 +9,6 @@
 #include "model/Utils.h"
 #include "termination/Schema.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
 
 using namespace drim;

@@ -4,7 +4,6 @@
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
 #include "unify/Lambda.h"
 
@@ -13,7 +12,6 @@ using namespace drim::test;
 
 TEST(Lambda, FreshNamesDrawTheCounter) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(0);
   EXPECT_EQ(xxNewO(ns, "x"), "x1");
   EXPECT_EQ(xxNewW(ns, "H"), W("H2"));
@@ -69,7 +67,6 @@ TEST(Lambda, Variables) {
 
 TEST(Lambda, SubstvarRenamesACapturingBinder) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(6);
   // y is free in the substituted term and x in the body: y becomes y7
   EXPECT_EQ(substvar(ns, L("y", A(O("x"), {O("y")})), "x", O("y")), L("y7", A(O("y"), {O("y7")})));
@@ -88,7 +85,6 @@ TEST(Lambda, SubstvarRenamesACapturingBinder) {
 
 TEST(Lambda, FreshBinderNamesCaptureNothing) {
   NameSupply ns;
-  CellsGuard cells;
   // y1 is taken by the body and y2 by the substituted term: the binder becomes y3
   ns.set(0);
   EXPECT_EQ(substvar(ns, L("y", A(O("x"), {O("y1")})), "x", A(O("y"), {O("y2")})),
@@ -102,7 +98,6 @@ TEST(Lambda, FreshBinderNamesCaptureNothing) {
 
 TEST(Lambda, SubstvarDrawsInTreeOrder) {
   NameSupply ns;
-  CellsGuard cells;
   // both occurrences of the shared binder are renamed, left one first
   Term shared = L("y", A(O("x"), {O("y")}));
   ns.set(0);
@@ -126,7 +121,6 @@ TEST(Lambda, Beta) {
 
 TEST(Lambda, SubstOfAMetaVariable) {
   NameSupply ns;
-  CellsGuard cells;
   Term t = L("y", A(W("M"), {O("y")}));
   ns.set(40);
   // y is free in s and M occurs in the body: y becomes y41, and no beta happens

@@ -17,7 +17,6 @@
 #include "model/CtorText.h"
 #include "model/Overloaded.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "unify/Unif.h"
 
 using namespace drim;
@@ -378,7 +377,6 @@ Problem generate(Gen& g, unsigned mode) {
 
 TEST(UnifProperty, GeneratedPatternPairs) {
   NameSupply ns;
-  CellsGuard cells;
   int solved = 0, failed = 0;
   for (unsigned mode = 0; mode < 3; ++mode) {
     Gen g(17 + mode);

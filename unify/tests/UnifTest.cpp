@@ -5,7 +5,6 @@
 #include "model/CtorText.h"
 #include "model/Depth.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "unify/Unif.h"
 
 using namespace drim;
@@ -146,7 +145,6 @@ TEST(Unif, Failures) {
 // failing or not, and keep the terms a failure concerns.
 TEST(Unif, ValueFormsAgreeWithFlatForms) {
   NameSupply ns;
-  CellsGuard cells;
   struct Case {
     BinderCtx ctx;
     Term s, t;
@@ -185,7 +183,6 @@ TEST(Unif, ValueFormsAgreeWithFlatForms) {
 
 TEST(Unif, PostponedPair) {
   NameSupply ns;
-  CellsGuard cells;
   ns.set(0);
   // O x is a strict subterm of f x: neither flexflex2 rule applies
   LSubst r = punify(ns, {}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
@@ -252,7 +249,6 @@ TEST(Unif, Matching) {
 
 TEST(Unif, Steps) {
   NameSupply ns;
-  CellsGuard cells;
   LSubst th{{"K", C("k")}};
   EXPECT_EQ(ctorText(unif(ns, {}, th, W("F"), C("a"))), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
   EXPECT_EQ(ctorText(cases(ns, {}, th, C("a"), W("F"))), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
