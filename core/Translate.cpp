@@ -34,7 +34,7 @@ struct SigIndex {
 };
 
 enum class Form { Plain, AP };
-Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs);
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested);
 using NameSet = std::unordered_set<Name>;
 NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
 Tm trRTmIn(const NameSet& vs, const RTm& r);
@@ -98,7 +98,7 @@ Sig sigDRIM(const RDecls& ds) {
 namespace {
 NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
   Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
-  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), false);
+  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), true);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
@@ -222,9 +222,10 @@ Tm expandBy(NameSupply& ns, const Ty& ty, const std::function<Tm(const Tms&)>& b
 
 // above: the binders on the path from the root of the rule side to t.
 // nested: the arguments of a function application at an argument place are
-// expanded too. A left side needs it: a bare meta-variable of arrow type
-// there would match only itself. On a right side the instance of a bare
-// meta-variable is already the abstraction its match gives.
+// expanded too. Rule sides need it: on a left side a bare meta-variable of
+// arrow type would match only itself, and both sides must be in the one
+// eta-long form, so that a bare argument and its expanded spelling are read
+// as one rule.
 Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
   if (c) {
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
@@ -280,9 +281,9 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
       t->v);
 }
 
-Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs) {
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested) {
   std::vector<Name> above;
-  return etaIn(ns, form, sig, c, t, above, lhs);
+  return etaIn(ns, form, sig, c, t, above, nested);
 }
 }  // namespace
 
@@ -306,7 +307,7 @@ Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
 NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
   SigIndex index(sig);
   Tm lhs = etaWith(ns, Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs), true);
-  Tm rhs = etaWith(ns, Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), false);
+  Tm rhs = etaWith(ns, Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), true);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;

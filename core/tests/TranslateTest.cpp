@@ -70,6 +70,23 @@ TEST(Translate, EtaExpansionByArgumentTypes) {
   EXPECT_EQ(etaExpand(ns, sig, m("P", {f("lam", {m("M")})})), m("P", {f("lam", {lam("x", m("M", {v("x")}))})}));
 }
 
+// Both sides of a rule are eta-long at every argument place, so a bare
+// argument and its expanded spelling make one rule.
+TEST(Translate, RuleSidesEtaLongBelowSymbols) {
+  NameSupply ns;
+  const Ty o2 = arr({o, o}, o);
+  RDecls ds{RFun{{{"f", arr({o}, o)}, {"k2", arr({o2}, o)}, {"h", arr({arr({o}, o)}, o)}, {"g", o2}}},
+            RVar{{{"K", o2}}},
+            RRules{{{rcall("k2", {rlam({"y", "x"}, rcall("f", {rcall("k2", {rid("K")})}))}),
+                     rcall("f", {rcall("k2", {rid("K")})})},
+                    {rcall("h", {rlam({"y"}, rcall("h", {rcall("g", {rid("y")})}))}),
+                     rcall("h", {rlam({"y"}, rcall("f", {rcall("h", {rcall("g", {rid("y")})})}))})}}}};
+  NRules rs = toDRIM(ns, ds);
+  ASSERT_EQ(rs.size(), 2u);
+  EXPECT_EQ(showNRule(rs[0]), "(1)  k2(y.x.f(k2(x1.x2.K[x1,x2]))) => f(k2(x3.x4.K[x3,x4]))\n");
+  EXPECT_EQ(showNRule(rs[1]), "(2)  h(y.h(x.g(y,x))) => h(y.f(h(x.g(y,x))))\n");
+}
+
 TEST(Translate, EtaExpansionIndexError) {
   NameSupply ns;
   Sig sig{{"f", arr({o}, o)}};
