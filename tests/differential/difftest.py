@@ -26,8 +26,12 @@ Finding kinds:
                   changed by reordering the rules or the declarations,
                   renaming consistently, writing arguments eta-expanded or
                   bare, naming binders like fresh names, or splitting the
-                  RULES or VAR section in two; flip-eta-maybe: a change by
-                  eta that is not between YES and NO
+                  RULES or VAR section in two
+  flip-order-normalise
+                  cr's verdict changed by reordering the rules where the
+                  termination check agrees and normalisation decides (it
+                  contracts the first rule in list order and gives up after
+                  nine steps); not between YES and NO
   sn-yes-looping  sn (or the termination part of cr) says YES, the
                   reference shows a looping reduction
   crash           exit status other than 0 and 1, or a signal
@@ -56,7 +60,7 @@ from systems import (Sys, read_file, read_printed, rename, eta_sites, sig_sorts,
                      bound_names, rename_binders, _eta)
 
 KINDS = ['cr-yes-unsound', 'cr-no-unsound', 'join-line', 'pair-line', 'flip-order',
-         'flip-declorder', 'flip-rename', 'flip-eta', 'flip-eta-maybe', 'flip-binder', 'flip-split',
+         'flip-order-normalise', 'flip-declorder', 'flip-rename', 'flip-eta', 'flip-binder', 'flip-split',
          'sn-yes-looping', 'crash', 'timeout']
 TIMEOUT = 10
 
@@ -138,6 +142,20 @@ def pictures(out):
         else:
             i += 1
     return found
+
+
+def by_normal_forms(x, y):
+    """Whether a change of cr's answer under rule order comes from the
+    order that normalisation fixes: the termination check agrees, the two
+    answers do not contradict each other (YES against NO), and one of them
+    rests on normal forms (redundant rules deleted, a pair judged by its
+    normal forms or given up after the bounded number of steps)."""
+    if x.status != 'ok' or y.status != 'ok' or {x.verdict, y.verdict} == {'YES', 'NO'}:
+        return False
+    if sn_in_cr(x.out) and sn_in_cr(y.out) and sn_in_cr(x.out) != sn_in_cr(y.out):
+        return False
+    marks = ('deleting redundant rules', '=OK=', '=#=', '*NO HOPE*')
+    return any(m in r.out for r in (x, y) for m in marks)
 
 
 def sn_in_cr(out):
@@ -490,17 +508,23 @@ class Checker:
                 out.append(('sn-yes-looping', 'sn says YES; %s loops' % R.show(loop)))
         return out
 
-    def flip(self, sysm, transform, kept):
-        """Whether cr's or sn's outcome differs on the variant; a time-out
-        on either side decides nothing."""
-        a = b = ''
+    def flip(self, sysm, transform, kept, kind):
+        """The finding kind when cr's or sn's outcome differs on the variant
+        (None when neither does; a time-out on either side decides nothing),
+        with the two outcomes."""
+        runs = {}
         for command in ('cr', 'sn'):
-            x = self.verdict(restrict(sysm, kept), command).outcome
-            y = self.verdict(transform(kept), command).outcome
-            if x != y and 'timeout' not in (x, y):
-                return True, '%s %s' % (command, x), '%s %s' % (command, y)
-            a, b = x, y
-        return False, a, b
+            x = self.verdict(restrict(sysm, kept), command)
+            y = self.verdict(transform(kept), command)
+            runs[command] = (x, y)
+        for command in ('sn', 'cr'):
+            x, y = runs[command]
+            if x.outcome != y.outcome and 'timeout' not in (x.outcome, y.outcome):
+                a, b = '%s %s' % (command, x.outcome), '%s %s' % (command, y.outcome)
+                if kind == 'flip-order' and command == 'cr' and by_normal_forms(x, y):
+                    return 'flip-order-normalise', a, b
+                return kind, a, b
+        return None, '', ''
 
     def check(self, sysm, stats=None):
         """All findings of one system, each minimised by dropping rules."""
@@ -534,14 +558,12 @@ class Checker:
                 rv = self.verdict(t, command)
                 for k, why in self.run_faults(t, rv, command + ' on a variant'):
                     findings.append(Finding(k, sysm.family, t.text(), why))
-            flipped, a, b = self.flip(sysm, transform, everything)
-            if not flipped:
+            found, a, b = self.flip(sysm, transform, everything, kind)
+            if not found:
                 continue
-            kept = minimise(everything, lambda kept: self.flip(sysm, transform, kept)[0])
-            _, a, b = self.flip(sysm, transform, kept)
-            if kind == 'flip-eta' and {a.split()[-1], b.split()[-1]} != {'YES', 'NO'}:
-                kind = 'flip-eta-maybe'  # a bare argument below binders loses a proof
-            findings.append(Finding(kind, sysm.family, restrict(sysm, kept).text(),
+            kept = minimise(everything, lambda kept: self.flip(sysm, transform, kept, kind)[0] == found)
+            _, a, b = self.flip(sysm, transform, kept, kind)
+            findings.append(Finding(found, sysm.family, restrict(sysm, kept).text(),
                                     '%s here, %s on the variant' % (a, b),
                                     transform(kept).text()))
         return findings
