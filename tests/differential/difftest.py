@@ -711,10 +711,6 @@ def judge_fault(prog, kind, faulty, twin):
         if command == 'cr' and r.verdict == 'MAYBE' and 'not valid form' in r.out:
             out.append((command, 'not-valid-form', ''))
             continue
-        if kind == 'swapped-type' and command == 'sn':
-            # the termination check reads the types as declared: the file is its own system
-            out.append((command, 'as-written', r.verdict))
-            continue
         if twin is not None:
             t = prog.run(command, twin.text())
             warned = kind != 'renamed-symbol' or 'read as a constant' in r.err

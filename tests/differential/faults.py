@@ -8,9 +8,9 @@ faulty file with a message, or answer on it exactly as on its twin.
                       applied, it must be refused; bare, it is an undeclared
                       constant, read as one with a warning (twin: declared)
   dropped-argument    one argument of a symbol or variable left out
-  swapped-type        one base argument type of a declaration changed (twin
-                      for cr: the system, for a binder type that nothing
-                      reads; sn reads the types as declared)
+  swapped-type        one base argument type of a declaration changed (twin:
+                      the file itself where the new types type every rule,
+                      none where they do not)
   declared-twice      a symbol declared a second time with another type
   declared-again      a symbol declared a second time with its type (twin:
                       the system)
@@ -22,7 +22,7 @@ faulty file with a message, or answer on it exactly as on its twin.
 import re
 from collections import Counter
 
-from systems import _type_text
+from systems import _type_text, sig_sorts
 
 FAULTS = ['renamed-symbol', 'dropped-argument', 'swapped-type', 'declared-twice',
           'declared-again', 'case-clash', 'bound-is-variable']
@@ -77,6 +77,68 @@ def _set_site(sysm, i, side, path, new):
     return sysm.copy(rules=rules)
 
 
+def _swap_sort(ty, k):
+    """The sorted type (arguments, result) with its k-th sort made p, counting
+    the sorts as the type's text writes them: each base argument, each
+    binder and body of a higher-order one, not the result."""
+    args, res = ty
+    out, i = [], 0
+    for a in args:
+        if isinstance(a, str):
+            out.append('p' if i == k else a)
+            i += 1
+        else:
+            bs = tuple('p' if i + j == k else b for j, b in enumerate(a[0]))
+            i += len(a[0])
+            out.append((bs, 'p' if i == k else a[1]))
+            i += 1
+    return tuple(out), res
+
+
+def _flat(ty):
+    """A sort or a sorted pair as (argument types, result sort)."""
+    if isinstance(ty, str):
+        return (), ty
+    args, res = ty
+    return tuple(_flat(a) for a in args), res
+
+
+ANY = ('any',)
+
+
+def _typed(rules, fs, vs):
+    """Whether every rule is typed by the sorts: heads applied to arguments
+    of their types, binders typed by their places, both sides of one sort."""
+    funs = {n: _flat(t) for n, t in fs.items()}
+    metas = {n: _flat(t) for n, t in vs.items()}
+
+    def infer(t, env):
+        if t[0] == 'v':
+            return env.get(t[1], ANY)  # a free name is read as a constant of no declared type
+        if t[0] == 'l':
+            return None  # an abstraction is typed by its place only
+        ty = (funs if t[0] == 'f' else metas).get(t[1])
+        if ty is None or len(t[2]) > len(ty[0]):
+            return None
+        if not all(check(a, want, env) for a, want in zip(t[2], ty[0])):
+            return None
+        return ty[0][len(t[2]):], ty[1]
+
+    def check(t, want, env):
+        if t[0] == 'l':
+            if not want[0]:
+                return False
+            return check(t[2], (want[0][1:], want[1]), dict(env, **{t[1]: want[0][0]}))
+        got = infer(t, env)
+        return got is ANY or got == want
+
+    for l, r in rules:
+        tl = infer(l, {})
+        if tl is None or (tl is not ANY and not check(r, tl, {})):
+            return False
+    return True
+
+
 def make_fault(sysm, kind, rng):
     """(faulty system, twin or None), or None when the system has no place for the fault."""
     sysm = _plain(sysm)
@@ -91,8 +153,14 @@ def make_fault(sysm, kind, rng):
         while new in names:
             new += 'q'
         faulty = _set_site(sysm, i, side, path, ('f', new, u[2]))
-        twin = faulty.copy(fun=sysm.fun + [(new, ())]) if not u[2] else None
-        return faulty, twin
+        if u[2]:
+            return faulty, None
+        # the twin declares the misspelt constant with the type of the one it stands for
+        style = dict(faulty.style)
+        for key in ('sorts', 'types'):
+            if u[1] in (style.get(key) or {}):
+                style[key] = dict(style[key], **{new: style[key][u[1]]})
+        return faulty, faulty.copy(fun=sysm.fun + [(new, dict(sysm.fun)[u[1]])], style=style)
     if kind == 'dropped-argument':
         sites = _all_sites(sysm, lambda u: u[0] in ('f', 'm') and u[2])
         if not sites:
@@ -113,10 +181,14 @@ def make_fault(sysm, kind, rng):
             spots = [m.start() for m in re.finditer(r'\bo\b', text)][:-1]  # not the result
             if not spots:
                 return None
-            at = rng.choice(spots)
+            k = rng.randrange(len(spots))
+            at = spots[k]
             style['types'] = {n: text[:at] + 'p' + text[at + 1:]}
-            # accepted only where the type is that of a binder no one uses
-            return sysm.copy(style=style), sysm
+            faulty = sysm.copy(style=style)
+            # the declared types are the system: a file that they type states itself
+            fs, vs = sig_sorts(sysm)
+            fs[n] = _swap_sort(fs[n], k)
+            return faulty, (faulty if _typed(sysm.rules, fs, vs) else None)
         if kind == 'declared-twice':
             return sysm.copy(fun=sysm.fun + [(n, ks + (0,))]), None
         return sysm.copy(fun=sysm.fun + [(n, ks)]), sysm
