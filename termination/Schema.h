@@ -74,11 +74,13 @@ class Precedence {
   mutable std::vector<std::vector<bool>> reach_;  // per node, made when first asked
 };
 
-// The names that head no left side, with the precedence of the rules: what
-// the argument comparisons and accessibility of one check rest on. storing:
-// the base types at or above a sort with a constructor that takes a function.
-// The other base types are plain: their terminating terms are computable, so
-// a subterm of such a type may be taken from below a symbol with rules.
+// What the argument comparisons and accessibility of one check rest on:
+// the symbols that accessibility goes through (the names that head no left
+// side, and defined symbols counted with them in the type order), the
+// precedence of the rules, and storing: the base types at or above a sort
+// of which one of those symbols takes a function. The other base types are
+// plain: their terminating terms are computable, so a subterm of such a type
+// may be taken from below any other symbol.
 struct SchemaOrder {
   std::unordered_set<Name> constructors;
   Precedence prec;

@@ -158,6 +158,59 @@ bool constructorsRefuse(const NRules& rules, const Sig& sig) {
 
 namespace {
 
+// The symbols other than "ap" strictly below the head of some left side with
+// a meta-variable below them, constructors left out.
+std::vector<Name> definedAboveMetas(const NRules& rules, const std::vector<Name>& cons) {
+  std::unordered_set<std::string_view> seen(cons.begin(), cons.end());
+  std::vector<Name> out;
+  std::unordered_set<const TmNode*> visited;  // a shared node once
+  std::vector<const TmNode*> todo;
+  for (const NRule& r : rules)
+    if (const auto* f = std::get_if<TmFun>(&r.rule.lhs->v))
+      for (const Tm& a : f->args) todo.push_back(a.get());
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (!(n->occurs & TmNode::kMeta) || !visited.insert(n).second) continue;
+    if (const auto* g = std::get_if<TmFun>(&n->v)) {
+      if (g->f != "ap" && seen.insert(g->f).second) out.push_back(g->f);
+      for (const Tm& a : g->args) todo.push_back(a.get());
+    } else if (const auto* b = std::get_if<TmAbs>(&n->v)) {
+      todo.push_back(b->body.get());
+    }
+  }
+  return out;
+}
+
+// What accessibility goes through: the constructors and, where the type
+// order stays well-founded with them, the defined symbols on the way from
+// the head of a left side to a meta-variable, each counted like a
+// constructor of its result sort (its arguments then computable where its
+// result sort occurs in them only positively, as a constructor's). Below
+// any other symbol only terms of a plain sort are taken.
+std::shared_ptr<const SchemaOrder> schemaOrder(const IndexedSig& sig, const NRules& rules,
+                                               const std::vector<Name>& cons, const SortOrder& sorts,
+                                               const FunGraph& graph) {
+  std::vector<Name> counted = cons;
+  std::vector<Name> nested = definedAboveMetas(rules, cons);
+  // Only a symbol that the type order takes in can be counted.
+  std::erase_if(nested, [&](const Name& g) {
+    const Decl* d = sig.find(g);
+    const auto* arr = d ? std::get_if<TyArrow>(&d->type->v) : nullptr;
+    return !arr || std::holds_alternative<TyArrow>(arr->result->v);
+  });
+  counted.insert(counted.end(), nested.begin(), nested.end());
+  auto order = [&](const std::vector<Name>& names, const SortOrder& by) {
+    return std::make_shared<const SchemaOrder>(SchemaOrder{std::unordered_set<Name>(names.begin(), names.end()),
+                                                           Precedence(graph), by.storingFunctions()});
+  };
+  if (!nested.empty()) {
+    const SortOrder wider(sig.sig(), counted);
+    if (!wider.illFounded().first) return order(counted, wider);
+  }
+  return order(cons, sorts);
+}
+
 // The check itself over run, whose emit is set; the verdict.
 bool runGS(NameSupply& ns, GSRun& run, const NRules& rules, const Sig& sig) {
   const ReserveNames reserve(ns, systemNames(rules, sig));
@@ -180,8 +233,7 @@ bool runGS(NameSupply& ns, GSRun& run, const NRules& rules, const Sig& sig) {
   std::pair<bool, std::vector<Name>> cyc{false, {}};
   if (!types.first && run.positive) {
     cyc = run.cyclePair();
-    run.order = std::make_shared<const SchemaOrder>(SchemaOrder{
-        std::unordered_set<Name>(cons.begin(), cons.end()), Precedence(run.funGraph()), sorts.storingFunctions()});
+    run.order = schemaOrder(*run.sig, rules, cons, sorts, run.funGraph());
   }
 
   return msg(types, run.positive, cyc, [&] {
