@@ -739,6 +739,60 @@ def ho_store(rng):
     return _sorted_system('ho-store', fun, [('F', 1)], rules, sorts, {'F': ((b,), a)})
 
 
+def ho_below(rng):
+    """A function stored in a term of one sort (by a constructor c) and taken
+    out and applied by a rule (app(c(F), X) -> F(X)), while a defined symbol
+    g hides that sort from the type order: a meta-variable of that sort taken
+    from below g, a subterm storing a function taken from below g, or a
+    variable bound in a left side taken for a subterm of it, each of which
+    loops; or the same with the function's argument of a sort outside, with
+    the stored sort one step further (a box around it), or with g a
+    constructor."""
+    tm, fn, ob, bx = rng.choice([('tm', 'fn', 'ob', 'bx'), ('a', 'b', 'c', 'e'), ('o', 'p', 'q', 'r')])
+    c, g, d, app, k, box, a0 = rng.choice([('c', 'g', 'd', 'app', 'k', 'box', 'a0'),
+                                           ('lam', 'hide', 'f', 'at', 'sigma', 'wrap', 'z'),
+                                           ('in', 'xplus', 'h', 'ev', 'run', 'pk', 'nil')])
+    shape = rng.choice(['meta', 'meta', 'subterm', 'bound'])
+    arg = tm if rng.random() < 0.75 else ob
+    boxed = shape == 'meta' and rng.random() < 0.3
+    stored = bx if boxed else fn
+    sorts = {c: ((((arg,), tm),), fn), d: (((stored if shape == 'bound' else tm),), tm), a0: ((), tm)}
+    fun = [(c, (1,)), (d, (0,)), (a0, ())]
+    var = [('F', 1), ('X', 0), ('Y', 0)]
+    vsorts = {'F': ((arg,), tm), 'X': ((), arg), 'Y': ((), stored)}
+    x = rng.choice(['x', 'y', 'x1'])
+    if boxed:
+        sorts[box] = ((fn,), bx)
+        fun.append((box, (0,)))
+    wrapped = (lambda t: F(box, t)) if boxed else (lambda t: t)
+    if arg == ob:
+        sorts['o0'] = ((), ob)
+        fun.append(('o0', ()))
+    feed = (lambda t: t) if arg == tm else (lambda t: F('o0'))
+    rules = []
+    if shape == 'bound':
+        sorts[k] = ((((stored,), tm), stored), tm)
+        fun.append((k, (1, 0)))
+        vsorts = {'F': ((stored,), tm), 'Y': ((), stored)}
+        ident = L(x, V(x)) if arg == tm else L(x, F(a0))
+        rules.append((F(d, F(c, ident)), F(k, L(x, F(d, V(x))), F(c, ident))))
+        rules.append((F(k, L(x, M('F', V(x))), M('Y')), M('F', M('Y'))))
+    else:
+        sorts[app] = ((stored, arg), tm)
+        sorts[g] = ((stored,), tm)
+        fun += [(app, (0, 0)), (g, (0,))]
+        rules.append((F(app, wrapped(F(c, L(x, M('F', V(x))))), M('X')), M('F', M('X'))))
+        if rng.random() < 0.8:
+            rules.append((F(g, M('Y')), F(a0)))
+        if shape == 'meta':
+            rules.append((F(d, F(g, M('Y'))), F(app, M('Y'), feed(F(g, M('Y'))))))
+        else:
+            w = wrapped(F(c, L(x, F(d, V(x)) if arg == tm else F(d, F(a0)))))
+            rules.append((F(d, F(g, w)), F(app, w, feed(F(g, w)))))
+    rng.shuffle(rules)
+    return _sorted_system('ho-below', _dedupe(fun), var, rules, sorts, vsorts)
+
+
 MUTUAL_NAMES = ['sigma', 'xplus', 'sigmb', 'f', 'g', 'h', 'k']
 
 
@@ -813,6 +867,7 @@ FAMILIES = {
     'ho-perm': ho_perm,
     'ho-sorts': ho_sorts,
     'ho-store': ho_store,
+    'ho-below': ho_below,
     'ho-mutual': ho_mutual,
     'ho-freshnames': ho_freshnames,
 }
