@@ -127,30 +127,19 @@ TEST_F(SchemaCheck, NegativeConstructorStopsTheCheck) {
   EXPECT_EQ(out.failed.get(ns), std::vector<Name>{});
 }
 
-TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
-  NameSupply ns;
-  Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
-  NRules rs{rule("1", f("f", {m("X")}), f("g", {m("X")})), rule("2", f("g", {m("X")}), f("f", {m("X")}))};
-  auto [out, log] = run(ns, rs, sig);
-  EXPECT_FALSE(out.verdict);
-  EXPECT_EQ(log[1],
-            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
-            "Checking function dependency >>Regared as equal: f, g\n");
-  EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
-}
-
 // Every cycle is reported, whatever its symbols are named.
-TEST_F(SchemaCheck, SigmaXplusCycleIsReported) {
-  NameSupply ns;
-  Sig sig{{"sigma", arr({b("nat")}, b("nat"))}, {"xplus", arr({b("nat")}, b("nat"))}};
-  NRules rs{rule("1", f("sigma", {m("X")}), f("xplus", {m("X")})),
-            rule("2", f("xplus", {m("X")}), f("sigma", {m("X")}))};
-  auto [out, log] = run(ns, rs, sig);
-  EXPECT_FALSE(out.verdict);
-  EXPECT_EQ(log[1],
-            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
-            "Checking function dependency >>Regared as equal: sigma, xplus\n");
-  EXPECT_EQ(log[3], "\n (fun sigma=xplus) subterm comparison of args w. lexLR");
+TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
+  for (auto [f1, f2] : {std::pair{"f", "g"}, std::pair{"sigma", "xplus"}}) {
+    NameSupply ns;
+    Sig sig{{f1, arr({b("nat")}, b("nat"))}, {f2, arr({b("nat")}, b("nat"))}};
+    NRules rs{rule("1", f(f1, {m("X")}), f(f2, {m("X")})), rule("2", f(f2, {m("X")}), f(f1, {m("X")}))};
+    auto [out, log] = run(ns, rs, sig);
+    EXPECT_FALSE(out.verdict);
+    EXPECT_EQ(log[1], std::string("Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+                                  "Checking function dependency >>Regared as equal: ") +
+                          f1 + ", " + f2 + "\n");
+    EXPECT_EQ(log[3], std::string("\n (fun ") + f1 + "=" + f2 + ") subterm comparison of args w. lexLR");
+  }
 }
 
 // A cycle that the search does not name still joins its symbols: neither

@@ -424,13 +424,19 @@ class Checker:
     def rng(self, text):
         return random.Random('%s/%s' % (self.rng_seed, text))
 
-    def reference(self, sysm):
+    def _cached(self, table, sysm, compute):
         text = sysm.text()
-        if text not in self.refs:
-            if len(self.refs) > 5000:
-                self.refs.clear()
-            self.refs[text] = reference_verdict(sysm, self.rng(text))
-        return self.refs[text]
+        if text not in table:
+            if len(table) > 5000:
+                table.clear()
+            table[text] = compute(sysm, self.rng(text))
+        return table[text]
+
+    def reference(self, sysm):
+        return self._cached(self.refs, sysm, reference_verdict)
+
+    def termination(self, sysm):
+        return self._cached(self.terms, sysm, reference_termination)
 
     def verdict(self, sysm, command='cr'):
         return self.prog.run(command, sysm.text())
@@ -468,14 +474,6 @@ class Checker:
             if kind == 'loop':
                 out.append(('sn-yes-looping', 'cr finds the system SN; %s loops' % R.show(loop)))
         return out
-
-    def termination(self, sysm):
-        text = sysm.text()
-        if text not in self.terms:
-            if len(self.terms) > 5000:
-                self.terms.clear()
-            self.terms[text] = reference_termination(sysm, self.rng(text))
-        return self.terms[text]
 
     def sn_findings(self, sysm, stats=None):
         r = self.verdict(sysm, 'sn')
