@@ -156,20 +156,23 @@ void joinabilityAnswer(const NRules& rules, const RuleSet& compiled, const Sig& 
   out(tail);
 }
 
-// ckCR with the text handed on in pieces after the verdict.
-void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextSink& out) {
+// ckCR with the text handed on in pieces after the verdict; the fault of a
+// "not valid form" answer.
+std::optional<FormFault> ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextSink& out) {
   // Outside that form the critical pairs need not be complete nor the
   // rewriting that of the rules: no verdict could be trusted. A left side
   // not headed by a function symbol still goes on to the termination check,
   // which refuses it.
-  const bool checkable = checkableForm(rules, sig);
+  std::optional<FormFault> fault = formFault(rules, sig);
+  const bool checkable = !fault;
   const bool headed = std::all_of(rules.begin(), rules.end(),
                                   [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });
-  auto refuse = [&] {
+  auto refuse = [&](std::optional<FormFault> why) {
     start(Result::MAYBE);
     out("not valid form");
+    return why;
   };
-  if (!checkable && headed) return refuse();
+  if (!checkable && headed) return refuse(std::move(fault));
   // Such a left side ends in the termination check's refusal, after the long
   // checks below: refused at once unless the form's own answer comes first.
   if (!headed && constructorsRefuse(rules, sig) && !non2nd(rules)) constructors(rules, sig);
@@ -182,10 +185,12 @@ void ckCRTo(const NRules& rules, const Sig& sig, const Start& start, const TextS
   for (size_t i = 0; i < compiled->size(); ++i) compiled->setActive(i, true);
   if (cc.verdict == Result::YES && checkable) {
     start(Result::YES);
-    return criterionText(rules, *compiled, sig, red, cc, out);
+    criterionText(rules, *compiled, sig, red, cc, out);
+    return std::nullopt;
   }
-  if (non2nd(rules)) return refuse();
+  if (std::optional<FormFault> why = non2ndFault(ns, rules)) return refuse(std::move(why));
   joinabilityAnswer(rules, *compiled, sig, cc, checkable, start, out);
+  return std::nullopt;
 }
 
 // ckCR whose log, outside Plain mode, goes where the analysis echoes it.
@@ -240,12 +245,12 @@ std::pair<NRules, Sig> loadRules(const Loader& load, const std::string& file, Lo
 }
 }  // namespace
 
-void ckCRtrsfile(const OutDir& outdir, const std::string& file, const Loader& load) {
+std::optional<FormFault> ckCRtrsfile(const OutDir& outdir, const std::string& file, const Loader& load) {
   const auto [rules, sig] = loadRules(load, file, LogMode::Plain);
   // The answer is spooled as it is made, not held whole.
   Spool text;
   Result verdict = Result::MAYBE;
-  ckCRTo(rules, sig,
+  std::optional<FormFault> fault = ckCRTo(rules, sig,
          [&](Result r) {
            verdict = r;
            text.put(word(r));
@@ -255,6 +260,7 @@ void ckCRtrsfile(const OutDir& outdir, const std::string& file, const Loader& lo
   text.put("\n");
   text.put(word(verdict));
   use_outdir(file, outdir, "cr", text);
+  return fault;
 }
 
 std::pair<Result, std::string> ckCRtrs(LogMode logMode, const OutDir&, const Loader& load, const std::string& file) {

@@ -14,7 +14,7 @@
 
 namespace drim {
 
-RDecls loadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
+RDecls loadtrs(const std::string& path) { return parseTrs(readFileText(path), path); }
 
 std::pair<NRules, Sig> loadTRSasDRIM(const std::string& path) {
   const RDecls ds = loadtrs(path);
@@ -50,7 +50,7 @@ std::string dropExtension(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
+RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path), path); }
 
 RDecls safeLoadXMLasTRS(const std::string& path) { return ptrs2xtrs(xmlToPtrs(path)); }
 
