@@ -179,6 +179,7 @@ std::optional<FormFault> ckCRTo(const NRules& rules, const Sig& sig, const Start
   // One compiled set serves every test: the redundant rules are masked in it
   // for the criteria and unmasked again for the pictures and the joinability.
   NameSupply& ns = threadNames();
+  const ReserveNames reserve(ns, systemNames(rules, sig));
   const auto compiled = std::make_shared<RuleSet>(rules);
   const NRules red = redundant(ns, *compiled);
   ConfCond cc = confCond(ns, without(rules, red), compiled);

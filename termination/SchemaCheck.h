@@ -93,6 +93,11 @@ bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, con
 // Meta-variable x is accessible in the left-side argument t.
 bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit = nullptr);
 
+// (ill-founded, types): the order of the constructors' sorts, B above C when
+// a constructor of B takes an argument whose type mentions C, is not
+// well-founded when a constructor of B holds, at a negative place of an
+// argument type, a type in a cycle with B; the types are B and those.
+std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& constructors);
 // a occurs only at positive positions of ty.
 bool occurPositive(const Ty& a, const Ty& ty);
 // The result type of the declaration occurs only positively in its argument types.

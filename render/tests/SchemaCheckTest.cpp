@@ -132,18 +132,69 @@ TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
   EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
 }
 
-TEST_F(SchemaCheck, SigmaXplusCycleIsNotReported) {
+// Every cycle is reported, whatever its symbols are named.
+TEST_F(SchemaCheck, SigmaXplusCycleIsReported) {
   Sig sig{{"sigma", arr({b("nat")}, b("nat"))}, {"xplus", arr({b("nat")}, b("nat"))}};
   NRules rs{rule("1", f("sigma", {m("X")}), f("xplus", {m("X")})),
             rule("2", f("xplus", {m("X")}), f("sigma", {m("X")}))};
   auto [out, log] = run(rs, sig);
-  EXPECT_EQ(log[1], kAllOk);
-  EXPECT_EQ(log[3], "\n (fun sigma>xplus)");
-  // The same cycle found the other way round is reported.
-  auto [out2, log2] = run({rs[1], rs[0]}, sig);
-  EXPECT_EQ(log2[1],
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[1],
             "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
-            "Checking function dependency >>Regared as equal: xplus, sigma\n");
+            "Checking function dependency >>Regared as equal: sigma, xplus\n");
+  EXPECT_EQ(log[3], "\n (fun sigma=xplus) subterm comparison of args w. lexLR");
+}
+
+// A cycle that the search does not name still joins its symbols: neither
+// is above the other.
+TEST_F(SchemaCheck, UnreportedCycleJoinsItsSymbols) {
+  Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))},
+          {"h", arr({b("nat")}, b("nat"))}, {"k", arr({b("nat")}, b("nat"))}};
+  auto call = [](const char* l, const char* r) { return std::pair{f(l, {m("X")}), f(r, {m("X")})}; };
+  NRules rs;
+  int i = 0;
+  for (auto [l, r] : {call("f", "g"), call("g", "f"), call("h", "k"), call("k", "h")})
+    rs.push_back(rule(std::to_string(++i), l, r));
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[1],
+            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+            "Checking function dependency >>Regared as equal: h, k\n");
+  EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
+}
+
+// Two sorts defined through each other at a negative place: the type order
+// is not well-founded, while one sort alone is positivity's case.
+TEST_F(SchemaCheck, TypeOrder) {
+  Ty tm = b("tm"), fn = b("fn"), ob = b("ob");
+  Sig sig{{"lm", arr({arr({tm}, tm)}, fn)}, {"box", arr({fn}, tm)}, {"app2", arr({tm, tm}, tm)}};
+  Tm lhs = f("app2", {f("box", {f("lm", {mkAbs("x", mkMeta("F", {mkV("x")}))})}), m("X")});
+  NRules rs{rule("1", lhs, mkMeta("F", {m("X")}))};
+  auto [out, log] = run(rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log, (Entries{"Found constructors: lm, box\n",
+                          "Checking type order >>Not well-founded: B \"fn\", B \"tm\"\n"}));
+  EXPECT_EQ(typeOrder(sig, {"lm", "box"}), (std::pair<bool, Tys>{true, {fn, tm}}));
+  // tm -> tm at a positive place, or no way back from tm to fn: well-founded.
+  EXPECT_FALSE(typeOrder({{"lm", arr({arr({arr({tm}, ob)}, ob)}, fn)}, {"box", arr({fn}, tm)}}, {"lm", "box"}).first);
+  EXPECT_FALSE(typeOrder({{"lm", arr({arr({tm}, tm)}, fn)}, {"box", arr({fn}, tm)}}, {"lm"}).first);
+  EXPECT_FALSE(typeOrder({{"lm", arr({arr({tm}, tm)}, tm)}}, {"lm"}).first);
+}
+
+// Below a symbol with rules only a meta-variable without arguments is
+// accessible: the function stored there need not terminate.
+TEST_F(SchemaCheck, AccessibleBelowConstructorsOnly) {
+  Ty a = b("a"), bb = b("b"), o = b("o");
+  Sig sig{{"f", arr({bb}, a)}, {"e", arr({o}, bb)}, {"g", arr({arr({bb}, a)}, o)}, {"c", arr({}, o)}};
+  Tm stored = f("e", {f("g", {mkAbs("x", mkMeta("F", {mkV("x")}))})});
+  NRules rs{rule("1", f("f", {stored}), mkMeta("F", {stored})), rule("2", f("g", {mkAbs("x", mkMeta("F", {mkV("x")}))}), c("c"))};
+  EXPECT_FALSE(run(rs, sig).first.verdict);
+  // Without its rule g is a constructor, and the type order fails.
+  EXPECT_EQ(run({rs[0]}, sig).second[1], "Checking type order >>Not well-founded: B \"o\", B \"b\"\n");
+  // A meta-variable of base type stays accessible below g.
+  Sig sig2{{"f", arr({o}, o)}, {"g", arr({o}, o)}, {"c", arr({}, o)}};
+  NRules rs2{rule("1", f("f", {f("g", {m("X")})}), m("X")), rule("2", f("g", {m("X")}), c("c"))};
+  EXPECT_TRUE(run(rs2, sig2).first.verdict);
 }
 
 TEST_F(SchemaCheck, EmptySystem) {
