@@ -186,22 +186,7 @@ std::string cutCOM(const std::string& text) {
 std::string replaceSym(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  // The text between two replaced characters is copied in one piece.
-  size_t from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char* word = nullptr;
-    switch (text[i]) {
-      case '!': word = "bang"; break;
-      case '*': word = "xtimes"; break;
-      case '+': word = "xplus"; break;
-      case '/': word = "xdiv"; break;
-      default: continue;
-    }
-    out.append(text, from, i - from);
-    out += word;
-    from = i + 1;
-  }
-  out.append(text, from, std::string::npos);
+  replaceSymInto(text, out, nullptr);
   return out;
 }
 

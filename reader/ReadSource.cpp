@@ -9,6 +9,27 @@
 
 namespace drim {
 
+void replaceSymInto(std::string_view text, std::string& out, std::vector<Replaced>* replaced) {
+  // The text between two replaced characters is copied in one piece.
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* word = nullptr;
+    switch (text[i]) {
+      case '!': word = "bang"; break;
+      case '*': word = "xtimes"; break;
+      case '+': word = "xplus"; break;
+      case '/': word = "xdiv"; break;
+      default: continue;
+    }
+    out.append(text, from, i - from);
+    const auto begin = static_cast<uint32_t>(out.size());
+    out += word;
+    if (replaced) replaced->push_back({begin, static_cast<uint32_t>(out.size()), static_cast<uint32_t>(i)});
+    from = i + 1;
+  }
+  out.append(text, from, std::string_view::npos);
+}
+
 ReadSource::ReadSource(std::string_view text, std::string_view file) : text_(text), file_(file) {
   // Most files have no comment section: then the text goes on as it is.
   std::string cut;
@@ -19,30 +40,14 @@ ReadSource::ReadSource(std::string_view text, std::string_view file) : text_(tex
   }
   // Blanked and cut comments keep every offset: only the replaced words move them.
   prepared_.reserve(from.size());
-  size_t copied = 0;
-  for (size_t i = 0; i < from.size(); ++i) {
-    const char* word = nullptr;
-    switch (from[i]) {
-      case '!': word = "bang"; break;
-      case '*': word = "xtimes"; break;
-      case '+': word = "xplus"; break;
-      case '/': word = "xdiv"; break;
-      default: continue;
-    }
-    prepared_.append(from, copied, i - copied);
-    const auto begin = static_cast<uint32_t>(prepared_.size());
-    prepared_ += word;
-    shifts_.push_back({begin, static_cast<uint32_t>(prepared_.size()), static_cast<uint32_t>(i)});
-    copied = i + 1;
-  }
-  prepared_.append(from, copied, std::string_view::npos);
+  replaceSymInto(from, prepared_, &shifts_);
 }
 
 size_t ReadSource::original(size_t prepared) const {
   auto it = std::upper_bound(shifts_.begin(), shifts_.end(), prepared,
-                             [](size_t p, const Shift& s) { return p < s.begin; });
+                             [](size_t p, const Replaced& s) { return p < s.begin; });
   if (it == shifts_.begin()) return prepared;
-  const Shift& s = *--it;
+  const Replaced& s = *--it;
   // Inside a replacement word: the character it replaced.
   return prepared < s.end ? s.original : s.original + 1 + (prepared - s.end);
 }

@@ -12,6 +12,15 @@
 
 namespace drim {
 
+// One character replaced by a word: where the word stands in the output,
+// where the character stood in the text.
+struct Replaced {
+  uint32_t begin, end, original;
+};
+// Appends text to out with "!", "*", "+" and "/" replaced by the words
+// "bang", "xtimes", "xplus" and "xdiv", noting each replacement when asked.
+void replaceSymInto(std::string_view text, std::string& out, std::vector<Replaced>* replaced);
+
 class ReadSource {
  public:
   // The text cut at its comments and with "!", "*", "+", "/" replaced by
@@ -29,13 +38,9 @@ class ReadSource {
   std::string_view written(SourceSpan prepared) const;
 
  private:
-  // A replaced character: its word's place in the prepared text, its own in the text.
-  struct Shift {
-    uint32_t begin, end, original;
-  };
   std::string_view text_, file_;
   std::string prepared_;
-  std::vector<Shift> shifts_;
+  std::vector<Replaced> shifts_;
 };
 
 // "'#'", "a byte-order mark (U+FEFF)", "'é' (U+00E9)", "the byte 0xE9": the
