@@ -12,11 +12,15 @@
 
 namespace drim {
 
-// (verdict, reason, critical pairs); NO only says that no criterion holds.
-// The pairs are computed only as far as someone asks for them.
+// Criterion = Orthogonality | TrivialOverlapping | DevelopmentClosedness:
+// the left-linear criteria, each of which shows confluence alone.
+enum class Criterion { Orthogonality, TrivialOverlapping, DevelopmentClosedness };
+
+// (verdict, the criterion that holds, critical pairs); NO only says that no
+// criterion holds. The pairs are computed only as far as someone asks for them.
 struct ConfCond {
   Result verdict;
-  std::string reason;
+  std::optional<Criterion> criterion;
   std::shared_ptr<CriticalPairs> pairs;
 };
 
@@ -65,11 +69,5 @@ struct FormFault {
 std::optional<FormFault> formFault(const NRules& rs, const Sig& sig);
 // The first rule that makes non2nd hold, and why.
 std::optional<FormFault> non2ndFault(NameSupply& ns, const NRules& rs);
-
-// The fixed entry points over the thread's name supply.
-ConfCond confCond(const NRules& rs);
-bool triv(const NRules& rs, const std::vector<CP>& cps);
-bool non2ndTm(const Tm& t);
-bool non2nd(const NRules& rs);
 
 }  // namespace drim

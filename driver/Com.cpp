@@ -76,16 +76,16 @@ std::string usageInfo(const std::string& header, const std::vector<const OptDesc
 
 // print: the text that the format asks for, or an error for a pair that has none.
 // An XML problem is converted from xmlPath(), where xsltproc can read it.
-std::string printText(const Input& in, const std::optional<std::string>& format,
+std::string printText(NameSupply& ns, const Input& in, const std::optional<std::string>& format,
                       const std::function<std::string()>& xmlPath) {
   const std::string& file = in.path;
   if (!format) throw Error("print: no output format given for " + file + " (use --format)");
   const bool trs = isRuleFile(in);
-  if (trs && *format == "afsm") return trs2afsm(parseTrs(in.text, file));
+  if (trs && *format == "afsm") return trs2afsm(ns, parseTrs(in.text, file));
   if (*format == "trs") return trs ? in.text : loadXMLasTRSstr(xmlPath());
   if (*format == "xml") {
     if (!trs) return in.text;
-    const std::string afsm = trs2afsm(parseTrs(in.text, file));
+    const std::string afsm = trs2afsm(ns, parseTrs(in.text, file));
     TempDir tmp;
     const std::string work = outdirPath(tmp.path(), "tmptmptmp.afsm");
     writeFileText(work, afsm);
@@ -154,7 +154,7 @@ void proverEnded(ProverEnd end, const std::string& prog, const std::string& what
   if (end == ProverEnd::TimedOut) note(prog, what + " timed out after " + durationText(timeout));
 }
 
-void handleFile(const std::string& command, const Options& opts, const InputSet& inputs,
+void handleFile(Analysis& a, const std::string& command, const Options& opts, const InputSet& inputs,
                 const std::string& file, const std::string& prog, InputAtHand& at) {
   const Input& in = at.read(file);
   const OutDir outdir = getOutDir(opts);
@@ -191,7 +191,7 @@ void handleFile(const std::string& command, const Options& opts, const InputSet&
         at.adviseOnReadError("cr reads rule files only: convert the XML problem first (print " + file +
                              " --format trs > " + trs + "), then check the rule file (cr " + trs + " --drim)");
       }
-      if (const std::optional<FormFault> fault = ckCRtrsfile(outdir, file, parsedText(in))) {
+      if (const std::optional<FormFault> fault = ckCRtrsfile(a, outdir, file, parsedText(in))) {
         const std::string why = "not valid form: " + formFaultText(*fault);
         const std::optional<std::string> rule = at.ruleLine(ruleNumber(fault->label));
         pointAt(rule ? *rule + ": " + why : file + ": " + why);
@@ -199,14 +199,14 @@ void handleFile(const std::string& command, const Options& opts, const InputSet&
     }
   } else if (command == "print") {
     const auto format = getFormat(opts);
-    use_outdir(file, outdir, format, printText(in, format, programPath));
+    use_outdir(file, outdir, format, printText(a.names, in, format, programPath));
   } else if (command == "sn") {
     if (copy) copyIntoOutdir(outdir, in);
     const std::string timeout = getTimeout(opts);
     for (const auto& p : wandaParams(opts))
       proverEnded(wanda(timeout, outdir, in, p, sanitizeParam(p)), prog, "mywanda (--wanda=" + p + ")", timeout);
     if (hasFlag(opts, OptKind::Drim))
-      ckSNtrs(LogMode::Plain, outdir, isRuleFile(in) ? parsedText(in) : convertedText(at, programPath), file);
+      ckSNtrs(a, LogMode::Plain, outdir, isRuleFile(in) ? parsedText(in) : convertedText(at, programPath), file);
   } else {
     printLine("command " + command + " is not supported");
   }
@@ -350,7 +350,7 @@ std::string sanitizeParam(const std::string& p) {
 
 namespace {
 
-int runCommands(const CommandLine& cl, const std::string& prog, InputAtHand& at, CheckedStdout& out) {
+int runCommands(Analysis& a, const CommandLine& cl, const std::string& prog, InputAtHand& at, CheckedStdout& out) {
   if (cl.help) {
     std::cout << usageText();
     return 0;
@@ -385,7 +385,7 @@ int runCommands(const CommandLine& cl, const std::string& prog, InputAtHand& at,
     if (f == "-") f = "/dev/stdin";
   const InputSet inputs(files);
   for (const auto& f : files) {
-    handleFile(command, cl.opts, inputs, f, prog, at);
+    handleFile(a, command, cl.opts, inputs, f, prog, at);
     out.check();  // a lost answer ends the run before the next file
   }
   const bool known = command == "all" || checks || command == "print";
@@ -421,9 +421,9 @@ std::optional<std::string> InputAtHand::ruleLine(size_t n) const {
   return ruleLocation(input_.path, text, rules[n - 1].at, n, !converted_);
 }
 
-int runCommandLine(const CommandLine& cl, const std::string& prog, InputAtHand& at) {
+int runCommandLine(Analysis& a, const CommandLine& cl, const std::string& prog, InputAtHand& at) {
   CheckedStdout out;
-  const int status = runCommands(cl, prog, at, out);
+  const int status = runCommands(a, cl, prog, at, out);
   out.check();
   return status;
 }
@@ -438,7 +438,12 @@ int runMain(int argc, char** argv) {
   };
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    onAnalysisStack([&] { status = runCommandLine(parseCommandLine(args), prog, at); });
+    // The run's one analysis; what still reads the thread's current one reads it too.
+    Analysis analysis;
+    onAnalysisStack([&] {
+      UseAnalysis use(analysis);
+      status = runCommandLine(analysis, parseCommandLine(args), prog, at);
+    });
   } catch (const std::bad_alloc&) {
     std::cout.flush();
     std::cerr << prog << ": out of memory\n";

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/Files.h"
+#include "model/Cells.h"
 
 namespace drim {
 
@@ -71,7 +72,7 @@ class InputAtHand {
 // among them. The exit status: 1 when nothing that was asked for could be
 // done (no command or file, a command that does not exist, no prover and no
 // output folder), else 0.
-int runCommandLine(const CommandLine& cl, const std::string& prog, InputAtHand& at);
+int runCommandLine(Analysis& a, const CommandLine& cl, const std::string& prog, InputAtHand& at);
 
 // The program's entry over its arguments: catches Error once, prints
 // "PROG: message" on stderr (PROG = basename of argv[0]), then the line that

@@ -4,9 +4,10 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "model/Cells.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
-#include "render/Afsm.h"
+#include "io/Xml.h"
 
 namespace drim {
 
@@ -133,7 +134,7 @@ ProverEnd wanda(const std::string& timeout, const OutDir& outdir, const Input& i
                 const std::string& param, const std::string& suffix) {
   std::string workName, workText;
   if (isRuleFile(in)) {
-    workText = trs2afsm(parseTrs(in.text, in.path));
+    workText = trs2afsm(threadNames(), parseTrs(in.text, in.path));
     workName = getBase(in.path) + ".afsm";
   } else {
     workText = in.text;

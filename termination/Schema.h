@@ -167,10 +167,4 @@ bool sup_(NameSupply& ns, const std::vector<Name>& set, const Tm& s, const Tm& t
 // sup below a common leading binder.
 bool csup(NameSupply& ns, const Tm& s, const Tm& t);
 
-// The fixed entry points over the thread's name supply.
-bool sup(const Tm& s, const Tm& t);
-bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
-bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t);
-bool csup(const Tm& s, const Tm& t);
-
 }  // namespace drim

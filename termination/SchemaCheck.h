@@ -54,7 +54,6 @@ class FailedLabels {
   explicit FailedLabels(std::function<std::vector<Name>(NameSupply&, const GSSink&)> compute);
   // Runs the remaining tests once, drawing from ns and reporting their events to sink.
   const std::vector<Name>& get(NameSupply& ns, const GSSink& sink = nullptr) const;
-  const std::vector<Name>& get(const GSSink& sink = nullptr) const;  // over the thread's name supply
 
  private:
   struct State;
@@ -123,12 +122,5 @@ std::pair<std::vector<std::string>, std::string> initLast(const std::vector<std:
 inline const std::string dash = "'";
 inline const std::string dashStr = "d";
 inline const std::string ruleArr = " => ";
-
-// The fixed entry points over the thread's name supply.
-GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
-bool theGSVerdict(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
-RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit = nullptr);
-RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit = nullptr);
-bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit = nullptr);
 
 }  // namespace drim
