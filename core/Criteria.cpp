@@ -13,7 +13,6 @@
 #include "core/Simul.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/Overloaded.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"

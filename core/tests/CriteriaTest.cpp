@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "model/Cells.h"
 #include "tests/support/Build.h"
 
 namespace drim {
