@@ -65,7 +65,15 @@ NRules translateRules(NameSupply& ns, Sections& ds, const Sig& sig, Release rele
   for (auto& d : ds)
     if (auto* section = std::get_if<RRules>(&d))
       for (auto& rule : section->rules) {
-        for (NRule& nr : trRruleIn(ns, index, std::to_string(++n), vs, rule)) out.push_back(std::move(nr));
+        NRules made;
+        ++n;
+        try {
+          made = trRruleIn(ns, index, std::to_string(n), vs, rule);
+        } catch (const Error& e) {
+          // Only here is it known which rule the refusal is about.
+          throw RuleError(e.what(), n);
+        }
+        for (NRule& nr : made) out.push_back(std::move(nr));
         release(rule);
       }
   return out;

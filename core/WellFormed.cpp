@@ -10,6 +10,7 @@
 #include "model/Print.h"
 #include "model/Overloaded.h"
 #include "model/PrintTy.h"
+#include "model/Utils.h"
 #include "reader/AsWritten.h"
 
 namespace drim {
@@ -187,29 +188,31 @@ void refuseMergedNames(const RDecls& ds, const std::string* text, const std::str
   });
 }
 
-Undeclared undeclaredNames(const RDecls& ds) {
+std::optional<std::pair<size_t, Name>> undeclaredApplied(const RDecls& ds) {
   const auto funs = declared(ds, false);
-  Undeclared out;
-  std::unordered_set<Name> warned;
+  std::optional<std::pair<size_t, Name>> out;
   forEachSymbolUse(ds, [&](size_t n, const Name& x, bool applied) {
-    if (funs.count(x)) return;
-    if (applied) {
-      if (!out.applied) out.applied = {n, x};
-    } else if (warned.insert(x).second) {
-      out.constants.push_back({n, x});
-    }
+    if (applied && !out && !funs.count(x)) out = {n, x};
   });
   return out;
 }
 
-std::pair<std::string, std::string> undeclaredMessage(const std::string& file, size_t rule, const Name& name) {
-  return {"index error: argument 1 of " + name + " has no type, as " + name + " is not declared",
-          file + ": rule " + std::to_string(rule) + ": " + name + " is applied to arguments but declared in no FUN section"};
+std::vector<std::pair<size_t, Name>> undeclaredConstants(const RDecls& ds) {
+  const auto funs = declared(ds, false);
+  std::vector<std::pair<size_t, Name>> out;
+  std::unordered_set<Name> warned;
+  forEachSymbolUse(ds, [&](size_t n, const Name& x, bool applied) {
+    if (!applied && !funs.count(x) && warned.insert(x).second) out.push_back({n, x});
+  });
+  return out;
 }
 
-std::string constantWarning(const std::string& file, size_t rule, const Name& name) {
-  return "warning: " + file + ": rule " + std::to_string(rule) + ": " + name +
-         " is declared nowhere and is read as a constant (declare it in VAR to make it a variable)";
+std::string undeclaredMessage(const Name& name) {
+  return "index error: argument 1 of " + name + " has no type, as " + name + " is not declared";
+}
+
+std::string constantWarning(const Name& name) {
+  return "warning: " + name + " is declared nowhere and is read as a constant (declare it in VAR to make it a variable)";
 }
 
 namespace {
@@ -321,7 +324,7 @@ class TypeWalk {
 
 }  // namespace
 
-std::optional<std::string> illTyped(const NRules& rules, const Sig& sig, const Sig& vars) {
+std::optional<IllTypedRule> illTyped(const NRules& rules, const Sig& sig, const Sig& vars) {
   std::unordered_map<Name, Ty> funs, metas;
   for (const Decl& d : sig) funs.emplace(d.name, flatTy(d.type));
   for (const Decl& d : vars) metas.emplace(metaName(d.name), flatTy(d.type));
@@ -335,7 +338,7 @@ std::optional<std::string> illTyped(const NRules& rules, const Sig& sig, const S
         throw IllTyped{"its left side " + showTm_(r.rule.lhs) + " has type " + tyText(left) + " and its right side " +
                        showTm_(r.rule.rhs) + " the type " + tyText(right)};
     } catch (const IllTyped& e) {
-      return "rule " + r.label + " is ill-typed: " + e.message;
+      return IllTypedRule{ruleNumber(r.label), "rule " + r.label + " is ill-typed: " + e.message};
     }
   }
   return std::nullopt;

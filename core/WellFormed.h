@@ -4,8 +4,10 @@
 // whose message names the file.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Types.h"
@@ -19,22 +21,26 @@ namespace drim {
 // (a converted XML problem, whose symbols the conversion has renamed in part).
 void refuseMergedNames(const RDecls& ds, const std::string* text, const std::string& file);
 
-// What the rules use without a declaration.
-struct Undeclared {
-  std::optional<std::pair<size_t, Name>> applied;  // the first name applied to arguments, by rule number
-  std::vector<std::pair<size_t, Name>> constants;  // the names read as constants, first use of each
-};
-Undeclared undeclaredNames(const RDecls& ds);
-// The refusal of a name applied to arguments that no section declares: the
-// message of an undeclared symbol at a side's root, and the line naming the place.
-std::pair<std::string, std::string> undeclaredMessage(const std::string& file, size_t rule, const Name& name);
-// The warning line for a name taken as a constant.
-std::string constantWarning(const std::string& file, size_t rule, const Name& name);
+// The first name applied to arguments that no FUN section declares, with
+// the number of its rule (rules numbered on across sections).
+std::optional<std::pair<size_t, Name>> undeclaredApplied(const RDecls& ds);
+// The names used without arguments that no section declares, read as
+// constants: the first use of each, with its rule's number.
+std::vector<std::pair<size_t, Name>> undeclaredConstants(const RDecls& ds);
+// The refusal of an undeclared name applied to arguments: the message of an
+// undeclared symbol at a side's root.
+std::string undeclaredMessage(const Name& name);
+// The warning for a name taken as a constant.
+std::string constantWarning(const Name& name);
 
+// A rule that is not typed by the declarations: its number and the message.
+struct IllTypedRule {
+  size_t rule;
+  std::string message;
+};
 // The first rule that is not typed by the declarations (symbols and
 // variables applied to arguments of their types, binders typed by their
-// place, both sides of one type): its message, naming the rule.
-// vars: the VAR sections' declarations as written.
-std::optional<std::string> illTyped(const NRules& rules, const Sig& sig, const Sig& vars);
+// place, both sides of one type). vars: the VAR sections' declarations.
+std::optional<IllTypedRule> illTyped(const NRules& rules, const Sig& sig, const Sig& vars);
 
 }  // namespace drim

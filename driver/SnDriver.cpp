@@ -7,7 +7,6 @@
 #include "core/Translate.h"
 #include "core/WellFormed.h"
 #include "io/Loaders.h"
-#include "io/NotedError.h"
 #include "io/Xml.h"
 #include "model/Cells.h"
 #include "reader/Parser.h"
@@ -77,22 +76,18 @@ LoadedSystem loadSystem(Analysis& a, const Loader& load, const std::string& file
   // The parsed sections are let go once translated: the check reuses their memory.
   RDecls ds = load(file);
   a.mode = logMode;
-  const Undeclared undeclared = undeclaredNames(ds);
+  const auto applied = undeclaredApplied(ds);
   LoadedSystem s;
   s.sig = sigDRIM(ds);
   s.vars = getVAR(ds);
   // The translation's own refusals come first.
   s.rules = toDRIMReleasing(a.names, ds, s.sig);
-  if (undeclared.applied) {
-    auto [message, place] = undeclaredMessage(file, undeclared.applied->first, undeclared.applied->second);
-    throw NotedError(message, {}, {place});
-  }
-  for (const auto& [rule, name] : undeclared.constants) std::cerr << constantWarning(file, rule, name) << '\n';
+  if (applied) throw RuleError(undeclaredMessage(applied->second), applied->first);
   return s;
 }
 
-void refuseIllTyped(const LoadedSystem& s, const std::string& file) {
-  if (auto message = illTyped(s.rules, s.sig, s.vars)) throw Error(file + ": " + *message);
+void refuseIllTyped(const LoadedSystem& s) {
+  if (auto fault = illTyped(s.rules, s.sig, s.vars)) throw RuleError(fault->message, fault->rule);
 }
 
 bool headedLeftSides(const NRules& rules) {
@@ -103,7 +98,7 @@ bool headedLeftSides(const NRules& rules) {
 void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
   LoadedSystem loaded = loadSystem(a, load, file, logMode);
   // A left side headed by a variable keeps the check's own refusal.
-  if (headedLeftSides(loaded.rules)) refuseIllTyped(loaded, file);
+  if (headedLeftSides(loaded.rules)) refuseIllTyped(loaded);
   const NRules rules = std::move(loaded.rules);
   const Sig sig = std::move(loaded.sig);
   GSTriple gs = generalSchema(a, rules, sig, false);

@@ -42,11 +42,10 @@ struct LoadedSystem {
   Sig vars;
 };
 // Loads file, sets the log mode and translates, letting the parsed rules go.
-// A name applied to arguments that no section declares ends the run; each
-// undeclared name used bare is read as a constant, with a warning on stderr.
+// A name applied to arguments that no section declares ends the run.
 LoadedSystem loadSystem(Analysis& a, const Loader& load, const std::string& file, LogMode logMode);
-// Ends the run, naming file and the rule, when a rule is ill-typed.
-void refuseIllTyped(const LoadedSystem& s, const std::string& file);
+// Ends the run, naming the rule, when a rule is ill-typed.
+void refuseIllTyped(const LoadedSystem& s);
 // Whether every left side is headed by a function symbol (else the check refuses it).
 bool headedLeftSides(const NRules& rules);
 

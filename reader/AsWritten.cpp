@@ -2,13 +2,14 @@
 #include "reader/AsWritten.h"
 
 #include "reader/Parser.h"
+#include "reader/ReadSource.h"
 
 namespace drim {
 
 namespace {
+// The replaced characters, and the letter that stands for each after the marker.
 const char kChars[] = {'!', '*', '+', '/'};
 const char kLetters[] = {'b', 't', 'p', 'd'};
-const char* const kWords[] = {"bang", "xtimes", "xplus", "xdiv"};
 
 // Each marker occurrence followed by its letter, replaced by pick(index).
 template <class Pick>
@@ -34,7 +35,7 @@ std::string MarkedSections::asWritten(const std::string& name) const {
 }
 
 std::string MarkedSections::renamed(const std::string& name) const {
-  return decode(marker, name, [](size_t k) { return std::string(kWords[k]); });
+  return decode(marker, name, [](size_t k) { return std::string(symbolWord(kChars[k])); });
 }
 
 std::optional<MarkedSections> parseTrsMarked(const std::string& text) {

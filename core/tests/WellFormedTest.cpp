@@ -47,12 +47,10 @@ TEST(WellFormed, NamesThatBecomeOne) {
 
 TEST(WellFormed, UndeclaredNames) {
   RDecls ds = parseTrs("(FUN f : o -> o) (VAR L : o) (RULES f(L) -> c, f(c) -> g(d, L), f(\\x. x(a)) -> c)");
-  Undeclared u = undeclaredNames(ds);
-  ASSERT_TRUE(u.applied);
-  EXPECT_EQ(*u.applied, (std::pair<size_t, Name>{2, "g"}));
-  EXPECT_EQ(u.constants, (std::vector<std::pair<size_t, Name>>{{1, "c"}, {2, "d"}, {3, "a"}}));
+  EXPECT_EQ(undeclaredApplied(ds), (std::pair<size_t, Name>{2, "g"}));
+  EXPECT_EQ(undeclaredConstants(ds), (std::vector<std::pair<size_t, Name>>{{1, "c"}, {2, "d"}, {3, "a"}}));
   // A bound name applied stays a symbol, so it is undeclared too.
-  EXPECT_EQ(undeclaredNames(parseTrs("(FUN f : o -> o) (RULES f(\\x. x(f(x))) -> f(x))")).applied,
+  EXPECT_EQ(undeclaredApplied(parseTrs("(FUN f : o -> o) (RULES f(\\x. x(f(x))) -> f(x))")),
             (std::pair<size_t, Name>{1, "x"}));
 }
 
@@ -60,7 +58,8 @@ std::string typeError(const std::string& text) {
   CellsGuard cells;
   RDecls ds = parseTrs(text);
   NameSupply ns;
-  return illTyped(toDRIM(ns, ds), sigDRIM(ds), getVAR(ds)).value_or("");
+  const auto fault = illTyped(toDRIM(ns, ds), sigDRIM(ds), getVAR(ds));
+  return fault ? fault->message : "";
 }
 
 TEST(WellFormed, RulesTypedByTheDeclarations) {
@@ -87,6 +86,12 @@ TEST(WellFormed, RulesTypedByTheDeclarations) {
       {"(FUN f : [o, o] --> o  a : o) (VAR X : o) (RULES f(X, a) -> X)", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(typeError(c.text), c.error) << c.text;
+  // The fault names its rule by number, for the line that shows it.
+  NameSupply ns;
+  const RDecls ds = parseTrs("(FUN f : o -> o  a : o  b : p) (RULES f(a) -> a) (RULES f(b) -> a)");
+  const auto fault = illTyped(toDRIM(ns, ds), sigDRIM(ds), getVAR(ds));
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->rule, 2u);
 }
 
 }  // namespace
