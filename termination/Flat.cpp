@@ -20,7 +20,7 @@ Query mkQuery(const NRules& weak, const Sig& sig) { return mkQuery(threadNames()
 
 bool sup(const Tm& s, const Tm& t) { return sup(threadNames(), s, t); }
 bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
-  return gtSt(threadNames(), sig, msig, vars, s, t);
+  return gtSt(threadNames(), IndexedSig(sig), msig, vars, s, t);
 }
 bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t) { return sup_(threadNames(), set, s, t); }
 bool csup(const Tm& s, const Tm& t) { return csup(threadNames(), s, t); }

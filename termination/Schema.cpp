@@ -346,17 +346,13 @@ std::pair<bool, std::vector<Name>> tesloop() {
   return isLoop(FunGraph{{"a", {"b"}}, {"b", {"c"}}, {"c", {"d"}}});
 }
 
-IndexedSig::IndexedSig(Sig sig) : sig_(std::move(sig)) {
-  first_.reserve(sig_.size());
-  for (std::size_t i = 0; i < sig_.size(); ++i) first_.emplace(sig_[i].name, i);
-}
-
 StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig) {
   return attach(st, equal, std::make_shared<const IndexedSig>(sig));
 }
 
 StatusTable attach(Status st, const std::vector<Name>& equal, std::shared_ptr<const IndexedSig> sig) {
-  return StatusTable{st, equal, std::move(sig)};
+  auto set = std::make_shared<const std::unordered_set<Name>>(equal.begin(), equal.end());
+  return StatusTable{st, equal, std::move(sig), std::move(set)};
 }
 
 const Sig& detach(const StatusTable& tb) { return tb.sig->sig(); }
@@ -391,7 +387,7 @@ Tms strictSubtms(const Tm& s) {
 }
 
 // The result type of a term for gtstl: a variable or an abstraction is Unknown.
-Ty resultTy(const Sig& sig, const Sig& msig, const Tm& t) {
+Ty resultTy(const IndexedSig& sig, const Sig& msig, const Tm& t) {
   if (std::holds_alternative<TmV>(t->v) || std::holds_alternative<TmAbs>(t->v)) return mkUnknown();
   return typeOfTm(t, sig, msig);
 }
@@ -424,7 +420,8 @@ bool sup(NameSupply& ns, const Tm& s, const Tm& t) {
   return false;
 }
 
-bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+bool gtSt(NameSupply& ns, const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s,
+          const Tm& t) {
   const auto* sa = std::get_if<TmAbs>(&s->v);
   const auto* ta = std::get_if<TmAbs>(&t->v);
   if (sa && ta) {
@@ -439,6 +436,10 @@ bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Nam
 }
 
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+  return gtstl(IndexedSig(sig), msig, vars, s, t);
+}
+
+bool gtstl(const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
   const auto* m = std::get_if<TmMeta>(&t->v);
   if (!m) return false;
   // M[ts] is smaller only than a term holding M strictly inside: against

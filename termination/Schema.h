@@ -10,11 +10,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "model/NameSupply.h"
 #include "model/Types.h"
+#include "model/Typing.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -54,28 +56,14 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g);
 // The search on a -> b -> c -> d: (false, []).
 std::pair<bool, std::vector<Name>> tesloop();
 
-// A signature with the first declaration of each name found by hash.
-class IndexedSig {
- public:
-  explicit IndexedSig(Sig sig);
-  IndexedSig(const IndexedSig&) = delete;  // the index points into sig
-  IndexedSig& operator=(const IndexedSig&) = delete;
-  const Sig& sig() const { return sig_; }
-  const Decl* find(std::string_view f) const {
-    auto it = first_.find(f);
-    return it == first_.end() ? nullptr : &sig_[it->second];
-  }
-
- private:
-  Sig sig_;
-  std::unordered_map<std::string_view, std::size_t> first_;
-};
-
 // Status table: every declaration of a signature with one status, and the equal set.
 struct StatusTable {
   Status status = Status::LR;
   std::vector<Name> equal;
   std::shared_ptr<const IndexedSig> sig;
+  std::shared_ptr<const std::unordered_set<Name>> equalSet;  // equal, hashed
+  // f is in the equal set.
+  bool isEqual(const Name& f) const { return equalSet->count(f) != 0; }
 };
 // Every declaration of sig with the status st.
 StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig);
@@ -130,8 +118,10 @@ std::optional<std::pair<Name, Name>> constantPair(const Tm& s, const Tm& t);
 // t is a strict subterm of s up to bound names (or s = f(M[]) and t a variable).
 bool sup(NameSupply& ns, const Tm& s, const Tm& t);
 // The argument comparison of recursive calls.
-bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
+bool gtSt(NameSupply& ns, const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s,
+          const Tm& t);
 // Its meta-variable case: t = M[ts] of s's result type, M strictly in s, ts not all from vars.
+bool gtstl(const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 // Some strict subterm u of s with alphaWith(set, t, u).
 bool sup_(NameSupply& ns, const std::vector<Name>& set, const Tm& s, const Tm& t);

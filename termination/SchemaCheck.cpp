@@ -228,7 +228,7 @@ struct CC {
   const Name& f;
   const Tms& ls;
   Tm lhs;
-  const Sig& sig;
+  const IndexedSig& sig;
   std::optional<Sig> msig;
   std::optional<std::vector<Name>> vars;
   const GSSink& emit;
@@ -271,7 +271,7 @@ struct CC {
                 report(gs::Proj{});
                 return true;
               }
-              if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal))) {
+              if (n.f != f && !(tb.isEqual(f) && tb.isEqual(n.f))) {
                 report(gs::FunGreater{f, n.f});
                 return all(n.args);
               }
@@ -300,7 +300,7 @@ struct CC {
 
 bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit) {
   if (f == "ap") return false;
-  CC walk{tb, f, ls, mkFun(f, ls), detach(tb), std::nullopt, std::nullopt, emit, ns};
+  CC walk{tb, f, ls, mkFun(f, ls), *tb.sig, std::nullopt, std::nullopt, emit, ns};
   return walk.go(rhs);
 }
 

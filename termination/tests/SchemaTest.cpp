@@ -99,6 +99,8 @@ TEST(Schema, StatusTable) {
   StatusTable tb = attach(Status::RL, {"f", "g"}, sig);
   EXPECT_EQ(detach(tb), sig);
   EXPECT_EQ(tb.equal, (std::vector<Name>{"f", "g"}));
+  EXPECT_TRUE(tb.isEqual("g"));
+  EXPECT_FALSE(tb.isEqual("h"));
   EXPECT_EQ(getty(tb, "f"), mkArrow({b("a")}, b("a")));  // the first of its declarations
   EXPECT_EQ(getStatus(tb, "g"), Status::RL);
   EXPECT_EQ(errorOf([&] { getty(tb, "h"); }), "no fun sym h in getty");
