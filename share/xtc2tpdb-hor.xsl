@@ -511,7 +511,9 @@
   </xsl:template>
 
   <!-- $allowed: the child elements that may occur, as "|a|b|"; $required:
-       those that must occur exactly once. -->
+       those that must occur exactly once. Called only where the caller's
+       test found that one of them does not hold: the test is one pass over
+       the children, the messages are made here. -->
   <xsl:template name="children">
     <xsl:param name="allowed"/>
     <xsl:param name="required" select="''"/>
@@ -555,9 +557,11 @@
 
   <xsl:template name="oneTerm">
     <xsl:variable name="n" select="count(*)"/>
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|funapp|var|application|lambda|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::funapp or self::var or self::application or self::lambda)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|funapp|var|application|lambda|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="$n != 1">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('a &lt;', name(), '&gt; with ', $n, ' terms instead of one')"/>
@@ -581,10 +585,12 @@
   </xsl:template>
 
   <xsl:template match="/problem" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|trs|strategy|startterm|status|metainformation|'"/>
-      <xsl:with-param name="required" select="'|trs|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::trs or self::strategy or self::startterm or self::status or self::metainformation)] or count(trs) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|trs|strategy|startterm|status|metainformation|'"/>
+        <xsl:with-param name="required" select="'|trs|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="trs" mode="check"/>
   </xsl:template>
 
@@ -594,27 +600,33 @@
         <xsl:with-param name="what" select="'a first-order problem (&lt;signature&gt;): only higher-order ones are read'"/>
       </xsl:call-template>
     </xsl:if>
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|rules|higherOrderSignature|comment|'"/>
-      <xsl:with-param name="required" select="'|rules|higherOrderSignature|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::rules or self::higherOrderSignature or self::comment)] or count(rules) != 1 or count(higherOrderSignature) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|rules|higherOrderSignature|comment|'"/>
+        <xsl:with-param name="required" select="'|rules|higherOrderSignature|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="trs/comment" mode="check"/>
 
   <xsl:template match="rules" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|rule|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::rule)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|rule|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="rule" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|lhs|rhs|'"/>
-      <xsl:with-param name="required" select="'|lhs|rhs|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::lhs or self::rhs)] or count(lhs) != 1 or count(rhs) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|lhs|rhs|'"/>
+        <xsl:with-param name="required" select="'|lhs|rhs|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
@@ -623,10 +635,12 @@
   </xsl:template>
 
   <xsl:template match="funapp" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|name|arg|'"/>
-      <xsl:with-param name="required" select="'|name|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::name or self::arg)] or count(name) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|name|arg|'"/>
+        <xsl:with-param name="required" select="'|name|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
@@ -635,9 +649,11 @@
   </xsl:template>
 
   <xsl:template match="application" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|funapp|var|application|lambda|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::funapp or self::var or self::application or self::lambda)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|funapp|var|application|lambda|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(*) != 2">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('an &lt;application&gt; with ', count(*), ' terms instead of two')"/>
@@ -647,9 +663,11 @@
   </xsl:template>
 
   <xsl:template match="lambda" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|var|type|funapp|application|lambda|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::var or self::type or self::funapp or self::application or self::lambda)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|var|type|funapp|application|lambda|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(*) != 3 or not(*[1][self::var]) or not(*[2][self::type])">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="'a &lt;lambda&gt; that is not a variable, its type and a term'"/>
@@ -659,24 +677,30 @@
   </xsl:template>
 
   <xsl:template match="higherOrderSignature" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|variableTypeInfo|functionSymbolTypeInfo|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::variableTypeInfo or self::functionSymbolTypeInfo)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|variableTypeInfo|functionSymbolTypeInfo|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="variableTypeInfo" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|varDeclaration|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::varDeclaration)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|varDeclaration|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="varDeclaration" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|var|type|'"/>
-      <xsl:with-param name="required" select="'|var|type|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::var or self::type)] or count(var) != 1 or count(type) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|var|type|'"/>
+        <xsl:with-param name="required" select="'|var|type|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(key('var', normalize-space(var))) &gt; 1">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('variable ', normalize-space(var), ' declared twice')"/>
@@ -686,17 +710,21 @@
   </xsl:template>
 
   <xsl:template match="functionSymbolTypeInfo" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|funcDeclaration|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::funcDeclaration)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|funcDeclaration|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="funcDeclaration" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|name|typeDeclaration|'"/>
-      <xsl:with-param name="required" select="'|name|typeDeclaration|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::name or self::typeDeclaration)] or count(name) != 1 or count(typeDeclaration) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|name|typeDeclaration|'"/>
+        <xsl:with-param name="required" select="'|name|typeDeclaration|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(key('fun', normalize-space(name))) &gt; 1">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('function symbol ', normalize-space(name), ' declared twice')"/>
@@ -706,9 +734,11 @@
   </xsl:template>
 
   <xsl:template match="typeDeclaration" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|type|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::type)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|type|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="not(type)">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="'a &lt;typeDeclaration&gt; without &lt;type&gt;'"/>
@@ -718,9 +748,11 @@
   </xsl:template>
 
   <xsl:template match="type" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|basic|arrow|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::basic or self::arrow)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|basic|arrow|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(*) != 1">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('a &lt;type&gt; with ', count(*), ' parts instead of one')"/>
@@ -730,9 +762,11 @@
   </xsl:template>
 
   <xsl:template match="arrow" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|type|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::type)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|type|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(type) != 2">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('an &lt;arrow&gt; with ', count(type), ' types instead of two')"/>

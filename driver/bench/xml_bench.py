@@ -2,9 +2,10 @@
 """CPU time and peak memory of XML problems through the shipped stylesheet.
 
 Usage: xml_bench.py PATH/TO/Main [--repeat N] [--timeout S] [--problem FILE]
-                    [--copies K,...] [--binders N,...] [--keep DIR]
+                    [--copies K,...] [--binders N,...] [--keep DIR] [--sheet XSL]
        (defaults: 3 runs, 600 s, /work/shared/problems/tpdb-ho-xml/h31.xml,
-       copies 1,2,4,8, binder rules 250,500,1000,2000)
+       copies 1,2,4,8, binder rules 250,500,1000,2000, the stylesheet
+       share/xtc2tpdb-hor.xsl of this source tree)
 
 Rows, each timed as `Main print FILE --format trs` (xsltproc and the
 stylesheet do nearly all the work) in a folder holding a link to
@@ -150,6 +151,8 @@ def main():
             copies = [int(k) for k in args.pop(0).split(",")]
         elif a == "--binders":
             binders = [int(k) for k in args.pop(0).split(",")]
+        elif a == "--sheet":
+            sheet = os.path.abspath(args.pop(0))
         elif a == "--keep":
             keep = os.path.abspath(args.pop(0))
         else:
@@ -158,8 +161,9 @@ def main():
         folder = keep or d
         os.makedirs(folder, exist_ok=True)
         link = os.path.join(folder, "xtc2tpdb-hor.xsl")
-        if not os.path.exists(link):
-            os.symlink(sheet, link)
+        if os.path.lexists(link):
+            os.unlink(link)
+        os.symlink(sheet, link)
         rows = []
         if os.path.exists(problem):
             with open(problem) as f:
