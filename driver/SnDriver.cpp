@@ -21,17 +21,17 @@ const char* mark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
 
 GSTriple generalSchema(const NRules& rules, const Sig& sig) { return generalSchema(rules, sig, true); }
 
-GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
+namespace {
+// Resets the termination log, runs the check and hands its text on: the
+// header, in Plain mode the log, and the mark. The text field stays empty.
+GSTriple runGeneralSchema(const NRules& rules, const Sig& sig, bool failedLabels,
+                          const std::function<void(std::string_view)>& put) {
   xxResetSNlog();
-  // Each event is logged as it comes; in Plain mode the text keeps what the
-  // log gets, the other modes print at once and keep nothing.
-  std::string text = "******** Modified General Schema criterion ********\n";
-  auto log = [&text](const GSEvent& e) {
-    const LogMode m = xxGetLogMode();
-    std::string entry = showGSEvent(e, m);
-    if (m == LogMode::Plain) text += entry;
-    lpr(entry);
-  };
+  // Each event is logged as it comes; in Plain mode the log keeps it and the
+  // text takes the log once the check is done, the other modes print at once
+  // and keep nothing.
+  put("******** Modified General Schema criterion ********\n");
+  auto log = [](const GSEvent& e) { lpr(showGSEvent(e, xxGetLogMode())); };
   GSTriple out{false, {}, {}};
   if (failedLabels) {
     GSOutcome gs = theGS(rules, sig, log);
@@ -40,7 +40,16 @@ GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
   } else {
     out.verdict = theGSVerdict(rules, sig, log);
   }
-  text += mark(out.verdict);
+  // The log was reset above: in Plain mode it holds this check's entries alone.
+  if (xxGetLogMode() == LogMode::Plain) put(snLogView());
+  put(mark(out.verdict));
+  return out;
+}
+}  // namespace
+
+GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
+  std::string text;
+  GSTriple out = runGeneralSchema(rules, sig, failedLabels, [&text](std::string_view s) { text += s; });
   out.text = std::move(text);
   return out;
 }
@@ -79,14 +88,15 @@ void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const st
     sig = sigDRIM(ds);
     rules = toDRIMReleasing(ds, sig);
   }
-  GSTriple gs = generalSchema(rules, sig, false);
-  std::string text = std::move(gs.text);
-  text += "\n******** Signature ********\n";
-  for (const auto& d : sig) text += showDeclAFSM(d);
-  text += "\n";
-  text += showRulesAxs(rules, {});
-  text += "\n\n";
-  text += ctorText(bool2result(gs.verdict));
+  // The answer is spooled as it is made, not held whole.
+  Spool text;
+  const bool verdict = runGeneralSchema(rules, sig, false, [&text](std::string_view s) { text.put(s); }).verdict;
+  text.put("\n******** Signature ********\n");
+  for (const auto& d : sig) text.put(showDeclAFSM(d));
+  text.put("\n");
+  text.put(showRulesAxs(rules, {}));
+  text.put("\n\n");
+  text.put(ctorText(bool2result(verdict)));
   use_outdir(file, outdir, std::string("sn"), text);
 }
 
