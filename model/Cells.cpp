@@ -69,7 +69,9 @@ std::vector<std::string> xxSetSNlog(std::vector<std::string> v) {
   return v;
 }
 
-void xxResetSNlog() { cur().log = Analysis::Log{}; }
+void xxResetSNlog() { resetLog(cur()); }
+
+void resetLog(Analysis& a) { a.log = Analysis::Log{}; }
 
 size_t snLogSize() { return cur().log.ends.size(); }
 
@@ -84,8 +86,9 @@ std::string_view snLogView() { return cur().log.text; }
 LogMode xxGetLogMode() { return cur().mode; }
 LogMode xxSetLogMode(LogMode m) { return cur().mode = m; }
 
-void lpr(const std::string& msg) {
-  Analysis& a = cur();
+void lpr(const std::string& msg) { lpr(cur(), msg); }
+
+void lpr(Analysis& a, const std::string& msg) {
   if (a.mode == LogMode::Plain)
     push(a.log, msg);
   else if (a.echo)

@@ -152,14 +152,6 @@ std::string drimtoAFSM(const NRules& rs, const Sig& decls) {
   return out;
 }
 
-std::string trs2afsm(const RDecls& sections) { return drimtoAFSM(toDRIM(sections), getFUN(sections)); }
-
-std::string trs2afsm(RDecls&& sections) {
-  const Sig sig = sigDRIM(sections);
-  const NRules rules = toDRIMReleasing(sections, sig);
-  return drimtoAFSM(rules, getFUN(sections));
-}
-
 Sig sigAFSM(const RDecls& sections) {
   Sig out;
   for (const Decl& d : getFUN(sections)) out.push_back(Decl{showIdAFSM(d.name), d.type});

@@ -346,13 +346,50 @@ std::pair<bool, std::vector<Name>> tesloop() {
   return isLoop(FunGraph{{"a", {"b"}}, {"b", {"c"}}, {"c", {"d"}}});
 }
 
+Precedence::Precedence(const FunGraph& g) {
+  auto node = [&](const Name& f) {
+    auto [it, added] = at_.emplace(f, succ_.size());
+    if (added) succ_.emplace_back();
+    return it->second;
+  };
+  for (const auto& [f, gs] : g) {
+    const size_t i = node(f);
+    for (const Name& h : gs) {
+      const size_t j = node(h);
+      succ_[i].push_back(j);
+    }
+  }
+  reach_.resize(succ_.size());
+}
+
+bool Precedence::reaches(const Name& f, const Name& g) const {
+  auto i = at_.find(f), j = at_.find(g);
+  if (i == at_.end() || j == at_.end()) return false;
+  std::vector<bool>& r = reach_[i->second];
+  if (r.empty()) r = reachableFrom(succ_, i->second);
+  return r[j->second];
+}
+
+std::vector<bool> reachableFrom(const std::vector<std::vector<size_t>>& succ, size_t i) {
+  std::vector<bool> r(succ.size(), false);
+  std::vector<size_t> todo(succ[i]);
+  while (!todo.empty()) {
+    const size_t k = todo.back();
+    todo.pop_back();
+    if (r[k]) continue;
+    r[k] = true;
+    todo.insert(todo.end(), succ[k].begin(), succ[k].end());
+  }
+  return r;
+}
+
 StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig) {
   return attach(st, equal, std::make_shared<const IndexedSig>(sig));
 }
 
 StatusTable attach(Status st, const std::vector<Name>& equal, std::shared_ptr<const IndexedSig> sig) {
   auto set = std::make_shared<const std::unordered_set<Name>>(equal.begin(), equal.end());
-  return StatusTable{st, equal, std::move(sig), std::move(set)};
+  return StatusTable{st, equal, std::move(sig), nullptr, std::move(set)};
 }
 
 const Sig& detach(const StatusTable& tb) { return tb.sig->sig(); }
