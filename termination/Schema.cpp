@@ -360,6 +360,25 @@ Precedence::Precedence(const FunGraph& g) {
     }
   }
   reach_.resize(succ_.size());
+  mutual_.emplace(succ_);
+}
+
+bool Precedence::cyclic(const Name& f, const Name& g) const {
+  auto i = at_.find(f), j = at_.find(g);
+  return i != at_.end() && j != at_.end() && mutual_->both(i->second, j->second);
+}
+
+MutualReach::MutualReach(const std::vector<std::vector<size_t>>& succ) : comp_(succ.size()) {
+  std::vector<std::vector<int>> adj(succ.size());
+  for (size_t i = 0; i < succ.size(); ++i)
+    for (size_t j : succ[i]) adj[i].push_back(static_cast<int>(j));
+  const std::vector<std::vector<int>> comps = components(adj);
+  cyclic_.assign(comps.size(), false);
+  for (size_t c = 0; c < comps.size(); ++c) {
+    for (int v : comps[c]) comp_[static_cast<size_t>(v)] = c;
+    const int v = comps[c][0];
+    cyclic_[c] = comps[c].size() >= 2 || elem(v, adj[static_cast<size_t>(v)]);
+  }
 }
 
 bool Precedence::reaches(const Name& f, const Name& g) const {
@@ -455,6 +474,10 @@ bool sup(NameSupply& ns, const Tm& s, const Tm& t) {
   for (const auto& u : stableStrictSubtms(s))
     if (alphaEq(ns, t, u)) return true;
   return false;
+}
+
+bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+  return gtSt(ns, IndexedSig(sig), msig, vars, s, t);
 }
 
 bool gtSt(NameSupply& ns, const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s,

@@ -59,6 +59,18 @@ std::pair<bool, std::vector<Name>> tesloop();
 // The nodes reached from i in one or more steps of the graph succ.
 std::vector<bool> reachableFrom(const std::vector<std::vector<std::size_t>>& succ, std::size_t i);
 
+// Which nodes of the graph succ reach each other in one or more steps: the
+// strongly connected components, found once for all pairs.
+class MutualReach {
+ public:
+  explicit MutualReach(const std::vector<std::vector<std::size_t>>& succ);
+  bool both(std::size_t i, std::size_t j) const { return comp_[i] == comp_[j] && cyclic_[comp_[i]]; }
+
+ private:
+  std::vector<std::size_t> comp_;  // per node, its component
+  std::vector<bool> cyclic_;       // per component, whether a cycle runs through it
+};
+
 // The order of function symbols that the dependency graph backs: f is above
 // g when f reaches g and g does not reach f (no cycle joins them).
 class Precedence {
@@ -66,12 +78,13 @@ class Precedence {
   explicit Precedence(const FunGraph& g);
   bool reaches(const Name& f, const Name& g) const;  // f ->+ g
   bool above(const Name& f, const Name& g) const { return reaches(f, g) && !reaches(g, f); }
-  bool cyclic(const Name& f, const Name& g) const { return reaches(f, g) && reaches(g, f); }
+  bool cyclic(const Name& f, const Name& g) const;  // reaches(f, g) and reaches(g, f)
 
  private:
   std::unordered_map<Name, std::size_t> at_;
   std::vector<std::vector<std::size_t>> succ_;
   mutable std::vector<std::vector<bool>> reach_;  // per node, made when first asked
+  std::optional<MutualReach> mutual_;
 };
 
 // The names that head no left side, with the precedence of the rules: what
@@ -148,6 +161,7 @@ bool sup(NameSupply& ns, const Tm& s, const Tm& t);
 // The argument comparison of recursive calls.
 bool gtSt(NameSupply& ns, const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s,
           const Tm& t);
+bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 // Its meta-variable case: t = M[ts] of s's result type, M strictly in s, ts not all from vars.
 bool gtstl(const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);

@@ -408,18 +408,14 @@ std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& cons) {
   }
   if (ctors.empty()) return {false, {}};
   succ.resize(nodes.size());
-  std::vector<std::vector<bool>> reach(nodes.size());
-  auto reaches = [&](size_t i, size_t j) {
-    if (reach[i].empty()) reach[i] = reachableFrom(succ, i);
-    return static_cast<bool>(reach[i][j]);
-  };
+  const MutualReach mutual(succ);
   // Its own sort at a negative place is positivity's to report.
   for (const Ctor& c : ctors) {
     Tys bad{nodes[c.sort]};
     for (const Ty& s : c.type->args)
       for (const Ty& a : mols(s)) {
         const size_t k = node(a);
-        if (k == c.sort || !reaches(c.sort, k) || !reaches(k, c.sort) || occurPositive(a, s)) continue;
+        if (k == c.sort || !mutual.both(c.sort, k) || occurPositive(a, s)) continue;
         if (std::find(bad.begin(), bad.end(), a) == bad.end()) bad.push_back(a);
       }
     if (bad.size() > 1) return {true, bad};
