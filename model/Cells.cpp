@@ -54,11 +54,16 @@ void push(Analysis::Log& log, std::string_view msg) {
 }
 }  // namespace
 
-std::vector<std::string> xxGetSNlog() {
-  const auto& log = cur().log;
+std::vector<std::string> Analysis::Log::entries() const {
   std::vector<std::string> out;
-  out.reserve(log.ends.size());
-  for (size_t i = log.ends.size(); i-- > 0;) out.emplace_back(message(log, i));
+  out.reserve(ends.size());
+  for (size_t i = 0; i < ends.size(); ++i) out.emplace_back(message(*this, i));
+  return out;
+}
+
+std::vector<std::string> xxGetSNlog() {
+  std::vector<std::string> out = cur().log.entries();
+  std::reverse(out.begin(), out.end());
   return out;
 }
 

@@ -29,6 +29,8 @@ struct Analysis {
   struct Log {
     std::string text;
     std::vector<std::size_t> ends{0};
+    std::size_t size() const { return ends.size(); }   // the number of messages
+    std::vector<std::string> entries() const;          // the messages, oldest first
   };
   Log log;
   std::ostream* echo;             // where lpr prints outside Plain mode; nullptr: nowhere
