@@ -391,8 +391,13 @@ bool Precedence::reaches(const Name& f, const Name& g) const {
 }
 
 std::vector<bool> reachableFrom(const std::vector<std::vector<size_t>>& succ, size_t i) {
+  return reachableFrom(succ, std::vector<size_t>{i});
+}
+
+std::vector<bool> reachableFrom(const std::vector<std::vector<size_t>>& succ, const std::vector<size_t>& from) {
   std::vector<bool> r(succ.size(), false);
-  std::vector<size_t> todo(succ[i]);
+  std::vector<size_t> todo;
+  for (size_t i : from) todo.insert(todo.end(), succ[i].begin(), succ[i].end());
   while (!todo.empty()) {
     const size_t k = todo.back();
     todo.pop_back();

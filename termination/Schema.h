@@ -59,6 +59,8 @@ std::pair<bool, std::vector<Name>> tesloop();
 
 // The nodes reached from i in one or more steps of the graph succ.
 std::vector<bool> reachableFrom(const std::vector<std::vector<std::size_t>>& succ, std::size_t i);
+// The nodes reached from some node of from in one or more steps.
+std::vector<bool> reachableFrom(const std::vector<std::vector<std::size_t>>& succ, const std::vector<std::size_t>& from);
 
 // Which nodes of the graph succ reach each other in one or more steps: the
 // strongly connected components, found once for all pairs.

@@ -514,17 +514,10 @@ std::unordered_set<Name> SortOrder::storingFunctions() const {
   std::vector<std::vector<size_t>> pred(nodes_.size());
   for (size_t i = 0; i < succ_.size(); ++i)
     for (size_t j : succ_[i]) pred[j].push_back(i);
-  std::vector<bool> above(nodes_.size(), false);
-  std::vector<size_t> todo;
+  std::vector<size_t> holders;
   for (size_t j = 0; j < nodes_.size(); ++j)
-    if (holdsFunction_[j]) todo.insert(todo.end(), pred[j].begin(), pred[j].end());
-  while (!todo.empty()) {
-    const size_t i = todo.back();
-    todo.pop_back();
-    if (above[i]) continue;
-    above[i] = true;
-    todo.insert(todo.end(), pred[i].begin(), pred[i].end());
-  }
+    if (holdsFunction_[j]) holders.push_back(j);
+  const std::vector<bool> above = reachableFrom(pred, holders);
   std::unordered_set<Name> out;
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const auto* b = std::get_if<TyB>(&nodes_[i]->v);
