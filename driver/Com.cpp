@@ -7,6 +7,8 @@
 #include <functional>
 #include <iostream>
 #include <new>
+#include <optional>
+#include <set>
 #include <string_view>
 
 #include "driver/CrDriver.h"
@@ -15,7 +17,9 @@
 #include "io/Files.h"
 #include "io/Loaders.h"
 #include "io/NotedError.h"
+#include "io/OutputFolder.h"
 #include "io/Process.h"
+#include "io/Stop.h"
 #include "io/Xml.h"
 #include "model/Depth.h"
 #include "model/Types.h"
@@ -117,6 +121,19 @@ std::vector<std::string> answerTargets(const std::string& command, const Options
   return out;
 }
 
+// The files that the run writes into the output folder, each with the base
+// names of the inputs it is written for.
+OutputFolder::Written writtenByRun(const std::string& command, const Options& opts, const std::string& dir,
+                                   const std::vector<std::string>& files) {
+  OutputFolder::Written out;
+  for (const auto& f : files) {
+    const std::string base = getBase(f);
+    for (auto& t : answerTargets(command, opts, dir, f)) out[std::move(t)].insert(base);
+    out[outdirPath(dir, fileName(f))].insert(base);
+  }
+  return out;
+}
+
 // The input's text as the drivers' loader: nothing reads the file again.
 Loader parsedText(const Input& in) {
   return [&in](const std::string&) { return parseTrs(in.text); };
@@ -140,15 +157,17 @@ Loader ruleFileText(const Input& in, const std::string& file) {
 }
 
 void handleFile(const std::string& command, const Options& opts, const InputSet& inputs,
-                const std::string& file) {
+                OutputFolder* copies, const std::string& file) {
   const Input in = readInput(file);
   const OutDir outdir = getOutDir(opts);
   // Everything this file would replace is known before its first step: an
   // input of the run is never overwritten, not even in part. A copy of the
   // input onto itself is already in place.
   bool copy = false;
+  std::vector<std::string> answers;
   if (outdir && (command == "cr" || command == "sn")) {
-    std::vector<std::string> targets = answerTargets(command, opts, *outdir, file);
+    answers = answerTargets(command, opts, *outdir, file);
+    std::vector<std::string> targets = answers;
     const std::string copyPath = outdirPath(*outdir, fileName(file));
     copy = !sameFile(copyPath, file);
     if (copy) targets.push_back(copyPath);
@@ -165,7 +184,7 @@ void handleFile(const std::string& command, const Options& opts, const InputSet&
   if (command == "all") {
     std::cout << "in progress";
   } else if (command == "cr") {
-    if (copy) copyIntoOutdir(outdir, in);
+    if (copy) copies->copy(in, answers);
     const std::string timeout = getTimeout(opts);
     if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, programPath());
     if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, programPath());
@@ -174,7 +193,7 @@ void handleFile(const std::string& command, const Options& opts, const InputSet&
     const auto format = getFormat(opts);
     use_outdir(file, outdir, format, printText(file, in.text, format, programPath));
   } else if (command == "sn") {
-    if (copy) copyIntoOutdir(outdir, in);
+    if (copy) copies->copy(in, answers);
     const std::string timeout = getTimeout(opts);
     for (const auto& p : wandaParams(opts)) wanda(timeout, outdir, in, p, sanitizeParam(p));
     if (hasFlag(opts, OptKind::Drim)) {
@@ -231,6 +250,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (cands[0]->kind == OptKind::Timeout && !validTimeout(value))
           errors += "option `" + shown + "' needs a positive number of seconds (such as 60 or 2.5), not `" +
                     value + "'\n";
+        // No folder has the empty name (as for cp x '').
+        else if (cands[0]->kind == OptKind::OutDir && value.empty())
+          errors += "option `" + shown + "' needs a directory name, not an empty one\n";
         else
           cl.opts.push_back({cands[0]->kind, value});
       } else {
@@ -308,8 +330,11 @@ void runCommands(const CommandLine& cl, CheckedStdout& out) {
   // std::string compares by unsigned character code, as the order asks.
   if (hasFlag(cl.opts, OptKind::Sort)) std::stable_sort(files.begin(), files.end());
   const InputSet inputs(files);
+  std::optional<OutputFolder> copies;
+  if (const auto dir = getOutDir(cl.opts); dir && (command == "cr" || command == "sn"))
+    copies.emplace(*dir, writtenByRun(command, cl.opts, *dir, files), inputs);
   for (const auto& f : files) {
-    handleFile(command, cl.opts, inputs, f);
+    handleFile(command, cl.opts, inputs, copies ? &*copies : nullptr, f);
     out.check();  // a lost answer ends the run before the next file
   }
 }
@@ -326,7 +351,11 @@ int runMain(int argc, char** argv) {
   const std::string prog = argc > 0 && argv[0] ? fileName(argv[0]) : "Main";
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    onAnalysisStack([&] { runCommandLine(parseCommandLine(args)); });
+    const StopSignals stop;
+    onAnalysisStack([&] {
+      takeStopSignals();
+      runCommandLine(parseCommandLine(args));
+    });
   } catch (const std::bad_alloc&) {
     std::cout.flush();
     std::cerr << prog << ": out of memory\n";

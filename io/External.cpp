@@ -57,13 +57,13 @@ void external_exec(const std::string& timeout, const std::string& path,
   std::vector<std::string> argv{"timeout", "--", timeout, wrapper, operandPath(path)};
   for (auto& w : words(param)) argv.push_back(std::move(w));
   if (!outdir) {
-    relayProgram(argv);
+    relayProgram(argv, ProcessGroup::Own);
     return;
   }
   // The prover writes into a file of its own: the answer appears whole or
   // not at all, and two runs into one folder cannot mix their answers.
   PendingFile answer(outdirPath(*outdir, getBase(path) + "." + ext));
-  if (endedByItself(runProgram(argv, answer.fd()))) answer.commit();
+  if (endedByItself(runProgram(argv, answer.fd(), ProcessGroup::Own))) answer.commit();
 }
 
 ProgramInput::ProgramInput(const Input& in) {

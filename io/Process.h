@@ -5,24 +5,32 @@
 #include <string>
 #include <vector>
 
+#include "io/Stop.h"
+
 namespace drim {
+
+// Where a started program runs: in our process group, or leading one of its
+// own (outside provers, which may start programs of their own: a stop of
+// the run reaches them all).
+enum class ProcessGroup { Ours, Own };
 
 // Runs argv[0] found on the search path with stdin from /dev/null, stderr
 // inherited and stdout sent to the open file outFd (-1 keeps our own
 // stdout); waits for it. Gives the exit status (128 + N for signal N), or -1
 // when it could not be started. Never throws for the program's own failure.
-int runProgram(const std::vector<std::string>& argv, int outFd = -1);
+int runProgram(const std::vector<std::string>& argv, int outFd = -1, ProcessGroup group = ProcessGroup::Ours);
 
 // Runs argv as runProgram does, its stdout passed on to our standard output
 // as it comes, so that a write that fails there is ours to report.
-int relayProgram(const std::vector<std::string>& argv);
+int relayProgram(const std::vector<std::string>& argv, ProcessGroup group = ProcessGroup::Ours);
 
 // Runs argv with empty stdin and gives its whole stdout; ends the run when
 // it cannot be started or exits non-zero, with the lines of advice after the
 // message in the latter case.
 std::string readProgram(const std::vector<std::string>& argv, std::vector<std::string> advice = {});
 
-// A fresh private directory, removed with its contents when this ends.
+// A fresh private directory, removed with its contents when this ends or a
+// stop ends the run.
 class TempDir {
  public:
   TempDir();
@@ -34,6 +42,7 @@ class TempDir {
 
  private:
   std::string path_;
+  StopRemoves removes_;
 };
 
 }  // namespace drim
