@@ -23,7 +23,6 @@
 #include "io/Xml.h"
 #include "model/Depth.h"
 #include "model/Types.h"
-#include "reader/Parser.h"
 #include "render/Afsm.h"
 
 namespace drim {
@@ -80,11 +79,11 @@ std::string printText(const std::string& file, const std::string& text,
                       const std::function<std::string()>& xmlPath) {
   if (!format) throw Error("print: no output format given for " + file + " (use --format)");
   const bool trs = isTrsFile(file);
-  if (trs && *format == "afsm") return trs2afsm(parseTrs(text));
+  if (trs && *format == "afsm") return trs2afsm(parseRuleText(file, text));
   if (*format == "trs") return trs ? text : loadXMLasTRSstr(xmlPath());
   if (*format == "xml") {
     if (!trs) return text;
-    const std::string afsm = trs2afsm(parseTrs(text));
+    const std::string afsm = trs2afsm(parseRuleText(file, text));
     TempDir tmp;
     const std::string work = outdirPath(tmp.path(), "tmptmptmp.afsm");
     writeFileText(work, afsm);
@@ -136,7 +135,7 @@ OutputFolder::Written writtenByRun(const std::string& command, const Options& op
 
 // The input's text as the drivers' loader: nothing reads the file again.
 Loader parsedText(const Input& in) {
-  return [&in](const std::string&) { return parseTrs(in.text); };
+  return [&in](const std::string&) { return parseRuleText(in.path, in.text); };
 }
 
 // The loader of cr, which reads rule files only: an XML problem's parse error
@@ -145,7 +144,7 @@ Loader ruleFileText(const Input& in, const std::string& file) {
   if (!looksLikeXml(in.text)) return parsedText(in);
   return [&in, file](const std::string&) {
     try {
-      return parseTrs(in.text);
+      return parseRuleText(in.path, in.text);
     } catch (const Error& e) {
       const std::string trs = getBase(file) + ".trs";
       throw NotedError(e.what(),

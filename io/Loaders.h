@@ -10,6 +10,9 @@
 
 namespace drim {
 
+// parseTrs of the text of the rule file named file; a byte-order mark in
+// front, which no token begins with, is named after the error it gives.
+RDecls parseRuleText(const std::string& file, const std::string& text);
 RDecls loadtrs(const std::string& path);                           // the file sections of a rule file
 // The sections of a rule file; reading and parsing errors end the run.
 RDecls safeLoadtrs(const std::string& path);
