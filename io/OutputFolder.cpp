@@ -48,38 +48,48 @@ bool OutputFolder::writtenForOther(const std::string& path, const std::string& b
   return it != written_.end() && (it->second.size() > 1 || !it->second.count(base));
 }
 
-std::vector<std::string> OutputFolder::earlierAnswers(const std::string& base, const std::vector<std::string>& own) {
-  std::vector<std::string> out = own;
-  for (const char* ext : {"cr", "sn", "acph", "csiho"}) out.push_back(outdirPath(dir_, base + "." + ext));
-  if (!wandaNames_) {
-    wandaNames_.emplace();
-    // A folder that cannot be listed holds no answer that can be removed.
+const std::set<std::string>& OutputFolder::names() {
+  if (!names_) {
+    names_.emplace();
+    // A folder that cannot be listed holds nothing that can be removed.
     std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir_.empty() ? "." : dir_.c_str()), ::closedir);
     if (d)
-      while (const dirent* e = ::readdir(d.get()))
-        if (std::strstr(e->d_name, ".wanda")) wandaNames_->insert(e->d_name);
+      while (const dirent* e = ::readdir(d.get())) names_->insert(e->d_name);
   }
+  return *names_;
+}
+
+bool OutputFolder::mayHold(const std::string& name) {
+  return names().count(name) || written_.count(outdirPath(dir_, name));
+}
+
+std::vector<std::string> OutputFolder::earlierAnswers(const std::string& base, const std::vector<std::string>& own) {
+  std::vector<std::string> out;
+  auto add = [&](const std::string& name) {
+    if (mayHold(name)) out.push_back(outdirPath(dir_, name));
+  };
+  for (const auto& path : own) add(fileName(path));
+  for (const char* ext : {"cr", "sn", "acph", "csiho"}) add(base + "." + ext);
   const std::string prefix = base + ".wanda";
-  for (auto it = wandaNames_->lower_bound(prefix); it != wandaNames_->end() && it->starts_with(prefix); ++it)
-    out.push_back(outdirPath(dir_, *it));
+  for (auto it = names_->lower_bound(prefix); it != names_->end() && it->starts_with(prefix); ++it) add(*it);
   return out;
 }
 
 void OutputFolder::copy(const Input& in, const std::vector<std::string>& own) {
-  const std::string target = outdirPath(dir_, fileName(in.path));
+  const std::string name = fileName(in.path), target = outdirPath(dir_, name), base = getBase(in.path);
   PendingFile out(target, in.regular ? std::optional<mode_t>(in.mode & 0777 & ~umaskOnce()) : std::nullopt);
   out.write(in.text);
-  const std::string base = getBase(in.path);
-  if (!holdsText(target, in.text))
+  if (!names().count(name) || !holdsText(target, in.text))
     for (const auto& answer : earlierAnswers(base, own)) {
       struct stat st;
       // Only files: a folder or a device of that name is no answer.
-      if (writtenForOther(answer, base) || inputs_.find(answer) || ::lstat(answer.c_str(), &st) != 0 ||
-          !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+      if (::lstat(answer.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ||
+          writtenForOther(answer, base) || inputs_.find(answer))
         continue;
       if (::unlink(answer.c_str()) != 0 && errno != ENOENT) throw Error(ioError(answer, "removeFile", errno));
     }
   out.commit();
+  names_->insert(name);
 }
 
 }  // namespace drim

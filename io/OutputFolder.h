@@ -32,14 +32,18 @@ class OutputFolder {
   void copy(const Input& in, const std::vector<std::string>& own);
 
  private:
+  // The folder's names when first listed, and the copies made since.
+  const std::set<std::string>& names();
+  // Whether the folder may hold name: names() has it, or the run writes it.
+  bool mayHold(const std::string& name);
   bool writtenForOther(const std::string& path, const std::string& base) const;
   std::vector<std::string> earlierAnswers(const std::string& base, const std::vector<std::string>& own);
   std::string dir_;
   Written written_;
   const InputSet& inputs_;
-  // The folder's names that hold ".wanda", read once at the first need: a
-  // run of many inputs into a large folder lists it once.
-  std::optional<std::set<std::string>> wandaNames_;
+  // Read once at the first copy: a run of many inputs into a large folder
+  // lists it once, and names it does not hold cost no look-up on disk.
+  std::optional<std::set<std::string>> names_;
 };
 
 }  // namespace drim

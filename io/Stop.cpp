@@ -44,7 +44,7 @@ volatile std::sig_atomic_t childGroup = 0;
 struct sigaction previous[std::size(kStopSignals)];
 bool handled[std::size(kStopSignals)];
 struct sigaction previousXfsz;
-volatile std::sig_atomic_t xfszIgnored = 0;
+volatile std::sig_atomic_t xfszChanged = 0;
 
 sigset_t stopSet() {
   sigset_t set;
@@ -142,7 +142,7 @@ StopSignals::StopSignals() {
   struct sigaction ign {};
   ign.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ign, &previousXfsz);
-  xfszIgnored = previousXfsz.sa_handler != SIG_IGN;
+  xfszChanged = previousXfsz.sa_handler != SIG_IGN;
   const sigset_t set = stopSet();
   ::pthread_sigmask(SIG_BLOCK, &set, &oldMask_);
 }
@@ -151,7 +151,7 @@ StopSignals::~StopSignals() {
   for (size_t i = 0; i < std::size(kStopSignals); ++i)
     if (handled[i]) ::sigaction(kStopSignals[i], &previous[i], nullptr);
   ::sigaction(SIGXFSZ, &previousXfsz, nullptr);
-  xfszIgnored = 0;
+  xfszChanged = 0;
   ::pthread_sigmask(SIG_SETMASK, &oldMask_, nullptr);
 }
 
@@ -214,7 +214,7 @@ int StopsWithUs::wait() {
 sigset_t signalsToDefault() {
   sigset_t set;
   sigemptyset(&set);
-  if (xfszIgnored) sigaddset(&set, SIGXFSZ);
+  if (xfszChanged) sigaddset(&set, SIGXFSZ);
   return set;
 }
 
