@@ -67,13 +67,16 @@ void stopChild(int sig) {
   const pid_t target = childGroup ? -pid : pid;
   ::kill(target, sig);
   int status;
-  for (int i = 0; i < 200; ++i) {
+  bool ended = false;
+  for (int i = 0; i < 200 && !ended; ++i) {
     const pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid || (r < 0 && errno != EINTR)) break;
-    pause10ms();
+    ended = r == pid || (r < 0 && errno != EINTR);
+    if (!ended) pause10ms();
   }
-  ::kill(target, SIGKILL);
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  // A group outlives its leader while what it started runs; an ended
+  // program's own number may already be another's.
+  if (!ended || childGroup) ::kill(target, SIGKILL);
+  while (!ended && ::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
 }
 
