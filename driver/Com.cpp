@@ -74,16 +74,16 @@ std::string usageInfo(const std::string& header, const std::vector<const OptDesc
 
 // print: the text that the format asks for, or an error for a pair that has none.
 // An XML problem is converted from xmlPath(), where xsltproc can read it.
-std::string printText(const std::string& file, const std::string& text,
+std::string printText(NameSupply& ns, const std::string& file, const std::string& text,
                       const std::optional<std::string>& format,
                       const std::function<std::string()>& xmlPath) {
   if (!format) throw Error("print: no output format given for " + file + " (use --format)");
   const bool trs = isTrsFile(file);
-  if (trs && *format == "afsm") return trs2afsm(parseRuleText(file, text));
+  if (trs && *format == "afsm") return trs2afsm(ns, parseRuleText(file, text));
   if (*format == "trs") return trs ? text : loadXMLasTRSstr(xmlPath());
   if (*format == "xml") {
     if (!trs) return text;
-    const std::string afsm = trs2afsm(parseRuleText(file, text));
+    const std::string afsm = trs2afsm(ns, parseRuleText(file, text));
     TempDir tmp;
     const std::string work = outdirPath(tmp.path(), "tmptmptmp.afsm");
     writeFileText(work, afsm);
@@ -155,7 +155,7 @@ Loader ruleFileText(const Input& in, const std::string& file) {
   };
 }
 
-void handleFile(const std::string& command, const Options& opts, const InputSet& inputs,
+void handleFile(Analysis& a, const std::string& command, const Options& opts, const InputSet& inputs,
                 OutputFolder* copies, const std::string& file) {
   const Input in = readInput(file);
   const OutDir outdir = getOutDir(opts);
@@ -187,19 +187,19 @@ void handleFile(const std::string& command, const Options& opts, const InputSet&
     const std::string timeout = getTimeout(opts);
     if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, programPath());
     if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, programPath());
-    if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(outdir, file, ruleFileText(in, file));
+    if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(a, outdir, file, ruleFileText(in, file));
   } else if (command == "print") {
     const auto format = getFormat(opts);
-    use_outdir(file, outdir, format, printText(file, in.text, format, programPath));
+    use_outdir(file, outdir, format, printText(a.names, file, in.text, format, programPath));
   } else if (command == "sn") {
     if (copy) copies->copy(in, answers);
     const std::string timeout = getTimeout(opts);
     for (const auto& p : wandaParams(opts)) wanda(timeout, outdir, in, p, sanitizeParam(p));
     if (hasFlag(opts, OptKind::Drim)) {
       if (isTrsFile(file))
-        ckSNtrs(LogMode::Plain, outdir, parsedText(in), file);
+        ckSNtrs(a, LogMode::Plain, outdir, parsedText(in), file);
       else
-        ckSNtrs(LogMode::Plain, outdir, [&](const std::string&) { return safeLoadXMLasTRS(programPath()); }, file);
+        ckSNtrs(a, LogMode::Plain, outdir, [&](const std::string&) { return safeLoadXMLasTRS(programPath()); }, file);
     }
   } else {
     printLine("command " + command + " is not supported");
@@ -310,7 +310,7 @@ std::string sanitizeParam(const std::string& p) {
 
 namespace {
 
-void runCommands(const CommandLine& cl, CheckedStdout& out) {
+void runCommands(Analysis& a, const CommandLine& cl, CheckedStdout& out) {
   if (cl.words.empty()) {
     printLine("command is missing");
     return;
@@ -333,16 +333,16 @@ void runCommands(const CommandLine& cl, CheckedStdout& out) {
   if (const auto dir = getOutDir(cl.opts); dir && (command == "cr" || command == "sn"))
     copies.emplace(*dir, writtenByRun(command, cl.opts, *dir, files), inputs);
   for (const auto& f : files) {
-    handleFile(command, cl.opts, inputs, copies ? &*copies : nullptr, f);
+    handleFile(a, command, cl.opts, inputs, copies ? &*copies : nullptr, f);
     out.check();  // a lost answer ends the run before the next file
   }
 }
 
 }  // namespace
 
-void runCommandLine(const CommandLine& cl) {
+void runCommandLine(Analysis& a, const CommandLine& cl) {
   CheckedStdout out;
-  runCommands(cl, out);
+  runCommands(a, cl, out);
   out.check();
 }
 
@@ -351,9 +351,12 @@ int runMain(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const StopSignals stop;
+    // The run's one analysis; what still reads the thread's current one reads it too.
+    Analysis analysis;
     onAnalysisStack([&] {
       takeStopSignals();
-      runCommandLine(parseCommandLine(args));
+      UseAnalysis use(analysis);
+      runCommandLine(analysis, parseCommandLine(args));
     });
   } catch (const std::bad_alloc&) {
     std::cout.flush();

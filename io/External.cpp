@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "io/Loaders.h"
+#include "io/Xml.h"
+#include "model/Cells.h"
 #include "model/Types.h"
-#include "render/Afsm.h"
 
 namespace drim {
 
@@ -93,7 +94,7 @@ void wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
            const std::string& param, const std::string& suffix) {
   std::string workName, workText;
   if (isTrsFile(in.path)) {
-    workText = trs2afsm(parseRuleText(in.path, in.text));
+    workText = trs2afsm(threadNames(), parseRuleText(in.path, in.text));
     workName = getBase(in.path) + ".afsm";
   } else {
     workText = in.text;
