@@ -80,8 +80,8 @@ void stopChild(int sig) {
   }
 }
 
-// Removes what the folder holds, one level of folders deep (a working
-// folder holds plain files, perhaps a prover's own folder), then itself.
+// Removes what the folder holds (a working folder holds files, perhaps an
+// empty folder that a prover left), then itself.
 void removeFolder(const char* path) {
   const int dfd = ::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (dfd >= 0) {
