@@ -9,22 +9,10 @@
 
 #include "core/Translate.h"
 #include "io/Files.h"
-#include "io/NotedError.h"
 #include "io/Xml.h"
 #include "reader/Parser.h"
 
 namespace drim {
-
-RDecls parseRuleText(const std::string& file, const std::string& text) {
-  try {
-    return parseTrs(text);
-  } catch (const Error& e) {
-    if (!text.starts_with("\xEF\xBB\xBF")) throw;
-    throw NotedError(e.what(), {},
-                     {file + " begins with a byte-order mark (the bytes EF BB BF), which a rule file cannot hold: "
-                             "save it without one"});
-  }
-}
 
 std::pair<NRules, Sig> loadTRSasDRIM(NameSupply& ns, const std::string& path) {
   const RDecls ds = safeLoadtrs(path);
@@ -60,7 +48,7 @@ std::string dropExtension(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-RDecls safeLoadtrs(const std::string& path) { return parseRuleText(path, readFileText(path)); }
+RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path), path); }
 
 RDecls safeLoadXMLasTRS(const std::string& path) { return ptrs2xtrs(xmlToPtrs(path)); }
 

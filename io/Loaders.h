@@ -10,9 +10,6 @@
 
 namespace drim {
 
-// parseTrs of the text of the rule file named file; a byte-order mark in
-// front, which no token begins with, is named after the error it gives.
-RDecls parseRuleText(const std::string& file, const std::string& text);
 // The sections of a rule file; reading and parsing errors end the run.
 RDecls safeLoadtrs(const std::string& path);
 // The sections of an XML problem through its rule-file conversion.

@@ -2,6 +2,7 @@
 // private temporary directories for their working files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,11 @@ namespace drim {
 // own (outside provers, which may start programs of their own: a stop of
 // the run reaches them all).
 enum class ProcessGroup { Ours, Own };
+
+// The path of the executable regular file named name on the search path
+// (PATH, else the system's default), as a program started by its name is
+// found; none when there is none.
+std::optional<std::string> findOnPath(const std::string& name);
 
 // Runs argv[0] found on the search path with stdin from /dev/null, stderr
 // inherited and stdout sent to the open file outFd (-1 keeps our own

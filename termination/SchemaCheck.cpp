@@ -143,7 +143,7 @@ size_t removeHeads(const NRules& rules, const Sig& sig, std::vector<bool>& remov
 std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
   std::vector<bool> removed;
   const size_t headless = removeHeads(rules, sig, removed);
-  if (headless < rules.size()) rootfun(rules[headless].rule.lhs);  // refuses it
+  if (headless < rules.size()) throw RuleError(kNotRooted, ruleNumber(rules[headless].label));
   std::vector<Name> cons;
   for (size_t i = 0; i < sig.size(); ++i)
     if (!removed[i]) cons.push_back(sig[i].name);

@@ -7,7 +7,6 @@
 #include "core/DistinctReducts.h"
 #include "core/Overlap.h"
 #include "core/Simul.h"
-#include "model/Cells.h"
 #include "model/Depth.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"

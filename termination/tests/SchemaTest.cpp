@@ -5,7 +5,6 @@
 #include <random>
 
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/Utils.h"
 #include "termination/Schema.h"
 #include "tests/support/Build.h"
