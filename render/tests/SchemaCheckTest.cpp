@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "model/Cells.h"
+#include "model/CtorText.h"
 #include "render/SchemaText.h"
 #include "termination/SchemaCheck.h"
 #include "tests/support/Build.h"
@@ -131,30 +132,19 @@ TEST_F(SchemaCheck, NegativeConstructorStopsTheCheck) {
   EXPECT_EQ(out.failed.get(ns), std::vector<Name>{});
 }
 
-TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
-  Analysis a;
-  Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
-  NRules rs{rule("1", f("f", {m("X")}), f("g", {m("X")})), rule("2", f("g", {m("X")}), f("f", {m("X")}))};
-  auto [out, log] = run(a, rs, sig);
-  EXPECT_FALSE(out.verdict);
-  EXPECT_EQ(log[1],
-            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
-            "Checking function dependency >>Regared as equal: f, g\n");
-  EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
-}
-
 // Every cycle is reported, whatever its symbols are named.
-TEST_F(SchemaCheck, SigmaXplusCycleIsReported) {
-  Analysis a;
-  Sig sig{{"sigma", arr({b("nat")}, b("nat"))}, {"xplus", arr({b("nat")}, b("nat"))}};
-  NRules rs{rule("1", f("sigma", {m("X")}), f("xplus", {m("X")})),
-            rule("2", f("xplus", {m("X")}), f("sigma", {m("X")}))};
-  auto [out, log] = run(a, rs, sig);
-  EXPECT_FALSE(out.verdict);
-  EXPECT_EQ(log[1],
-            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
-            "Checking function dependency >>Regared as equal: sigma, xplus\n");
-  EXPECT_EQ(log[3], "\n (fun sigma=xplus) subterm comparison of args w. lexLR");
+TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
+  for (auto [f1, f2] : {std::pair{"f", "g"}, std::pair{"sigma", "xplus"}}) {
+    Analysis a;
+    Sig sig{{f1, arr({b("nat")}, b("nat"))}, {f2, arr({b("nat")}, b("nat"))}};
+    NRules rs{rule("1", f(f1, {m("X")}), f(f2, {m("X")})), rule("2", f(f2, {m("X")}), f(f1, {m("X")}))};
+    auto [out, log] = run(a, rs, sig);
+    EXPECT_FALSE(out.verdict);
+    EXPECT_EQ(log[1], std::string("Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+                                  "Checking function dependency >>Regared as equal: ") +
+                          f1 + ", " + f2 + "\n");
+    EXPECT_EQ(log[3], std::string("\n (fun ") + f1 + "=" + f2 + ") subterm comparison of args w. lexLR");
+  }
 }
 
 // A cycle that the search does not name still joins its symbols: neither
@@ -195,8 +185,9 @@ TEST_F(SchemaCheck, TypeOrder) {
   EXPECT_FALSE(typeOrder({{"lm", arr({arr({tm}, tm)}, tm)}}, {"lm"}).first);
 }
 
-// Below a symbol with rules only a meta-variable without arguments is
-// accessible: the function stored there need not terminate.
+// Below a symbol with rules that the type order cannot count (here g: with
+// it, o and b form a cycle with b at a negative place) only a meta-variable
+// without arguments is accessible: the function stored there need not terminate.
 TEST_F(SchemaCheck, AccessibleBelowConstructorsOnly) {
   Analysis an;
   Ty a = b("a"), bb = b("b"), o = b("o");
@@ -211,6 +202,52 @@ TEST_F(SchemaCheck, AccessibleBelowConstructorsOnly) {
   Sig sig2{{"f", arr({o}, o)}, {"g", arr({o}, o)}, {"c", arr({}, o)}};
   NRules rs2{rule("1", f("f", {f("g", {m("X")})}), m("X")), rule("2", f("g", {m("X")}), c("c"))};
   EXPECT_TRUE(run(an, rs2, sig2).first.verdict);
+}
+
+// Below a symbol with rules that cannot count in the type order a
+// meta-variable or a subterm is taken only when its sort stores no function,
+// not even through a sort below it: its terminating terms are then
+// computable. d(g(Y)) -> app(Y, g(Y)) loops with app(c(F), X) -> F[X] and
+// Y = c(x.d(x)).
+TEST_F(SchemaCheck, BelowDefinedSymbolsOnlyPlainSorts) {
+  Analysis an;
+  Ty tm = b("tm"), fn = b("fn"), bx = b("bx"), ob = b("ob");
+  auto system = [&](const Ty& stored, const Ty& arg) {
+    Sig sig{{"c", arr({arr({arg}, tm)}, fn)}, {"box", arr({fn}, bx)}, {"g", arr({stored}, tm)},
+            {"d", arr({tm}, tm)}, {"app", arr({stored, arg}, tm)}, {"a", arr({}, tm)}};
+    Tm fx = mkAbs("x", mkMeta("F", {mkV("x")}));
+    Tm cf = stored == bx ? f("box", {f("c", {fx})}) : f("c", {fx});
+    NRules rs{rule("1", f("d", {f("g", {m("Y")})}), f("app", {m("Y"), f("g", {m("Y")})})),
+              rule("2", f("app", {cf, m("X")}), mkMeta("F", {m("X")})), rule("3", f("g", {m("Y")}), c("a"))};
+    return std::pair{rs, sig};
+  };
+  for (const Ty& stored : {fn, bx}) {
+    auto [rs, sig] = system(stored, tm);
+    EXPECT_FALSE(run(an, rs, sig).first.verdict) << ctorText(stored);
+    const std::vector<Name> cons = constructors(rs, sig);
+    EXPECT_EQ(SortOrder(sig, cons).storingFunctions(), (std::unordered_set<Name>{"fn", "bx"}));
+  }
+  // The subterm c(x.d(x)) itself, from below g: the same loop.
+  auto [rs, sig] = system(fn, tm);
+  Tm w = f("c", {mkAbs("x", f("d", {mkV("x")}))});
+  rs[0] = rule("1", f("d", {f("g", {w})}), f("app", {w, f("g", {w})}));
+  EXPECT_FALSE(run(an, rs, sig).first.verdict);
+  // Where c stores no function, both are taken.
+  Sig plain{{"c", arr({ob}, fn)}, {"g", arr({fn}, tm)}, {"d", arr({tm}, tm)}, {"k", arr({ob}, tm)},
+            {"app", arr({fn, tm}, tm)}, {"a", arr({}, tm)}, {"o", arr({}, ob)}};
+  Tm co = f("c", {c("o")});
+  for (const Tm& y : {m("Y"), co}) {
+    NRules ok{rule("1", f("d", {f("g", {y})}), f("app", {y, f("g", {y})})),
+              rule("2", f("app", {f("c", {m("Z")}), m("X")}), f("k", {m("Z")}))};
+    EXPECT_TRUE(run(an, ok, plain).first.verdict) << ctorText(y);
+  }
+  // A symbol with rules on the way to a meta-variable counts in the type
+  // order like a constructor of its result sort where the order stays
+  // well-founded: s(s(X)) -> X takes X of a sort that stores a function.
+  // (With g of the loop above counted, fn and tm form a cycle with tm at a
+  // negative place, so g is not counted there.)
+  Sig stores{{"c", arr({arr({ob}, tm)}, fn)}, {"box", arr({fn}, tm)}, {"s", arr({tm}, tm)}};
+  EXPECT_TRUE(run(an, {rule("1", f("s", {f("s", {m("X")})}), m("X"))}, stores).first.verdict);
 }
 
 TEST_F(SchemaCheck, EmptySystem) {
