@@ -284,9 +284,14 @@ Spool::~Spool() {
 }
 
 void Spool::put(std::string_view s) {
-  buf_ += s;
   size_ += s.size();
-  if (buf_.size() >= kSpoolMemory) spill();
+  if (buf_.size() + s.size() < kSpoolMemory) {
+    buf_ += s;
+    return;
+  }
+  // A large piece goes to the file as it is, not through the buffer.
+  spill();
+  if (!writeAll(fd_, s)) throw Error(ioError("answer spool", "hPutStr", errno));
 }
 
 void Spool::spill() {

@@ -18,7 +18,10 @@ the examples folder, then two generated families at each size:
   root symbol top), under_binder (overlaps below a binder), app_binders
   (binder rules sharing the head app); oneroot and binder also timed with sn;
 - "manypairs": gen_systems.many_pairs, size / 40 rules f^20(X) -> g_i(X)
-  (size 4000: 100 rules, 195,002 critical pairs).
+  (size 4000: 100 rules, 195,002 critical pairs);
+- "fomass": gen_systems.first_order_mass, size * 25 first-order rules of
+  about 170 bytes each (size 4000: 100,000 rules, 17 MB), timed with cr, sn
+  and print --format afsm: time and memory per input byte.
 Then the small hard inputs of HARD_INPUTS (nested binders, many redexes for
 development closedness, a deep self-overlap, a doubling meta-variable body,
 a development nesting past the bounds, a bare left side), each at its scales
@@ -139,6 +142,7 @@ FAMILIES = [
     ("binder", gen_systems.under_binder, ["cr", "sn"]),
     ("app", gen_systems.app_binders, ["cr"]),
     ("manypairs", lambda n: gen_systems.many_pairs(max(1, n // 40)), ["cr"]),
+    ("fomass", lambda n: gen_systems.first_order_mass(n * 25), ["cr", "sn", "print"]),
 ]
 
 
@@ -154,7 +158,8 @@ def measure(prog, path, limit, repeat=1, command="cr"):
 
 def measure_once(prog, path, limit, command):
     try:
-        out = subprocess.run(["/usr/bin/time", "-v", "timeout", str(limit), prog, command, path, "--drim"],
+        tail = ["--format", "afsm"] if command == "print" else ["--drim"]
+        out = subprocess.run(["/usr/bin/time", "-v", "timeout", str(limit), prog, command, path] + tail,
                              capture_output=True, text=True)
     except OSError as e:
         sys.exit("cannot run %s: %s" % (prog, e))
