@@ -47,6 +47,25 @@ RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     candidates_ = rules_.candidates(heads, pairs, !rules_.hasCleanSplits() || facts().clean);
+    if (const DiscTree* tree = rules_.tree()) {
+      std::vector<size_t> found;
+      for (size_t k = 0; k < headNodes_.size(); ++k) {
+        if (!rules_.treeHead(headOf_[k])) continue;
+        found.clear();
+        tree->matching(*nodes_[static_cast<size_t>(headNodes_[k])].tm, found);
+        for (size_t i : found)
+          if (rules_.active(i)) treeHits_.emplace_back(i, headNodes_[k]);
+      }
+      std::sort(treeHits_.begin(), treeHits_.end());
+      treeHits_.erase(std::unique(treeHits_.begin(), treeHits_.end()), treeHits_.end());
+      treeNodes_.reserve(treeHits_.size());
+      for (const auto& [i, node] : treeHits_) {
+        treeNodes_.push_back(node);
+        if (candidates_.empty() || candidates_.back() != i) candidates_.push_back(i);
+      }
+      std::sort(candidates_.begin(), candidates_.end());
+      candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    }
   }
   if (!candidates_.empty()) startRule();
 }
@@ -174,6 +193,14 @@ void RedexSearch::startRule() {
     if (info.binder && !nonVar_.empty()) quiet_ = false;
     const auto [lo, hi] = std::equal_range(headOf_.begin(), headOf_.end(), info.head);
     at_ = std::span<const int>(headNodes_).subspan(static_cast<size_t>(lo - headOf_.begin()),
+                                                    static_cast<size_t>(hi - lo));
+    return;
+  }
+  if (info.inTree) {
+    // Only where the tree found it: quickMatch fails everywhere else.
+    const auto lo = std::lower_bound(treeHits_.begin(), treeHits_.end(), std::make_pair(i, 0));
+    const auto hi = std::lower_bound(lo, treeHits_.end(), std::make_pair(i + 1, 0));
+    at_ = std::span<const int>(treeNodes_).subspan(static_cast<size_t>(lo - treeHits_.begin()),
                                                     static_cast<size_t>(hi - lo));
     return;
   }

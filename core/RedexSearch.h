@@ -77,6 +77,10 @@ class RedexSearch {
   // The function applications with an indexed head, by symbol id and then
   // in preorder: headOf_[k] is the symbol id of node headNodes_[k].
   std::vector<int> headOf_, headNodes_;
+  // The positions where the tree found a rule with RuleSet::Info::inTree:
+  // (rule, node) pairs sorted, so each rule's nodes come in preorder.
+  std::vector<std::pair<size_t, int>> treeHits_;
+  std::vector<int> treeNodes_;  // the nodes of treeHits_
   bool exact_ = false;  // every active rule at every position, as the plain search does
   // In the plain search, an indexed rule skips the positions headed otherwise:
   // the matcher fails there at the root without drawing, and no conversion
