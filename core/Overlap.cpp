@@ -7,6 +7,7 @@
 
 #include "core/Normalise.h"
 #include "core/QuickMatch.h"
+#include "core/RedexSearch.h"
 #include "core/Rewrite.h"
 #include "core/RuleSet.h"
 #include "core/Subst.h"
@@ -602,6 +603,59 @@ Reducts stepOnly(NameSupply& ns, const RuleSet& set, const Position& p, const Tm
   if (auto rs = stepAt(ns, set, p, t, depth)) return std::move(*rs);
   return genRewrite(ns, selectOnly(p), LOG::OFF, set, t);
 }
+
+// Whether every contraction at p of rule (renamed for a search) or of one of
+// its variants, on a match that search found, draws no fresh name: the
+// matcher gives the match back without drawing (matchRedexAgain), and
+// instantiating the right side renames no binder. A binder is renamed only
+// where a name free in what is put below it meets it: the right side's
+// binders meet the values' free names (those of the redex), the values'
+// binders (the redex's, and argument names z1, z2, ...) meet the names of
+// the arguments put in (the right side's, the redex's, and the binders above
+// p that the variants bring in).
+bool quietContractions(const NRule& rule, const Position& p, const Tm& t) {
+  const Tm& l = rule.rule.lhs;
+  const Tm& r = rule.rule.rhs;
+  if (!(l->occurs & TmNode::kAbs) || ((l->occurs | r->occurs) & TmNode::kFlex)) return false;
+  const Tm sub = sel(t, p);
+  const SilentPattern sp = silentPattern(l);
+  if (!sp.ok || !quickDepth(depthOf(l), depthOf(sub))) return false;
+  const TermFacts facts = termFacts(sub);
+  if (!facts.clean || std::any_of(sp.binders.begin(), sp.binders.end(), [&](const Name& x) { return facts.names.count(x); }) ||
+      !silentAttempt(l, sp, sub))
+    return false;
+  const Names subFree = freevars(sub), subBound = boundvars(sub), rhsBound = boundvars(r);
+  Names met = freevars(r);
+  for (const Names* ns : {&subFree, &rhsBound}) met.insert(met.end(), ns->begin(), ns->end());
+  for (Name& x : bvsUpto(p, t)) met.push_back(std::move(x));
+  auto meets = [](const Names& xs, const Names& ys) {
+    return std::any_of(xs.begin(), xs.end(), [&](const Name& x) { return elem(x, ys); });
+  };
+  const bool zName = std::any_of(met.begin(), met.end(), [](const Name& x) { return !x.empty() && x[0] == 'z'; });
+  return !zName && !meets(rhsBound, subFree) && !meets(subBound, met);
+}
+
+// The first reduct of genRewrite with the one-rule set and selectOnly p,
+// with the same names drawn, where the reducts after it need not be made:
+// there is one match at p, or quietContractions holds (and the search may
+// then pass over the variants after the first match). The search runs on a
+// copy of the supply, taken over when it gives the reduct; nullopt (nothing
+// drawn) where that is not sure.
+std::optional<Reduct> firstReductAt(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t) {
+  if (set.size() != 1 || !set.active(0) || set.info(0).flex) return std::nullopt;
+  NameSupply trial = ns;
+  RedexSearch search(trial, t, set);
+  search.keepOnly(p);
+  const bool quiet = quietContractions(set.renamed(0, search.suffix()), p, t);
+  if (quiet) search.firstOnly();
+  std::optional<MatchedRule> first = search.next();
+  bool more = false;
+  while (search.next()) more = true;
+  std::optional<Reduct> r = first ? reductOfFound(trial, t, *first) : Reduct{t, {}};
+  if (!r || (more && !quiet)) return std::nullopt;
+  ns = trial;
+  return r;
+}
 }  // namespace
 
 CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet) {
@@ -620,7 +674,10 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
   // Its match is restricted by the rule's own label, as anywhere else: the
   // binder names shown after the label below binders are no part of it.
   if (!innerSet) innerSet = &own2.emplace(NRules{r2});
-  std::vector<Reduct> innerRs = stepOnly(ns, *innerSet, o.pos, peak, depth);
+  std::vector<Reduct> innerRs;
+  if (auto rs = stepAt(ns, *innerSet, o.pos, peak, depth)) innerRs = std::move(*rs);
+  else if (auto r = firstReductAt(ns, *innerSet, o.pos, peak)) innerRs.push_back(std::move(*r));
+  else innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, *innerSet, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();

@@ -219,11 +219,28 @@ void RedexSearch::startRule() {
                                                   static_cast<size_t>(hi - lo));
 }
 
+bool RedexSearch::moreVariants(const NRule& rule) {
+  Lazy& z = *lazy_;
+  while (z.b < z.binders.size() && !z.free.empty()) {
+    const Name& b = z.binders[z.b];
+    const Name& v = z.free[z.v];
+    if (++z.v == z.free.size()) {
+      z.v = 0;
+      ++z.b;
+    }
+    if (v == b) continue;
+    variants_.emplace_back(mrename(ns_, b, v, rule.rule.lhs), mrename(ns_, b, v, rule.rule.rhs));
+    return true;
+  }
+  return false;
+}
+
 std::optional<MatchedRule> RedexSearch::next() {
   while (cand_ < candidates_.size()) {
     const size_t i = candidates_[cand_];
     const RuleSet::Info& info = rules_.info(i);
     const NRule& rule = rules_.renamed(i, suffix_);
+    if (variant_ == variants_.size() && lazy_ && !moreVariants(rule)) lazy_.reset();
     if (variant_ < variants_.size()) {
       const auto& [l, r] = variants_[variant_++];
       const Tm& sub = *nodes_[node_].tm;
@@ -249,7 +266,14 @@ std::optional<MatchedRule> RedexSearch::next() {
       found_ = true;
       if (info.binder) binderFound_ = true;
       if (only_ && !at(node_, *only_)) continue;
-      return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
+      MatchedRule found{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
+      if (lazy_) {
+        // The variants after it would be made and tried without a trace.
+        lazy_.reset();
+        variants_.clear();
+        variant_ = 0;
+      }
+      return found;
     }
     if (pos_ == at_.size()) {
       if (recording_ >= 0) {
@@ -283,8 +307,16 @@ std::optional<MatchedRule> RedexSearch::next() {
       variants_.clear();
       continue;
     }
-    if (vary) variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
-    else variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    lazy_.reset();
+    if (vary && firstOnly_ && only_ && at(node_, *only_) && !info.quick && silentRule(true) &&
+        silentAttempt(rule.rule.lhs, rules_.silent(i, suffix_).lhs, *nodes_[static_cast<size_t>(node_)].tm)) {
+      lazy_ = Lazy{bvsUpto(positionOf(node_), t_), freevars(rule.rule.lhs)};
+      variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    } else if (vary) {
+      variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
+    } else {
+      variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    }
   }
   if (!done_) {
     done_ = true;
