@@ -6,7 +6,9 @@
 #include "unify/Unif.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "model/CtorText.h"
 #include "model/Depth.h"
 #include "model/Overloaded.h"
+#include "unify/LambdaWalk.h"
 
 namespace drim {
 
@@ -227,6 +230,7 @@ class Engine {
   // allowed is newest first, as its text shows in a failure message.
   Th prune(Side side, Ctx& ctx, const Terms& allowed, Th th, const Term& t, int d) {
     checkLevel(d);
+    if (passes(ctx, allowed, t, d)) return th;
     auto [h, args] = strip(devarE(th, t));
     if (auto l = std::get_if<TermAbs>(&h->v)) {
       Terms allowed2;
@@ -261,6 +265,44 @@ class Engine {
   }
 
  private:
+  // Whether pruning t leaves everything as it is, told without walking it as
+  // a tree: t has no meta-variable (nothing to bind, nothing bound to look
+  // up), no postponed pair, and every free variable of it stays (allowed, or
+  // bound by no binder of the context); and the walk would not go too deep.
+  bool passes(const Ctx& ctx, const Terms& allowed, const Term& t, int d) {
+    if (t->wNames || t->pairs || d + t->height - 1 > kMaxUnifierDepth) return false;
+    std::uint64_t bound = 0;
+    for (const auto& e : ctx) bound |= nameBit(e.second);
+    if (!(t->oNames & bound)) return true;
+    for (std::string_view y : freeOf(t))
+      if (inCtx(ctx, Name(y)) && !elem(mkO(Name(y)), allowed)) return false;
+    return true;
+  }
+
+  // The free object variables of a term, sorted, each once; per node, so
+  // that a shared node is looked at once.
+  const std::vector<std::string_view>& freeOf(const Term& t) {
+    if (const auto* known = free_.find(t)) return *known;
+    std::vector<std::string_view> out;
+    auto merge = [&](const std::vector<std::string_view>& more) {
+      std::vector<std::string_view> both;
+      std::set_union(out.begin(), out.end(), more.begin(), more.end(), std::back_inserter(both));
+      out.swap(both);
+    };
+    if (auto o = std::get_if<TermO>(&t->v)) {
+      out.push_back(o->name);
+    } else if (auto a = std::get_if<TermApp>(&t->v)) {
+      merge(freeOf(a->fun));
+      merge(freeOf(a->arg));
+    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+      out = freeOf(l->body);
+      auto it = std::lower_bound(out.begin(), out.end(), std::string_view(l->x));
+      if (it != out.end() && *it == l->x) out.erase(it);
+    }
+    free_.emplace(t, out);
+    return *free_.find(t);
+  }
+
   Th failE(UnifFailure::Kind kind, Terms terms) {
     failure_ = UnifFailure{kind, std::move(terms)};
     failTerm_.reset();
@@ -338,6 +380,7 @@ class Engine {
   }
 
   NameSupply& ns_;
+  walk::NodeTable<std::vector<std::string_view>> free_;  // freeOf, the nodes held
   Names_& names() {
     if (!names_) names_ = makeNames_();
     return *names_;
