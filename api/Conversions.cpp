@@ -1,5 +1,10 @@
 #include "api/Conversions.h"
 
+#include "api/Flat.h"
+#include "model/Cells.h"
+#include "render/Writers.h"
+#include "render/Afsm.h"
+#include "api/Printing.h"
 #include "core/Translate.h"
 #include "io/Files.h"
 #include "io/Loaders.h"
@@ -9,7 +14,10 @@
 
 namespace drim {
 
-void toafs(const std::string& name) { pri(trs2afs(loadtrs("hor/toTPDB/" + name))); }
+// drimtoAFS of the rules and the first FUN section of a parsed rule file.
+std::string trs2afs(const RDecls& ds) { return drimtoAFS(toDRIM(ds), getFUN(ds)); }
+
+void toafs(const std::string& name) { pri(trs2afs(safeLoadtrs("hor/toTPDB/" + name))); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "api/Printing.h"
 #include "core/Translate.h"
 #include "model/Types.h"
 

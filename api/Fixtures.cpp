@@ -1,6 +1,8 @@
 // Fixtures for interactive testing.
 #include "api/Fixtures.h"
 
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include "api/Utilities.h"
 #include "core/Simul.h"
 #include "core/Translate.h"
@@ -52,7 +54,7 @@ const NRules& re() {
 }
 
 const NRules& rus() {
-  static const NRules v = toDRIM(loadtrs("ex/454.trs"));
+  static const NRules v = toDRIM(safeLoadtrs("ex/454.trs"));
   return v;
 }
 
@@ -83,7 +85,7 @@ const Reduct& s5_() {
 }
 
 const RDecls& s6e() {
-  static const RDecls v = loadtrs("hor/sttrs/Applicative_05__Ex6_11.trs");
+  static const RDecls v = safeLoadtrs("hor/sttrs/Applicative_05__Ex6_11.trs");
   return v;
 }
 

@@ -1,5 +1,7 @@
 #include "api/ModuloReport.h"
 
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include <string>
 #include <vector>
 

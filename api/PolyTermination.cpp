@@ -1,6 +1,8 @@
 // Polynomial-only termination drivers.
 #include "api/PolyTermination.h"
 
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include <iostream>
 
 #include "api/Utilities.h"
@@ -46,7 +48,7 @@ std::string ckSNtrsB(const RDecls& ds) { return ckSNb(LogMode::Plain, toDRIM(ds)
 void bsn(const NRules& rs, const Sig& sig) { std::cout << ckSNb(LogMode::Terminal, rs, sig) << "\n"; }
 
 void snbtrs(const std::string& path) {
-  const RDecls ds = loadtrs(path);
+  const RDecls ds = safeLoadtrs(path);
   std::string text(52, '-');
   text += path;
   text += "\n";

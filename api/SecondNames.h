@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "api/Flat.h"
 #include "api/ModuloReport.h"
 #include "core/Subst.h"
 #include "core/Translate.h"
@@ -26,6 +27,7 @@ inline PolyTm poly2PolyTm(const Poly& p, const std::vector<Name>& names) { retur
 inline Result wcr(const NRules& rules) { return cri(rules); }
 inline Result wcrtex(const NRules& rules) { return critex(rules); }
 inline std::string showTmAFSM_(const Tm& t) { return showTmAFSM(t); }
+inline RDecls loadtrs(const std::string& path) { return safeLoadtrs(path); }
 inline std::string safeloadptrs(const std::string& path) { return loadptrs(path); }
 inline Sig toSig(const RDecls& ds) { return sigDRIM(ds); }
 inline bool alpha(NameSupply& ns, const Tm& s, const Tm& t) { return alphaEq(ns, s, t); }

@@ -1,5 +1,7 @@
 #include "api/SemLabAttempt.h"
 
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include "driver/SnDriver.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
@@ -15,8 +17,8 @@ namespace {
 
 // The first label that fails the General Schema check.
 Name firstFailed(const NRules& rs, const Sig& sig) {
-  const GSTriple gs = generalSchema(rs, sig);
-  const std::vector<Name>& failed = gs.failed.get(logGSEvent);
+  const GSTriple gs = generalSchema(currentAnalysis(), rs, sig);
+  const std::vector<Name>& failed = gs.failed.get(threadNames(), logGSEvent);
   DRIM_ASSERT(!failed.empty(), "head: empty list (the General Schema check fails no rule)");
   return failed.front();
 }
@@ -36,7 +38,7 @@ std::tuple<Result, std::string, NRules> hsl_(const NRules& rs, const Sig& sig) {
   NRules nrules = replaceNRule(l0, labelled, rs);
   Sig nsig = sig;
   nsig.push_back(decl);
-  const GSTriple gs = generalSchema(nrules, nsig);
+  const GSTriple gs = generalSchema(currentAnalysis(), nrules, nsig);
   std::string text = "******** Higher-order semantic labelling ********\n";
   text += "---- Calculating weak model with key decreasingness..\n";
   text += answer.second;

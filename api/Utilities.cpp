@@ -1,6 +1,8 @@
 // Directory converters, rule searches and small interactive utilities.
 #include "api/Utilities.h"
 
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include "core/ApForm.h"
 #include "core/Subst.h"
 #include "core/Translate.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "io/Loaders.h"
+#include "model/Cells.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
 
@@ -19,7 +20,7 @@ auto dotrsdir(F&& test, const std::string& dir)
     -> std::vector<std::pair<std::string, decltype(test(std::declval<const NRules&>(), std::declval<const Sig&>()))>> {
   std::vector<std::pair<std::string, decltype(test(std::declval<const NRules&>(), std::declval<const Sig&>()))>> out;
   for (const auto& e : entriesWithExt(dir, ".trs")) {
-    auto [rules, sig] = loadTRSasDRIM(dir + "/" + e);
+    auto [rules, sig] = loadTRSasDRIM(threadNames(), dir + "/" + e);
     out.emplace_back(dropExtension(e), test(rules, sig));
   }
   return out;

@@ -42,8 +42,8 @@ ConfCond confCond(NameSupply& ns, const NRules& rs) { return confCond(ns, rs, nu
 
 ConfCond confCond(NameSupply& ns, const NRules& rs, std::shared_ptr<const RuleSet> compiled) {
   auto pairs = std::make_shared<CriticalPairs>(ns, rs);
-  if (!std::all_of(rs.begin(), rs.end(), left_linearRule)) return {Result::NO, "", pairs};
-  if (pairs->noOverlap()) return {Result::YES, "left-linear and orthogonality", pairs};
+  if (!std::all_of(rs.begin(), rs.end(), left_linearRule)) return {Result::NO, std::nullopt, pairs};
+  if (pairs->noOverlap()) return {Result::YES, Criterion::Orthogonality, pairs};
   // Pairs are asked for one at a time: a criterion stops at its first failure.
   // A pair that stands for no real peak proves nothing.
   bool trivial = true;
@@ -52,7 +52,7 @@ ConfCond confCond(NameSupply& ns, const NRules& rs, std::shared_ptr<const RuleSe
       trivial = false;
       break;
     }
-  if (trivial) return {Result::YES, "left-linear and trivial overlapping", pairs};
+  if (trivial) return {Result::YES, Criterion::TrivialOverlapping, pairs};
   // Pairs closed only the wrong way round are checked once all the others
   // passed, apart, so that the names drawn stay those of the plain walk.
   bool closed = true;
@@ -72,8 +72,8 @@ ConfCond confCond(NameSupply& ns, const NRules& rs, std::shared_ptr<const RuleSe
     closed = std::all_of(recheck.begin(), recheck.end(),
                          [&](size_t i) { return innerToOuter(apart, compiled, *pairs->at(i)); });
   }
-  if (closed) return {Result::YES, "left-linear and development closedness", pairs};
-  return {Result::NO, "", pairs};
+  if (closed) return {Result::YES, Criterion::DevelopmentClosedness, pairs};
+  return {Result::NO, std::nullopt, pairs};
 }
 
 bool triv(NameSupply& ns, const NRules&, const std::vector<CP>& cps) {

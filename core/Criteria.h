@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,15 @@
 
 namespace drim {
 
-// (verdict, reason, critical pairs); NO only says that no criterion holds.
-// The pairs are computed only as far as someone asks for them.
+// Criterion = Orthogonality | TrivialOverlapping | DevelopmentClosedness:
+// the left-linear criteria, each of which shows confluence alone.
+enum class Criterion { Orthogonality, TrivialOverlapping, DevelopmentClosedness };
+
+// (verdict, the criterion that holds, critical pairs); NO only says that no
+// criterion holds. The pairs are computed only as far as someone asks for them.
 struct ConfCond {
   Result verdict;
-  std::string reason;
+  std::optional<Criterion> criterion;
   std::shared_ptr<CriticalPairs> pairs;
 };
 
@@ -36,11 +41,5 @@ bool non2nd(NameSupply& ns, const NRules& rs);  // some side of some rule is non
 // and the right side uses only those of the left, no object variable is free,
 // and every function symbol has one number of arguments, its declared one.
 bool checkableForm(const NRules& rs, const Sig& sig);
-
-// The fixed entry points over the thread's name supply.
-ConfCond confCond(const NRules& rs);
-bool triv(const NRules& rs, const std::vector<CP>& cps);
-bool non2ndTm(const Tm& t);
-bool non2nd(const NRules& rs);
 
 }  // namespace drim

@@ -11,8 +11,4 @@ namespace drim {
 std::vector<OVL> overlapsE(NameSupply& ns, const NRules& rules, const NRules& axioms);  // rule-rule, then rule-axiom both ways
 std::vector<CP> cpairsE(NameSupply& ns, const NRules& rules, const NRules& axioms);  // computeCP of each overlapsE, in order
 
-// The fixed entry points over the thread's name supply.
-std::vector<OVL> overlapsE(const NRules& rules, const NRules& axioms);
-std::vector<CP> cpairsE(const NRules& rules, const NRules& axioms);
-
 }  // namespace drim

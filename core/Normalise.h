@@ -95,22 +95,4 @@ bool joinable(NameSupply& ns, const NRules& rules, const std::vector<CP>& cps);
 // Subterms equal to a key replaced by its value; binders renamed when they would capture.
 Tm disch(NameSupply& ns, const TmPairs& al, const Tm& t);
 
-// The fixed entry points over the thread's name supply.
-std::optional<Tm> normalise(const Tm& t, const NRules& rules);
-std::optional<Tm> normalise(const Tm& t, const RuleSet& rules);
-std::optional<Tm> normalise_(int n, const Tm& t, const NRules& rules);
-std::optional<Tm> normalise_(int n, const Tm& t, const RuleSet& rules);
-bool decideEq(const Tm& s, const Tm& t, const NRules& eqs, const TmPairs& flex);
-JoinOutcome isJoinE(Result a, const Tm& s, const Tm& t, const NRules& rules, const NRules& eqs,
-                    const TmPairs& flex);
-JoinOutcome isJoinEUnder(Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
-                         const TmPairs& flex);
-JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
-JoinVerdict joinableEUnder(Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps);
-Result redun(const NRule& r, const NRules& rules);
-NRules redundant(const NRules& rules);
-bool isJoin(const Tm& t1, const ReductFn& g, const ReductFn& f, const Tm& t2, bool sym);
-bool joinable(const NRules& rules, const std::vector<CP>& cps);
-Tm disch(const TmPairs& al, const Tm& t);
-
 }  // namespace drim

@@ -186,15 +186,4 @@ class CriticalPairs {
   std::vector<std::unique_ptr<const RuleSet>> innerSets_;
 };
 
-// The fixed entry points over the thread's name supply.
-std::vector<OVL> overlaps(const NRules& rs);
-std::vector<OVL> overlap(const NRule& r1, const NRule& r2);
-MSubst unifyB(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
-MSubst unifyTm(const Tm& s, const Tm& t);
-MUnified unifyBT(const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
-std::string unify(const Tm& s, const Tm& t);
-CP computeCP(const OVL& o);
-CP computeCP(const OVL& o, bool& matched);
-bool verifiedUnifier(const Tm& s, const Tm& t, const MSubst& th, const std::vector<Name>& global);
-
 }  // namespace drim

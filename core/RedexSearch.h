@@ -16,9 +16,6 @@ namespace drim {
 
 // Variants of l => r at position p of t: the rule itself, then free variables renamed to binders above p.
 std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& r, const Position& p, const Tm& t);
-// The same over the thread's name supply.
-std::vector<std::pair<Tm, Tm>> variation(const Tm& l, const Tm& r, const Position& p, const Tm& t);
-
 // The matches of the active rules in t, in search order (rules, then
 // positions in preorder, then variants), found one at a time. A rule is
 // matched only at positions that carry the head symbol of its left side,

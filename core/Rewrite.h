@@ -85,20 +85,4 @@ Tms eqsteps(const NRules& unused, const Tm& t);   // [t]
 std::string rewriteInfo(const Tm& t, const Reducts& rs);  // derivation text, rs non-empty
 std::string showLabs(const std::vector<Name>& labs);      // "" or "(l1,l2)"
 
-// The fixed entry points over the thread's name supply.
-MatchedRules allMatches(const Tm& t, const NRules& rules);
-MatchedRules allMatches(const Tm& t, const RuleSet& rules);
-std::optional<MatchedRule> firstMatch(const Tm& t, const NRules& rules);
-std::optional<MatchedRule> firstMatch(const Tm& t, const RuleSet& rules);
-Selections genMatched(const Selector& select, const Tm& t, const NRules& rules);
-Reducts genRewrite(const Selector& select, LOG log, const NRules& rules, const Tm& t);
-ReductStream genRewriteStream(const Selector& select, const NRules& rules, const Tm& t);
-Reduct rewritePoss(const Tm& t, const Selection& s);
-std::optional<Reduct> rewritePossRefs(const Tm& t, std::vector<const MatchedRule*> s);
-Reduct rewritePoss_(const std::vector<Name>& labels, const Tm& t, const Selection& sorted);
-Tm rewrite1(const Tm& t, const NRule& e);
-Tm rewriteN(const Tm& t, const NRules& rules);
-Tm rewriteN(const Tm& t, const RuleSet& rules);
-Tms onesteps(const NRules& rules, const Tm& t);
-
 }  // namespace drim

@@ -58,20 +58,4 @@ bool lePos(const Position& p, const Position& q);  // p is a prefix of q
 bool paraPos(const Position& p, const Position& q);  // neither is a prefix of the other
 bool parallel(const std::vector<Position>& ps);      // pairwise parallel
 
-// The fixed entry points over the thread's name supply.
-Tms simusteps(const NRules& rules, const Tm& t);
-TmStream simustepStream(const NRules& rules, const Tm& t);
-TmStream simustepStream(const RuleSet& rules, const Tm& t);
-bool dev_closed(const NRules& rules, const std::vector<CP>& cps);
-Closure devClosure(const NRules& rules, const CP& cp);
-Closure devClosure(std::shared_ptr<const RuleSet> rules, const CP& cp);
-bool innerToOuter(const NRules& rules, const CP& cp);
-bool innerToOuter(std::shared_ptr<const RuleSet> rules, const CP& cp);
-bool innerToOuterAll(const NRules& rules, const std::vector<const CP*>& cps);
-bool innerToOuterAll(std::shared_ptr<const RuleSet> rules, const std::vector<const CP*>& cps);
-Tms uptoNsteps_(int n, const NRules& rules, const Tm& t);
-Tms nsteps_(int n, const NRules& rules, const Tm& t);
-Tms uptoNsteps(int n, const NRules& rules, const Tm& t);
-Tms nsteps(int n, const NRules& rules, const Tm& t);
-
 }  // namespace drim

@@ -36,17 +36,6 @@ MSubst matchB(NameSupply& ns, const BinderCtx& ctx, const Tm& p, const Tm& t);  
 MSubst matchLterms(NameSupply& ns, const Term& p, const Term& t);  // matchTm of metaTOlterm(p) and metaTOlterm(t)
 std::string match(NameSupply& ns, const Tm& p, const Tm& t);  // showSubst of matchTm
 
-// The fixed entry points over the thread's name supply.
-Tm mrename(const Name& y, const Name& x, const Tm& t);
-Tm msubstvar(const Tm& t, const MSubst& th);
-Tm msubst(const Tm& t, const MSubst& th);
-bool alphaEq(const Tm& s, const Tm& t);
-bool alphaWith(const std::vector<Name>& syms, const Tm& s, const Tm& t);
-MSubst matchTm(const Tm& p, const Tm& t);
-MSubst matchB(const BinderCtx& ctx, const Tm& p, const Tm& t);
-MSubst matchLterms(const Term& p, const Term& t);
-std::string match(const Tm& p, const Tm& t);
-
 // MUnified = Unified over meta-terms: a substitution, and the failure when
 // there is no solution (the flat forms above list it as the entry "FAIL").
 struct MUnified {
@@ -57,8 +46,4 @@ struct MUnified {
 MUnified toMeta(const Unified& u);                   // the bindings converted, the failure kept
 MUnified matchT(NameSupply& ns, const Tm& p, const Tm& t);  // matchTm as a value, drawing the same names
 MUnified matchLtermsT(NameSupply& ns, const Term& p, const Term& t);  // matchLterms as a value
-// The same over the thread's name supply.
-MUnified matchT(const Tm& p, const Tm& t);
-MUnified matchLtermsT(const Term& p, const Term& t);
-
 }  // namespace drim

@@ -303,8 +303,6 @@ NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::v
   return out;
 }
 
-void pr(const RDecls& ds) { pr(toDRIM(ds)); }
-
 RDecls swap(const RDecls&) { throw Error("swap: not defined for file sections"); }
 
 }  // namespace drim

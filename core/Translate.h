@@ -24,18 +24,6 @@ Tm etaExpAP(NameSupply& ns, const Sig& sig, const ArgCtx& c, const Tm& t);  // t
 Tm etaExpandAP(NameSupply& ns, const Sig& sig, const Tm& t);  // etaExpAP with no context
 Tm addAP_tr(const std::vector<Name>& vars, const RTm& r);   // variant translation
 NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
-void pr(const RDecls& ds);                    // prints toDRIM of the sections
 RDecls swap(const RDecls& ds);                // not defined for sections: ends the run
-
-// The fixed entry points over the thread's name supply.
-NRules toDRIM(const RDecls& ds);
-NRules toDRIM(const RDecls& ds, const Sig& sig);
-NRules toDRIMReleasing(RDecls& ds, const Sig& sig);
-NRules trRrule(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
-Tm etaExp(const Sig& sig, const ArgCtx& c, const Tm& t);
-Tm etaExpand(const Sig& sig, const Tm& t);
-Tm etaExpAP(const Sig& sig, const ArgCtx& c, const Tm& t);
-Tm etaExpandAP(const Sig& sig, const Tm& t);
-NRules trRruleAP(const Sig& sig, const Name& label, const std::vector<Name>& vars, const RRule& r);
 
 }  // namespace drim

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "core/ApForm.h"
 #include "model/CtorText.h"
@@ -48,6 +49,37 @@ Name ren(const Name& x) {
   Name r = x;
   std::replace(r.begin(), r.end(), '\'', 'd');
   return r;
+}
+
+NameSupply::Reserved systemNames(const NRules& rs, const Sig& sig) {
+  auto names = std::make_shared<std::unordered_set<std::string>>();
+  auto add = [&](const Name& x) {
+    names->insert(x);
+    if (x.find('\'') != Name::npos) names->insert(ren(x));
+  };
+  for (const Decl& d : sig) add(d.name);
+  // A walk with a stack of its own, each shared node once: deep or
+  // shared terms cost neither stack nor repeated work.
+  std::unordered_set<const TmNode*> seen;
+  std::vector<const TmNode*> todo;
+  for (const NRule& r : rs) {
+    todo.push_back(r.rule.lhs.get());
+    todo.push_back(r.rule.rhs.get());
+  }
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (!seen.insert(n).second) continue;
+    if (const Name* x = nameOf(*n)) add(*x);
+    if (const Tms* args = argsOf(*n))
+      for (const Tm& a : *args) todo.push_back(a.get());
+    if (const auto* abs = std::get_if<TmAbs>(&n->v)) todo.push_back(abs->body.get());
+    if (const auto* fl = std::get_if<TmFlex>(&n->v)) {
+      todo.push_back(fl->left.get());
+      todo.push_back(fl->right.get());
+    }
+  }
+  return names;
 }
 
 Tm vari(const std::vector<Name>& fv, const Tm& t, const std::string& a, const std::string& b) {

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -21,6 +22,9 @@ Tm vari(const std::vector<Name>& fv, const Tm& t, const std::string& a, const st
 NRules variantR(const NRules& rs, const std::string& a, const std::string& b);
 // The name with every "'" turned into "d".
 Name ren(const Name& x);
+// Every name of the rules and the signature, each also as ren makes it: the
+// names that a fresh name drawn while they are analysed must not meet.
+NameSupply::Reserved systemNames(const NRules& rs, const Sig& sig);
 
 // The number of arguments of each meta-variable's eta-long form: the most it
 // is given anywhere in ts (a left side gives every one of them).

@@ -71,16 +71,16 @@ std::string usageInfo(const std::string& header, const std::vector<const OptDesc
 
 // print: the text that the format asks for, or an error for a pair that has none.
 // An XML problem is converted from xmlPath(), where xsltproc can read it.
-std::string printText(const std::string& file, const std::string& text,
+std::string printText(NameSupply& ns, const std::string& file, const std::string& text,
                       const std::optional<std::string>& format,
                       const std::function<std::string()>& xmlPath) {
   if (!format) throw Error("print: no output format given for " + file + " (use --format)");
   const bool trs = isTrsFile(file);
-  if (trs && *format == "afsm") return trs2afsm(parseTrs(text));
+  if (trs && *format == "afsm") return trs2afsm(ns, parseTrs(text));
   if (*format == "trs") return trs ? text : loadXMLasTRSstr(xmlPath());
   if (*format == "xml") {
     if (!trs) return text;
-    const std::string afsm = trs2afsm(parseTrs(text));
+    const std::string afsm = trs2afsm(ns, parseTrs(text));
     TempDir tmp;
     const std::string work = outdirPath(tmp.path(), "tmptmptmp.afsm");
     writeFileText(work, afsm);
@@ -139,7 +139,7 @@ Loader ruleFileText(const Input& in, const std::string& file) {
   };
 }
 
-void handleFile(const std::string& command, const Options& opts, const InputSet& inputs,
+void handleFile(Analysis& a, const std::string& command, const Options& opts, const InputSet& inputs,
                 const std::string& file) {
   const Input in = readInput(file);
   const OutDir outdir = getOutDir(opts);
@@ -169,19 +169,19 @@ void handleFile(const std::string& command, const Options& opts, const InputSet&
     const std::string timeout = getTimeout(opts);
     if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, programPath());
     if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, programPath());
-    if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(outdir, file, ruleFileText(in, file));
+    if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(a, outdir, file, ruleFileText(in, file));
   } else if (command == "print") {
     const auto format = getFormat(opts);
-    use_outdir(file, outdir, format, printText(file, in.text, format, programPath));
+    use_outdir(file, outdir, format, printText(a.names, file, in.text, format, programPath));
   } else if (command == "sn") {
     if (copy) copyIntoOutdir(outdir, in);
     const std::string timeout = getTimeout(opts);
     for (const auto& p : wandaParams(opts)) wanda(timeout, outdir, in, p, sanitizeParam(p));
     if (hasFlag(opts, OptKind::Drim)) {
       if (isTrsFile(file))
-        ckSNtrs(LogMode::Plain, outdir, parsedText(in), file);
+        ckSNtrs(a, LogMode::Plain, outdir, parsedText(in), file);
       else
-        ckSNtrs(LogMode::Plain, outdir, [&](const std::string&) { return safeLoadXMLasTRS(programPath()); }, file);
+        ckSNtrs(a, LogMode::Plain, outdir, [&](const std::string&) { return safeLoadXMLasTRS(programPath()); }, file);
     }
   } else {
     printLine("command " + command + " is not supported");
@@ -289,7 +289,7 @@ std::string sanitizeParam(const std::string& p) {
 
 namespace {
 
-void runCommands(const CommandLine& cl, CheckedStdout& out) {
+void runCommands(Analysis& a, const CommandLine& cl, CheckedStdout& out) {
   if (cl.words.empty()) {
     printLine("command is missing");
     return;
@@ -309,16 +309,16 @@ void runCommands(const CommandLine& cl, CheckedStdout& out) {
   if (hasFlag(cl.opts, OptKind::Sort)) std::stable_sort(files.begin(), files.end());
   const InputSet inputs(files);
   for (const auto& f : files) {
-    handleFile(command, cl.opts, inputs, f);
+    handleFile(a, command, cl.opts, inputs, f);
     out.check();  // a lost answer ends the run before the next file
   }
 }
 
 }  // namespace
 
-void runCommandLine(const CommandLine& cl) {
+void runCommandLine(Analysis& a, const CommandLine& cl) {
   CheckedStdout out;
-  runCommands(cl, out);
+  runCommands(a, cl, out);
   out.check();
 }
 
@@ -326,7 +326,12 @@ int runMain(int argc, char** argv) {
   const std::string prog = argc > 0 && argv[0] ? fileName(argv[0]) : "Main";
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    onAnalysisStack([&] { runCommandLine(parseCommandLine(args)); });
+    // The run's one analysis; what still reads the thread's current one reads it too.
+    Analysis analysis;
+    onAnalysisStack([&] {
+      UseAnalysis use(analysis);
+      runCommandLine(analysis, parseCommandLine(args));
+    });
   } catch (const std::bad_alloc&) {
     std::cout.flush();
     std::cerr << prog << ": out of memory\n";

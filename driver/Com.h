@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "io/Files.h"
+#include "model/Cells.h"
 
 namespace drim {
 
@@ -44,7 +45,7 @@ std::string sanitizeParam(const std::string& p);
 
 // Runs the commands of a parsed command line; errors propagate, a failed
 // write to standard output among them.
-void runCommandLine(const CommandLine& cl);
+void runCommandLine(Analysis& a, const CommandLine& cl);
 
 // The program's entry over its arguments: catches Error once, prints
 // "PROG: message" on stderr (PROG = basename of argv[0]) and gives 1; else 0.

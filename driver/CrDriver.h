@@ -8,16 +8,18 @@
 #include "io/Files.h"
 #include "model/Cells.h"
 #include "model/Types.h"
+#include "render/Answers.h"
 
 namespace drim {
 
-std::pair<Result, std::string> ckCR(const NRules& rules, const Sig& sig);  // verdict and proof text
-std::string showResult(const std::pair<Result, std::string>& r);            // verdict, text, verdict
-void ckCRtrsfile(const OutDir& outdir, const std::string& file);            // the `cr --drim` step of one file
-void ckCRtrsfile(const OutDir& outdir, const std::string& file, const Loader& load);  // the same with its own loader
-std::pair<Result, std::string> ckCRtrs(LogMode logMode, const OutDir& outdir, const Loader& load,
-                                       const std::string& file);            // check a loaded file; the outdir is not used
-void crtrs(const std::string& file);                                          // check a file, print in Terminal log mode
-void cr(const NRules& rules, const Sig& sig);                                 // check a system, print in Terminal log mode
+// Verdict and proof text in the analysis a, which prints nothing meanwhile.
+std::pair<Result, std::string> ckCR(Analysis& a, const NRules& rules, const Sig& sig);
+// The `cr --drim` step of one file: Plain log mode, the answer printed or written to DIR/BASE.cr.
+void ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file, const Loader& load);
+void ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file);  // with safeLoadtrs
+std::pair<Result, std::string> ckCRtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load,
+                                       const std::string& file);  // check a loaded file; the outdir is not used
+void crtrs(Analysis& a, const std::string& file);            // check a file, print in Terminal log mode
+void cr(Analysis& a, const NRules& rules, const Sig& sig);   // check a system, print in Terminal log mode
 
 }  // namespace drim

@@ -7,95 +7,95 @@
 #include "io/Loaders.h"
 #include "io/Xml.h"
 #include "model/Cells.h"
-#include "model/CtorText.h"
-#include "model/PrintTy.h"
 #include "reader/Parser.h"
-#include "render/Afsm.h"
+#include "render/Answers.h"
 #include "render/SchemaText.h"
 
 namespace drim {
 
-namespace {
-const char* mark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
-}  // namespace
+GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig) { return generalSchema(a, rules, sig, true); }
 
-GSTriple generalSchema(const NRules& rules, const Sig& sig) { return generalSchema(rules, sig, true); }
-
-GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels) {
-  xxResetSNlog();
+GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels) {
+  resetLog(a);
   // Each event is logged as it comes; in Plain mode the text keeps what the
   // log gets, the other modes print at once and keep nothing.
-  std::string text = "******** Modified General Schema criterion ********\n";
-  auto log = [&text](const GSEvent& e) {
-    const LogMode m = xxGetLogMode();
-    std::string entry = showGSEvent(e, m);
-    if (m == LogMode::Plain) text += entry;
-    lpr(entry);
+  std::string text = schemaHeader();
+  auto log = [&](const GSEvent& e) {
+    std::string entry = showGSEvent(e, a.mode);
+    if (a.mode == LogMode::Plain) text += entry;
+    lpr(a, entry);
   };
   GSTriple out{false, {}, {}};
   if (failedLabels) {
-    GSOutcome gs = theGS(rules, sig, log);
+    GSOutcome gs = theGS(a.names, rules, sig, log);
     out.verdict = gs.verdict;
     out.failed = std::move(gs.failed);
   } else {
-    out.verdict = theGSVerdict(rules, sig, log);
+    out.verdict = theGSVerdict(a.names, rules, sig, log);
   }
-  text += mark(out.verdict);
+  text += schemaMark(out.verdict);
   out.text = std::move(text);
   return out;
 }
 
-Result ckSN(const NRules& rules, const Sig& sig) {
-  xxResetSNlog();
-  xxSetLogMode(LogMode::Plain);
-  return bool2result(theGSVerdict(rules, sig, logGSEvent));
+namespace {
+// The event's entry in a's log mode, logged in a.
+GSSink logIn(Analysis& a) {
+  return [&a](const GSEvent& e) { lpr(a, showGSEvent(e, a.mode)); };
+}
+}  // namespace
+
+Result ckSN(Analysis& a, const NRules& rules, const Sig& sig) {
+  resetLog(a);
+  a.mode = LogMode::Plain;
+  return bool2result(theGSVerdict(a.names, rules, sig, logIn(a)));
 }
 
-void sn(const NRules& rules, const Sig& sig) {
+void sn(Analysis& a, const NRules& rules, const Sig& sig) {
   // Only the constructor entry is logged in the mode in force; the rest of
   // the check goes to the terminal, before the mark.
   bool first = true;
-  const bool v = theGSVerdict(rules, sig, [&first](const GSEvent& e) {
-    logGSEvent(e);
-    if (first) xxSetLogMode(LogMode::Terminal);
+  const GSSink log = logIn(a);
+  const bool v = theGSVerdict(a.names, rules, sig, [&](const GSEvent& e) {
+    log(e);
+    if (first) a.mode = LogMode::Terminal;
     first = false;
   });
-  lprt(mark(v));
+  lpr(a, schemaMark(v) + "\n");
 }
 
-void sn_(const NRules& rules, const Sig& sig) {
-  xxSetLogMode(LogMode::Terminal);
-  const bool v = theGSVerdict(rules, sig, logGSEvent);
-  std::cout << mark(v) << "\n";
+void sn_(Analysis& a, const NRules& rules, const Sig& sig) {
+  a.mode = LogMode::Terminal;
+  const bool v = theGSVerdict(a.names, rules, sig, logIn(a));
+  std::cout << schemaMark(v) << "\n";
 }
 
-void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
+void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
   // The parsed sections are let go once translated: the check reuses their memory.
   Sig sig;
   NRules rules;
   {
     RDecls ds = load(file);
-    xxSetLogMode(logMode);
+    a.mode = logMode;
     sig = sigDRIM(ds);
-    rules = toDRIMReleasing(ds, sig);
+    rules = toDRIMReleasing(a.names, ds, sig);
   }
-  GSTriple gs = generalSchema(rules, sig, false);
+  GSTriple gs = generalSchema(a, rules, sig, false);
   std::string text = std::move(gs.text);
-  text += "\n******** Signature ********\n";
-  for (const auto& d : sig) text += showDeclAFSM(d);
-  text += "\n";
-  text += showRulesAxs(rules, {});
-  text += "\n\n";
-  text += ctorText(bool2result(gs.verdict));
+  text += terminationTail(rules, sig, bool2result(gs.verdict));
   use_outdir(file, outdir, std::string("sn"), text);
 }
 
-void ckSNtrsfile(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::Plain, outdir, safeLoadtrs, file); }
+void ckSNtrsfile(Analysis& a, const OutDir& outdir, const std::string& file) {
+  ckSNtrs(a, LogMode::Plain, outdir, safeLoadtrs, file);
+}
 
-void ckSNxml(const OutDir& outdir, const std::string& file) { ckSNtrs(LogMode::Plain, outdir, safeLoadXMLasTRS, file); }
+void ckSNxml(Analysis& a, const OutDir& outdir, const std::string& file) {
+  ckSNtrs(a, LogMode::Plain, outdir, safeLoadXMLasTRS, file);
+}
 
-void sntrs(const std::string& file) { ckSNtrs(LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
+void sntrs(Analysis& a, const std::string& file) { ckSNtrs(a, LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
 
-void snXML(const std::string& file) { ckSNtrs(LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
+void snXML(Analysis& a, const std::string& file) { ckSNtrs(a, LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
 
 }  // namespace drim

@@ -19,31 +19,31 @@ struct GSTriple {
   std::string text;
 };
 
-// Resets the termination log, runs the check, and builds its text.
-GSTriple generalSchema(const NRules& rules, const Sig& sig);
+// Resets a's termination log, runs the check in a, and builds its text.
+GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig);
 // The same; without failedLabels they stay empty and the check keeps nothing for them.
-GSTriple generalSchema(const NRules& rules, const Sig& sig, bool failedLabels);
+GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels);
 
 // The check alone, in Plain log mode with a fresh log: YES or MAYBE.
-Result ckSN(const NRules& rules, const Sig& sig);
+Result ckSN(Analysis& a, const NRules& rules, const Sig& sig);
 // The check with its first entry in the log mode in force and the rest on
 // the terminal, then "#SN!" or "#No idea..".
-void sn(const NRules& rules, const Sig& sig);
+void sn(Analysis& a, const NRules& rules, const Sig& sig);
 // The check on the terminal, then its mark as a line.
-void sn_(const NRules& rules, const Sig& sig);
+void sn_(Analysis& a, const NRules& rules, const Sig& sig);
 
 // A path to the file sections it holds.
 using Loader = std::function<RDecls(const std::string&)>;
 
 // Loads, sets the log mode, translates, checks and prints or writes DIR/BASE.sn.
-void ckSNtrs(LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file);
+void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file);
 // ckSNtrs in Plain log mode for a rule file.
-void ckSNtrsfile(const OutDir& outdir, const std::string& file);
+void ckSNtrsfile(Analysis& a, const OutDir& outdir, const std::string& file);
 // ckSNtrs in Plain log mode for an XML problem.
-void ckSNxml(const OutDir& outdir, const std::string& file);
+void ckSNxml(Analysis& a, const OutDir& outdir, const std::string& file);
 // The check of a rule file in Terminal log mode, printed.
-void sntrs(const std::string& file);
+void sntrs(Analysis& a, const std::string& file);
 // The check of an XML problem in Plain log mode, printed.
-void snXML(const std::string& file);
+void snXML(Analysis& a, const std::string& file);
 
 }  // namespace drim

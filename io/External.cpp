@@ -3,9 +3,10 @@
 
 #include <string_view>
 
+#include "model/Cells.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
-#include "render/Afsm.h"
+#include "io/Xml.h"
 
 namespace drim {
 
@@ -93,7 +94,7 @@ void wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
            const std::string& param, const std::string& suffix) {
   std::string workName, workText;
   if (isTrsFile(in.path)) {
-    workText = trs2afsm(parseTrs(in.text));
+    workText = trs2afsm(threadNames(), parseTrs(in.text));
     workName = getBase(in.path) + ".afsm";
   } else {
     workText = in.text;

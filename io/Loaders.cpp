@@ -14,11 +14,9 @@
 
 namespace drim {
 
-RDecls loadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
-
-std::pair<NRules, Sig> loadTRSasDRIM(const std::string& path) {
-  const RDecls ds = loadtrs(path);
-  return {toDRIM(ds), sigDRIM(ds)};
+std::pair<NRules, Sig> loadTRSasDRIM(NameSupply& ns, const std::string& path) {
+  const RDecls ds = safeLoadtrs(path);
+  return {toDRIM(ns, ds), sigDRIM(ds)};
 }
 
 std::string loadptrs(const std::string& path) { return replaceSym(readFileText(path)); }

@@ -10,12 +10,11 @@
 
 namespace drim {
 
-RDecls loadtrs(const std::string& path);                           // the file sections of a rule file
 // The sections of a rule file; reading and parsing errors end the run.
 RDecls safeLoadtrs(const std::string& path);
 // The sections of an XML problem through its rule-file conversion.
 RDecls safeLoadXMLasTRS(const std::string& path);
-std::pair<NRules, Sig> loadTRSasDRIM(const std::string& path);     // (toDRIM, sigDRIM) of a rule file
+std::pair<NRules, Sig> loadTRSasDRIM(NameSupply& ns, const std::string& path);  // (toDRIM, sigDRIM) of a rule file
 std::string loadptrs(const std::string& path);                     // the file's text through replaceSym
 
 // File names of the directory's entries whose last extension is ext, in listing order.

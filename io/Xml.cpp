@@ -140,9 +140,9 @@ RDecls ptrs2xtrs(const std::string& processorText) {
 
 RDecls loadXMLasTRS(const std::string& path) { return ptrs2xtrs(xmlToPtrs(path)); }
 
-std::pair<NRules, Sig> loadXMLasDRIM(const std::string& path) {
+std::pair<NRules, Sig> loadXMLasDRIM(NameSupply& ns, const std::string& path) {
   RDecls sections = loadXMLasTRS(path);
-  return {toDRIM(sections), sigDRIM(sections)};
+  return {toDRIM(ns, sections), sigDRIM(sections)};
 }
 
 std::string drimtoXML(const NRules& rules, const Sig& decls) {
@@ -159,15 +159,19 @@ void drimtoXMLfile(const NRules& rules, const Sig& decls, const std::string& out
   std::cout << "Written as " << out << "\n";
 }
 
-std::string trstoXML(const RDecls& sections) {
+std::string trs2afsm(NameSupply& ns, const RDecls& sections) {
+  return drimtoAFSM(toDRIM(ns, sections), getFUN(sections));
+}
+
+std::string trstoXML(NameSupply& ns, const RDecls& sections) {
   TempDir dir;
   std::string work = dir.file("tmpfile.afsm");
-  writeFileText(work, drimtoAFSM(toDRIM(sections), getFUN(sections)));
+  writeFileText(work, trs2afsm(ns, sections));
   return afsmtoXML(work);
 }
 
-void trstoXMLfile(const RDecls& sections, const std::string& out) {
-  std::string xml = trstoXML(sections);
+void trstoXMLfile(NameSupply& ns, const RDecls& sections, const std::string& out) {
+  std::string xml = trstoXML(ns, sections);
   writeFileText(out, xml);
   std::cout << "Written as " << out << "\n";
 }

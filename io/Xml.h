@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -39,12 +40,13 @@ std::string loadXMLasTRSstr(const std::string& path);
 RDecls ptrs2xtrs(const std::string& processorText);
 RDecls loadXMLasTRS(const std::string& path);
 inline RDecls loadXML(const std::string& path) { return loadXMLasTRS(path); }
-std::pair<NRules, Sig> loadXMLasDRIM(const std::string& path);
+std::pair<NRules, Sig> loadXMLasDRIM(NameSupply& ns, const std::string& path);
 
 // Writers to XML through the converter (no command uses them).
 std::string drimtoXML(const NRules& rules, const Sig& decls);
 void drimtoXMLfile(const NRules& rules, const Sig& decls, const std::string& out);
-std::string trstoXML(const RDecls& sections);
-void trstoXMLfile(const RDecls& sections, const std::string& out);
+std::string trs2afsm(NameSupply& ns, const RDecls& sections);  // AFSM file of a parsed rule file
+std::string trstoXML(NameSupply& ns, const RDecls& sections);
+void trstoXMLfile(NameSupply& ns, const RDecls& sections, const std::string& out);
 
 }  // namespace drim

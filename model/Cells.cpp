@@ -52,7 +52,9 @@ std::vector<std::string> xxSetSNlog(std::vector<std::string> v) {
   return v;
 }
 
-void xxResetSNlog() { cur().log.assign(1, ""); }
+void xxResetSNlog() { resetLog(cur()); }
+
+void resetLog(Analysis& a) { a.log.assign(1, ""); }
 
 size_t snLogSize() { return cur().log.size(); }
 
@@ -66,8 +68,9 @@ std::string snLogText(size_t from) {
 LogMode xxGetLogMode() { return cur().mode; }
 LogMode xxSetLogMode(LogMode m) { return cur().mode = m; }
 
-void lpr(const std::string& msg) {
-  Analysis& a = cur();
+void lpr(const std::string& msg) { lpr(cur(), msg); }
+
+void lpr(Analysis& a, const std::string& msg) {
   if (a.mode == LogMode::Plain)
     a.log.push_back(msg);
   else if (a.echo)

@@ -64,6 +64,8 @@ LogMode xxSetLogMode(LogMode m);  // stores m and gives it
 
 // lpr: in Plain mode puts msg in front of the log, else writes it to the echo.
 void lpr(const std::string& msg);
+void lpr(Analysis& a, const std::string& msg);  // the same in the analysis a
+void resetLog(Analysis& a);                      // a's log back to one empty message
 void lprt(const std::string& msg);  // lpr of msg followed by "\n"
 template <class T> T lpr(const std::string& msg, T v) { lpr(msg); return v; }
 template <class T> T lprt(const std::string& msg, T v) { lprt(msg); return v; }

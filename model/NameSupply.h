@@ -1,12 +1,20 @@
-// The fresh-name supply of one analysis: a counter stepped modulo 100 and the
-// number of values it has given out. A plain value: a question whose draws must
-// not count runs on a copy.
+// The fresh-name supply of one analysis: a counter stepped modulo 100, the
+// number of values it has given out, and the names of the system under
+// analysis, which no drawn name may meet. A plain value: a question whose
+// draws must not count runs on a copy.
 #pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <utility>
 
 namespace drim {
 
 class NameSupply {
  public:
+  using Reserved = std::shared_ptr<const std::unordered_set<std::string>>;
+
   // Stores (n + 1) mod 100 and gives it; stays in 0..99 even after a negative value was set.
   int draw() {
     ++drawn_;
@@ -18,9 +26,30 @@ class NameSupply {
   // read nothing from the supply.
   long drawn() const { return drawn_; }
 
+  // The names a fresh name must not meet; null: none.
+  const Reserved& reserved() const { return reserved_; }
+  void setReserved(Reserved r) { reserved_ = std::move(r); }
+  bool meets(const std::string& name) const { return reserved_ && reserved_->count(name) != 0; }
+
  private:
   int counter_ = 0;
   long drawn_ = 0;
+  Reserved reserved_;
+};
+
+// Reserves names in ns for the guard's lifetime; the names reserved before come back after.
+class ReserveNames {
+ public:
+  ReserveNames(NameSupply& ns, NameSupply::Reserved names) : ns_(ns), saved_(ns.reserved()) {
+    ns_.setReserved(std::move(names));
+  }
+  ~ReserveNames() { ns_.setReserved(std::move(saved_)); }
+  ReserveNames(const ReserveNames&) = delete;
+  ReserveNames& operator=(const ReserveNames&) = delete;
+
+ private:
+  NameSupply& ns_;
+  NameSupply::Reserved saved_;
 };
 
 }  // namespace drim

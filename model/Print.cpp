@@ -1,7 +1,6 @@
 // Printers of meta-terms, rules and substitutions.
 #include "model/Print.h"
 
-#include <iostream>
 #include <string_view>
 
 #include "model/Cells.h"
@@ -327,11 +326,5 @@ TBool andT(TBool a, TBool b) {
   return TBool::TTrue;
 }
 
-void pr(const NRule& r) { std::cout << showNRule(r) << '\n'; }
-void pr(const NRules& rs) { std::cout << showRules(rs) << '\n'; }
-void pr(const Tm& t) { std::cout << showTm(t) << '\n'; }
-void pr(const Decl& d) { std::cout << showDecl(d) << '\n'; }
-void pr(const Sig& s) { std::cout << showSig(s) << '\n'; }
-void pr(const Ty& t) { std::cout << showTy(t) << '\n'; }
 
 }  // namespace drim

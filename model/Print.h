@@ -68,12 +68,4 @@ PCP injPCP(const CP& cp);             // the critical pair as a parallel one
 OVL getOVL(const POVL& p);            // back from a parallel overlap with exactly one inner rule
 TBool andT(TBool a, TBool b);         // TUnknown wins over TFalse, TFalse over TTrue
 
-// pr: the value's text on standard output followed by a line break.
-void pr(const NRule& r);   // showNRule, then "\n"
-void pr(const NRules& rs); // showRules, then "\n"
-void pr(const Tm& t);      // showTm, then "\n"
-void pr(const Decl& d);    // showDecl, then "\n"
-void pr(const Sig& s);     // showSig, then "\n"
-void pr(const Ty& t);      // showTy, then "\n"
-
 }  // namespace drim

@@ -1,7 +1,6 @@
 // Term utilities, lambda-term text and conversions.
 #include "model/Utils.h"
 
-#include <iostream>
 #include <unordered_map>
 
 #include "model/CtorText.h"
@@ -438,7 +437,5 @@ Tm ltermTOmeta(const Term& t) {
 
 int asc(char c) { return static_cast<unsigned char>(c); }
 
-void prin(const std::string& s) { std::cout << s << '\n'; }
-void pri(const std::string& s) { std::cout << s; }
 
 }  // namespace drim

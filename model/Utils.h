@@ -168,8 +168,6 @@ bool subseteq(const std::vector<T>& xs, const std::vector<T>& ys) {
   return std::all_of(xs.begin(), xs.end(), [&](const T& x) { return elem(x, ys); });
 }
 
-void prin(const std::string& s);  // s and a line break to standard output
-void pri(const std::string& s);   // s to standard output
 
 std::vector<Name> funsTm(const Tm& t);                             // function symbols, preorder, repeats kept
 std::vector<Name> funsRule(const NRule& r);                        // those of the left then the right side

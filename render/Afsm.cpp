@@ -152,8 +152,6 @@ std::string drimtoAFSM(const NRules& rs, const Sig& decls) {
   return out;
 }
 
-std::string trs2afsm(const RDecls& sections) { return drimtoAFSM(toDRIM(sections), getFUN(sections)); }
-
 Sig sigAFSM(const RDecls& sections) {
   Sig out;
   for (const Decl& d : getFUN(sections)) out.push_back(Decl{showIdAFSM(d.name), d.type});

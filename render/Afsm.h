@@ -21,7 +21,6 @@ std::string showDeclAFSM(const Decl& d);                           // "NAME : cu
 std::string showDeclP(const Decl& d);                              // "NAME : type", not curried
 std::string showSigAFSM(const std::string& prefix, const Sig& sig);  // declaration lines with a prefix
 std::string drimtoAFSM(const NRules& rs, const Sig& decls);        // AFSM file of rules and used declarations
-std::string trs2afsm(const RDecls& sections);                      // AFSM file of a parsed rule file
 Sig sigAFSM(const RDecls& sections);                               // first FUN section with mangled names
 
 // What the AFS writer shares with this one; the parts where the two

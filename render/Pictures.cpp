@@ -1,8 +1,6 @@
 // Texts and pictures of overlaps and critical pairs.
 #include "render/Pictures.h"
 
-#include "core/Normalise.h"
-#include "core/RuleSet.h"
 #include "core/Translate.h"
 #include "model/Cells.h"
 #include "model/Print.h"
@@ -45,44 +43,13 @@ std::string showRes(bool eq, bool eqE) {
   return ansi(Color::Red, " =#= ");
 }
 
-std::string showCPsE(NameSupply& ns, int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
-  return showCPsEUnder(ns, mode, RuleSet(rules), axioms, cps);
-}
-
-void writeCPsEUnder(NameSupply& ns, int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps,
-                    const std::vector<PairForms>* forms, const TextSink& out) {
-  DRIM_ASSERT(!forms || forms->size() == cps.size(), "writeCPsEUnder: one set of normal forms per pair");
-  for (size_t i = 0; i < cps.size(); ++i) {
-    if (forms && (*forms)[i].reusable) {
-      // The draws that a second normalisation would make, without it.
-      for (long k = 0; k < (*forms)[i].draws; ++k) ns.draw();
-      out(showCPNumbered(ns, mode, i + 1, cps[i], (*forms)[i].nfs, axioms));
-    } else {
-      out(showCPNumbered(ns, mode, i + 1, cps[i], pictureForms(ns, cps[i], rules), axioms));
-    }
-  }
-}
-
-std::string showCPNumbered(NameSupply& ns, int mode, std::size_t n, const CP& cp, const NormalForms& nfs,
-                           const NRules& axioms) {
+std::string showCPNumbered(int mode, std::size_t n, const CP& cp, const ShownForms& forms) {
   std::string pic = ansi(Color::Bold, std::to_string(n));
   pic += ": ";
   pic += showCP(mode, cp);
-  pic += showJoin(ns, mode, nfs, axioms, cp.ovl.flex);
+  pic += showJoin(mode, forms);
   pic += "\n";
   return pic;
-}
-
-NormalForms pictureForms(NameSupply& ns, const CP& cp, const RuleSet& rules) {
-  std::optional<Tm> nf1 = normalise(ns, cp.outerReduct.second, rules);
-  std::optional<Tm> nf2 = nf1 ? normalise(ns, cp.innerReduct.second, rules) : std::nullopt;
-  return {std::move(nf1), std::move(nf2)};
-}
-
-std::string showCPsEUnder(NameSupply& ns, int mode, const RuleSet& rules, const NRules& axioms, const std::vector<CP>& cps) {
-  std::string out;
-  writeCPsEUnder(ns, mode, rules, axioms, cps, nullptr, [&](std::string_view s) { out += s; });
-  return out;
 }
 
 std::string showCP(int mode, const CP& cp) {
@@ -96,16 +63,15 @@ std::string showCP(int mode, const CP& cp) {
   return out;
 }
 
-std::string showJoin(NameSupply& ns, int mode, const NormalForms& nfs, const NRules& axioms, const TmPairs& flex) {
+std::string showJoin(int mode, const ShownForms& forms) {
+  const NormalForms& nfs = forms.nfs;
   if (!nfs.first || !nfs.second) return ansi(Color::Red, "  *NO HOPE*");
   ckMode(mode);
   const Tm& nf1 = *nfs.first;
   const Tm& nf2 = *nfs.second;
   const int a = mode == 2 ? 1 : 4;
   std::string out = lastCenter(a, "---> " + showTm(nf1));
-  // decideEq is asked only when the normal forms differ, so equal ones draw no names.
-  const bool eq = nf1 == nf2;
-  out += showRes(eq, eq || decideEq(ns, nf1, nf2, axioms, flex));
+  out += showRes(forms.equal, forms.equalE);
   out += showTm(nf2);
   out += " <---";
   return out;

@@ -88,8 +88,6 @@ std::string drimtoAFS(const NRules& rs, const Sig& sig) {
   return out;
 }
 
-std::string trs2afs(const RDecls& ds) { return drimtoAFS(toDRIM(ds), getFUN(ds)); }
-
 std::string showRuleTRS(const NRule& r) {
   return "  " + showTmTRS(r.rule.lhs) + " -> " + showTmTRS(r.rule.rhs);
 }

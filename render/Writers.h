@@ -19,7 +19,6 @@ std::string showTyAFS(const Ty& t);                                // the same w
 std::string showTySeqAFS(const Tys& ts, const std::string& open, const std::string& sep);  // types joined inside bra(open, ...)
 std::string showDeclAFS(const Decl& d);                            // "NAME : uncurried type\n"
 std::string drimtoAFS(const NRules& rs, const Sig& sig);           // used declarations, meta-variables, rules
-std::string trs2afs(const RDecls& ds);                             // drimtoAFS of toDRIM and the first FUN section
 
 // TRS: a VAR section and the rules in lambda-term text.
 std::string showRuleTRS(const NRule& r);                           // "  l -> r", no line break

@@ -64,7 +64,4 @@ bool bindingCRS(const NRules& rs, const Sig& sig);  // every rule passes noMetaA
 
 std::string snMark(Result v);  // "#SN!", "#Not SN.." or "#No idea.."
 
-// The fixed entry point over the thread's name supply.
-std::tuple<Result, std::string, NRules> xsubMeth(const NRules& rs, const Sig& sig);
-
 }  // namespace drim

@@ -67,9 +67,4 @@ Poly interp(const Names& names, const SelModel& model, const Tm& t);  // normali
 std::pair<Poly, std::pair<Poly, std::map<Name, int>>> interp_(const Names& names,
                                                               const SelModel& model, const Tm& t);
 
-// The fixed entry points over the thread's name supply.
-Name xxNewCoff(const std::string& prefix);
-std::pair<Poly, Names> mkPoly(const Name& f, int n, const std::vector<int>& masked);
-Model filModel(const Sig& sig, const GroupedMasks& masks);
-
 }  // namespace drim

@@ -67,9 +67,4 @@ using ModelEntries = std::vector<std::pair<std::string, std::string>>;
 std::string showAL(const ModelEntries& m);   // "a0=1, a1=2": sorted, "s" read as "a"
 ModelEntries mysort(const ModelEntries& m);  // by the number after the first character
 
-// The fixed entry points over the thread's name supply.
-Query mkq(const NRules& weak, const NRules& strict, const Sig& sig);
-Query mkqB(const NRules& weak, const NRules& strict, const Sig& sig);
-Query mkQuery(const NRules& weak, const Sig& sig);
-
 }  // namespace drim

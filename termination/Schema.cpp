@@ -346,6 +346,43 @@ std::pair<bool, std::vector<Name>> tesloop() {
   return isLoop(FunGraph{{"a", {"b"}}, {"b", {"c"}}, {"c", {"d"}}});
 }
 
+Precedence::Precedence(const FunGraph& g) {
+  auto node = [&](const Name& f) {
+    auto [it, added] = at_.emplace(f, succ_.size());
+    if (added) succ_.emplace_back();
+    return it->second;
+  };
+  for (const auto& [f, gs] : g) {
+    const size_t i = node(f);
+    for (const Name& h : gs) {
+      const size_t j = node(h);
+      succ_[i].push_back(j);
+    }
+  }
+  reach_.resize(succ_.size());
+}
+
+bool Precedence::reaches(const Name& f, const Name& g) const {
+  auto i = at_.find(f), j = at_.find(g);
+  if (i == at_.end() || j == at_.end()) return false;
+  std::vector<bool>& r = reach_[i->second];
+  if (r.empty()) r = reachableFrom(succ_, i->second);
+  return r[j->second];
+}
+
+std::vector<bool> reachableFrom(const std::vector<std::vector<size_t>>& succ, size_t i) {
+  std::vector<bool> r(succ.size(), false);
+  std::vector<size_t> todo(succ[i]);
+  while (!todo.empty()) {
+    const size_t k = todo.back();
+    todo.pop_back();
+    if (r[k]) continue;
+    r[k] = true;
+    todo.insert(todo.end(), succ[k].begin(), succ[k].end());
+  }
+  return r;
+}
+
 IndexedSig::IndexedSig(Sig sig) : sig_(std::move(sig)) {
   first_.reserve(sig_.size());
   for (std::size_t i = 0; i < sig_.size(); ++i) first_.emplace(sig_[i].name, i);
@@ -356,7 +393,7 @@ StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig) {
 }
 
 StatusTable attach(Status st, const std::vector<Name>& equal, std::shared_ptr<const IndexedSig> sig) {
-  return StatusTable{st, equal, std::move(sig)};
+  return StatusTable{st, equal, std::move(sig), nullptr};
 }
 
 const Sig& detach(const StatusTable& tb) { return tb.sig->sig(); }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,31 @@ std::pair<bool, std::vector<Name>> isLoop(const FunGraph& g);
 // The search on a -> b -> c -> d: (false, []).
 std::pair<bool, std::vector<Name>> tesloop();
 
+// The nodes reached from i in one or more steps of the graph succ.
+std::vector<bool> reachableFrom(const std::vector<std::vector<std::size_t>>& succ, std::size_t i);
+
+// The order of function symbols that the dependency graph backs: f is above
+// g when f reaches g and g does not reach f (no cycle joins them).
+class Precedence {
+ public:
+  explicit Precedence(const FunGraph& g);
+  bool reaches(const Name& f, const Name& g) const;  // f ->+ g
+  bool above(const Name& f, const Name& g) const { return reaches(f, g) && !reaches(g, f); }
+  bool cyclic(const Name& f, const Name& g) const { return reaches(f, g) && reaches(g, f); }
+
+ private:
+  std::unordered_map<Name, std::size_t> at_;
+  std::vector<std::vector<std::size_t>> succ_;
+  mutable std::vector<std::vector<bool>> reach_;  // per node, made when first asked
+};
+
+// The names that head no left side, with the precedence of the rules: what
+// the argument comparisons and accessibility of one check rest on.
+struct SchemaOrder {
+  std::unordered_set<Name> constructors;
+  Precedence prec;
+};
+
 // A signature with the first declaration of each name found by hash.
 class IndexedSig {
  public:
@@ -72,10 +98,13 @@ class IndexedSig {
 };
 
 // Status table: every declaration of a signature with one status, and the equal set.
+// Without an order every symbol passes as a constructor and only the equal
+// set joins symbols, as tables made for one rule alone have it.
 struct StatusTable {
   Status status = Status::LR;
   std::vector<Name> equal;
   std::shared_ptr<const IndexedSig> sig;
+  std::shared_ptr<const SchemaOrder> order;
 };
 // Every declaration of sig with the status st.
 StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig);
@@ -137,11 +166,5 @@ bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const
 bool sup_(NameSupply& ns, const std::vector<Name>& set, const Tm& s, const Tm& t);
 // sup below a common leading binder.
 bool csup(NameSupply& ns, const Tm& s, const Tm& t);
-
-// The fixed entry points over the thread's name supply.
-bool sup(const Tm& s, const Tm& t);
-bool gtSt(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
-bool sup_(const std::vector<Name>& set, const Tm& s, const Tm& t);
-bool csup(const Tm& s, const Tm& t);
 
 }  // namespace drim

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/ApForm.h"
+#include "core/Variants.h"
 #include "model/CtorText.h"
 #include "model/Overloaded.h"
 #include "model/Print.h"
@@ -59,18 +60,28 @@ struct GSRun {
   std::vector<RuleResult> lrResults;  // the rules tested under LR so far, in order
   bool keepLR = true;                  // false: nobody asks for the failed labels
 
+  std::shared_ptr<const SchemaOrder> order;  // set before any table is made
+  std::optional<FunGraph> graph;
+
+  const FunGraph& funGraph() {
+    if (!graph) graph = mkFundep(*rules);
+    return *graph;
+  }
+
   const std::pair<bool, std::vector<Name>>& cyclePair() {
-    if (!cycle) {
-      auto c = isLoop(mkFundep(*rules));
-      if (c.first && c.second == std::vector<Name>{"sigma", "xplus"}) c = {false, {}};
-      cycle = std::move(c);
-    }
+    if (!cycle) cycle = isLoop(funGraph());
     return *cycle;
+  }
+
+  StatusTable table(Status st) {
+    StatusTable tb = attach(st, cyclePair().second, sig);
+    tb.order = order;
+    return tb;
   }
 
   // Rules in order under the table, stopping at the first failure.
   bool attempt(NameSupply& ns, Status st) {
-    StatusTable tb = attach(st, cyclePair().second, sig);
+    StatusTable tb = table(st);
     for (const auto& r : *rules) {
       RuleResult res = ccRule(ns, tb, r, emit);
       if (st == Status::LR && keepLR) lrResults.push_back(res);
@@ -81,7 +92,7 @@ struct GSRun {
 
   std::vector<Name> failedLabels(NameSupply& ns) {
     if (rules && lrResults.size() < rules->size()) {
-      StatusTable tb = attach(Status::LR, cyclePair().second, sig);
+      StatusTable tb = table(Status::LR);
       for (size_t i = lrResults.size(); i < rules->size(); ++i)
         lrResults.push_back(ccRule(ns, tb, (*rules)[i], emit));
     }
@@ -148,6 +159,7 @@ namespace {
 
 // The check itself over run, whose emit is set; the verdict.
 bool runGS(NameSupply& ns, GSRun& run, const NRules& rules, const Sig& sig) {
+  const ReserveNames reserve(ns, systemNames(rules, sig));
   auto report = [&](const GSEvent& e) {
     if (run.emit) run.emit(e);
   };
@@ -162,10 +174,15 @@ bool runGS(NameSupply& ns, GSRun& run, const NRules& rules, const Sig& sig) {
       run.positive = false;
       break;
     }
+  const std::pair<bool, Tys> types = typeOrder(sig, cons);
   std::pair<bool, std::vector<Name>> cyc{false, {}};
-  if (run.positive) cyc = run.cyclePair();
+  if (!types.first && run.positive) {
+    cyc = run.cyclePair();
+    run.order = std::make_shared<const SchemaOrder>(
+        SchemaOrder{std::unordered_set<Name>(cons.begin(), cons.end()), Precedence(run.funGraph())});
+  }
 
-  return msg({false, Tys{mkB("a")}}, run.positive, cyc, [&] {
+  return msg(types, run.positive, cyc, [&] {
     if (run.attempt(ns, Status::LR)) return true;
     report(gs::TryAgain{Status::RL});
     if (run.attempt(ns, Status::RL)) return true;
@@ -195,6 +212,8 @@ GSOutcome theGS(NameSupply& ns, const NRules& rules, const Sig& sig, const GSSin
   }
   return GSOutcome{verdict, FailedLabels([run](NameSupply& later, const GSSink& sink) {
                      run->emit = sink;
+                     if (!run->rules) return run->failedLabels(later);
+                     const ReserveNames reserve(later, systemNames(*run->rules, run->sig->sig()));
                      return run->failedLabels(later);
                    }),
                    std::move(out)};
@@ -271,7 +290,10 @@ struct CC {
                 report(gs::Proj{});
                 return true;
               }
-              if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal))) {
+              // f above g only where no cycle of the rules joins them, also
+              // one that the cycle search did not report.
+              if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal)) &&
+                  !(tb.order && tb.order->prec.cyclic(f, n.f))) {
                 report(gs::FunGreater{f, n.f});
                 return all(n.args);
               }
@@ -304,22 +326,30 @@ bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, con
   return walk.go(rhs);
 }
 
-bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit) {
+namespace {
+
+// below: a symbol that is no constructor lies on the way, so only a
+// meta-variable without arguments is reached: a subterm of a terminating
+// term of base type terminates, but a function stored below a defined symbol
+// need not.
+bool accBelow(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit, bool below) {
   return std::visit(
       overloaded{
           [&](const TmMeta& n) -> bool {
             if (n.m != x) return false;
             if (emit) emit(gs::IsAcc{t});
+            if (below && !n.args.empty()) return false;
             return std::all_of(n.args.begin(), n.args.end(), [](const Tm& u) { return isVar(u); });
           },
-          [&](const TmAbs& n) -> bool { return acc(tb, x, n.body, emit); },
+          [&](const TmAbs& n) -> bool { return accBelow(tb, x, n.body, emit, below); },
           [&](const TmFun& n) -> bool {
             if (n.f == "ap") {
               for (const auto& u : n.args)
-                if (acc(tb, x, u, emit)) return true;
+                if (accBelow(tb, x, u, emit, below)) return true;
               return false;
             }
             if (emit) emit(gs::IsPositive{t});
+            const bool defined = tb.order && !tb.order->constructors.count(n.f);
             const std::vector<int> idx = whichOccur(x, n.args);
             if (idx.empty()) return false;
             const Ty ty = getty(tb, n.f);
@@ -327,7 +357,9 @@ bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit) 
             if (!arr)
               throw Error("acc: the symbol " + n.f + " has the type " + ctorText(ty) + ", not an arrow");
             for (int i : idx)
-              if (occurPositive(arr->result, nth(arr->args, i)) && acc(tb, x, nth(n.args, i), emit)) return true;
+              if (occurPositive(arr->result, nth(arr->args, i)) &&
+                  accBelow(tb, x, nth(n.args, i), emit, below || defined))
+                return true;
             return false;
           },
           [&](const auto&) -> bool {
@@ -336,6 +368,63 @@ bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit) 
           },
       },
       t->v);
+}
+
+}  // namespace
+
+bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit) {
+  return accBelow(tb, x, t, emit, false);
+}
+
+std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& cons) {
+  // The base types are the nodes; B -> C when a constructor of B takes an
+  // argument whose type mentions C.
+  std::unordered_map<std::string, size_t> at;
+  Tys nodes;
+  auto node = [&](const Ty& t) {
+    auto [it, added] = at.emplace(ctorText(t), nodes.size());
+    if (added) nodes.push_back(t);
+    return it->second;
+  };
+  auto atomic = [](const Ty& t) { return !std::holds_alternative<TyArrow>(t->v); };
+  const std::unordered_set<std::string_view> isCon(cons.begin(), cons.end());
+  struct Ctor {
+    const TyArrow* type;
+    size_t sort;
+  };
+  std::vector<Ctor> ctors;
+  std::vector<std::vector<size_t>> succ;
+  for (const auto& d : sig) {
+    const auto* arr = std::get_if<TyArrow>(&d.type->v);
+    if (!isCon.count(d.name) || !arr || !atomic(arr->result)) continue;
+    const size_t b = node(arr->result);
+    ctors.push_back({arr, b});
+    for (const Ty& s : arr->args)
+      for (const Ty& c : mols(s)) {
+        const size_t k = node(c);
+        if (succ.size() < nodes.size()) succ.resize(nodes.size());
+        succ[b].push_back(k);
+      }
+  }
+  if (ctors.empty()) return {false, {}};
+  succ.resize(nodes.size());
+  std::vector<std::vector<bool>> reach(nodes.size());
+  auto reaches = [&](size_t i, size_t j) {
+    if (reach[i].empty()) reach[i] = reachableFrom(succ, i);
+    return static_cast<bool>(reach[i][j]);
+  };
+  // Its own sort at a negative place is positivity's to report.
+  for (const Ctor& c : ctors) {
+    Tys bad{nodes[c.sort]};
+    for (const Ty& s : c.type->args)
+      for (const Ty& a : mols(s)) {
+        const size_t k = node(a);
+        if (k == c.sort || !reaches(c.sort, k) || !reaches(k, c.sort) || occurPositive(a, s)) continue;
+        if (std::find(bad.begin(), bad.end(), a) == bad.end()) bad.push_back(a);
+      }
+    if (bad.size() > 1) return {true, bad};
+  }
+  return {false, {}};
 }
 
 bool occurPositive(const Ty& a, const Ty& ty) {

@@ -54,7 +54,6 @@ class FailedLabels {
   explicit FailedLabels(std::function<std::vector<Name>(NameSupply&, const GSSink&)> compute);
   // Runs the remaining tests once, drawing from ns and reporting their events to sink.
   const std::vector<Name>& get(NameSupply& ns, const GSSink& sink = nullptr) const;
-  const std::vector<Name>& get(const GSSink& sink = nullptr) const;  // over the thread's name supply
 
  private:
   struct State;
@@ -93,6 +92,11 @@ bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, con
 // Meta-variable x is accessible in the left-side argument t.
 bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit = nullptr);
 
+// (ill-founded, types): the order of the constructors' sorts, B above C when
+// a constructor of B takes an argument whose type mentions C, is not
+// well-founded when a constructor of B holds, at a negative place of an
+// argument type, a type in a cycle with B; the types are B and those.
+std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& constructors);
 // a occurs only at positive positions of ty.
 bool occurPositive(const Ty& a, const Ty& ty);
 // The result type of the declaration occurs only positively in its argument types.
@@ -118,12 +122,5 @@ std::pair<std::vector<std::string>, std::string> initLast(const std::vector<std:
 inline const std::string dash = "'";
 inline const std::string dashStr = "d";
 inline const std::string ruleArr = " => ";
-
-// The fixed entry points over the thread's name supply.
-GSOutcome theGS(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
-bool theGSVerdict(const NRules& rules, const Sig& sig, const GSSink& sink = nullptr);
-RuleResult ccRule(const StatusTable& tb, const NRule& r, const GSSink& emit = nullptr);
-RuleResult ccRu(const StatusTable& tb, const Name& label, const Rule& r, const GSSink& emit = nullptr);
-bool cc(const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit = nullptr);
 
 }  // namespace drim

@@ -300,9 +300,11 @@ Name xxNewO(NameSupply& ns, const Name& base) { return base + std::to_string(ns.
 
 Name freshName(NameSupply& ns, const Name& base, const std::function<bool(const Name&)>& taken) {
   // Within one hundred draws the counter comes round to every suffix once.
+  // A name of the system under analysis is never drawn: a meta-variable of
+  // the unifier named like a rule's own would join two different variables.
   for (int i = 0; i < 100; ++i) {
     Name y = xxNewO(ns, base);
-    if (!taken(y)) return y;
+    if (!taken(y) && !ns.meets(y)) return y;
   }
   throw Error("no fresh name for " + base + ": every suffix is taken");
 }

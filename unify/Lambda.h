@@ -160,20 +160,4 @@ char whichSide(Side side);                // 'L' for FR, 'R' for RF
 char whichSide(const std::string& side);  // 'L' for "FR", 'R' for "RF"
 bool flexSymbol(const Name& n);           // n begins with '%'
 
-// The fixed entry points of the drawing operations above, over the thread's name supply.
-Name xxNewO(const Name& base);
-Term xxNewW(const Name& base);
-Name freshName(const Name& base, const std::function<bool(const Name&)>& taken);
-Term substvar(const Term& t, const Name& x, const Term& s);
-Term rename(const Name& y, const Name& x, const Term& t);
-Term ap(const Term& s, const Term& t);
-Term betaNF(const Term& t);
-Term red(const Term& s, const Terms& args);
-Term subst(const Term& t, const Name& m, const Term& s);
-LSubst co(const LSubst& th, const LSubst& acc);
-LSubst composeAll(const LSubst& th);
-LSubst idempotent(LSubst th);
-Term devar(const LSubst& th, const Term& t);
-Term devarBy(const SubstLookup& look, const Term& t);
-
 }  // namespace drim

@@ -207,7 +207,9 @@ class Engine {
     }
     Names vs;
     for (auto it = ctx.rbegin(); it != ctx.rend(); ++it) vs.push_back(it->second);
-    Name n = xxNewO(ns_, "%FLEX");
+    // Apart from the pairs postponed before, also once the counter came round.
+    Name n = freshName(ns_, "%FLEX", [&](const Name& y) { return names().count(y) != 0; });
+    names().insert(n);
     return withBinding(std::move(th), n, mkPair(hnf(vs, mkW(f1), as), hnf(vs, mkW(f2), bs)));
   }
 

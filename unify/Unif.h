@@ -39,25 +39,4 @@ LSubst flexrigid(NameSupply& ns, const std::string& side, const BinderCtx& ctx, 
 LSubst prune(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
              const Term& t);  // removes from t what may not stay
 
-// The fixed entry points over the thread's name supply.
-LSubst punify(const BinderCtx& ctx, const Term& s, const Term& t);
-LSubst pmatch(const BinderCtx& ctx, const Term& p, const Term& t);
-Unified unifyT(const BinderCtx& ctx, const Term& s, const Term& t);
-Unified matchT(const BinderCtx& ctx, const Term& p, const Term& t);
-LSubst unif(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t);
-LSubst cases(const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t);
-LSubst rigidrigid(const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
-                  const LSubst& th);
-LSubst flexflex(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
-                const LSubst& th);
-LSubst flexflex1(const Name& f, const Terms& as, const Terms& bs, const LSubst& th);
-LSubst flexflex2(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
-                 const LSubst& th);
-LSubst flexflex2_(const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
-                  const LSubst& th);
-LSubst flexrigid(const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
-                 const LSubst& th);
-LSubst prune(const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
-             const Term& t);
-
 }  // namespace drim

@@ -78,9 +78,10 @@ void measure(benchmark::State& state, F body) {
 static void BM_SimustepsStream(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   Tm t = spread("f", n);
+  NameSupply ns;
   measure(state, [&] {
     long count = 0;
-    TmStream next = simustepStream(rules(), t);
+    TmStream next = simustepStream(ns, rules(), t);
     while (auto x = next()) ++count;
     benchmark::DoNotOptimize(count);
   });
@@ -89,28 +90,32 @@ static void BM_SimustepsStream(benchmark::State& state) {
 static void BM_SimustepsList(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   Tm t = spread("f", n);
-  measure(state, [&] { benchmark::DoNotOptimize(simusteps(rules(), t).size()); });
+  NameSupply ns;
+  measure(state, [&] { benchmark::DoNotOptimize(simusteps(ns, rules(), t).size()); });
 }
 
 // The other side is the first multi-step reduct: found at once.
 static void BM_DevClosedEarlyHit(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   std::vector<CP> cps{pair(spread("f", n), spread("f", n, 1), {1})};
-  measure(state, [&] { benchmark::DoNotOptimize(dev_closed(rules(), cps)); });
+  NameSupply ns;
+  measure(state, [&] { benchmark::DoNotOptimize(dev_closed(ns, rules(), cps)); });
 }
 
 // No reduct of either side meets the other: every compatible set of both.
 static void BM_DevClosedNoHit(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   std::vector<CP> cps{pair(spread("f", n), spread("g", n), {1})};
-  measure(state, [&] { benchmark::DoNotOptimize(dev_closed(rules(), cps)); });
+  NameSupply ns;
+  measure(state, [&] { benchmark::DoNotOptimize(dev_closed(ns, rules(), cps)); });
 }
 
 // At the root the one-step conditions follow as well.
 static void BM_DevClosedNoHitRoot(benchmark::State& state) {
   int n = static_cast<int>(state.range(0));
   std::vector<CP> cps{pair(spread("f", n), spread("g", n), {})};
-  measure(state, [&] { benchmark::DoNotOptimize(dev_closed(rules(), cps)); });
+  NameSupply ns;
+  measure(state, [&] { benchmark::DoNotOptimize(dev_closed(ns, rules(), cps)); });
 }
 
 #define SIZES ->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond)->MinTime(0.2)

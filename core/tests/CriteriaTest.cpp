@@ -4,7 +4,6 @@
 
 #include "model/Cells.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 namespace drim {
 namespace {
@@ -23,51 +22,51 @@ TEST(Linear, MetaVariablesOnceAndNoFreeVariableTwice) {
 }
 
 TEST(Non2nd, MetaApplicationToAnAbstractionOrTheSpecialTerm) {
-  EXPECT_TRUE(non2ndTm(f("g", {m("M", {lam("x", v("x"))})})));
-  EXPECT_FALSE(non2ndTm(f("g", {m("M", {v("x")})})));
+  NameSupply ns;
+  EXPECT_TRUE(non2ndTm(ns, f("g", {m("M", {lam("x", v("x"))})})));
+  EXPECT_FALSE(non2ndTm(ns, f("g", {m("M", {v("x")})})));
   const auto special = [](const Name& x, const Tm& first, const Tm& second, const Tm& u) {
     return f("F", {lam(x, f("F", {first, second, v(x)})), u});
   };
-  EXPECT_TRUE(non2ndTm(special("x", m("Z"), m("U"), m("U"))));
-  EXPECT_TRUE(non2ndTm(special("y", m("Z"), m("U"), m("U"))));
-  EXPECT_FALSE(non2ndTm(special("x", m("U"), m("Z"), m("U"))));
-  EXPECT_FALSE(non2ndTm(special("x", m("Z"), m("U"), m("U", {c("a")}))));
-  EXPECT_TRUE(non2nd({rule("1", c("a"), c("b")), rule("2", c("a"), m("M", {lam("x", c("b"))}))}));
-  EXPECT_FALSE(non2nd({rule("1", c("a"), c("b"))}));
+  EXPECT_TRUE(non2ndTm(ns, special("x", m("Z"), m("U"), m("U"))));
+  EXPECT_TRUE(non2ndTm(ns, special("y", m("Z"), m("U"), m("U"))));
+  EXPECT_FALSE(non2ndTm(ns, special("x", m("U"), m("Z"), m("U"))));
+  EXPECT_FALSE(non2ndTm(ns, special("x", m("Z"), m("U"), m("U", {c("a")}))));
+  EXPECT_TRUE(non2nd(ns, {rule("1", c("a"), c("b")), rule("2", c("a"), m("M", {lam("x", c("b"))}))}));
+  EXPECT_FALSE(non2nd(ns, {rule("1", c("a"), c("b"))}));
 }
 
-class ConfCondTest : public ::testing::Test {
- protected:
-  CellsGuard cells_{LogMode::Plain};
-};
+class ConfCondTest : public ::testing::Test {};
 
 TEST_F(ConfCondTest, OrthogonalTrivialAndNotLeftLinear) {
-  ConfCond none = confCond({});
+  NameSupply ns;
+  ConfCond none = confCond(ns, {});
   EXPECT_EQ(none.verdict, Result::YES);
-  EXPECT_EQ(none.reason, "left-linear and orthogonality");
+  EXPECT_EQ(none.criterion, Criterion::Orthogonality);
   EXPECT_TRUE(none.pairs->all().empty());
 
-  ConfCond nonLinear = confCond({rule("1", f("f", {m("X"), m("X")}), m("X"))});
+  ConfCond nonLinear = confCond(ns, {rule("1", f("f", {m("X"), m("X")}), m("X"))});
   EXPECT_EQ(nonLinear.verdict, Result::NO);
-  EXPECT_EQ(nonLinear.reason, "");
+  EXPECT_EQ(nonLinear.criterion, std::nullopt);
 
-  ConfCond trivial = confCond({rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("a"))});
+  ConfCond trivial = confCond(ns, {rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("a"))});
   EXPECT_EQ(trivial.verdict, Result::YES);
-  EXPECT_EQ(trivial.reason, "left-linear and trivial overlapping");
+  EXPECT_EQ(trivial.criterion, Criterion::TrivialOverlapping);
   EXPECT_EQ(trivial.pairs->all().size(), 1u);
-  EXPECT_TRUE(triv({}, trivial.pairs->all()));
+  EXPECT_TRUE(triv(ns, {}, trivial.pairs->all()));
 }
 
 TEST_F(ConfCondTest, DevelopmentClosedAndNothing) {
+  NameSupply ns;
   // The pair b / f(c): one development of f(c) gives b.
-  ConfCond closed = confCond({rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c")),
+  ConfCond closed = confCond(ns, {rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c")),
                               rule("3", f("f", {c("c")}), c("b"))});
   EXPECT_EQ(closed.verdict, Result::YES);
-  EXPECT_EQ(closed.reason, "left-linear and development closedness");
+  EXPECT_EQ(closed.criterion, Criterion::DevelopmentClosedness);
 
-  ConfCond open = confCond({rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c"))});
+  ConfCond open = confCond(ns, {rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c"))});
   EXPECT_EQ(open.verdict, Result::NO);
-  EXPECT_EQ(open.reason, "");
+  EXPECT_EQ(open.criterion, std::nullopt);
   EXPECT_EQ(open.pairs->all().size(), 1u);
 }
 
@@ -97,23 +96,24 @@ TEST(CheckableForm, PatternsWithOneArityEach) {
 }
 
 TEST(VerifiedUnifier, RealUnifiersOnly) {
+  NameSupply ns;
   const Tm s = f("w", {m("R"), m("S")});
   const Tm t = f("w", {m("K"), f("s", {m("K")})});
-  EXPECT_TRUE(verifiedUnifier(s, t, {{"K", m("R")}, {"S", f("s", {m("R")})}}, {}));
+  EXPECT_TRUE(verifiedUnifier(ns, s, t, {{"K", m("R")}, {"S", f("s", {m("R")})}}, {}));
   // a value naming a bound meta-variable
-  EXPECT_FALSE(verifiedUnifier(s, t, {{"K", m("R")}, {"S", f("s", {m("K")})}}, {}));
+  EXPECT_FALSE(verifiedUnifier(ns, s, t, {{"K", m("R")}, {"S", f("s", {m("K")})}}, {}));
   // not equal under it
-  EXPECT_FALSE(verifiedUnifier(s, t, {{"K", m("R")}, {"S", f("s", {c("a")})}}, {}));
+  EXPECT_FALSE(verifiedUnifier(ns, s, t, {{"K", m("R")}, {"S", f("s", {c("a")})}}, {}));
   // a binding with another number of binders than its meta-variable has arguments
   const Tm u = f("lam", {lam("x", m("F", {v("x")}))});
-  EXPECT_TRUE(verifiedUnifier(u, f("lam", {lam("y", c("a"))}), {{"F", lam("z1", c("a"))}}, {}));
-  EXPECT_FALSE(verifiedUnifier(u, f("lam", {lam("y", c("a"))}), {{"F", lam("z1", lam("z2", c("a")))}}, {}));
+  EXPECT_TRUE(verifiedUnifier(ns, u, f("lam", {lam("y", c("a"))}), {{"F", lam("z1", c("a"))}}, {}));
+  EXPECT_FALSE(verifiedUnifier(ns, u, f("lam", {lam("y", c("a"))}), {{"F", lam("z1", lam("z2", c("a")))}}, {}));
   // a binding that is not closed, unless the name is a free variable of the rules
-  EXPECT_FALSE(verifiedUnifier(m("F"), v("u"), {{"F", v("u")}}, {}));
-  EXPECT_TRUE(verifiedUnifier(m("F"), v("u"), {{"F", v("u")}}, {"u"}));
+  EXPECT_FALSE(verifiedUnifier(ns, m("F"), v("u"), {{"F", v("u")}}, {}));
+  EXPECT_TRUE(verifiedUnifier(ns, m("F"), v("u"), {{"F", v("u")}}, {"u"}));
   // failures and postponed pairs never verify
-  EXPECT_FALSE(verifiedUnifier(s, t, {{"FAIL", v("no")}}, {}));
-  EXPECT_FALSE(verifiedUnifier(s, t, {{"%FLEX1", mkFlex(m("R"), m("K"))}}, {}));
+  EXPECT_FALSE(verifiedUnifier(ns, s, t, {{"FAIL", v("no")}}, {}));
+  EXPECT_FALSE(verifiedUnifier(ns, s, t, {{"%FLEX1", mkFlex(m("R"), m("K"))}}, {}));
 }
 
 }  // namespace

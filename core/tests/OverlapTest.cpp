@@ -59,10 +59,11 @@ TEST(Only, TheSingleReductOrTheTwoTexts) {
 }
 
 TEST(Unify, MetaTermsThroughTheLambdaTermUnifier) {
-  EXPECT_EQ(unify(f("f", {m("X"), m("Y")}), f("f", {c("a"), c("b")})), "X|-> a, Y|-> b");
-  EXPECT_EQ(unifyTm(m("F", {v("x")}), f("g", {v("x")})),
+  NameSupply ns;
+  EXPECT_EQ(unify(ns, f("f", {m("X"), m("Y")}), f("f", {c("a"), c("b")})), "X|-> a, Y|-> b");
+  EXPECT_EQ(unifyTm(ns, m("F", {v("x")}), f("g", {v("x")})),
             (MSubst{{"F", lam("z1", f("g", {v("z1")}))}}));
-  const MSubst fail = unifyB({{'L', "x"}}, f("f", {c("a")}), f("g", {c("a")}));
+  const MSubst fail = unifyB(ns, {{'L', "x"}}, f("f", {c("a")}), f("g", {c("a")}));
   ASSERT_EQ(fail.size(), 1u);
   EXPECT_EQ(fail[0].first, "FAIL");
 }
@@ -73,34 +74,37 @@ class OverlapsTest : public ::testing::Test {
 };
 
 TEST_F(OverlapsTest, NoRootOverlapOfARuleWithItself) {
-  EXPECT_TRUE(overlaps({rule("1", f("f", {m("X")}), m("X"))}).empty());
-  EXPECT_TRUE(overlaps({apRule(), apRule()}).empty());
+  NameSupply ns;
+  EXPECT_TRUE(overlaps(ns, {rule("1", f("f", {m("X")}), m("X"))}).empty());
+  EXPECT_TRUE(overlaps(ns, {apRule(), apRule()}).empty());
 }
 
 TEST_F(OverlapsTest, TwoRulesOverlapOnceAtTheRootTheEarlierOuter) {
+  NameSupply ns;
   const NRule r1 = rule("1", f("f", {m("X")}), c("a"));
   const NRule r2 = rule("2", f("f", {c("b")}), c("c"));
-  const std::vector<OVL> os = overlaps({r1, r2});
+  const std::vector<OVL> os = overlaps(ns, {r1, r2});
   ASSERT_EQ(os.size(), 1u);
   EXPECT_EQ(os[0].outer, r1);
   EXPECT_EQ(os[0].inner, r2);
   EXPECT_EQ(os[0].pos, Position{});
   EXPECT_EQ(showSubst(os[0].unifier), "X|-> b");
   EXPECT_TRUE(os[0].flex.empty());
-  const std::vector<OVL> rev = overlaps({r2, r1});
+  const std::vector<OVL> rev = overlaps(ns, {r2, r1});
   ASSERT_EQ(rev.size(), 1u);
   EXPECT_EQ(rev[0].outer.label, "2");
 
-  const CP cp = computeCP(os[0]);
+  const CP cp = computeCP(ns, os[0]);
   EXPECT_EQ(cp.peak, f("f", {c("b")}));
   EXPECT_EQ(cp.outerReduct, (std::pair<Name, Tm>{"1", c("a")}));
   EXPECT_EQ(cp.innerReduct, (std::pair<Name, Tm>{"2", c("c")}));
 }
 
 TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
+  NameSupply ns;
   const NRule outer1 = rule("1", f("g", {lam("x", f("h", {v("x")}))}), c("a"));
   const NRule inner = rule("2", f("h", {m("Y")}), c("b"));
-  std::vector<OVL> os = overlap(numbering({outer1, inner})[0], numbering({outer1, inner})[1]);
+  std::vector<OVL> os = overlap(ns, numbering({outer1, inner})[0], numbering({outer1, inner})[1]);
   ASSERT_EQ(os.size(), 1u);
   // The label keeps the rule's name and the binders apart; the printed form joins them.
   EXPECT_EQ(os[0].inner.label, "2");
@@ -111,7 +115,7 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
 
   const NRule outer2 = rule("1", f("g", {lam("x", lam("y", f("h", {v("x"), v("y")})))}), c("a"));
   const NRule inner2 = rule("2", f("h", {m("Y"), m("Z")}), c("b"));
-  os = overlap(numbering({outer2, inner2})[0], numbering({outer2, inner2})[1]);
+  os = overlap(ns, numbering({outer2, inner2})[0], numbering({outer2, inner2})[1]);
   ASSERT_EQ(os.size(), 1u);
   EXPECT_EQ(os[0].binders, (std::vector<Name>{"x", "y"}));
   EXPECT_EQ(innerLabel(os[0]), "2_xy");
@@ -128,6 +132,7 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
 // rule's) do not count. The value rules' pairs are built by hand: the
 // overlap walk drops them already, their unifier breaking the restriction.
 TEST_F(OverlapsTest, BelowBindersTheInnerStepKeepsItsOwnRestriction) {
+  NameSupply ns;
   const struct {
     Name binder, label;
     bool matched;
@@ -137,11 +142,11 @@ TEST_F(OverlapsTest, BelowBindersTheInnerStepKeepsItsOwnRestriction) {
     const NRule outer = rule("1", f("f", {lam(k.binder, f("g", {v(k.binder)}))}), c("a"));
     const NRule inner = rule("2", f("g", {m("P")}), c("b"));
     const NRules n = numbering({outer, inner});
-    std::vector<OVL> os = overlap(n[0], n[1]);
+    std::vector<OVL> os = overlap(ns, n[0], n[1]);
     ASSERT_EQ(os.size(), 1u) << k.binder;
     os[0].inner.label = k.label;
     bool matched = false;
-    const CP cp = computeCP(os[0], matched);
+    const CP cp = computeCP(ns, os[0], matched);
     EXPECT_EQ(matched, k.matched) << k.binder << " " << k.label;
     // A step the restriction forbids leaves the peak as it is.
     EXPECT_EQ(cp.innerReduct.second, k.matched ? f("f", {lam(k.binder, c("b"))}) : cp.peak)
@@ -150,13 +155,14 @@ TEST_F(OverlapsTest, BelowBindersTheInnerStepKeepsItsOwnRestriction) {
 }
 
 TEST_F(OverlapsTest, TheFiftyThirdRuleIsOuterInBothOrders) {
+  NameSupply ns;
   NRules rs{rule("1", f("f", {m("X")}), c("a"))};
   for (int i = 2; i <= 52; ++i) {
     const std::string n = std::to_string(i);
     rs.push_back(rule(n, c(std::string("g").append(n)), c("a")));
   }
   rs.push_back(rule("53", f("f", {c("b")}), c("c")));
-  const std::vector<OVL> os = overlaps(rs);
+  const std::vector<OVL> os = overlaps(ns, rs);
   ASSERT_EQ(os.size(), 2u);
   EXPECT_EQ(os[0].outer.label, "1");
   EXPECT_EQ(os[0].inner.label, "53");
@@ -172,21 +178,22 @@ TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
                   rule("2", f("h", {m("Y")}), lam("z", f("k", {m("Y"), v("z")}))),
                   rule("3", f("g", {m("F")}), f("g", {lam("u", f("h", {c("a")}))})),
                   rule("4", f("h", {c("a")}), c("b"))};
-  CriticalPairs pairs(threadNames(), rs);
+  NameSupply ns;
+  CriticalPairs pairs(ns, rs);
   std::vector<CP> first;
-  xxSetCounter(17);
+  ns.set(17);
   for (size_t i = 0; const CP* cp = pairs.at(i); ++i) {
     first.push_back(*cp);
-    for (size_t k = 0; k <= i; ++k) xxCountUp();  // the caller's own draws
+    for (size_t k = 0; k <= i; ++k) ns.draw();  // the caller's own draws
   }
   ASSERT_EQ(first.size(), 3u);
   EXPECT_EQ(pairs.count(), first.size());
   for (size_t i : {2, 0, 1, 1, 2}) {
-    xxSetCounter(53);
+    ns.set(53);
     const CP* cp = pairs.at(i);
     ASSERT_NE(cp, nullptr);
     EXPECT_EQ(*cp, first[i]) << "pair " << i;
-    EXPECT_EQ(xxGetCounter(), 53);
+    EXPECT_EQ(ns.value(), 53);
   }
   EXPECT_EQ(pairs.at(first.size()), nullptr);
   EXPECT_EQ(pairs.all(), first);
@@ -196,6 +203,7 @@ TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
 // keeps the match at the overlap's position alone, with the same draws,
 // whether or not the search can be passed over.
 TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
+  NameSupply ns;
   const std::vector<NRules> systems{
       // first-order, the inner rule matching at several positions; a binder on a right side
       {rule("1", f("f", {f("h", {m("X")}), f("h", {c("a")})}), lam("x", f("k", {m("X"), v("x")}))),
@@ -214,10 +222,9 @@ TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
       {rule("1", f("lam", {lam("x1", f("lam", {lam("y", f("lam", {lam("x3", m("F", {v("x1"), v("y")}))}))}))}),
             c("a")),
        rule("2", f("lam", {lam("x", m("G", {v("x")}))}), f("k", {v("y")}))}};
-  NameSupply& ns = threadNames();
   int several = 0;  // overlaps with more than one inner reduct
   for (size_t k = 0; k < systems.size(); ++k) {
-    const std::vector<OVL> os = overlaps(systems[k]);
+    const std::vector<OVL> os = overlaps(ns, systems[k]);
     ASSERT_FALSE(os.empty()) << "system " << k;
     for (const OVL& o : os) {
       ns.set(31);
@@ -256,7 +263,7 @@ TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
     if (k == 4) return f("h", pick(4) ? Tms{term(depth - 1), term(depth - 1)} : Tms{term(depth - 1)});
     return f("f", {term(depth - 1), term(depth - 1)});
   };
-  NameSupply& ns = threadNames();
+  NameSupply ns;
   int unified = 0, inexact = 0;
   for (int n = 0; n < 3000; ++n) {
     const Tm s = term(1 + static_cast<int>(pick(4))), t = term(1 + static_cast<int>(pick(4)));
@@ -312,7 +319,7 @@ TEST_F(OverlapsTest, PairsLeftOutOfTheWalkFindNothing) {
       {rule("1", f("g", {lam("x", f("k", {m("F", {v("x")}), c("a")}))}), c("a")),
        rule("2", f("k", {m("X"), c("a")}), m("X")),
        rule("3", f("k", {lam("z", m("G", {v("z")})), c("b")}), c("b"))}};
-  NameSupply& ns = threadNames();
+  NameSupply ns;
   for (size_t k = 0; k < systems.size(); ++k) {
     const NRules numbered = numbering(systems[k]);
     ns.set(7);
@@ -345,6 +352,7 @@ TEST_F(OverlapsTest, PairsLeftOutOfTheWalkFindNothing) {
 }
 
 TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
+  NameSupply ns;
   NRules rs;
   for (int i = 1; i <= 100; ++i) {
     const std::string n = std::to_string(i);
@@ -352,19 +360,19 @@ TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
   }
   rs[89] = rule("90", f("f", {m("X")}), c("a"));
   rs[94] = rule("95", f("f", {c("b")}), c("c"));
-  const std::vector<OVL> os = overlaps(rs);
+  const std::vector<OVL> os = overlaps(ns, rs);
   ASSERT_EQ(os.size(), 1u);
   EXPECT_EQ(os[0].outer.label, "90");
   EXPECT_EQ(os[0].inner.label, "95");
 }
 
 TEST_F(OverlapsTest, CountsFromZeroForEveryPair) {
-  CellsGuard cells;
-  xxSetCounter(42);
+  NameSupply ns;
+  ns.set(42);
   const NRule r1 = rule("1", f("f", {m("X", {c("a")})}), c("a"));
   const NRule r2 = rule("2", f("f", {m("Y", {c("b")})}), c("c"));
-  (void)overlap(numbering({r1, r2})[0], numbering({r1, r2})[1]);
-  EXPECT_LT(xxGetCounter(), 42);
+  (void)overlap(ns, numbering({r1, r2})[0], numbering({r1, r2})[1]);
+  EXPECT_LT(ns.value(), 42);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "model/Depth.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -29,65 +28,65 @@ bool binder(const Tm& t) {
 
 // The search as written down: every rule renamed, every rule matched at
 // every non-variable position through every variant.
-MatchedRules plainMatches(const Tm& t, const NRules& rules) {
+MatchedRules plainMatches(NameSupply& ns, const Tm& t, const NRules& rules) {
   bool binders = false;
   for (const NRule& r : rules) binders = binders || binder(r.rule.lhs) || binder(r.rule.rhs);
-  const std::string suffix = binders ? std::to_string(xxCountUp()) : std::string();
+  const std::string suffix = binders ? std::to_string(ns.draw()) : std::string();
   MatchedRules out;
   for (const NRule& r : variantR(rules, "%", suffix))
     for (const Position& p : nonVar_pos(t))
-      for (const auto& [l, rh] : variation(r.rule.lhs, r.rule.rhs, p, t)) {
-        MSubst th = matchTm(l, sel(t, p));
+      for (const auto& [l, rh] : variation(ns, r.rule.lhs, r.rule.rhs, p, t)) {
+        MSubst th = matchTm(ns, l, sel(t, p));
         if (!invalid(th, {r.label})) out.push_back(MatchedRule{NRule{r.label, Rule{l, rh}}, p, th});
       }
   return out;
 }
 
 // Both searches from the same counter value: same matches, same counter after.
-void sameSearch(const Tm& t, const NRules& rules) {
+void sameSearch(NameSupply& ns, const Tm& t, const NRules& rules) {
   for (int start : {0, 41, 99}) {
-    xxSetCounter(start);
-    const MatchedRules want = plainMatches(t, rules);
-    const int after = xxGetCounter();
-    xxSetCounter(start);
-    EXPECT_EQ(allMatches(t, rules), want);
-    EXPECT_EQ(xxGetCounter(), after);
+    ns.set(start);
+    const MatchedRules want = plainMatches(ns, t, rules);
+    const int after = ns.value();
+    ns.set(start);
+    EXPECT_EQ(allMatches(ns, t, rules), want);
+    EXPECT_EQ(ns.value(), after);
   }
 }
 
 // One position kept: the plain search's matches there, the same draws.
-void sameKept(const Tm& t, const NRules& rules) {
+void sameKept(NameSupply& ns, const Tm& t, const NRules& rules) {
   for (const Position& p : nonVar_pos(t))
     for (int start : {0, 99}) {
-      xxSetCounter(start);
-      const Selections want = selectOnly(p, plainMatches(t, rules));
-      const int after = xxGetCounter();
-      xxSetCounter(start);
-      EXPECT_EQ(genMatched(selectOnly(p), t, rules), want);
-      EXPECT_EQ(xxGetCounter(), after);
+      ns.set(start);
+      const Selections want = selectOnly(p, plainMatches(ns, t, rules));
+      const int after = ns.value();
+      ns.set(start);
+      EXPECT_EQ(genMatched(ns, selectOnly(p), t, rules), want);
+      EXPECT_EQ(ns.value(), after);
     }
 }
 
 }  // namespace
 
 TEST(RuleSetSearch, FirstOrderRulesAsThePlainSearch) {
-  CellsGuard cells;
+  NameSupply ns;
   NRules rules{rule("1", f("f", {X(), c("a")}), c("b")),  rule("2", c("a"), c("c")),
                rule("3", f("g", {f("f", {X(), X("Y")})}), X()), rule("4", f("f", {X(), X()}), X()),
                rule("5", c("a"), c("c")),                 rule("6", f("h", {X()}), f("h", {X()}))};
   Tm t = f("g", {f("f", {c("a"), c("a")})});
-  sameSearch(t, rules);
-  sameSearch(f("f", {t, f("h", {c("a"), c("b")})}), rules);
+  sameSearch(ns, t, rules);
+  sameSearch(ns, f("f", {t, f("h", {c("a"), c("b")})}), rules);
   // f(X) against f(a, b): the arguments are paired up to the shorter list.
-  sameSearch(f("f", {c("a"), c("b"), c("c")}), {rule("1", f("f", {X()}), X())});
-  sameSearch(c("z"), rules);
+  sameSearch(ns, f("f", {c("a"), c("b"), c("c")}), {rule("1", f("f", {X()}), X())});
+  sameSearch(ns, c("z"), rules);
 }
 
 // The index splits a head's rules by the symbol heading the first argument:
 // positions whose first argument is another symbol, a meta-variable, an
 // abstraction or missing (a shorter argument list) are the plain search's too.
 TEST(RuleSetSearch, FirstArgumentSplitAsThePlainSearch) {
-  CellsGuard cells;
+  NameSupply ns;
   NRules rules{rule("1", f("top", {f("f", {f("g", {X()})})}), f("top", {c("a")})),
                rule("2", f("top", {f("h", {X()})}), c("b")),
                rule("3", f("top", {X()}), c("c")),
@@ -96,14 +95,14 @@ TEST(RuleSetSearch, FirstArgumentSplitAsThePlainSearch) {
   for (const Tm& t : {f("top", {f("f", {f("g", {c("a")})})}), f("top", {f("h", {f("top", {c("a")})})}),
                       f("top", {c("a"), f("top", {f("h", {c("b")})})}), f("top", {}),
                       f("top", {m("Z")}), f("top", {lam("x", v("x"))}), f("top", {f("zz", {})})})
-    sameSearch(t, rules);
+    sameSearch(ns, t, rules);
 }
 
 // Rules whose left sides differ only in the names of meta-variables fail at
 // the same positions; the later ones still match where the first matched,
 // each with its own names, and a rule of another form in between is tried in full.
 TEST(RuleSetSearch, RulesOfOneFormAsThePlainSearch) {
-  CellsGuard cells;
+  NameSupply ns;
   const Tm ffx = f("f", {f("f", {X()})});
   NRules rules{rule("1", ffx, f("g", {X()})),
                rule("2", f("f", {f("f", {X("Y")})}), f("h", {X("Y")})),
@@ -113,7 +112,7 @@ TEST(RuleSetSearch, RulesOfOneFormAsThePlainSearch) {
                rule("6", f("f", {X("Z")}), c("d"))};
   for (const Tm& t : {chain("f", 5, c("a")), f("f", {f("g", {f("f", {f("f", {m("W")})})})}),
                       f("f", {f("f", {lam("x", v("x"))})}), f("k", {f("f", {}), f("f", {f("f", {c("a")})})})})
-    sameSearch(t, rules);
+    sameSearch(ns, t, rules);
   const RuleSet set(rules);
   EXPECT_EQ(set.shapeCount(), 2);
   EXPECT_EQ(set.info(0).shape, set.info(3).shape);
@@ -123,23 +122,23 @@ TEST(RuleSetSearch, RulesOfOneFormAsThePlainSearch) {
 }
 
 TEST(RuleSetSearch, BindersFreeVariablesAndMetaHeadsAsThePlainSearch) {
-  CellsGuard cells;
+  NameSupply ns;
   NRules rules{rule("1", f("lam", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
                rule("2", f("f", {v("y")}), c("a")),  // a free object variable: variants below binders
                rule("3", X("Z"), c("b")),             // a meta-variable as the whole left side
                rule("4", f("app", {f("lam", {lam("x", m("F", {v("x")}))}), X()}), m("F", {X()})),
                rule("5", f("g", {X()}), lam("z", f("g", {v("z")})))};
   Tm t = f("app", {f("lam", {lam("y", f("f", {v("y")}))}), f("g", {c("a")})});
-  sameSearch(t, rules);
-  sameSearch(lam("x", lam("y", f("f", {v("x")}))), rules);
-  sameSearch(f("lam", {lam("x4", f("lam", {lam("x4", m("F", {v("x4")}))}))}), rules);
+  sameSearch(ns, t, rules);
+  sameSearch(ns, lam("x", lam("y", f("f", {v("x")}))), rules);
+  sameSearch(ns, f("lam", {lam("x4", f("lam", {lam("x4", m("F", {v("x4")}))}))}), rules);
 }
 
 // Rules with binders at every position of terms with nested, repeated and
 // shadowing binders, names that the matcher's argument names z1, z2, ...
 // must avoid, and a binder named FAIL; all matches and one position kept.
 TEST(RuleSetSearch, BinderRulesAsThePlainSearch) {
-  CellsGuard cells;
+  NameSupply ns;
   const auto lam1 = [](const Name& x, Tm body) { return f("lam", {lam(x, std::move(body))}); };
   NRules rules{rule("1", lam1("x", lam1("y", m("F", {v("y"), v("x")}))), m("F", {c("a"), c("a")})),
                rule("2", lam1("x", m("G", {v("x")})), c("b")),
@@ -159,14 +158,14 @@ TEST(RuleSetSearch, BinderRulesAsThePlainSearch) {
       f("k", {lam("y", f("*s", {v("y")}))}),
   };
   for (const Tm& t : terms) {
-    sameSearch(t, rules);
-    sameKept(t, rules);
+    sameSearch(ns, t, rules);
+    sameKept(ns, t, rules);
   }
 }
 
 // Where silentAttempt holds, the matcher draws nothing, and silentMatch gives its answer.
 TEST(SilentMatch, AgreesWithTheMatcher) {
-  CellsGuard cells;
+  NameSupply ns;
   const auto lam1 = [](const Name& x, Tm body) { return f("lam", {lam(x, std::move(body))}); };
   const Tms patterns{lam1("x", m("F", {v("x")})),
                      lam1("x", lam1("y", m("F", {v("y"), v("x")}))),
@@ -192,9 +191,9 @@ TEST(SilentMatch, AgreesWithTheMatcher) {
                                         [&](const Name& x) { return facts.names.count(x) != 0; });
         if (!apart || !silentAttempt(p, sp, t)) continue;
         ++checked;
-        xxSetCounter(3);
-        const MSubst want = matchTm(p, t);
-        EXPECT_EQ(xxGetCounter(), 3);
+        ns.set(3);
+        const MSubst want = matchTm(ns, p, t);
+        EXPECT_EQ(ns.value(), 3);
         const QuickMatch q = silentMatch(p, t);
         if (invalid(want, {"1"})) {
           EXPECT_EQ(q.kind, QuickMatch::Kind::Fails) << ctorText(p) << " at " << ctorText(t) << ": " << ctorText(want) << " / " << ctorText(q.th);
@@ -224,25 +223,25 @@ TEST(SilentMatch, AgreesWithTheMatcher) {
 }
 
 TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
-  CellsGuard cells;
+  NameSupply ns;
   // Nested deeper than the quick path allows: every attempt is made.
   NRules rules{rule("1", f("f", {f("g", {X()})}), X()), rule("2", c("a"), c("b")), rule("3", f("g", {X()}), X())};
   const Tm nest = f("f", {chain("g", kQuickDepth.tm, f("h", {c("a")}))});
   const NRule hx = rule("4", f("h", {X()}), X());
-  const MatchedRules want = plainMatches(nest, {hx});
-  EXPECT_EQ(allMatches(nest, {hx}), want);
+  const MatchedRules want = plainMatches(ns, nest, {hx});
+  EXPECT_EQ(allMatches(ns, nest, {hx}), want);
   EXPECT_EQ(want.size(), 1u);
-  sameSearch(chain("g", 400, c("a")), rules);
+  sameSearch(ns, chain("g", 400, c("a")), rules);
   // Too deep for the unifier: both searches end the run with its message at the first attempt.
   const Tm deep = chain("g", kMaxUnifierDepth + 100, c("a"));
   std::string plainError, error;
   try {
-    plainMatches(deep, {rules[2], rules[1]});
+    plainMatches(ns, deep, {rules[2], rules[1]});
   } catch (const Error& e) {
     plainError = e.what();
   }
   try {
-    allMatches(deep, {rules[2], rules[1]});
+    allMatches(ns, deep, {rules[2], rules[1]});
   } catch (const Error& e) {
     error = e.what();
   }
@@ -251,7 +250,7 @@ TEST(RuleSetSearch, DeepTermsTakeThePlainPath) {
 }
 
 TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
-  CellsGuard cells;
+  NameSupply ns;
   NRule a1 = rule("1", c("a"), c("b")), a2 = rule("2", c("a"), c("c")), id = rule("3", lam("x", v("x")), c("a"));
   RuleSet set({a1, a2, a1, id});
   EXPECT_TRUE(set.drawsSuffix());
@@ -261,39 +260,39 @@ TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   set.setActive(3, false);
   EXPECT_FALSE(set.drawsSuffix());
   EXPECT_EQ(set.activeRules(), (NRules{a2, a1}));
-  xxSetCounter(7);
-  MatchedRules ms = allMatches(f("f", {c("a")}), set);
-  EXPECT_EQ(xxGetCounter(), 7);  // no active rule has a binder: nothing drawn
-  xxSetCounter(7);
-  EXPECT_EQ(ms, plainMatches(f("f", {c("a")}), {a2, a1}));
+  ns.set(7);
+  MatchedRules ms = allMatches(ns, f("f", {c("a")}), set);
+  EXPECT_EQ(ns.value(), 7);  // no active rule has a binder: nothing drawn
+  ns.set(7);
+  EXPECT_EQ(ms, plainMatches(ns, f("f", {c("a")}), {a2, a1}));
   set.setActive(3, true);
   EXPECT_TRUE(set.drawsSuffix());
   EXPECT_EQ(set.firstActive(rule("9", c("a"), c("b"))), set.size());
 }
 
 TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
-  CellsGuard cells;
+  NameSupply ns;
   RuleSet plain({rule("1", f("f", {c("b")}), c("a")), rule("2", f("g", {X()}), lam("x", v("x")))});
   {
-    RedexSearch s(threadNames(), f("f", {c("a")}), plain);
+    RedexSearch s(ns, f("f", {c("a")}), plain);
     EXPECT_FALSE(s.next());
     EXPECT_TRUE(s.repeatsEmpty());  // rule 2 was never tried
   }
   {
     const RuleSet binders({rule("1", f("g", {lam("x", v("x"))}), c("a"))});
-    RedexSearch s(threadNames(), f("g", {f("f", {c("a")})}), binders);
+    RedexSearch s(ns, f("g", {f("f", {c("a")})}), binders);
     EXPECT_FALSE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());  // tried with a binder that the suffix names
   }
   {
-    RedexSearch s(threadNames(), f("f", {c("b")}), plain);
+    RedexSearch s(ns, f("f", {c("b")}), plain);
     EXPECT_TRUE(s.next());
     EXPECT_FALSE(s.repeatsEmpty());
   }
 }
 
 TEST(QuickMatch, AgreesWithTheMatcher) {
-  CellsGuard cells;
+  NameSupply ns;
   const Tms patterns{f("f", {X(), f("g", {X("Y")})}), f("f", {X()}), X(), f("h", {}), f("g", {f("g", {X()})})};
   const Tms terms{f("f", {c("a"), f("g", {c("b")})}),
                   f("f", {c("a"), f("h", {c("b")})}),
@@ -305,9 +304,9 @@ TEST(QuickMatch, AgreesWithTheMatcher) {
   for (const Tm& p : patterns) {
     ASSERT_TRUE(quickPattern(p));
     for (const Tm& t : terms) {
-      xxSetCounter(3);
-      const MSubst want = matchTm(p, t);
-      const int after = xxGetCounter();
+      ns.set(3);
+      const MSubst want = matchTm(ns, p, t);
+      const int after = ns.value();
       const QuickMatch q = quickMatch(p, t);
       if (q.kind == QuickMatch::Kind::Matches) {
         EXPECT_EQ(q.th, want);
@@ -317,7 +316,7 @@ TEST(QuickMatch, AgreesWithTheMatcher) {
         EXPECT_EQ(after, 3);
       }
       if (q.kind != QuickMatch::Kind::Undecided) {
-        const std::optional<MSubst> r = matchRedex(threadNames(), p, t);
+        const std::optional<MSubst> r = matchRedex(ns, p, t);
         EXPECT_EQ(r.has_value(), q.kind == QuickMatch::Kind::Matches);
       }
     }
@@ -331,12 +330,12 @@ TEST(QuickMatch, AgreesWithTheMatcher) {
 }
 
 TEST(RuleSetRedundant, AsJudgingAgainstCopiedLists) {
-  CellsGuard cells;
+  NameSupply ns;
   // Each rule against the rules not yet found redundant, the first equal copy taken out.
-  auto plain = [](const NRules& rules) {
+  auto plain = [&](const NRules& rules) {
     NRules out, staying = rules;
     for (const NRule& r : rules)
-      if (redun(r, staying) == Result::YES) {
+      if (redun(ns, r, staying) == Result::YES) {
         out.push_back(r);
         staying.erase(std::find(staying.begin(), staying.end(), r));
       }
@@ -346,25 +345,25 @@ TEST(RuleSetRedundant, AsJudgingAgainstCopiedLists) {
   NRule k = rule("4", f("k", {lam("x", v("x"))}), c("c")), fa = rule("5", f("f", {c("a")}), f("f", {c("b")}));
   for (const NRules& rules : {NRules{ab, ab, ac}, NRules{ab, bc, ac, ab}, NRules{k, fa, ab, bc, fa, k},
                               NRules{rule("6", c("a"), c("a")), ab, rule("6", c("a"), c("a"))}}) {
-    xxSetCounter(11);
+    ns.set(11);
     const NRules want = plain(rules);
-    const int after = xxGetCounter();
-    xxSetCounter(11);
-    EXPECT_EQ(redundant(rules), want);
-    EXPECT_EQ(xxGetCounter(), after);
+    const int after = ns.value();
+    ns.set(11);
+    EXPECT_EQ(redundant(ns, rules), want);
+    EXPECT_EQ(ns.value(), after);
   }
 }
 
 TEST(RuleSetSearch, ASecondSearchReusesTheConvertedLeftSides) {
-  CellsGuard cells;
+  NameSupply ns;
   const RuleSet rules({rule("1", f("lam", {lam("x", m("F", {v("x")}))}), m("F", {c("a")}))});
   const Tm t = f("lam", {lam("y", f("lam", {lam("z", f("g", {v("y"), v("z")}))}))});
-  xxSetCounter(5);
-  const MatchedRules fresh = allMatches(t, rules.rules());
+  ns.set(5);
+  const MatchedRules fresh = allMatches(ns, t, rules.rules());
   ASSERT_EQ(fresh.size(), 2u);
   for (int k = 0; k < 2; ++k) {
-    xxSetCounter(5);  // the same suffix: the same renamed copy
-    EXPECT_EQ(allMatches(t, rules), fresh);
+    ns.set(5);  // the same suffix: the same renamed copy
+    EXPECT_EQ(allMatches(ns, t, rules), fresh);
   }
 }
 
@@ -372,15 +371,15 @@ TEST(RuleSetSearch, ASecondSearchReusesTheConvertedLeftSides) {
 // matches as the plain search, also where a symbol of those parts has
 // another argument count in the term (then the hash is not trusted).
 TEST(RuleSetSearch, DeepGroundPartsAsThePlainSearch) {
-  CellsGuard cells;
+  NameSupply ns;
   const Tm deep = chain("g", 20, c("a"));
   NRules rules{rule("1", deep, c("a")), rule("2", f("f", {X(), deep}), X()),
                rule("3", f("g", {f("g", {X()})}), f("g", {X()}))};
-  for (int n : {19, 20, 21}) sameSearch(chain("g", n, c("a")), rules);
-  sameSearch(f("f", {c("b"), deep}), rules);
-  sameSearch(f("f", {deep, chain("g", 20, c("b"))}), rules);
-  sameSearch(f("f", {f("g", {c("a"), c("b")}), chain("g", 21, c("a"))}), rules);
-  sameSearch(f("f", {lam("x", v("x")), chain("g", 20, v("y"))}), rules);
+  for (int n : {19, 20, 21}) sameSearch(ns, chain("g", n, c("a")), rules);
+  sameSearch(ns, f("f", {c("b"), deep}), rules);
+  sameSearch(ns, f("f", {deep, chain("g", 20, c("b"))}), rules);
+  sameSearch(ns, f("f", {f("g", {c("a"), c("b")}), chain("g", 21, c("a"))}), rules);
+  sameSearch(ns, f("f", {lam("x", v("x")), chain("g", 20, v("y"))}), rules);
   for (const Tm& t : {deep, chain("g", 19, c("a")), chain("g", 20, f("g", {c("a"), c("a")}))})
     EXPECT_EQ(quickMatchByShape(deep, t).kind, quickMatch(deep, t).kind);
 }
@@ -388,36 +387,36 @@ TEST(RuleSetSearch, DeepGroundPartsAsThePlainSearch) {
 // A selection of one position gives what selecting among all matches
 // gives, with the same draws (the attempts elsewhere are still made).
 TEST(RuleSetSearch, OnePositionSelectionAsAllMatches) {
-  CellsGuard cells;
+  NameSupply ns;
   NRules rules{rule("1", f("f", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
                rule("2", f("g", {X()}), lam("y", X()))};
   const Tm t = f("h", {f("f", {lam("z", f("g", {v("z")}))}), f("g", {f("f", {lam("x", c("b"))})})});
   for (const Position& p : nonVar_pos(t)) {
-    xxSetCounter(7);
-    const Selections want = selectOnly(p, allMatches(t, rules));
-    const int after = xxGetCounter();
-    xxSetCounter(7);
-    EXPECT_EQ(genMatched(selectOnly(p), t, rules), want);
-    EXPECT_EQ(xxGetCounter(), after);
+    ns.set(7);
+    const Selections want = selectOnly(p, allMatches(ns, t, rules));
+    const int after = ns.value();
+    ns.set(7);
+    EXPECT_EQ(genMatched(ns, selectOnly(p), t, rules), want);
+    EXPECT_EQ(ns.value(), after);
   }
 }
 
 // A remembered normalisation gives the normal form and the draws of a fresh one.
 TEST(RuleSetRemembered, AsNormalisingAfresh) {
-  CellsGuard cells;
+  NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()})), rule("2", f("k", {lam("x", X())}), X())};
   const RuleSet kept(rules);
   for (const Tm& t : {chain("g", 40, c("a")), chain("g", 40, c("a")), chain("g", 45, v("z"))})
     for (int start : {0, 98}) {
-      xxSetCounter(start);
-      const Normalised want = normaliseCounted(threadNames(), 0, t, RuleSet(rules));
-      const int after = xxGetCounter();
-      xxSetCounter(start);
-      const Normalised got = normaliseCounted(threadNames(), 0, t, kept);
+      ns.set(start);
+      const Normalised want = normaliseCounted(ns, 0, t, RuleSet(rules));
+      const int after = ns.value();
+      ns.set(start);
+      const Normalised got = normaliseCounted(ns, 0, t, kept);
       EXPECT_EQ(got.nf, want.nf);
       EXPECT_EQ(got.draws, want.draws);
       EXPECT_EQ(got.counterFree, want.counterFree);
-      EXPECT_EQ(xxGetCounter(), after);
+      EXPECT_EQ(ns.value(), after);
     }
   EXPECT_FALSE(kept.remembered().empty());
 }
@@ -425,15 +424,15 @@ TEST(RuleSetRemembered, AsNormalisingAfresh) {
 // The remembered terms stay within a bound on their nodes: a term past it,
 // small as a graph, is normalised but not held.
 TEST(RuleSetRemembered, BoundedByNodes) {
-  CellsGuard cells;
+  NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()}))};
   Tm wide = c("a");
   for (int i = 0; i < 21; ++i) wide = f("p", {wide, wide});  // 2^22 - 1 nodes as a tree
   const RuleSet kept(rules);
-  EXPECT_EQ(normaliseCounted(threadNames(), 0, chain("h", 12, wide), kept).nf, std::nullopt);
+  EXPECT_EQ(normaliseCounted(ns, 0, chain("h", 12, wide), kept).nf, std::nullopt);
   EXPECT_TRUE(kept.remembered().empty());
   const Tm small = chain("g", 40, c("a"));
-  normaliseCounted(threadNames(), 0, small, kept);
+  normaliseCounted(ns, 0, small, kept);
   EXPECT_FALSE(kept.remembered().empty());
   EXPECT_GT(kept.remembered().nodes, 0);
   EXPECT_LE(kept.remembered().nodes, RuleSet::kRememberedNodes);

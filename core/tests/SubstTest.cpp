@@ -5,7 +5,6 @@
 #include "model/Cells.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -44,100 +43,104 @@ TEST(Subst, DomainCodomainFlexpairs) {
 }
 
 TEST(Subst, MsubstvarRenamesACapturingBinder) {
-  CellsGuard cells;
-  xxSetCounter(6);
-  EXPECT_EQ(msubstvar(lam("x", f("f", {v("x"), v("y")})), {{"y", v("x")}}), lam("x7", f("f", {v("x7"), v("x")})));
-  EXPECT_EQ(xxGetCounter(), 7);
+  NameSupply ns;
+  ns.set(6);
+  EXPECT_EQ(msubstvar(ns, lam("x", f("f", {v("x"), v("y")})), {{"y", v("x")}}), lam("x7", f("f", {v("x7"), v("x")})));
+  EXPECT_EQ(ns.value(), 7);
   // No draw when the binder is not free in the values, or no key is free below it.
-  EXPECT_EQ(msubstvar(lam("x", v("y")), {{"y", v("z")}}), lam("x", v("z")));
-  EXPECT_EQ(msubstvar(lam("x", v("x")), {{"y", v("x")}}), lam("x", v("x")));
-  EXPECT_EQ(xxGetCounter(), 7);
+  EXPECT_EQ(msubstvar(ns, lam("x", v("y")), {{"y", v("z")}}), lam("x", v("z")));
+  EXPECT_EQ(msubstvar(ns, lam("x", v("x")), {{"y", v("x")}}), lam("x", v("x")));
+  EXPECT_EQ(ns.value(), 7);
 }
 
 TEST(Subst, MsubstvarKeepsShadowedKeysOnly) {
-  CellsGuard cells;
+  NameSupply ns;
   // The binder x shadows its own key; y is still replaced below it.
-  EXPECT_EQ(msubstvar(lam("x", f("f", {v("x"), v("y")})), {{"x", v("z")}, {"y", v("w")}}),
+  EXPECT_EQ(msubstvar(ns, lam("x", f("f", {v("x"), v("y")})), {{"x", v("z")}, {"y", v("w")}}),
             lam("x", f("f", {v("x"), v("w")})));
   Tm t = lam("x", f("f", {v("x")}));
-  EXPECT_EQ(msubstvar(t, {{"x", v("z")}}).get(), t.get());  // unchanged terms are shared
-  xxSetCounter(0);
-  EXPECT_EQ(msubstvar(lam("x", v("y")), {{"x", v("a")}, {"y", v("x")}}), lam("x1", v("x")));
+  EXPECT_EQ(msubstvar(ns, t, {{"x", v("z")}}).get(), t.get());  // unchanged terms are shared
+  ns.set(0);
+  EXPECT_EQ(msubstvar(ns, lam("x", v("y")), {{"x", v("a")}, {"y", v("x")}}), lam("x1", v("x")));
 }
 
 TEST(Subst, MsubstvarLooksUpEveryPairAndRefusesFlex) {
-  CellsGuard cells;
-  EXPECT_EQ(msubstvar(f("f", {v("%a"), m("M", {v("y")})}), {{"%a", f("c")}, {"y", f("d")}}),
+  NameSupply ns;
+  EXPECT_EQ(msubstvar(ns, f("f", {v("%a"), m("M", {v("y")})}), {{"%a", f("c")}, {"y", f("d")}}),
             f("f", {f("c"), m("M", {f("d")})}));
-  EXPECT_THROW(msubstvar(mkFlex(v("x"), v("y")), {{"x", v("z")}}), Error);
+  EXPECT_THROW(msubstvar(ns, mkFlex(v("x"), v("y")), {{"x", v("z")}}), Error);
   // a drawn name that the body or a value holds is passed over: x1 and x2 are taken
-  xxSetCounter(0);
-  EXPECT_EQ(msubstvar(lam("x", f("f", {v("y"), v("x1")})), {{"y", f("g", {v("x"), v("x2")})}}),
+  ns.set(0);
+  EXPECT_EQ(msubstvar(ns, lam("x", f("f", {v("y"), v("x1")})), {{"y", f("g", {v("x"), v("x2")})}}),
             lam("x3", f("f", {f("g", {v("x"), v("x2")}), v("x1")})));
 }
 
 TEST(Subst, Mrename) {
-  CellsGuard cells;
-  EXPECT_EQ(mrename("z", "x", f("f", {v("x"), lam("x", v("x"))})), f("f", {v("z"), lam("x", v("x"))}));
-  xxSetCounter(11);
-  EXPECT_EQ(mrename("y", "x", lam("y", f("g", {v("x"), v("y")}))), lam("y12", f("g", {v("y"), v("y12")})));
+  NameSupply ns;
+  EXPECT_EQ(mrename(ns, "z", "x", f("f", {v("x"), lam("x", v("x"))})), f("f", {v("z"), lam("x", v("x"))}));
+  ns.set(11);
+  EXPECT_EQ(mrename(ns, "y", "x", lam("y", f("g", {v("x"), v("y")}))), lam("y12", f("g", {v("y"), v("y12")})));
 }
 
 TEST(Subst, MsubstInstantiatesAndReduces) {
+  NameSupply ns;
   Tm a = f("a"), b = f("b");
-  EXPECT_EQ(msubst(m("M", {a, b}), {{"M", lam("x", lam("y", f("f", {v("y"), v("x")})))}}), f("f", {b, a}));
-  EXPECT_EQ(msubst(m("M", {a, b}), {{"M", lam("x", f("f", {v("x")}))}}), f("f", {a}));
-  EXPECT_EQ(msubst(m("M", {a, b}), {{"M", f("f", {f("c")})}}), f("f", {f("c")}));
-  EXPECT_EQ(msubst(m("M"), {{"M", lam("x", f("u"))}}), lam("x", f("u")));
+  EXPECT_EQ(msubst(ns, m("M", {a, b}), {{"M", lam("x", lam("y", f("f", {v("y"), v("x")})))}}), f("f", {b, a}));
+  EXPECT_EQ(msubst(ns, m("M", {a, b}), {{"M", lam("x", f("f", {v("x")}))}}), f("f", {a}));
+  EXPECT_EQ(msubst(ns, m("M", {a, b}), {{"M", f("f", {f("c")})}}), f("f", {f("c")}));
+  EXPECT_EQ(msubst(ns, m("M"), {{"M", lam("x", f("u"))}}), lam("x", f("u")));
   // Of two binders with one name, the inner one takes its argument.
-  EXPECT_EQ(msubst(m("M", {a, b}), {{"M", lam("x", lam("x", f("f", {v("x")})))}}), f("f", {b}));
-  EXPECT_EQ(msubst(m("N", {m("M")}), {{"M", f("c")}}), m("N", {f("c")}));
+  EXPECT_EQ(msubst(ns, m("M", {a, b}), {{"M", lam("x", lam("x", f("f", {v("x")})))}}), f("f", {b}));
+  EXPECT_EQ(msubst(ns, m("N", {m("M")}), {{"M", f("c")}}), m("N", {f("c")}));
   // The arguments are substituted before they are plugged in; the value is not substituted again.
-  EXPECT_EQ(msubst(m("M", {m("N")}), {{"M", lam("x", f("g", {v("x"), m("N")}))}, {"N", f("n")}}),
+  EXPECT_EQ(msubst(ns, m("M", {m("N")}), {{"M", lam("x", f("g", {v("x"), m("N")}))}, {"N", f("n")}}),
             f("g", {f("n"), m("N")}));
-  EXPECT_THROW(msubst(mkFlex(v("x"), v("y")), {{"M", f("c")}}), Error);
+  EXPECT_THROW(msubst(ns, mkFlex(v("x"), v("y")), {{"M", f("c")}}), Error);
 }
 
 TEST(Subst, MsubstRenamesBindersAboveSubstitutedMetaVariables) {
-  CellsGuard cells;
-  xxSetCounter(20);
-  EXPECT_EQ(msubst(lam("x", f("f", {v("x"), m("M")})), {{"M", v("x")}}), lam("x21", f("f", {v("x21"), v("x")})));
+  NameSupply ns;
+  ns.set(20);
+  EXPECT_EQ(msubst(ns, lam("x", f("f", {v("x"), m("M")})), {{"M", v("x")}}), lam("x21", f("f", {v("x21"), v("x")})));
   // No meta-variable of the domain below: no draw.
-  EXPECT_EQ(msubst(lam("x", m("N")), {{"M", v("x")}}), lam("x", m("N")));
-  EXPECT_EQ(xxGetCounter(), 21);
+  EXPECT_EQ(msubst(ns, lam("x", m("N")), {{"M", v("x")}}), lam("x", m("N")));
+  EXPECT_EQ(ns.value(), 21);
   Tm t = lam("x", f("f", {m("N")}));
-  EXPECT_EQ(msubst(t, {{"M", f("c")}}).get(), t.get());
+  EXPECT_EQ(msubst(ns, t, {{"M", f("c")}}).get(), t.get());
 }
 
 TEST(Subst, AlphaEquivalence) {
-  EXPECT_TRUE(alphaEq(lam("x", f("f", {v("x")})), lam("y", f("f", {v("y")}))));
-  EXPECT_FALSE(alphaEq(m("M", {f("a")}), m("N", {f("a")})));
-  EXPECT_FALSE(alphaEq(lam("x", v("x")), v("x")));
-  EXPECT_FALSE(alphaEq(mkFlex(v("x"), v("y")), mkFlex(v("x"), v("y"))));
-  EXPECT_TRUE(alphaEq(lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("y"), v("x")})))));
-  EXPECT_FALSE(alphaEq(lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("x"), v("y")})))));
+  NameSupply ns;
+  EXPECT_TRUE(alphaEq(ns, lam("x", f("f", {v("x")})), lam("y", f("f", {v("y")}))));
+  EXPECT_FALSE(alphaEq(ns, m("M", {f("a")}), m("N", {f("a")})));
+  EXPECT_FALSE(alphaEq(ns, lam("x", v("x")), v("x")));
+  EXPECT_FALSE(alphaEq(ns, mkFlex(v("x"), v("y")), mkFlex(v("x"), v("y"))));
+  EXPECT_TRUE(alphaEq(ns, lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("y"), v("x")})))));
+  EXPECT_FALSE(alphaEq(ns, lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("x"), v("y")})))));
 }
 
 TEST(Subst, AlphaEquivalenceIsSound) {
+  NameSupply ns;
   // A free y on the left is not the bound y on the right.
-  EXPECT_FALSE(alphaEq(lam("x", f("f", {v("x"), v("y")})), lam("y", f("f", {v("y"), v("y")}))));
+  EXPECT_FALSE(alphaEq(ns, lam("x", f("f", {v("x"), v("y")})), lam("y", f("f", {v("y"), v("y")}))));
   // Argument lists of different lengths differ.
-  EXPECT_FALSE(alphaEq(f("f", {f("a")}), f("f", {f("a"), f("b")})));
-  EXPECT_FALSE(alphaEq(m("M", {f("a")}), m("M", {})));
+  EXPECT_FALSE(alphaEq(ns, f("f", {f("a")}), f("f", {f("a"), f("b")})));
+  EXPECT_FALSE(alphaEq(ns, m("M", {f("a")}), m("M", {})));
 }
 
 // Terms small as graphs and huge as trees: no binder below the renamed one,
 // so they are compared as graphs.
 TEST(Subst, AlphaEquivalenceOfSharedTerms) {
+  NameSupply ns;
   auto wide = [](const Tm& leaf, const Tm& last) {
     Tm t = leaf;
     for (int i = 0; i < 40; ++i) t = f("p", {t, t});  // 2^41 - 1 nodes as a tree
     return f("q", {t, last});
   };
-  EXPECT_TRUE(alphaEq(lam("x", wide(v("x"), c("a"))), lam("y", wide(v("y"), c("a")))));
-  EXPECT_FALSE(alphaEq(lam("x", wide(v("x"), c("a"))), lam("y", wide(v("y"), c("b")))));
+  EXPECT_TRUE(alphaEq(ns, lam("x", wide(v("x"), c("a"))), lam("y", wide(v("y"), c("a")))));
+  EXPECT_FALSE(alphaEq(ns, lam("x", wide(v("x"), c("a"))), lam("y", wide(v("y"), c("b")))));
   // A free y on the left is caught.
-  EXPECT_FALSE(alphaEq(lam("x", wide(v("x"), v("y"))), lam("y", wide(v("y"), v("y")))));
+  EXPECT_FALSE(alphaEq(ns, lam("x", wide(v("x"), v("y"))), lam("y", wide(v("y"), v("y")))));
 }
 
 // A term with binders, small as a graph and huge as a tree, is substituted
@@ -166,16 +169,18 @@ TEST(Subst, SubstitutionKeepsSharing) {
 }
 
 TEST(Subst, AlphaWith) {
-  EXPECT_TRUE(alphaWith({"f", "g"}, f("f", {f("a")}), f("g", {f("a")})));
-  EXPECT_FALSE(alphaEq(f("f", {f("a")}), f("g", {f("a")})));
-  EXPECT_FALSE(alphaWith({"f"}, f("f", {f("a")}), f("g", {f("a")})));
-  EXPECT_TRUE(alphaWith({"a", "b"}, lam("x", f("h", {f("a")})), lam("y", f("h", {f("b")}))));
+  NameSupply ns;
+  EXPECT_TRUE(alphaWith(ns, {"f", "g"}, f("f", {f("a")}), f("g", {f("a")})));
+  EXPECT_FALSE(alphaEq(ns, f("f", {f("a")}), f("g", {f("a")})));
+  EXPECT_FALSE(alphaWith(ns, {"f"}, f("f", {f("a")}), f("g", {f("a")})));
+  EXPECT_TRUE(alphaWith(ns, {"a", "b"}, lam("x", f("h", {f("a")})), lam("y", f("h", {f("b")}))));
 }
 
 TEST(Subst, MatchingWrappers) {
-  EXPECT_EQ(matchTm(m("F"), f("g", {f("a")})), (MSubst{{"F", f("g", {f("a")})}}));
-  EXPECT_EQ(match(m("F"), f("g", {f("a")})), "F|-> g(a)");
-  MSubst failed = matchTm(f("f", {m("X")}), f("g", {f("a")}));
+  NameSupply ns;
+  EXPECT_EQ(matchTm(ns, m("F"), f("g", {f("a")})), (MSubst{{"F", f("g", {f("a")})}}));
+  EXPECT_EQ(match(ns, m("F"), f("g", {f("a")})), "F|-> g(a)");
+  MSubst failed = matchTm(ns, f("f", {m("X")}), f("g", {f("a")}));
   ASSERT_FALSE(failed.empty());
   EXPECT_EQ(failed.front().first, "FAIL");
 }

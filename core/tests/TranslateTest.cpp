@@ -7,7 +7,6 @@
 #include "model/CtorText.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
 
 using namespace drim;
@@ -50,54 +49,57 @@ TEST(Translate, SequencesAloneAreErrors) {
 }
 
 TEST(Translate, EtaExpansionByArgumentTypes) {
-  CellsGuard cells;
+  NameSupply ns;
   Sig sig{{"lam", arr({arr({b("term")}, b("term"))}, b("term"))},
           {"g", arr({arr({b("a"), b("b")}, b("c"))}, b("d"))},
           {"app", arr({b("term"), b("term")}, b("term"))}};
-  EXPECT_EQ(etaExpand(sig, f("lam", {m("M")})), f("lam", {lam("x", m("M", {v("x")}))}));
-  xxSetCounter(0);
-  EXPECT_EQ(etaExpand(sig, f("g", {m("M")})), f("g", {lam("x1", lam("x2", m("M", {v("x1"), v("x2")})))}));
+  EXPECT_EQ(etaExpand(ns, sig, f("lam", {m("M")})), f("lam", {lam("x", m("M", {v("x")}))}));
+  ns.set(0);
+  EXPECT_EQ(etaExpand(ns, sig, f("g", {m("M")})), f("g", {lam("x1", lam("x2", m("M", {v("x1"), v("x2")})))}));
   Tm t = f("app", {f("lam", {m("M")}), m("N")});
-  EXPECT_EQ(etaExpand(sig, t), t);
+  EXPECT_EQ(etaExpand(ns, sig, t), t);
   // A function application as a higher-order argument gets the new variables appended.
-  EXPECT_EQ(etaExpand(sig, f("lam", {f("k", {f("c")})})), f("lam", {lam("x", f("k", {f("c"), v("x")}))}));
+  EXPECT_EQ(etaExpand(ns, sig, f("lam", {f("k", {f("c")})})), f("lam", {lam("x", f("k", {f("c"), v("x")}))}));
   // Meta-variables with arguments and abstractions are walked without context.
-  EXPECT_EQ(etaExpand(sig, m("P", {f("lam", {m("M")})})), m("P", {f("lam", {lam("x", m("M", {v("x")}))})}));
+  EXPECT_EQ(etaExpand(ns, sig, m("P", {f("lam", {m("M")})})), m("P", {f("lam", {lam("x", m("M", {v("x")}))})}));
 }
 
 TEST(Translate, EtaExpansionIndexError) {
+  NameSupply ns;
   Sig sig{{"f", arr({o}, o)}};
-  std::string e = errorOf([&] { etaExpand(sig, f("f", {f("a"), f("b")})); });
+  std::string e = errorOf([&] { etaExpand(ns, sig, f("f", {f("a"), f("b")})); });
   EXPECT_NE(e.find("index error"), std::string::npos) << e;
   EXPECT_NE(e.find("argument 2"), std::string::npos) << e;
-  e = errorOf([&] { etaExpand(sig, f("ap", {lam("x", v("x")), f("a")})); });
+  e = errorOf([&] { etaExpand(ns, sig, f("ap", {lam("x", v("x")), f("a")})); });
   EXPECT_NE(e.find("index error"), std::string::npos) << e;
   EXPECT_NE(e.find("ap"), std::string::npos) << e;
   // An object variable as an argument needs no type.
-  EXPECT_EQ(etaExpand(Sig{}, f("h", {v("x")})), f("h", {v("x")}));
+  EXPECT_EQ(etaExpand(ns, Sig{}, f("h", {v("x")})), f("h", {v("x")}));
 }
 
 TEST(Translate, EtaExpansionErrorOnFlex) {
+  NameSupply ns;
   Sig sig{{"f", arr({o}, o)}};
   Tm flex = mkFlex(m("M"), v("x"));
-  EXPECT_EQ(errorOf([&] { etaExp(sig, ArgCtx{{"f", 2}}, flex); }),
+  EXPECT_EQ(errorOf([&] { etaExp(ns, sig, ArgCtx{{"f", 2}}, flex); }),
             "etaExp at [\"f\" ::: [B \"o\"] :-> B \"o\"]Just (\"f\",2)FLEX (\"M\" :$ []) (V \"x\")");
-  EXPECT_EQ(errorOf([&] { etaExpandAP(Sig{}, flex); }), "etaExpAP at []NothingFLEX (\"M\" :$ []) (V \"x\")");
+  EXPECT_EQ(errorOf([&] { etaExpandAP(ns, Sig{}, flex); }), "etaExpAP at []NothingFLEX (\"M\" :$ []) (V \"x\")");
 }
 
 TEST(Translate, EtaExpansionIntoApForm) {
-  CellsGuard cells;
+  NameSupply ns;
   Sig sig{{"g", arr({arr({b("a"), b("b")}, b("c"))}, b("d"))}, {"lam", arr({arr({o}, o)}, o)}};
-  xxSetCounter(4);
-  EXPECT_EQ(etaExpandAP(sig, f("g", {m("M")})),
+  ns.set(4);
+  EXPECT_EQ(etaExpandAP(ns, sig, f("g", {m("M")})),
             f("g", {lam("x5", lam("x6", f("ap", {f("ap", {m("M"), v("x5")}), v("x6")})))}));
-  EXPECT_EQ(etaExpandAP(sig, f("lam", {m("M")})), f("lam", {lam("x", m("M", {v("x")}))}));
-  EXPECT_EQ(etaExpandAP(sig, m("M", {f("a"), f("b")})), f("ap", {f("ap", {m("M"), f("a")}), f("b")}));
+  EXPECT_EQ(etaExpandAP(ns, sig, f("lam", {m("M")})), f("lam", {lam("x", m("M", {v("x")}))}));
+  EXPECT_EQ(etaExpandAP(ns, sig, m("M", {f("a"), f("b")})), f("ap", {f("ap", {m("M"), f("a")}), f("b")}));
   // A function application is walked, not expanded: its arguments get their own contexts.
-  EXPECT_EQ(etaExpandAP(sig, f("lam", {f("lam", {m("M")})})), f("lam", {f("lam", {lam("x", m("M", {v("x")}))})}));
+  EXPECT_EQ(etaExpandAP(ns, sig, f("lam", {f("lam", {m("M")})})), f("lam", {f("lam", {lam("x", m("M", {v("x")}))})}));
 }
 
 TEST(Translate, RulesLabelsAndApCopies) {
+  NameSupply ns;
   Sig decl{{"ap", arr({arr({o}, o), o}, o)},
            {"f", arr({o}, o)},
            {"g", arr({o}, o)}};
@@ -105,7 +107,7 @@ TEST(Translate, RulesLabelsAndApCopies) {
             RRules{{{rcall("f", {rid("N")}), rapp(rlam({"x"}, rapp(rid("F"), rid("x"))), rid("N"))},
                     {rcall("g", {rid("N")}), rapp(rlam({"y"}, rid("y")), rid("N"))},
                     {rid("c"), rid("c")}}}};
-  NRules rs = toDRIM(ds);
+  NRules rs = toDRIM(ns, ds);
   ASSERT_EQ(rs.size(), 5u);
   EXPECT_EQ(rs[0].label, "1");
   EXPECT_EQ(rs[1], apRule());
@@ -117,35 +119,31 @@ TEST(Translate, RulesLabelsAndApCopies) {
 }
 
 TEST(Translate, ApWithoutDeclarationIsAnIndexError) {
+  NameSupply ns;
   RDecls ds{RVar{{{"F", o}}}, RRules{{{rid("c"), rapp(rlam({"x"}, rapp(rid("F"), rid("x"))), rid("a"))}}}};
-  std::string e = errorOf([&] { toDRIM(ds); });
+  std::string e = errorOf([&] { toDRIM(ns, ds); });
   EXPECT_NE(e.find("index error"), std::string::npos) << e;
 }
 
 TEST(Translate, SignatureIsUncurriedFromTheFirstFunSection) {
+  NameSupply ns;
   Ty curried = arr({o}, arr({o}, o));
   RDecls ds{RComment{"c"}, RFun{{{"f", curried}, {"c", o}}}, RFun{{{"g", o}}}};
   EXPECT_EQ(sigDRIM(ds), (Sig{{"f", arr({o, o}, o)}, {"c", arr({}, o)}}));
-  EXPECT_TRUE(toDRIM(ds).empty());
+  EXPECT_TRUE(toDRIM(ns, ds).empty());
   EXPECT_TRUE(sigDRIM({}).empty());
 }
 
 TEST(Translate, VariantTranslation) {
+  NameSupply ns;
   Sig sig{{"ap", arr({o, o}, o)}};
   // The binder is dropped, so its name is no longer bound in the argument.
   EXPECT_EQ(addAP_tr({"F"}, rlam({"x"}, rapp(rid("F"), rid("x")))), f("ap", {m("F"), f("x")}));
   EXPECT_EQ(addAP_tr({"f"}, rapp(rid("f"), rid("a"))), f("ap", {m("f"), f("a")}));
   EXPECT_EQ(addAP_tr({}, rcall("g", {rid("a")})), f("g", {f("a")}));
-  NRules rs = trRruleAP(sig, "7", {"F"}, RRule{rlam({"x"}, rapp(rid("F"), rid("x"))), rid("F")});
+  NRules rs = trRruleAP(ns, sig, "7", {"F"}, RRule{rlam({"x"}, rapp(rid("F"), rid("x"))), rid("F")});
   ASSERT_EQ(rs.size(), 1u);
   EXPECT_EQ(rs[0], rule("7", f("ap", {m("F"), f("x")}), m("F")));
 }
 
-
-TEST(Translate, PrintingSections) {
-  RDecls ds{RRules{{{rid("a"), rid("b")}}}};
-  testing::internal::CaptureStdout();
-  pr(ds);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "(1)  a => b\n\n");
-  EXPECT_THROW(swap(ds), Error);
-}
+TEST(Translate, SectionsHaveNoSwap) { EXPECT_THROW(swap(RDecls{RRules{{{rid("a"), rid("b")}}}}), Error); }

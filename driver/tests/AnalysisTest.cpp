@@ -65,7 +65,7 @@ const char* const kPairs = R"((FUN
 std::string proof(const std::string& file) {
   const RDecls ds = safeLoadtrs(file);
   xxSetLogMode(LogMode::Plain);
-  return showResult(ckCR(toDRIM(ds), sigDRIM(ds)));
+  return showResult(ckCR(currentAnalysis(), toDRIM(threadNames(), ds), sigDRIM(ds)));
 }
 
 // The proof text made in an analysis of its own.
@@ -135,7 +135,8 @@ TEST(Analysis, AnExplicitSupplyLeavesTheThreadsCounterAlone) {
       std::string out = showRules(rules);
       ConfCond cc = confCond(ns, rules);
       const std::vector<CP>& cps = cc.pairs->all();
-      out += cc.reason + showCPsE(ns, 0, rules, {}, cps);
+      out += std::to_string(cc.criterion ? static_cast<int>(*cc.criterion) : -1);
+      for (size_t i = 0; i < cps.size(); ++i) out += showCPNumbered(0, i + 1, cps[i], shownForms(ns, cps[i], RuleSet(rules), {}));
       out += std::to_string(joinableEUnder(ns, Result::YES, RuleSet(rules), {}, cps).notEqual);
       out += std::to_string(redundant(ns, rules).size()) + std::to_string(cpairsE(ns, rules, rules).size());
       mkq(ns, rules, {}, sigDRIM(ds));
@@ -160,10 +161,10 @@ TEST(Analysis, CkCRPrintsNothingButCrPrintsItsLog) {
   const RDecls ds = safeLoadtrs(file);
   xxSetLogMode(LogMode::Terminal);
   testing::internal::CaptureStdout();
-  const std::string text = showResult(ckCR(toDRIM(ds), sigDRIM(ds)));
+  const std::string text = showResult(ckCR(currentAnalysis(), toDRIM(threadNames(), ds), sigDRIM(ds)));
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   testing::internal::CaptureStdout();
-  cr(toDRIM(ds), sigDRIM(ds));
+  cr(currentAnalysis(), toDRIM(threadNames(), ds), sigDRIM(ds));
   const std::string printed = testing::internal::GetCapturedStdout();
   // The termination check's log first, then the answer.
   EXPECT_NE(printed.find("Found constructors"), std::string::npos);

@@ -22,7 +22,7 @@ TEST(CkCR, NotValidFormLeavesTheTerminationLogAlone) {
   const NRules rules{
       NRule{"1", Rule{mkFun("f", {m("X"), m("X")}), m("X")}},
       NRule{"2", Rule{mkFun("h", {mkAbs("x", m("F", {mkV("x")}))}), m("F", {mkAbs("y", mkV("y"))})}}};
-  const auto r = ckCR(rules, {});
+  const auto r = ckCR(currentAnalysis(), rules, {});
   EXPECT_EQ(showResult(r), "MAYBE\nnot valid form\nMAYBE");
   EXPECT_EQ(xxGetSNlog(), std::vector<std::string>{"untouched"});
 }
@@ -31,7 +31,7 @@ TEST(CkCR, OrthogonalWithoutRedundantRules) {
   CellsGuard cells(LogMode::Plain);
   const NRules rules{NRule{"1", Rule{mkFun("f", {m("X")}), c("a")}}};
   const Sig sig{Decl{"f", mkArrow({mkB("o")}, mkB("o"))}, Decl{"a", mkArrow({}, mkB("o"))}};
-  const auto r = ckCR(rules, sig);
+  const auto r = ckCR(currentAnalysis(), rules, sig);
   EXPECT_EQ(showResult(r),
             "YES\n\nby left-linear and orthogonality.\n\n"
             "******** Computation rules ********\n(1)  f(X) => a\n"

@@ -46,7 +46,7 @@ TEST(SnDriver, AnswerOnStandardOutput) {
   TempDir d;
   const std::string f = writeIn(d, "add.trs", kAdd);
   testing::internal::CaptureStdout();
-  ckSNtrsfile(std::nullopt, f);
+  ckSNtrsfile(currentAnalysis(), std::nullopt, f);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(kAddAnswer) + "\n");
   EXPECT_EQ(xxGetLogMode(), LogMode::Plain);
 }
@@ -59,7 +59,7 @@ TEST(SnDriver, AnswerFileWithoutFinalLineBreak) {
   std::filesystem::create_directory(out);
   writeIn(d, "out/add.v2.sn", "old text that is replaced");
   testing::internal::CaptureStdout();
-  ckSNtrsfile(out, f);
+  ckSNtrsfile(currentAnalysis(), out, f);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(readFileText(d.file("out/add.v2.sn")), kAddAnswer);
 }
@@ -70,8 +70,8 @@ TEST(SnDriver, EachLogHoldsOnlyItsOwnCheck) {
   const std::string loop = writeIn(d, "loop.trs", kLoop);
   const std::string add = writeIn(d, "add.trs", kAdd);
   testing::internal::CaptureStdout();
-  ckSNtrsfile(std::nullopt, loop);
-  ckSNtrsfile(std::nullopt, add);
+  ckSNtrsfile(currentAnalysis(), std::nullopt, loop);
+  ckSNtrsfile(currentAnalysis(), std::nullopt, add);
   const std::string out = testing::internal::GetCapturedStdout();
   const size_t second = out.rfind("******** Modified General Schema criterion");
   ASSERT_NE(second, 0u);
@@ -85,12 +85,12 @@ TEST(SnDriver, GeneralSchemaTriple) {
   CellsGuard cells(LogMode::Plain);
   xxSetSNlog({"stale", ""});
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkFun("f", {mkMeta("X", {})})}}};
-  GSTriple t = generalSchema(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
+  GSTriple t = generalSchema(currentAnalysis(), rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
   EXPECT_FALSE(t.verdict);
   EXPECT_EQ(t.text.rfind("******** Modified General Schema criterion ********\nFound constructors: \n", 0), 0u);
   EXPECT_EQ(t.text.find("stale"), std::string::npos);
   EXPECT_EQ(t.text.substr(t.text.size() - 19), " >>False\n#No idea..");
-  EXPECT_EQ(t.failed.get(), std::vector<Name>{"1"});
+  EXPECT_EQ(t.failed.get(threadNames()), std::vector<Name>{"1"});
 }
 
 TEST(SnDriver, TerminalModePrintsTheProgressFirst) {
@@ -98,7 +98,7 @@ TEST(SnDriver, TerminalModePrintsTheProgressFirst) {
   TempDir d;
   const std::string f = writeIn(d, "add.trs", kAdd);
   testing::internal::CaptureStdout();
-  sntrs(f);
+  sntrs(currentAnalysis(), f);
   const std::string out = testing::internal::GetCapturedStdout();
   // The progress comes first, with colours; the answer's log part is empty.
   EXPECT_EQ(out.rfind("Found constructors: 0, s\n", 0), 0u);
@@ -112,7 +112,7 @@ TEST(SnDriver, ckSNCollectsTheLog) {
   CellsGuard cells(LogMode::Terminal);
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkMeta("X", {})}}};
   testing::internal::CaptureStdout();
-  EXPECT_EQ(ckSN(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}}), Result::YES);
+  EXPECT_EQ(ckSN(currentAnalysis(), rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}}), Result::YES);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   EXPECT_EQ(xxGetLogMode(), LogMode::Plain);
   EXPECT_EQ(xxGetSNlog().back(), "");
@@ -124,7 +124,7 @@ TEST(SnDriver, snPrintsAllButTheFirstEntryOnTheTerminal) {
   xxResetSNlog();
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkMeta("X", {})}}};
   testing::internal::CaptureStdout();
-  sn(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
+  sn(currentAnalysis(), rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(xxGetSNlog(), (std::vector<std::string>{"Found constructors: \n", ""}));
   EXPECT_EQ(out.find("Found constructors"), std::string::npos);
@@ -138,7 +138,7 @@ TEST(SnDriver, snPrimePrintsTheWholeLogThenTheMark) {
   xxResetSNlog();
   NRules rs{NRule{"1", Rule{mkFun("f", {mkMeta("X", {})}), mkFun("f", {mkMeta("X", {})})}}};
   testing::internal::CaptureStdout();
-  sn_(rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
+  sn_(currentAnalysis(), rs, {{"f", mkArrow({mkB("nat")}, mkB("nat"))}});
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(xxGetLogMode(), LogMode::Terminal);
   EXPECT_EQ(xxGetSNlog(), std::vector<std::string>{""});
@@ -150,9 +150,9 @@ TEST(SnDriver, snPrimePrintsTheWholeLogThenTheMark) {
 TEST(SnDriver, UnreadableAndMalformedFilesEndTheRun) {
   CellsGuard cells;
   TempDir d;
-  EXPECT_THROW(ckSNtrsfile(std::nullopt, d.file("missing.trs")), Error);
+  EXPECT_THROW(ckSNtrsfile(currentAnalysis(), std::nullopt, d.file("missing.trs")), Error);
   const std::string bad = writeIn(d, "bad.trs", "(RULES f(X) -> )");
   testing::internal::CaptureStdout();
-  EXPECT_THROW(ckSNtrsfile(std::nullopt, bad), Error);
+  EXPECT_THROW(ckSNtrsfile(currentAnalysis(), std::nullopt, bad), Error);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }

@@ -23,16 +23,17 @@ const char* const fText = "(FUN\n  f : o -> o\n  g : o -> o\n)\n(VAR\n  X : o\n)
 }  // namespace
 
 TEST(Loaders, RuleFiles) {
+  NameSupply ns;
   InTempDir d;
   writeFileText("a.trs", fText);
-  const RDecls ds = loadtrs("a.trs");
+  const RDecls ds = safeLoadtrs("a.trs");
   ASSERT_EQ(ds.size(), 3u);
-  auto [rules, sig] = loadTRSasDRIM("a.trs");
+  auto [rules, sig] = loadTRSasDRIM(ns, "a.trs");
   EXPECT_EQ(showRules(rules), "(1)  f(X) => g(X)\n");
   EXPECT_EQ(sig.size(), 2u);
-  EXPECT_THROW(loadtrs("none.trs"), Error);
+  EXPECT_THROW(safeLoadtrs("none.trs"), Error);
   writeFileText("bad.trs", "(RULES f(X) -> \n");
-  EXPECT_THROW(loadtrs("bad.trs"), Error);
+  EXPECT_THROW(safeLoadtrs("bad.trs"), Error);
 }
 
 TEST(Loaders, PtrsTextHasItsSymbolsReplaced) {

@@ -178,24 +178,6 @@ TEST(Print, AccessorsAndParallelOverlaps) {
   EXPECT_THROW(getOVL(p), Error);
 }
 
-TEST(Print, PrintableValuesOnTheirOwnLine) {
-  NRule r{"2", Rule{c("l"), c("r")}};
-  testing::internal::CaptureStdout();
-  pr(r);
-  pr(NRules{r, swap(r)});
-  pr(f("plus", {c("a"), c("b")}));
-  pr(Decl{"f", mkArrow({mkB("o")}, mkB("o"))});
-  pr(Sig{Decl{"a", mkB("o")}});
-  pr(mkArrow({mkB("o")}, mkB("o")));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "(2)  l => r\n\n"
-            "(2)  l => r\n(2r)  r => l\n\n"
-            "a + b\n"
-            "f : o -> o\n\n"
-            "a : o\n\n"
-            "(o -> o)\n");
-}
-
 TEST(Print, LinearOnLongAndDeepTerms) {
   // A long flat term and a deep nest of operators print in one pass each.
   Tms args(200000, c("a"));

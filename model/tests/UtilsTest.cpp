@@ -194,10 +194,6 @@ TEST(Utils, ListHelpers) {
   EXPECT_FALSE(subseteq(std::vector<int>{6}, xs));
   EXPECT_EQ(unJust(std::optional<int>(4)), 4);
   EXPECT_THROW(unJust(std::optional<int>()), Error);
-  testing::internal::CaptureStdout();
-  prin("a");
-  pri("b");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "a\nb");
   EXPECT_EQ(lmd_symbol, "");
 }
 

@@ -1,6 +1,8 @@
 // The AFSM writer.
 #include <gtest/gtest.h>
 
+#include "core/Translate.h"
+#include "model/Utils.h"
 #include "render/Afsm.h"
 #include "tests/support/Build.h"
 
@@ -52,6 +54,7 @@ TEST(Afsm, ParsedRuleFile) {
   RDecls ds{RFun{{{"s", arr({o}, o)}, {"+", arr({o}, arr({o}, o))}, {"0", o}, {"never", o}}},
             RVar{{{"x", o}, {"y'", o}}},
             RRules{{{mkRApp(mkRID("+"), mkRSeq(mkRID("0"), mkRSeq(mkRID("y'"), mkREnd()))), mkRID("y'")}}}};
-  EXPECT_EQ(trs2afsm(ds), "xplus : o -> o -> o\n0 : o\n\n(xplus 0 Yd) => Yd\n");
+  NameSupply ns;
+  EXPECT_EQ(drimtoAFSM(toDRIM(ns, ds), getFUN(ds)), "xplus : o -> o -> o\n0 : o\n\n(xplus 0 Yd) => Yd\n");
   EXPECT_EQ(sigAFSM(ds), (Sig{{"s", arr({o}, o)}, {"xplus", arr({o}, arr({o}, o))}, {"0", o}, {"never", o}}));
 }

@@ -47,12 +47,12 @@ TEST_F(PicturesTest, LastCenterAndPositions) {
 }
 
 TEST_F(PicturesTest, JoinLines) {
-  EXPECT_EQ(showJoin(2, {std::nullopt, c("a")}, {}, {}), "  *NO HOPE*");
-  EXPECT_EQ(showJoin(2, {c("a"), std::nullopt}, {}, {}), "  *NO HOPE*");
+  EXPECT_EQ(showJoin(2, {{std::nullopt, c("a")}}), "  *NO HOPE*");
+  EXPECT_EQ(showJoin(2, {{c("a"), std::nullopt}}), "  *NO HOPE*");
   const std::string left = std::string(29, ' ') + "---> a";
-  EXPECT_EQ(showJoin(2, {c("a"), c("a")}, {}, {}), left + " =OK= a <---");
-  EXPECT_EQ(showJoin(2, {c("a"), c("b")}, {}, {}), left + " =#= b <---");
-  EXPECT_EQ(showJoin(2, {lam("x", f("f", {v("x")})), lam("y", f("f", {v("y")}))}, {}, {}),
+  EXPECT_EQ(showJoin(2, {{c("a"), c("a")}, true, true}), left + " =OK= a <---");
+  EXPECT_EQ(showJoin(2, {{c("a"), c("b")}, false, false}), left + " =#= b <---");
+  EXPECT_EQ(showJoin(2, {{lam("x", f("f", {v("x")})), lam("y", f("f", {v("y")}))}, false, true}),
             std::string(24, ' ') + "---> x.f(x) =E= y.f(y) <---");
 }
 
@@ -65,50 +65,9 @@ TEST_F(PicturesTest, OverlapAndCriticalPair) {
   EXPECT_THROW(showCP(3, cp()), Error);
 }
 
-TEST_F(PicturesTest, NumberedPictures) {
-  EXPECT_EQ(showCPsE(2, {}, {}, {}), "");
-  const NRules rules{ovl().outer, ovl().inner};
-  const std::string all = showCPsE(2, rules, {}, {cp(), cp(), cp()});
+TEST_F(PicturesTest, NumberedPicture) {
   const std::string one = showCP(2, cp()) + std::string(29, ' ') + "---> a =#= c <---\n";
-  EXPECT_EQ(all, "1: " + one + "2: " + one + "3: " + one);
-}
-
-// The verdict's normal forms printed instead of normalising again: the same
-// text and the same counter afterwards, whether the normalisation depended on
-// the counter (a binder rule used: normalised again) or only drew its searches'
-// suffixes (reused, the draws made without the work) or drew nothing.
-TEST_F(PicturesTest, VerdictNormalFormsGiveTheSamePictures) {
-  const NRules firstOrder{ovl().outer, ovl().inner};
-  const NRules suffixes{ovl().outer, ovl().inner, rule("3", f("g", {lam("x", v("x"))}), c("a"))};
-  const NRules binders{rule("1", f("f", {m("X")}), lam("y", f("g", {v("y")}))), ovl().inner};
-  CP bound = cp();
-  bound.outerReduct.second = f("f", {c("b")});
-  for (const NRules& rules : {firstOrder, suffixes, binders})
-    for (int start : {0, 98}) {
-      xxSetCounter(start);
-      const RuleSet set(rules);
-      const std::vector<CP> cps{cp(), bound};
-      std::vector<PairForms> forms;
-      for (const CP& p : cps)
-        forms.push_back(
-            isJoinEForms(threadNames(), Result::YES, p.outerReduct.second, p.innerReduct.second, set, {}, {}).second);
-      const int mid = xxGetCounter();
-      std::string reused;
-      writeCPsEUnder(threadNames(), 2, set, {}, cps, &forms, [&](std::string_view t) { reused += t; });
-      const int after = xxGetCounter();
-      xxSetCounter(mid);
-      EXPECT_EQ(reused, showCPsEUnder(2, set, {}, cps));
-      EXPECT_EQ(after, xxGetCounter());
-    }
-}
-
-TEST_F(PicturesTest, AnAbandonedOuterReductGivesNoHope) {
-  // c => d(c) never ends, whatever the inner reduct gives.
-  const NRules rules{rule("1", c("c"), f("d", {c("c")}))};
-  CP loop = cp();
-  loop.outerReduct.second = c("c");
-  const std::string all = showCPsE(2, rules, {}, {loop});
-  EXPECT_EQ(all.substr(all.size() - 12), "  *NO HOPE*\n");
+  EXPECT_EQ(showCPNumbered(2, 3, cp(), {{c("a"), c("c")}}), "3: " + one);
 }
 
 TEST_F(PicturesTest, ParallelOverlap) {

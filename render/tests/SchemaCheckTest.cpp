@@ -23,17 +23,17 @@ Entries texts(const std::vector<GSEvent>& es, LogMode m) {
 
 // Runs the check in Plain log mode, logging each event as it comes, and
 // gives the log oldest first, without the empty start entry.
-std::pair<GSOutcome, Entries> run(const NRules& rs, const Sig& sig) {
+std::pair<GSOutcome, Entries> run(NameSupply& ns, const NRules& rs, const Sig& sig) {
   xxSetLogMode(LogMode::Plain);
   xxResetSNlog();
-  GSOutcome out = theGS(rs, sig, logGSEvent);
+  GSOutcome out = theGS(ns, rs, sig, logGSEvent);
   Entries log = xxGetSNlog();
   std::reverse(log.begin(), log.end());
   log.erase(log.begin());
   EXPECT_EQ(texts(out.events, LogMode::Plain), log);  // the outcome carries what the sink got
   // The verdict alone comes with the same events, which only its sink sees.
   std::vector<GSEvent> seen;
-  EXPECT_EQ(theGSVerdict(rs, sig, [&](const GSEvent& e) { seen.push_back(e); }), out.verdict);
+  EXPECT_EQ(theGSVerdict(ns, rs, sig, [&](const GSEvent& e) { seen.push_back(e); }), out.verdict);
   EXPECT_EQ(texts(seen, LogMode::Plain), log);
   return {out, log};
 }
@@ -52,9 +52,10 @@ class SchemaCheck : public ::testing::Test {
 }  // namespace
 
 TEST_F(SchemaCheck, WorkedExample) {
+  NameSupply ns;
   NRules rs{rule("1", f("add", {c("0"), m("Y")}), m("Y")),
             rule("2", f("add", {f("s", {m("X")}), m("Y")}), f("s", {f("add", {m("X"), m("Y")})}))};
-  auto [out, log] = run(rs, natSig());
+  auto [out, log] = run(ns, rs, natSig());
   EXPECT_TRUE(out.verdict);
   EXPECT_EQ(log, (Entries{"Found constructors: 0, s\n",
                           kAllOk,
@@ -66,12 +67,13 @@ TEST_F(SchemaCheck, WorkedExample) {
                           "\n (meta X)[is acc in s(X),Y] ", "[is positive in s(X)] ", "[is acc in X] ",
                           "\n (meta Y)[is acc in s(X),Y] ", "[is positive in s(X)] ", "[is acc in Y] ",
                           " >>True\n"}));
-  EXPECT_EQ(out.failed.get(), std::vector<Name>{});
+  EXPECT_EQ(out.failed.get(ns), std::vector<Name>{});
 }
 
 TEST_F(SchemaCheck, LoopFailsEveryStatus) {
+  NameSupply ns;
   NRules rs{rule("1", f("f", {m("X")}), f("f", {m("X")}))};
-  auto [out, log] = run(rs, {{"f", arr({b("nat")}, b("nat"))}});
+  auto [out, log] = run(ns, rs, {{"f", arr({b("nat")}, b("nat"))}});
   EXPECT_FALSE(out.verdict);
   Entries want{"Found constructors: \n", kAllOk};
   for (const char* st : {"LR", "RL", "Mul"}) {
@@ -81,30 +83,32 @@ TEST_F(SchemaCheck, LoopFailsEveryStatus) {
     want.push_back(" >>False\n");
   }
   EXPECT_EQ(log, want);
-  EXPECT_EQ(out.failed.get(), std::vector<Name>{"1"});
+  EXPECT_EQ(out.failed.get(ns), std::vector<Name>{"1"});
 }
 
 TEST_F(SchemaCheck, FailedLabelsAreTestedOnlyWhenAskedFor) {
+  NameSupply ns;
   NRules rs{rule("1", f("f", {m("X")}), f("f", {m("X")})), rule("2", f("g", {m("X")}), m("X"))};
   Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
-  auto [out, log] = run(rs, sig);
+  auto [out, log] = run(ns, rs, sig);
   EXPECT_FALSE(out.verdict);
   // RL and Mul stop at the first failing rule as well: rule 2 never shows.
   for (const auto& e : log) EXPECT_EQ(e.find("(2)"), std::string::npos) << e;
   const size_t before = xxGetSNlog().size();
-  EXPECT_EQ(out.failed.get(logGSEvent), std::vector<Name>{"1"});
+  EXPECT_EQ(out.failed.get(ns, logGSEvent), std::vector<Name>{"1"});
   Entries after = xxGetSNlog();
   ASSERT_EQ(after.size(), before + 4);
   EXPECT_EQ(after[3], "Checking  (2) g(X) => X");
   EXPECT_EQ(after[0], " >>True\n");
-  EXPECT_EQ(out.failed.get(logGSEvent), std::vector<Name>{"1"});
+  EXPECT_EQ(out.failed.get(ns, logGSEvent), std::vector<Name>{"1"});
   EXPECT_EQ(xxGetSNlog().size(), before + 4);  // tested once
 }
 
 TEST_F(SchemaCheck, ApRuleAlwaysFails) {
+  NameSupply ns;
   Tm lam = mkAbs("x", mkMeta("M", {mkV("x")}));
   NRules rs{rule("ap", f("ap", {lam, m("N")}), mkMeta("M", {m("N")}))};
-  auto [out, log] = run(rs, {{"ap", arr({arr({b("a")}, b("a")), b("a")}, b("a"))}});
+  auto [out, log] = run(ns, rs, {{"ap", arr({arr({b("a")}, b("a")), b("a")}, b("a"))}});
   EXPECT_FALSE(out.verdict);
   EXPECT_EQ(log[2], "Checking  (ap) ap(x.M[x],N) => M[N]");
   EXPECT_EQ(log[3], " >>False\n");
@@ -112,19 +116,21 @@ TEST_F(SchemaCheck, ApRuleAlwaysFails) {
 }
 
 TEST_F(SchemaCheck, NegativeConstructorStopsTheCheck) {
+  NameSupply ns;
   Sig sig{{"c", arr({arr({b("a")}, b("a"))}, b("a"))}, {"f", arr({b("a")}, b("a"))}};
   NRules rs{rule("1", f("f", {m("X")}), m("X"))};
-  auto [out, log] = run(rs, sig);
+  auto [out, log] = run(ns, rs, sig);
   EXPECT_FALSE(out.verdict);
   EXPECT_EQ(log, (Entries{"Found constructors: c\n",
                           "Checking type order >>OK\nChecking positivity of constructors >>NO\n"}));
-  EXPECT_EQ(out.failed.get(), std::vector<Name>{});
+  EXPECT_EQ(out.failed.get(ns), std::vector<Name>{});
 }
 
 TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
+  NameSupply ns;
   Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))}};
   NRules rs{rule("1", f("f", {m("X")}), f("g", {m("X")})), rule("2", f("g", {m("X")}), f("f", {m("X")}))};
-  auto [out, log] = run(rs, sig);
+  auto [out, log] = run(ns, rs, sig);
   EXPECT_FALSE(out.verdict);
   EXPECT_EQ(log[1],
             "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
@@ -132,32 +138,89 @@ TEST_F(SchemaCheck, CycleGivesEqualSymbols) {
   EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
 }
 
-TEST_F(SchemaCheck, SigmaXplusCycleIsNotReported) {
+// Every cycle is reported, whatever its symbols are named.
+TEST_F(SchemaCheck, SigmaXplusCycleIsReported) {
+  NameSupply ns;
   Sig sig{{"sigma", arr({b("nat")}, b("nat"))}, {"xplus", arr({b("nat")}, b("nat"))}};
   NRules rs{rule("1", f("sigma", {m("X")}), f("xplus", {m("X")})),
             rule("2", f("xplus", {m("X")}), f("sigma", {m("X")}))};
-  auto [out, log] = run(rs, sig);
-  EXPECT_EQ(log[1], kAllOk);
-  EXPECT_EQ(log[3], "\n (fun sigma>xplus)");
-  // The same cycle found the other way round is reported.
-  auto [out2, log2] = run({rs[1], rs[0]}, sig);
-  EXPECT_EQ(log2[1],
+  auto [out, log] = run(ns, rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[1],
             "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
-            "Checking function dependency >>Regared as equal: xplus, sigma\n");
+            "Checking function dependency >>Regared as equal: sigma, xplus\n");
+  EXPECT_EQ(log[3], "\n (fun sigma=xplus) subterm comparison of args w. lexLR");
+}
+
+// A cycle that the search does not name still joins its symbols: neither
+// is above the other.
+TEST_F(SchemaCheck, UnreportedCycleJoinsItsSymbols) {
+  NameSupply ns;
+  Sig sig{{"f", arr({b("nat")}, b("nat"))}, {"g", arr({b("nat")}, b("nat"))},
+          {"h", arr({b("nat")}, b("nat"))}, {"k", arr({b("nat")}, b("nat"))}};
+  auto call = [](const char* l, const char* r) { return std::pair{f(l, {m("X")}), f(r, {m("X")})}; };
+  NRules rs;
+  int i = 0;
+  for (auto [l, r] : {call("f", "g"), call("g", "f"), call("h", "k"), call("k", "h")})
+    rs.push_back(rule(std::to_string(++i), l, r));
+  auto [out, log] = run(ns, rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log[1],
+            "Checking type order >>OK\nChecking positivity of constructors >>OK\n"
+            "Checking function dependency >>Regared as equal: h, k\n");
+  EXPECT_EQ(log[3], "\n (fun f=g) subterm comparison of args w. lexLR");
+}
+
+// Two sorts defined through each other at a negative place: the type order
+// is not well-founded, while one sort alone is positivity's case.
+TEST_F(SchemaCheck, TypeOrder) {
+  NameSupply ns;
+  Ty tm = b("tm"), fn = b("fn"), ob = b("ob");
+  Sig sig{{"lm", arr({arr({tm}, tm)}, fn)}, {"box", arr({fn}, tm)}, {"app2", arr({tm, tm}, tm)}};
+  Tm lhs = f("app2", {f("box", {f("lm", {mkAbs("x", mkMeta("F", {mkV("x")}))})}), m("X")});
+  NRules rs{rule("1", lhs, mkMeta("F", {m("X")}))};
+  auto [out, log] = run(ns, rs, sig);
+  EXPECT_FALSE(out.verdict);
+  EXPECT_EQ(log, (Entries{"Found constructors: lm, box\n",
+                          "Checking type order >>Not well-founded: B \"fn\", B \"tm\"\n"}));
+  EXPECT_EQ(typeOrder(sig, {"lm", "box"}), (std::pair<bool, Tys>{true, {fn, tm}}));
+  // tm -> tm at a positive place, or no way back from tm to fn: well-founded.
+  EXPECT_FALSE(typeOrder({{"lm", arr({arr({arr({tm}, ob)}, ob)}, fn)}, {"box", arr({fn}, tm)}}, {"lm", "box"}).first);
+  EXPECT_FALSE(typeOrder({{"lm", arr({arr({tm}, tm)}, fn)}, {"box", arr({fn}, tm)}}, {"lm"}).first);
+  EXPECT_FALSE(typeOrder({{"lm", arr({arr({tm}, tm)}, tm)}}, {"lm"}).first);
+}
+
+// Below a symbol with rules only a meta-variable without arguments is
+// accessible: the function stored there need not terminate.
+TEST_F(SchemaCheck, AccessibleBelowConstructorsOnly) {
+  NameSupply ns;
+  Ty a = b("a"), bb = b("b"), o = b("o");
+  Sig sig{{"f", arr({bb}, a)}, {"e", arr({o}, bb)}, {"g", arr({arr({bb}, a)}, o)}, {"c", arr({}, o)}};
+  Tm stored = f("e", {f("g", {mkAbs("x", mkMeta("F", {mkV("x")}))})});
+  NRules rs{rule("1", f("f", {stored}), mkMeta("F", {stored})), rule("2", f("g", {mkAbs("x", mkMeta("F", {mkV("x")}))}), c("c"))};
+  EXPECT_FALSE(run(ns, rs, sig).first.verdict);
+  // Without its rule g is a constructor, and the type order fails.
+  EXPECT_EQ(run(ns, {rs[0]}, sig).second[1], "Checking type order >>Not well-founded: B \"o\", B \"b\"\n");
+  // A meta-variable of base type stays accessible below g.
+  Sig sig2{{"f", arr({o}, o)}, {"g", arr({o}, o)}, {"c", arr({}, o)}};
+  NRules rs2{rule("1", f("f", {f("g", {m("X")})}), m("X")), rule("2", f("g", {m("X")}), c("c"))};
+  EXPECT_TRUE(run(ns, rs2, sig2).first.verdict);
 }
 
 TEST_F(SchemaCheck, EmptySystem) {
-  auto [out, log] = run({}, {});
+  NameSupply ns;
+  auto [out, log] = run(ns, {}, {});
   EXPECT_TRUE(out.verdict);
   EXPECT_EQ(log, (Entries{"Found constructors: \n", kAllOk}));
 }
 
 TEST_F(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
+  NameSupply ns;
   xxSetLogMode(LogMode::Terminal);
   xxResetSNlog();
   NRules rs{rule("1", f("f", {m("X")}), m("X"))};
   testing::internal::CaptureStdout();
-  GSOutcome out = theGS(rs, {{"f", arr({b("nat")}, b("nat"))}}, logGSEvent);
+  GSOutcome out = theGS(ns, rs, {{"f", arr({b("nat")}, b("nat"))}}, logGSEvent);
   const std::string printed = testing::internal::GetCapturedStdout();
   EXPECT_TRUE(out.verdict);
   std::string all;
@@ -172,6 +235,7 @@ TEST_F(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
 }
 
 TEST_F(SchemaCheck, ConstructorsEventComesFirst) {
+  NameSupply ns;
   NRules rs{rule("1", f("add", {c("0"), m("Y")}), m("Y"))};
   const std::vector<Name> cons = constructors(rs, natSig());
   EXPECT_EQ(cons, (std::vector<Name>{"0", "s"}));
@@ -180,9 +244,9 @@ TEST_F(SchemaCheck, ConstructorsEventComesFirst) {
   // Each head takes out only its first remaining occurrence.
   EXPECT_EQ(constructors(rs, {{"add", b("a")}, {"add", b("a")}}), std::vector<Name>{"add"});
   // Without a sink the check logs nothing and gives the same events.
-  auto [whole, log] = run(rs, natSig());
+  auto [whole, log] = run(ns, rs, natSig());
   xxResetSNlog();
-  GSOutcome quiet = theGS(rs, natSig());
+  GSOutcome quiet = theGS(ns, rs, natSig());
   EXPECT_EQ(xxGetSNlog(), Entries{""});
   ASSERT_FALSE(quiet.events.empty());
   EXPECT_TRUE(std::holds_alternative<gs::Constructors>(quiet.events.front()));
@@ -251,9 +315,10 @@ TEST_F(SchemaCheck, SmallTexts) {
 
 // Two looping systems that must not be proved terminating.
 TEST_F(SchemaCheck, LoopsThroughConstantsOrInstancesAreNotProved) {
+  NameSupply ns;
   Sig sig{{"a", arr({}, b("nat"))}, {"b", arr({}, b("nat"))}, {"f", arr({b("nat")}, b("nat"))}};
   NRules rs{rule("1", f("f", {c("a")}), f("f", {c("b")})), rule("2", f("f", {c("b")}), f("f", {c("a")}))};
-  auto [out, log] = run(rs, sig);
+  auto [out, log] = run(ns, rs, sig);
   EXPECT_FALSE(out.verdict);
   EXPECT_EQ(log[3], "\n (fun f=f) subterm comparison of args w. lexLR");
   EXPECT_EQ(log[4], "(const a>b)");
@@ -263,5 +328,5 @@ TEST_F(SchemaCheck, LoopsThroughConstantsOrInstancesAreNotProved) {
   Tm fsx = mkMeta("F", {f("s", {mkV("x")})});
   Sig sig2{{"s", arr({b("nat")}, b("nat"))}, {"f", arr({arr({b("nat")}, b("nat"))}, b("nat"))}};
   NRules rs2{rule("1", f("f", {mkAbs("x", fx)}), f("f", {mkAbs("x", fsx)}))};
-  EXPECT_FALSE(run(rs2, sig2).first.verdict);
+  EXPECT_FALSE(run(ns, rs2, sig2).first.verdict);
 }

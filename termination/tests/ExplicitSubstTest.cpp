@@ -240,12 +240,13 @@ TEST(ExplicitSubst, BindingSystems) {
 }
 
 TEST(ExplicitSubst, TranslatedSystemIsOriented) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Plain);
   // f(g(x.M[x])) => M[c]: the packed constant leaves sub with one argument.
   const Sig sig{{"f", arr({b("o")}, b("o"))}, {"g", arr({arr({b("o")}, b("o"))}, b("o"))}, {"c", b("o")}};
   const NRule r = rule("1", f("f", {f("g", {lam("x", m("M", {v("x")}))})}), m("M", {f("c")}));
   testing::internal::CaptureStderr();
-  const auto [verdict, text, rules] = xsubMeth({r}, sig);
+  const auto [verdict, text, rules] = xsubMeth(ns, {r}, sig);
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(verdict, Result::YES);
   EXPECT_EQ(showRules(rules),
@@ -271,11 +272,12 @@ TEST(ExplicitSubst, TranslatedSystemIsOriented) {
 }
 
 TEST(ExplicitSubst, UntranslatedSystemKeepsItsFirstRuleStrict) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Plain);
   const Sig sig{{"f", arr({b("o")}, b("o"))}};
   const NRule loop = rule("1", f("f", {m("X")}), f("f", {m("X")}));
   testing::internal::CaptureStderr();
-  const auto [verdict, text, rules] = xsubMeth({loop}, sig);
+  const auto [verdict, text, rules] = xsubMeth(ns, {loop}, sig);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(verdict, Result::MAYBE);
   EXPECT_EQ(rules, NRules{loop});

@@ -61,36 +61,36 @@ TEST(Interp, ExponentVectors) {
 }
 
 TEST(Interp, CoefficientNamesFromTheCounter) {
-  CellsGuard cells;
-  xxSetCounter(0);
-  EXPECT_EQ(xxNewCoff("a"), "a0");
-  EXPECT_EQ(xxNewCoff("a"), "a1");
-  xxSetCounter(98);
-  EXPECT_EQ(xxNewCoff("a"), "a98");
-  EXPECT_EQ(xxNewCoff("a"), "a-1");  // the hundredth name after a reset
-  EXPECT_EQ(xxNewCoff("a"), "a0");
+  NameSupply ns;
+  ns.set(0);
+  EXPECT_EQ(xxNewCoff(ns, "a"), "a0");
+  EXPECT_EQ(xxNewCoff(ns, "a"), "a1");
+  ns.set(98);
+  EXPECT_EQ(xxNewCoff(ns, "a"), "a98");
+  EXPECT_EQ(xxNewCoff(ns, "a"), "a-1");  // the hundredth name after a reset
+  EXPECT_EQ(xxNewCoff(ns, "a"), "a0");
 }
 
 TEST(Interp, ParametricPolynomials) {
-  CellsGuard cells;
-  xxSetCounter(0);
-  auto [p, names] = mkPoly("f", 2, {});
+  NameSupply ns;
+  ns.set(0);
+  auto [p, names] = mkPoly(ns, "f", 2, {});
   EXPECT_EQ(showpoly(p), "a0x+a1y+a2");
   EXPECT_EQ(names, (Names{"a0", "a1", "a2"}));
-  auto [q, qnames] = mkPoly("f", 2, {1});
+  auto [q, qnames] = mkPoly(ns, "f", 2, {1});
   // position 1 masked: a3 stands at the second variable, a5 is drawn but unused
   EXPECT_EQ(showpoly(q), "a3y+a4");
   EXPECT_EQ(qnames, (Names{"a3", "a4", "a5"}));
   EXPECT_EQ(q, (Poly{{mkEV("a3"), {0, 1}}, {mkEV("a4"), {0, 0}}}));
-  EXPECT_EQ(errorOf([] { mkPoly("f", 1, {2}); }), "trustLookup: no 2 in correct");
+  EXPECT_EQ(errorOf([&] { mkPoly(ns, "f", 1, {2}); }), "trustLookup: no 2 in correct");
 }
 
 TEST(Interp, ModelOfASignature) {
-  CellsGuard cells;
+  NameSupply ns;
   Sig sig{{"f", mkArrow({o, o}, o)}, {"c", o}, {"g", mkArrow({mkArrow({o}, o)}, o)}};
-  xxSetCounter(0);
+  ns.set(0);
   // masks of undeclared symbols are ignored
-  Model model = filModel(sig, {{"g", {1}}, {"zz", {1}}});
+  Model model = filModel(ns, sig, {{"g", {1}}, {"zz", {1}}});
   EXPECT_EQ(coffs(model), (Names{"a0", "a1", "a2", "a3", "a4", "a5"}));
   SelModel sel = selModel(model);
   ASSERT_EQ(sel.size(), 3u);
@@ -100,8 +100,8 @@ TEST(Interp, ModelOfASignature) {
   // the arity comes from the signature; a symbol missing there has none
   EXPECT_EQ(showModel({}, {sel[0]}), "f=a0x+a1y+a2");
   Sig wide{{"k", mkArrow(std::vector<Ty>(19, o), o)}};
-  xxSetCounter(0);
-  std::string text = showModel(wide, selModel(filModel(wide, {})));
+  ns.set(0);
+  std::string text = showModel(wide, selModel(filModel(ns, wide, {})));
   EXPECT_EQ(text.substr(0, 40), "k(x,y,z,u,v,w,i,j,p,q,r,s,t,e,d,a,b,c)=a");
   EXPECT_EQ(text.substr(text.size() - 19), "a16b+a17c+a18_0+a19");
 }

@@ -56,8 +56,9 @@ std::vector<long> values(const std::string& msg, size_t n) {
 }  // namespace
 
 TEST(SPoly, StrictProjectionIsSatisfiable) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Plain);
-  Outcome r = solve(mkq({}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
+  Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.answer.first.first, Result::YES);
   EXPECT_EQ(r.answer.second, "<sy expr>");
   EXPECT_EQ(r.trace,
@@ -66,15 +67,16 @@ TEST(SPoly, StrictProjectionIsSatisfiable) {
 }
 
 TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Plain);
   Sig sig{{"f", mkArrow({o, o}, o)}, {"c", o}};
-  Outcome r = solve(mkq({}, {}, sig));
+  Outcome r = solve(mkq(ns, {}, {}, sig));
   EXPECT_EQ(r.answer.first.first, Result::YES);
   for (long v : values(r.answer.first.second, 4)) EXPECT_GE(v, 1);
   EXPECT_EQ(r.trace, "[ f(x,y)=a0x+a1y+a2, c=a3 ] \n\n");
   SyRun run;
   testing::internal::CaptureStderr();
-  auto p = mkq({}, {}, sig).run(run);
+  auto p = mkq(ns, {}, {}, sig).run(run);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(syToSmtLib(p.first, run),
             "(declare-fun s0 () Int)\n(declare-fun s1 () Int)\n"
@@ -84,16 +86,18 @@ TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
 }
 
 TEST(SPoly, NonDecreasingRuleIsUnsatisfiable) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Plain);
-  Outcome r = solve(mkq({}, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, sigF));
+  Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, sigF));
   EXPECT_EQ(r.answer.first, std::make_pair(Result::MAYBE, std::string("Unsatisfiable")));
   // as a weak rule it holds
-  Outcome w = solve(mkq({rule("1", f("f", {m("F")}), f("f", {m("F")}))}, {}, sigF));
+  Outcome w = solve(mkq(ns, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, {}, sigF));
   EXPECT_EQ(w.answer.first.first, Result::YES);
   EXPECT_EQ(w.trace, "[ f(x)=a0x+a1 ] \n\nF|- [[f(F)]]= a0x+a1 >= a0x+a1 =[[f(F)]]\n\n");
 }
 
 TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Plain);
   Sig sig{{"lam", mkArrow({mkArrow({o}, o)}, o)},
           {"app", mkArrow({o, o}, o)},
@@ -101,9 +105,9 @@ TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
   NRule beta = rule("1", f("app", {f("lam", {mkAbs("x", m("F", {v("x")}))}), m("S")}),
                     m("F", {m("S")}));
   NRule weak = rule("2", f("c"), f("c"));
-  xxSetCounter(42);  // the query starts its names at a0 whatever came before
-  Query q = mkq({weak}, {beta}, sig);
-  EXPECT_EQ(xxGetCounter(), 6);
+  ns.set(42);  // the query starts its names at a0 whatever came before
+  Query q = mkq(ns, {weak}, {beta}, sig);
+  EXPECT_EQ(ns.value(), 6);
   Outcome r = solve(q);
   EXPECT_EQ(r.trace,
             "[ lam(x)=a0, app(x,y)=a2x+a3y+a4, c=a5 ] \n\n"
@@ -116,10 +120,11 @@ TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
 }
 
 TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Plain);
   Sig sig{{"lam", mkArrow({mkArrow({o}, o)}, o)}, {"c", o}};
   NRule r1 = rule("1", f("lam", {mkAbs("x", f("c"))}), f("c"));
-  Outcome r = solve(mkqB({}, {r1}, sig));
+  Outcome r = solve(mkqB(ns, {}, {r1}, sig));
   EXPECT_EQ(r.trace, mes_bind +
                          "[ lam(x)=a0x+a1, c=a2 ] \n\n"
                          "|- [[lam(x.c)]]= ((a0*a2)+a1) > a2 =[[c]]\n\n");
@@ -130,26 +135,28 @@ TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
   std::vector<long> a = values(r.answer.first.second, 3);
   EXPECT_GT(a[0] * a[2] + a[1], a[2]);
   // mkQuery: only rules that must not increase
-  Outcome w = solve(mkQuery({r1}, sig));
+  Outcome w = solve(mkQuery(ns, {r1}, sig));
   EXPECT_EQ(w.trace, "[ lam(x)=a0, c=a2 ] \n\n|- [[lam(x.c)]]= a0 >= a2 =[[c]]\n\n");
   EXPECT_EQ(w.answer.first.first, Result::YES);
 }
 
 TEST(SPoly, TraceColoursInTerminalMode) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Terminal);
-  Outcome r = solve(mkq({}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
+  Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.trace,
             "[ f(x)=a0x+a1 ] \n\n"
             "X|- [[f(X)]]= \x1b[34ma0x+a1\x1b[0m \x1b[1m>\x1b[0m \x1b[31m1x\x1b[0m =[[X]]\n\n");
 }
 
 TEST(SPoly, AtMostEighteenRuleVariables) {
+  NameSupply ns;
   CellsGuard mode(LogMode::Plain);
   Tms args;
   for (int i = 1; i <= 20; ++i) args.push_back(m(std::string(1, 'X').append(std::to_string(i)).c_str()));
   Sig sig{{"g", mkArrow(std::vector<Ty>(20, o), o)}};
-  xxSetCounter(0);
-  Model full = filModel(sig, {});
+  ns.set(0);
+  Model full = filModel(ns, sig, {});
   SelModel model = selModel(full);
   SyRun run;
   auto [cenv, cond] = mkcenv(run, coffs(full));
@@ -201,6 +208,7 @@ TEST(SPoly, SolverTerms) {
 }
 
 TEST(SPoly, TimeLimitIsPassedToTheSolver) {
+  NameSupply ns;
   EXPECT_EQ(mysolver().timeoutMs, 180000u);
   // f(g(X,Y)) > g(f(f(X)), h(Y)) has no linear model, and the solver cannot
   // show it: a limit of one millisecond ends the search.
@@ -208,7 +216,7 @@ TEST(SPoly, TimeLimitIsPassedToTheSolver) {
   Sig sig{{"f", mkArrow({o}, o)}, {"g", mkArrow({o, o}, o)}, {"h", mkArrow({o}, o)}};
   NRule r = rule("1", f("f", {f("g", {m("X"), m("Y")})}),
                  f("g", {f("f", {f("f", {m("X")})}), f("h", {m("Y")})}));
-  Outcome out = solve(mkq({}, {r}, sig), SolverConfig{1});
+  Outcome out = solve(mkq(ns, {}, {r}, sig), SolverConfig{1});
   EXPECT_EQ(out.answer.first, std::make_pair(Result::MAYBE, std::string("Timeout")));
 }
 

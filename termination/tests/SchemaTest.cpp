@@ -9,7 +9,6 @@
 #include "model/Utils.h"
 #include "termination/Schema.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
 
 using namespace drim;
@@ -106,6 +105,7 @@ TEST(Schema, StatusTable) {
 }
 
 TEST(Schema, Subterms) {
+  NameSupply ns;
   Tm t = mkFun("f", {mkAbs("x", mkMeta("M", {mkV("x")})), c("a")});
   Tms s = subtms(t);
   ASSERT_EQ(s.size(), 5u);
@@ -116,10 +116,10 @@ TEST(Schema, Subterms) {
   EXPECT_THROW(subtms(mkFlex(c("a"), c("b"))), Error);
   // No term is above a variable it does not hold, and nothing below the
   // arguments of a meta-variable counts: F[x] may be x itself.
-  EXPECT_FALSE(sup(mkFun("f", {mkMeta("M", {})}), mkV("y")));
-  EXPECT_FALSE(sup(mkMeta("F", {mkV("x")}), mkV("x")));
-  EXPECT_FALSE(sup(mkFun("f", {mkMeta("F", {c("a")})}), c("a")));
-  EXPECT_TRUE(sup(mkFun("f", {mkMeta("F", {c("a")})}), mkMeta("F", {c("a")})));
+  EXPECT_FALSE(sup(ns, mkFun("f", {mkMeta("M", {})}), mkV("y")));
+  EXPECT_FALSE(sup(ns, mkMeta("F", {mkV("x")}), mkV("x")));
+  EXPECT_FALSE(sup(ns, mkFun("f", {mkMeta("F", {c("a")})}), c("a")));
+  EXPECT_TRUE(sup(ns, mkFun("f", {mkMeta("F", {c("a")})}), mkMeta("F", {c("a")})));
 }
 
 namespace {
@@ -232,33 +232,35 @@ TEST(Schema, FunctionDependencyGraph) {
 }
 
 TEST(Schema, SubtermRelations) {
+  NameSupply ns;
   Tm a = c("a");
   Tm ga = mkFun("g", {a});
-  EXPECT_TRUE(sup(mkFun("f", {ga}), ga));
-  EXPECT_FALSE(sup(mkFun("f", {a}), mkFun("f", {a})));
-  EXPECT_TRUE(sup(mkFun("f", {mkAbs("y", mkV("y"))}), mkV("y")));
-  EXPECT_TRUE(sup(mkFun("f", {mkAbs("x", mkFun("h", {mkV("x")}))}), mkAbs("z", mkFun("h", {mkV("z")}))));
-  EXPECT_FALSE(sup(mkFun("f", {mkMeta("M", {}), a}), mkV("y")));
-  EXPECT_TRUE(sup_({"g", "k"}, mkFun("f", {ga}), mkFun("k", {a})));
-  EXPECT_FALSE(sup(mkFun("f", {ga}), mkFun("k", {a})));
-  EXPECT_TRUE(csup(mkAbs("x", mkFun("f", {ga})), mkAbs("x", ga)));
-  EXPECT_FALSE(csup(mkAbs("x", mkFun("f", {ga})), mkAbs("y", ga)));
+  EXPECT_TRUE(sup(ns, mkFun("f", {ga}), ga));
+  EXPECT_FALSE(sup(ns, mkFun("f", {a}), mkFun("f", {a})));
+  EXPECT_TRUE(sup(ns, mkFun("f", {mkAbs("y", mkV("y"))}), mkV("y")));
+  EXPECT_TRUE(sup(ns, mkFun("f", {mkAbs("x", mkFun("h", {mkV("x")}))}), mkAbs("z", mkFun("h", {mkV("z")}))));
+  EXPECT_FALSE(sup(ns, mkFun("f", {mkMeta("M", {}), a}), mkV("y")));
+  EXPECT_TRUE(sup_(ns, {"g", "k"}, mkFun("f", {ga}), mkFun("k", {a})));
+  EXPECT_FALSE(sup(ns, mkFun("f", {ga}), mkFun("k", {a})));
+  EXPECT_TRUE(csup(ns, mkAbs("x", mkFun("f", {ga})), mkAbs("x", ga)));
+  EXPECT_FALSE(csup(ns, mkAbs("x", mkFun("f", {ga})), mkAbs("y", ga)));
 }
 
 TEST(Schema, RecursiveCallArguments) {
+  NameSupply ns;
   Sig sig{{"f", mkArrow({mkArrow({b("o")}, b("o"))}, b("o"))}, {"s", mkArrow({b("o")}, b("o"))}};
   Sig msig{{"F", mkArrow({b("o")}, b("o"))}, {"X", b("o")}};
   // x.F[x] over y.F[y]: y becomes x, F[x] is no strict subterm of itself and
   // all its arguments are variables of vars.
-  EXPECT_FALSE(gtSt(sig, msig, {"F"}, mkAbs("x", mkMeta("F", {mkV("x")})), mkAbs("y", mkMeta("F", {mkV("y")}))));
+  EXPECT_FALSE(gtSt(ns, sig, msig, {"F"}, mkAbs("x", mkMeta("F", {mkV("x")})), mkAbs("y", mkMeta("F", {mkV("y")}))));
   // A meta-variable applied to something smaller than a variable.
   Tm fx = mkMeta("F", {mkV("x")});
   Tm fsx = mkMeta("F", {mkFun("s", {mkV("x")})});
   EXPECT_FALSE(gtstl(sig, msig, {"x", "F"}, fx, mkMeta("G", {mkFun("s", {mkV("x")})})));
   EXPECT_FALSE(gtstl(sig, msig, {"x", "F"}, fx, fx));
-  EXPECT_TRUE(gtSt(sig, msig, {"X"}, mkFun("s", {mkMeta("X", {})}), mkMeta("X", {})));
+  EXPECT_TRUE(gtSt(ns, sig, msig, {"X"}, mkFun("s", {mkMeta("X", {})}), mkMeta("X", {})));
   // Below a symbol, an instance of F is smaller (ordinal-like recursion);
   // against F[x] itself it is not, else f(x.F[x]) -> f(x.F[s(x)]) would pass.
   EXPECT_TRUE(gtstl(sig, msig, {"x", "F"}, mkFun("s", {fx}), fsx));
-  EXPECT_FALSE(gtSt(sig, msig, {"F"}, mkAbs("x", fx), mkAbs("y", mkMeta("F", {mkFun("s", {mkV("y")})}))));
+  EXPECT_FALSE(gtSt(ns, sig, msig, {"F"}, mkAbs("x", fx), mkAbs("y", mkMeta("F", {mkFun("s", {mkV("y")})}))));
 }

@@ -7,7 +7,6 @@
 #include "model/Print.h"
 #include "termination/SemLab.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
 
 using namespace drim;

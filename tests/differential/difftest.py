@@ -43,7 +43,7 @@ import horef as H  # noqa: E402
 import reference as R  # noqa: E402
 from generate import FAMILIES, generate  # noqa: E402
 from seeds import SEEDS  # noqa: E402
-from systems import (Sys, read_file, read_printed, rename, eta_sites,  # noqa: E402
+from systems import (Sys, read_file, read_printed, rename, eta_sites, sig_sorts,  # noqa: E402
                      bound_names, rename_binders, _eta)
 
 KINDS = ['cr-yes-unsound', 'cr-no-unsound', 'join-line', 'pair-line', 'flip-order',
@@ -159,7 +159,9 @@ def reference_verdict(sysm, rng):
                                       rounds=1, per_rule=6, cap=20)
             return R.fo_verdict(sysm.rules, extra)
         consts = [n for n, ks in sysm.fun if not ks]
-        probes = R.probe_terms(sysm.rules, consts, dict(sysm.var), rng)
+        # The probes know one sort only: a system of several sorts has its peaks alone.
+        probes = [] if sysm.style.get('sorts') or not consts else \
+            R.probe_terms(sysm.rules, consts, dict(sysm.var), rng)
         return H.verdict(canon_rules(sysm), [H.from_named(t) for t in probes], max_terms=200)
     except (R.NotPattern, H.NotPattern):
         return R.Verdict('MAYBE', 'not a pattern')
@@ -180,11 +182,35 @@ def reference_loop(sysm, rng):
     try:
         if sysm.is_first_order():
             return R.fo_loop(sysm.rules)
+        if sysm.style.get('sorts'):
+            return instance_loop(sysm)  # the probes below know one sort only
         consts = [n for n, ks in sysm.fun if not ks]
-        probes = R.probe_terms(sysm.rules, consts, dict(sysm.var), rng, cap=30)
-        return R.ho_loop(sysm.rules, probes)
+        probes = R.probe_terms(sysm.rules, consts, dict(sysm.var), rng, cap=30) if consts else []
+        found = R.ho_loop(sysm.rules, probes)
+        if found is None:
+            found = instance_loop(sysm)
+        return found
     except R.NotPattern:
         return None
+
+
+def instance_loop(sysm):
+    """A loop from an instance of a left side whose meta-variables are
+    filled so that a right side meets the term again, or from a critical
+    peak; None when the bounded search finds none."""
+    fs, vs = sig_sorts(sysm)
+    found = R.ho_loop(sysm.rules, R.loop_probes(sysm.rules, fs, vs))
+    if found is not None:
+        return found
+    try:
+        rules = canon_rules(sysm)
+        hs = H.System(rules)
+        for p in H.critical_peaks(rules)[:20]:
+            if hs.loop_from(p.peak) is not None:
+                return ('f', 'peak ' + H.show(p.peak), ())
+    except H.NotPattern:
+        pass
+    return None
 
 
 def _printed(sysm, text):

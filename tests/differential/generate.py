@@ -8,7 +8,7 @@ names eta-expansion introduces, nested binders and free object variables.
 """
 
 from reference import V, F, M, L, metavars, freevars
-from systems import Sys, eta_sites, bound_names
+from systems import Sys, eta_sites, bound_names, rename
 
 CONSTS = ['a', 'b', 'c', 'd']
 UNARY = ['f', 's', 'h']
@@ -670,6 +670,130 @@ def ho_perm(rng):
     return g.system('ho-perm', rules)
 
 
+
+# ---------------------------------------------------------------- termination families
+
+
+def _sorted_system(family, fun, var, rules, sorts, vsorts, **style):
+    st = {'sorts': sorts, 'vsorts': vsorts}
+    st.update(style)
+    return Sys(fun, var, rules, family, st)
+
+
+def ho_sorts(rng):
+    """Two or three sorts defined through each other, a function of one
+    stored at a negative place by a constructor of another, and a rule
+    that applies the function stored (a loop); or the same with the
+    function's argument of a sort outside the cycle (no loop)."""
+    names = rng.choice([('tm', 'fn', 'ob'), ('a', 'b', 'c'), ('t', 'u', 'w')])
+    tm, fn, ob = names
+    lm, box, wrap, app = rng.choice([('lm', 'box', 'wrap', 'app2'), ('c', 'e', 'k', 'd'),
+                                      ('lam', 'in', 'up', 'sigma')])
+    neg = rng.random() < 0.7
+    three = rng.random() < 0.4
+    arg = tm if neg else ob
+    sorts = {lm: ((((arg,), tm),), fn), app: ((tm, tm), tm)}
+    fun = [(lm, (1,)), (app, (0, 0))]
+    if three:
+        sorts[wrap] = ((fn,), 'mid')
+        sorts[box] = (('mid',), tm)
+        fun += [(wrap, (0,)), (box, (0,))]
+        stored = lambda t: F(box, F(wrap, F(lm, t)))
+    else:
+        sorts[box] = ((fn,), tm)
+        fun += [(box, (0,))]
+        stored = lambda t: F(box, F(lm, t))
+    vsorts = {'F': ((arg,), tm), 'X': ((), tm)}
+    x = rng.choice(['x', 'y', 'x1'])
+    lhs = F(app, stored(L(x, M('F', V(x)))), M('X'))
+    if neg:
+        rhs = M('F', M('X'))
+    else:
+        sorts['o0'] = ((), ob)
+        fun.append(('o0', ()))
+        rhs = M('F', F('o0'))
+    rules = [(lhs, rhs)]
+    if rng.random() < 0.4:
+        sorts['s'] = ((tm,), tm)
+        fun.append(('s', (0,)))
+        rules.append((F('s', F('s', M('X'))), M('X')))
+    rng.shuffle(rules)
+    return _sorted_system('ho-sorts', fun, [('F', 1), ('X', 0)], rules, sorts, vsorts)
+
+
+def ho_store(rng):
+    """A function stored by a constructor and taken out by a rule of a
+    defined symbol below it: f(e(g(F))) -> F(e(g(F))) loops with
+    F = x. f(x) whether g has rules or not."""
+    a, b, o = rng.choice([('a', 'b', 'o'), ('o', 'o', 'o'), ('p', 'q', 'r')])
+    sorts = {'f': ((b,), a), 'e': ((o,), b), 'g': ((((b,), a),), o), 'c': ((), o)}
+    fun = [('f', (0,)), ('e', (0,)), ('g', (1,)), ('c', ())]
+    x = rng.choice(['x', 'y'])
+    stored = F('e', F('g', L(x, M('F', V(x)))))
+    rules = [(F('f', stored), M('F', stored))]
+    if rng.random() < 0.7:
+        rules.append((F('g', L(x, M('F', V(x)))), F('c')))
+    if rng.random() < 0.3:
+        rules.append((F('f', F('e', F('c'))), F('f', F('e', F('c')))) if a == b == o else (F('g', L(x, F('f', V(x)))), F('c')))
+    rng.shuffle(rules)
+    return _sorted_system('ho-store', fun, [('F', 1)], rules, sorts, {'F': ((b,), a)})
+
+
+MUTUAL_NAMES = ['sigma', 'xplus', 'sigmb', 'f', 'g', 'h', 'k']
+
+
+def ho_mutual(rng):
+    """Mutually recursive symbols of any names, 'sigma' and 'xplus' (also
+    written '+') among them: a cycle of plain calls (a loop), calls on a
+    smaller argument (no loop), or two cycles side by side."""
+    names = rng.sample(MUTUAL_NAMES, rng.randint(2, 4))
+    if rng.random() < 0.5 and 'sigma' not in names:
+        names[0] = 'sigma'
+    if rng.random() < 0.5 and 'xplus' not in names:
+        names[-1] = 'xplus'
+    fun = [(n, (0,)) for n in names] + [('s', (0,)), ('a', ())]
+    shape = rng.randint(0, 2)
+    rules = []
+    cyc = names if shape != 2 else names[:2]
+    for i, n in enumerate(cyc):
+        m = cyc[(i + 1) % len(cyc)]
+        if shape == 1:
+            rules.append((F(n, F('s', M('X'))), F(m, M('X'))))
+        else:
+            rules.append((F(n, M('X')), F(m, M('X'))))
+    if shape == 2 and len(names) > 2:
+        rest = names[2:] if len(names) > 3 else names[2:] + [names[0]]
+        for i, n in enumerate(rest):
+            m = rest[(i + 1) % len(rest)]
+            rules.append((F(n, F('s', M('X'))), F(m, M('X'))))
+    rules.append((F(names[0], F('a')), F('a')))
+    rng.shuffle(rules)
+    style = {'plus': rng.random() < 0.5}
+    return Sys(_dedupe(fun), [('X', 0)], rules, 'ho-mutual', style)
+
+
+FRESH_LOOKALIKE_MV = ['H1', 'H2', 'Z1', "X'", 'H3', 'Z2']
+FRESH_LOOKALIKE_BINDERS = ['x1', 'x2', 'x3', 'y1']
+
+
+def ho_freshnames(rng):
+    """Overlaps below binders whose meta-variables are named like the
+    program's fresh ones (H1, Z1, X') and binders like its eta names."""
+    base = rng.choice([ho_under, ho_escape, ho_names, ho_nested])(rng)
+    metas = [n for n, _ in base.var]
+    pool = list(FRESH_LOOKALIKE_MV)
+    rng.shuffle(pool)
+    mmap = {n: pool[i] for i, n in enumerate(metas) if i < len(pool)}
+    binders = set()
+    for l, r in base.rules:
+        binders |= bound_names(l) | bound_names(r)
+    bpool = list(FRESH_LOOKALIKE_BINDERS)
+    rng.shuffle(bpool)
+    bmap = {x: bpool[i] for i, x in enumerate(sorted(binders)) if i < len(bpool)}
+    out = rename(base, {}, mmap, bmap)
+    out.family = 'ho-freshnames'
+    return out
+
 FAMILIES = {
     'fo-random': fo_random,
     'fo-dup': fo_dup,
@@ -687,6 +811,10 @@ FAMILIES = {
     'ho-escape': ho_escape,
     'ho-under': ho_under,
     'ho-perm': ho_perm,
+    'ho-sorts': ho_sorts,
+    'ho-store': ho_store,
+    'ho-mutual': ho_mutual,
+    'ho-freshnames': ho_freshnames,
 }
 
 

@@ -608,3 +608,67 @@ def ho_loop(rules, probes):
         if sysm.loop_from(t, max_terms=120) is not None:
             return t
     return None
+
+# ---------------------------------------------------------------- loop probes
+
+
+def _small_bodies(fs, xs, res, depth):
+    """Small terms of sort res over the bound variables xs [(name, sort)]:
+    the variables, and symbols with base arguments applied to variables,
+    constants or (below depth) such terms again."""
+    out = [V(x) for x, s in xs if s == res]
+    if depth == 0:
+        return out
+    for h, (args, r) in sorted(fs.items()):
+        if r != res or not args or any(not isinstance(a, str) for a in args):
+            continue
+        choices = []
+        for a in args:
+            c = [V(x) for x, s in xs if s == a]
+            c += [F(k) for k, (ka, kr) in sorted(fs.items()) if not ka and kr == a][:1]
+            if depth > 1:
+                c += [t for t in _small_bodies(fs, xs, a, depth - 1) if t[0] == 'f'][:2]
+            if not c:
+                break
+            choices.append(c[:3])
+        else:
+            for combo in itertools.islice(itertools.product(*choices), 4):
+                out.append(F(h, *combo))
+    return out
+
+
+def _sort_of(fs, t):
+    return fs[t[1]][1] if t[0] == 'f' and t[1] in fs else None
+
+
+def loop_probes(rules, fs, vs, cap=80):
+    """Instances of left sides that may loop: each meta-variable of arrow
+    type becomes a small function over its arguments (a symbol applied to
+    them, or two nested), each of base type a closed subterm of the
+    instance itself or a constant of its sort, so a term can meet itself
+    after a beta-step of a right side that applies a meta-variable."""
+    out = []
+    for l, _ in rules:
+        metas = list(dict.fromkeys(metavars(l)))
+        arrow = [(n, a) for n, a in metas if a > 0]
+        base = [n for n, a in metas if a == 0]
+        options = []
+        for n, a in arrow:
+            argsorts, res = vs.get(n, (('o',) * a, 'o'))
+            xs = [('#p%d' % i, argsorts[i] if i < len(argsorts) else 'o') for i in range(a)]
+            bodies = _small_bodies(fs, xs, res, 2)[:8]
+            options.append([(n, _chain([x for x, _ in xs], b)) for b in bodies])
+        for combo in itertools.islice(itertools.product(*options), 24):
+            t1 = canon(instantiate(l, dict(combo)))
+            sigmas = [{}]
+            for n in base:
+                srt = vs.get(n, ((), 'o'))[1]
+                cands = [s for _, s in subterms(t1)
+                         if s is not t1 and _sort_of(fs, s) == srt and not metavars(s) and not freevars(s)]
+                cands += [F(k) for k, (ka, kr) in sorted(fs.items()) if not ka and kr == srt][:1]
+                cands = list(dict.fromkeys(cands))[:4]
+                if cands:
+                    sigmas = [dict(sg, **{n: c}) for sg in sigmas for c in cands][:12]
+            for sg in sigmas:
+                out.append(canon(instantiate(t1, sg)))
+    return list(dict.fromkeys(out))[:cap]

@@ -93,4 +93,25 @@ SEEDS = [
     ('repeat-names-pair', _sys(['X : o', 'N : o -> o', 'K : o -> o'], [
         r'r(pp(\x. X, \y. r(N(y)))) -> N(pp(\x. x, \i. c))',
         r'pp(\x. K(x), \y. r(N(y))) -> K(c)']), {'YES'}, 'NO'),
+    # a rule variable named like the unifier's first fresh meta-variable
+    ('rule-variable-h1', '''(FUN
+  hh : (o -> o), o -> o
+  f : (o -> o) -> o
+  g : o -> o
+  c : o
+  a : o
+  b : o
+)
+(VAR
+  N : o -> o
+  H1 : o
+  P : o
+  F : o
+)
+(RULES
+  hh(\\x. f(\\y. N(y)), H1) -> g(N(a)),
+  f(\\y. P) -> c,
+  hh(\\x. c, F) -> g(F)
+)
+''', {'YES'}, 'NO'),
 ]

@@ -62,6 +62,32 @@ def _type_text(kinds, bracket):
     return '%s -> o' % ', '.join(parts)
 
 
+def _sorted_type(args, res):
+    """The type of a sorted signature entry: each argument a sort or a pair
+    (sorts of its binders, sort of its body)."""
+    if not args:
+        return res
+    parts = [a if isinstance(a, str) else '(%s -> %s)' % (', '.join(a[0]), a[1]) for a in args]
+    return '%s -> %s' % (', '.join(parts), res)
+
+
+def _fun_text(sysm, n):
+    """A symbol's name as the file writes it: 'xplus' may be written '+',
+    which the reader turns into that word."""
+    return '+' if n == 'xplus' and sysm.style.get('plus') else n
+
+
+def sig_sorts(sysm):
+    """(symbol sorts, meta-variable sorts) of a system; one sort o unless
+    the style gives sorts."""
+    sorts = sysm.style.get('sorts') or {}
+    vsorts = sysm.style.get('vsorts') or {}
+    fs = {n: sorts.get(n) or (tuple('o' if k == 0 else (('o',) * k, 'o') for k in ks), 'o')
+          for n, ks in sysm.fun}
+    vs = {n: vsorts.get(n) or (('o',) * a, 'o') for n, a in sysm.var}
+    return fs, vs
+
+
 def _var_type(arity):
     return 'o' if arity == 0 else '%s -> o' % ', '.join(['o'] * arity)
 
@@ -106,8 +132,9 @@ def _term_text(sysm, t, side, path, bare, side_free):
         if sysm.style.get('curried_binders'):
             return ''.join('\\%s. ' % x for x in names) + inner
         return '\\%s. %s' % (' '.join(names), inner)
+    name = _fun_text(sysm, t[1]) if k == 'f' else t[1]
     if not t[2]:
-        return t[1]
+        return name
     parts = []
     for i, a in enumerate(t[2]):
         p = path + (i,)
@@ -126,7 +153,7 @@ def _term_text(sysm, t, side, path, bare, side_free):
                                     for j, x in enumerate(prefix))))
                 continue
         parts.append(_term_text(sysm, a, side, p, bare, side_free))
-    return '%s(%s)' % (t[1], ', '.join(parts))
+    return '%s(%s)' % (name, ', '.join(parts))
 
 
 def render(sysm, bare=None):
@@ -140,16 +167,20 @@ def render(sysm, bare=None):
         for t in (l, r):
             _collect(t, used_f)
             used_m |= {n for n, _ in metavars(t)}
+    sorts = sysm.style.get('sorts')
+    vsorts = sysm.style.get('vsorts')
     lines = ['(FUN']
     for n, ks in sysm.fun:
         if n in used_f:
-            lines.append('  %s : %s' % (n, _type_text(ks, bracket)))
+            ty = _sorted_type(*sorts[n]) if sorts and n in sorts else _type_text(ks, bracket)
+            lines.append('  %s : %s' % (_fun_text(sysm, n), ty))
     lines.append(')')
     vs = [(n, a) for n, a in sysm.var if n in used_m]
     if vs:
         lines.append('(VAR')
         for n, a in vs:
-            lines.append('  %s : %s' % (n, _var_type(a)))
+            ty = _sorted_type(*vsorts[n]) if vsorts and n in vsorts else _var_type(a)
+            lines.append('  %s : %s' % (n, ty))
         lines.append(')')
     lines.append('(RULES')
     rl = []
@@ -203,9 +234,14 @@ def rename(sysm, fmap, mmap, bmap):
             return ('l', bmap.get(t[1], t[1]), go(t[2]))
         name = fmap.get(t[1], t[1]) if k == 'f' else mmap.get(t[1], t[1])
         return (k, name, tuple(go(a) for a in t[2]))
+    style = dict(sysm.style)
+    if style.get('sorts'):
+        style['sorts'] = {fmap.get(n, n): v for n, v in style['sorts'].items()}
+    if style.get('vsorts'):
+        style['vsorts'] = {mmap.get(n, n): v for n, v in style['vsorts'].items()}
     return sysm.copy(fun=[(fmap.get(n, n), ks) for n, ks in sysm.fun],
                      var=[(mmap.get(n, n), a) for n, a in sysm.var],
-                     rules=[(go(l), go(r)) for l, r in sysm.rules])
+                     rules=[(go(l), go(r)) for l, r in sysm.rules], style=style)
 
 
 def rename_binders(t, choose, env=None):

@@ -4,7 +4,6 @@
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
 #include "unify/Lambda.h"
 
@@ -12,12 +11,12 @@ using namespace drim;
 using namespace drim::test;
 
 TEST(Lambda, FreshNamesDrawTheCounter) {
-  CellsGuard cells;
-  xxSetCounter(0);
-  EXPECT_EQ(xxNewO("x"), "x1");
-  EXPECT_EQ(xxNewW("H"), W("H2"));
-  xxSetCounter(99);
-  EXPECT_EQ(xxNewO("y"), "y0");
+  NameSupply ns;
+  ns.set(0);
+  EXPECT_EQ(xxNewO(ns, "x"), "x1");
+  EXPECT_EQ(xxNewW(ns, "H"), W("H2"));
+  ns.set(99);
+  EXPECT_EQ(xxNewO(ns, "y"), "y0");
 }
 
 TEST(Lambda, FailureAndTrace) {
@@ -67,108 +66,112 @@ TEST(Lambda, Variables) {
 }
 
 TEST(Lambda, SubstvarRenamesACapturingBinder) {
-  CellsGuard cells;
-  xxSetCounter(6);
+  NameSupply ns;
+  ns.set(6);
   // y is free in the substituted term and x in the body: y becomes y7
-  EXPECT_EQ(substvar(L("y", A(O("x"), {O("y")})), "x", O("y")), L("y7", A(O("y"), {O("y7")})));
-  EXPECT_EQ(xxGetCounter(), 7);
+  EXPECT_EQ(substvar(ns, L("y", A(O("x"), {O("y")})), "x", O("y")), L("y7", A(O("y"), {O("y7")})));
+  EXPECT_EQ(ns.value(), 7);
   // x bound here: unchanged, and nothing drawn
   Term bound = L("x", O("x"));
-  EXPECT_EQ(substvar(bound, "x", O("y")).get(), bound.get());
+  EXPECT_EQ(substvar(ns, bound, "x", O("y")).get(), bound.get());
   // y not free in s: no renaming
-  EXPECT_EQ(substvar(L("y", A(O("x"), {O("y")})), "x", C("a")), L("y", A(C("a"), {O("y")})));
+  EXPECT_EQ(substvar(ns, L("y", A(O("x"), {O("y")})), "x", C("a")), L("y", A(C("a"), {O("y")})));
   // y free in s but x not in the body: no renaming
-  EXPECT_EQ(substvar(L("y", O("y")), "x", O("y")), L("y", O("y")));
-  EXPECT_EQ(xxGetCounter(), 7);
-  EXPECT_EQ(rename("u", "x", A(O("x"), {L("x", O("x"))})), A(O("u"), {L("x", O("x"))}));
-  EXPECT_THROW(substvar(mkPair(O("x"), O("y")), "x", C("a")), Error);
+  EXPECT_EQ(substvar(ns, L("y", O("y")), "x", O("y")), L("y", O("y")));
+  EXPECT_EQ(ns.value(), 7);
+  EXPECT_EQ(rename(ns, "u", "x", A(O("x"), {L("x", O("x"))})), A(O("u"), {L("x", O("x"))}));
+  EXPECT_THROW(substvar(ns, mkPair(O("x"), O("y")), "x", C("a")), Error);
 }
 
 TEST(Lambda, FreshBinderNamesCaptureNothing) {
-  CellsGuard cells;
+  NameSupply ns;
   // y1 is taken by the body and y2 by the substituted term: the binder becomes y3
-  xxSetCounter(0);
-  EXPECT_EQ(substvar(L("y", A(O("x"), {O("y1")})), "x", A(O("y"), {O("y2")})),
+  ns.set(0);
+  EXPECT_EQ(substvar(ns, L("y", A(O("x"), {O("y1")})), "x", A(O("y"), {O("y2")})),
             L("y3", A(A(O("y"), {O("y2")}), {O("y1")})));
-  EXPECT_EQ(xxGetCounter(), 3);
+  EXPECT_EQ(ns.value(), 3);
   // the same for a meta-variable, and for a name bound inside the body
-  xxSetCounter(0);
-  EXPECT_EQ(subst(L("y", A(W("M"), {L("y1", O("y1"))})), "M", O("y")),
+  ns.set(0);
+  EXPECT_EQ(subst(ns, L("y", A(W("M"), {L("y1", O("y1"))})), "M", O("y")),
             L("y2", A(O("y"), {L("y1", O("y1"))})));
 }
 
 TEST(Lambda, SubstvarDrawsInTreeOrder) {
-  CellsGuard cells;
+  NameSupply ns;
   // both occurrences of the shared binder are renamed, left one first
   Term shared = L("y", A(O("x"), {O("y")}));
-  xxSetCounter(0);
-  Term r = substvar(A(C("f"), {shared, shared}), "x", O("y"));
+  ns.set(0);
+  Term r = substvar(ns, A(C("f"), {shared, shared}), "x", O("y"));
   EXPECT_EQ(r, A(C("f"), {L("y1", A(O("y"), {O("y1")})), L("y2", A(O("y"), {O("y2")}))}));
 }
 
 TEST(Lambda, Beta) {
-  EXPECT_EQ(ap(L("x", A(C("f"), {O("x")})), C("a")), A(C("f"), {C("a")}));
-  EXPECT_EQ(ap(C("g"), C("a")), A(C("g"), {C("a")}));
+  NameSupply ns;
+  EXPECT_EQ(ap(ns, L("x", A(C("f"), {O("x")})), C("a")), A(C("f"), {C("a")}));
+  EXPECT_EQ(ap(ns, C("g"), C("a")), A(C("g"), {C("a")}));
   // the redex created by the substitution stays
-  EXPECT_EQ(betaNF(A(L("x", A(O("x"), {C("a")})), {L("y", O("y"))})), A(L("y", O("y")), {C("a")}));
-  EXPECT_EQ(betaNF(L("z", A(L("x", O("x")), {O("z")}))), L("z", O("z")));
-  EXPECT_EQ(red(L("x", L("y", A(C("f"), {O("x")}))), {C("a"), C("b")}), A(C("f"), {C("a")}));
-  EXPECT_EQ(red(W("F"), {C("a"), C("b")}), A(W("F"), {C("a"), C("b")}));
-  EXPECT_EQ(red(L("x", O("x")), {}), L("x", O("x")));
+  EXPECT_EQ(betaNF(ns, A(L("x", A(O("x"), {C("a")})), {L("y", O("y"))})), A(L("y", O("y")), {C("a")}));
+  EXPECT_EQ(betaNF(ns, L("z", A(L("x", O("x")), {O("z")}))), L("z", O("z")));
+  EXPECT_EQ(red(ns, L("x", L("y", A(C("f"), {O("x")}))), {C("a"), C("b")}), A(C("f"), {C("a")}));
+  EXPECT_EQ(red(ns, W("F"), {C("a"), C("b")}), A(W("F"), {C("a"), C("b")}));
+  EXPECT_EQ(red(ns, L("x", O("x")), {}), L("x", O("x")));
   Term nf = A(C("f"), {L("x", O("x")), C("a")});
-  EXPECT_EQ(betaNF(nf).get(), nf.get());
+  EXPECT_EQ(betaNF(ns, nf).get(), nf.get());
 }
 
 TEST(Lambda, SubstOfAMetaVariable) {
-  CellsGuard cells;
+  NameSupply ns;
   Term t = L("y", A(W("M"), {O("y")}));
-  xxSetCounter(40);
+  ns.set(40);
   // y is free in s and M occurs in the body: y becomes y41, and no beta happens
-  EXPECT_EQ(subst(t, "M", L("z", O("y"))), L("y41", A(L("z", O("y")), {O("y41")})));
-  EXPECT_EQ(subst(t, "M", C("c")), L("y", A(C("c"), {O("y")})));
-  EXPECT_EQ(subst(t, "N", O("y")).get(), t.get());
+  EXPECT_EQ(subst(ns, t, "M", L("z", O("y"))), L("y41", A(L("z", O("y")), {O("y41")})));
+  EXPECT_EQ(subst(ns, t, "M", C("c")), L("y", A(C("c"), {O("y")})));
+  EXPECT_EQ(subst(ns, t, "N", O("y")).get(), t.get());
   // the untouched argument is the same node in the result
   Term big = A(C("g"), {C("a"), L("u", O("u"))});
-  Term r = subst(A(C("f"), {big, W("M")}), "M", C("c"));
+  Term r = subst(ns, A(C("f"), {big, W("M")}), "M", C("c"));
   EXPECT_EQ(std::get<TermApp>(std::get<TermApp>(r->v).fun->v).arg.get(), big.get());
-  LSubst composed = composeAll({{"M", C("c")}, {"F", A(C("f"), {big, W("M")})}});
+  LSubst composed = composeAll(ns, {{"M", C("c")}, {"F", A(C("f"), {big, W("M")})}});
   EXPECT_EQ(std::get<TermApp>(std::get<TermApp>(composed[0].second->v).fun->v).arg.get(), big.get());
-  EXPECT_EQ(xxGetCounter(), 41);
-  EXPECT_THROW(subst(mkEnd(), "M", C("c")), Error);
+  EXPECT_EQ(ns.value(), 41);
+  EXPECT_THROW(subst(ns, mkEnd(), "M", C("c")), Error);
 }
 
 TEST(Lambda, ComposeAll) {
+  NameSupply ns;
   LSubst th{{"G", O("z")}, {"F", A(W("G"), {C("a")})}};
-  EXPECT_EQ(ctorText(composeAll(th)), ctorText(LSubst{{"F", A(O("z"), {C("a")})}, {"G", O("z")}}));
+  EXPECT_EQ(ctorText(composeAll(ns, th)), ctorText(LSubst{{"F", A(O("z"), {C("a")})}, {"G", O("z")}}));
   // the failure pair is ordinary, postponed pairs come last
   Term flex = mkPair(W("F"), W("G"));
   LSubst failed{{"%FLEX3", flex}, {"FAIL", O("msg")}};
-  EXPECT_EQ(ctorText(composeAll(failed)), ctorText(LSubst{{"FAIL", O("msg")}, {"%FLEX3", flex}}));
+  EXPECT_EQ(ctorText(composeAll(ns, failed)), ctorText(LSubst{{"FAIL", O("msg")}, {"%FLEX3", flex}}));
   // a name bound twice keeps its older value
   LSubst twice{{"F", C("new")}, {"F", C("old")}};
-  EXPECT_EQ(ctorText(composeAll(twice)), ctorText(LSubst{{"F", C("old")}, {"F", C("old")}}));
+  EXPECT_EQ(ctorText(composeAll(ns, twice)), ctorText(LSubst{{"F", C("old")}, {"F", C("old")}}));
   // each binding is followed by one beta pass
   LSubst beta{{"G", L("x", A(C("g"), {O("x")}))}, {"F", L("u", A(W("G"), {O("u")}))}};
-  EXPECT_EQ(ctorText(composeAll(beta)),
+  EXPECT_EQ(ctorText(composeAll(ns, beta)),
             ctorText(LSubst{{"F", L("u", A(C("g"), {O("u")}))}, {"G", L("x", A(C("g"), {O("x")}))}}));
-  EXPECT_TRUE(composeAll({}).empty());
+  EXPECT_TRUE(composeAll(ns, {}).empty());
 }
 
 TEST(Lambda, CoAppliesBindingsInOrder) {
+  NameSupply ns;
   LSubst acc{{"A", A(W("F"), {W("G")})}};
   LSubst th{{"F", W("G")}, {"G", C("c")}};
-  EXPECT_EQ(ctorText(co(th, acc)), ctorText(LSubst{{"A", A(C("c"), {C("c")})}}));
+  EXPECT_EQ(ctorText(co(ns, th, acc)), ctorText(LSubst{{"A", A(C("c"), {C("c")})}}));
   LSubst rev{{"G", C("c")}, {"F", W("G")}};
-  EXPECT_EQ(ctorText(co(rev, acc)), ctorText(LSubst{{"A", A(W("G"), {C("c")})}}));
-  EXPECT_EQ(ctorText(co({}, acc)), ctorText(acc));
+  EXPECT_EQ(ctorText(co(ns, rev, acc)), ctorText(LSubst{{"A", A(W("G"), {C("c")})}}));
+  EXPECT_EQ(ctorText(co(ns, {}, acc)), ctorText(acc));
 }
 
 TEST(Lambda, DevarAndOccurs) {
+  NameSupply ns;
   LSubst th{{"F", L("x", A(W("G"), {O("x")}))}, {"G", L("y", A(C("g"), {O("y")}))}, {"F", C("shadowed")}};
-  EXPECT_EQ(devar(th, A(W("F"), {C("a")})), A(C("g"), {C("a")}));
+  EXPECT_EQ(devar(ns, th, A(W("F"), {C("a")})), A(C("g"), {C("a")}));
   // only the head is dereferenced
-  EXPECT_EQ(devar(th, A(C("h"), {W("F")})), A(C("h"), {W("F")}));
-  EXPECT_EQ(devar(th, W("K")), W("K"));
+  EXPECT_EQ(devar(ns, th, A(C("h"), {W("F")})), A(C("h"), {W("F")}));
+  EXPECT_EQ(devar(ns, th, W("K")), W("K"));
   EXPECT_TRUE(occ("G", th, A(C("h"), {W("F")})));
   EXPECT_FALSE(occ("K", th, A(C("h"), {W("F")})));
   EXPECT_TRUE(occ("K", th, L("x", W("K"))));
@@ -258,6 +261,7 @@ TEST(Lambda, SidesAndFlexNames) {
 }
 
 TEST(Lambda, SharedValuesStayPolynomial) {
+  NameSupply ns;
   // F1 = g(F2, F2), F2 = g(F3, F3), ...: the composed tree doubles with each name
   const int n = 100;
   auto name = [](int i) {
@@ -271,7 +275,7 @@ TEST(Lambda, SharedValuesStayPolynomial) {
     th.emplace_back(name(i), A(C("g"), {next, next}));
   }
   th.emplace_back(name(n), L("x", A(O("x"), {C("c")})));
-  LSubst out = composeAll(th);
+  LSubst out = composeAll(ns, th);
   ASSERT_EQ(out.size(), static_cast<size_t>(n));
   EXPECT_EQ(out[0].first, name(n));
   EXPECT_EQ(out[1].first, "F1");
@@ -290,10 +294,11 @@ TEST(Lambda, SharedValuesStayPolynomial) {
 }
 
 TEST(Lambda, DeepTermsEndTheRunWithAMessage) {
+  NameSupply ns;
   Term t = C("a");
   for (int i = 0; i < 100000; ++i) t = A(C("f"), {t});
-  EXPECT_THROW(betaNF(t), Error);
-  EXPECT_THROW(subst(t, "M", C("b")), Error);
+  EXPECT_THROW(betaNF(ns, t), Error);
+  EXPECT_THROW(subst(ns, t, "M", C("b")), Error);
   EXPECT_THROW(fv(t), Error);
   // tear the chain down iteratively: the default destructor would recurse as deep
   while (auto a = std::get_if<TermApp>(&t->v)) {

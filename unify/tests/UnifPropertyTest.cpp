@@ -17,7 +17,6 @@
 #include "model/CtorText.h"
 #include "model/Overloaded.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "unify/Unif.h"
 
 using namespace drim;
@@ -377,14 +376,14 @@ Problem generate(Gen& g, unsigned mode) {
 }  // namespace
 
 TEST(UnifProperty, GeneratedPatternPairs) {
-  CellsGuard cells;
+  NameSupply ns;
   int solved = 0, failed = 0;
   for (unsigned mode = 0; mode < 3; ++mode) {
     Gen g(17 + mode);
     for (int i = 0; i < 10000; ++i) {
       Problem p = generate(g, mode);
-      xxSetCounter(0);
-      LSubst th = punify(p.ctx, p.s, p.t);
+      ns.set(0);
+      LSubst th = punify(ns, p.ctx, p.s, p.t);
       bool fail = !th.empty() && th.front().first == "FAIL";
       (fail ? failed : solved)++;
       std::string why = check(p, th);

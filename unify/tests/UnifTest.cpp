@@ -5,7 +5,6 @@
 #include "model/CtorText.h"
 #include "model/Depth.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "unify/Unif.h"
 
 using namespace drim;
@@ -14,9 +13,9 @@ using namespace drim::test;
 namespace {
 
 // Runs with the counter reset, as the overlap computation does.
-LSubst unify0(const BinderCtx& ctx, const Term& s, const Term& t) {
-  xxSetCounter(0);
-  return punify(ctx, s, t);
+LSubst unify0(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t) {
+  ns.set(0);
+  return punify(ns, ctx, s, t);
 }
 
 std::string failure(const LSubst& th) {
@@ -31,6 +30,7 @@ Term g(std::initializer_list<Term> args) { return A(C("g"), args); }
 }  // namespace
 
 TEST(Unif, Solutions) {
+  NameSupply ns;
   struct Case {
     const char* what;
     BinderCtx ctx;
@@ -87,10 +87,11 @@ TEST(Unif, Solutions) {
       {"abstraction on the right only", {}, W("F"), L("y", A(O("y"), {C("a")})),
        {{"F", L("z1", A(O("z1"), {C("a")}))}}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ctorText(unify0(c.ctx, c.s, c.t)), ctorText(c.expected)) << c.what;
+  for (const auto& c : cases) EXPECT_EQ(ctorText(unify0(ns, c.ctx, c.s, c.t)), ctorText(c.expected)) << c.what;
 }
 
 TEST(Unif, Failures) {
+  NameSupply ns;
   struct Case {
     const char* what;
     BinderCtx ctx;
@@ -127,13 +128,13 @@ TEST(Unif, Failures) {
        "Not unifiable -- prune MAYBE CRUCIAL for match using x Ox=O \"x\" tn=[O \"y\",O \"z1\"]"},
   };
   for (const auto& c : cases) {
-    LSubst r = unify0(c.ctx, c.s, c.t);
+    LSubst r = unify0(ns, c.ctx, c.s, c.t);
     ASSERT_EQ(r.size(), 1u) << c.what;
     EXPECT_EQ(r[0].first, "FAIL") << c.what;
     EXPECT_EQ(failure(r), c.message) << c.what;
     // The value form: the failure with its words made only here.
-    xxSetCounter(0);
-    Unified u = unifyT(c.ctx, c.s, c.t);
+    ns.set(0);
+    Unified u = unifyT(ns, c.ctx, c.s, c.t);
     ASSERT_TRUE(u.failed()) << c.what;
     EXPECT_EQ(failureText(*u.failure), c.message) << c.what;
     EXPECT_TRUE(u.subst.empty()) << c.what;
@@ -143,7 +144,7 @@ TEST(Unif, Failures) {
 // The value forms give the flat forms' substitutions and draw the same names,
 // failing or not, and keep the terms a failure concerns.
 TEST(Unif, ValueFormsAgreeWithFlatForms) {
-  CellsGuard cells;
+  NameSupply ns;
   struct Case {
     BinderCtx ctx;
     Term s, t;
@@ -158,42 +159,42 @@ TEST(Unif, ValueFormsAgreeWithFlatForms) {
       {{}, f({C("a"), W("FAIL")}), f({C("b"), C("c")})},
   };
   for (const auto& c : cases) {
-    xxSetCounter(0);
-    const LSubst flatU = punify(c.ctx, c.s, c.t);
-    const int afterFlat = xxGetCounter();
-    xxSetCounter(0);
-    const Unified u = unifyT(c.ctx, c.s, c.t);
-    EXPECT_EQ(xxGetCounter(), afterFlat);
+    ns.set(0);
+    const LSubst flatU = punify(ns, c.ctx, c.s, c.t);
+    const int afterFlat = ns.value();
+    ns.set(0);
+    const Unified u = unifyT(ns, c.ctx, c.s, c.t);
+    EXPECT_EQ(ns.value(), afterFlat);
     EXPECT_EQ(ctorText(flat(u)), ctorText(flatU));
-    xxSetCounter(0);
-    const LSubst flatM = pmatch(c.ctx, c.s, c.t);
-    const int afterMatch = xxGetCounter();
-    xxSetCounter(0);
-    const Unified m = matchT(c.ctx, c.s, c.t);
-    EXPECT_EQ(xxGetCounter(), afterMatch);
+    ns.set(0);
+    const LSubst flatM = pmatch(ns, c.ctx, c.s, c.t);
+    const int afterMatch = ns.value();
+    ns.set(0);
+    const Unified m = matchT(ns, c.ctx, c.s, c.t);
+    EXPECT_EQ(ns.value(), afterMatch);
     EXPECT_EQ(ctorText(flat(m)), ctorText(flatM));
   }
-  xxSetCounter(0);
-  const Unified clash = unifyT({}, f({C("a")}), g({C("a")}));
+  ns.set(0);
+  const Unified clash = unifyT(ns, {}, f({C("a")}), g({C("a")}));
   ASSERT_TRUE(clash.failed());
   EXPECT_EQ(clash.failure->kind, UnifFailure::Kind::RigidClash);
   EXPECT_EQ(clash.failure->terms, (Terms{C("f"), C("g")}));
 }
 
 TEST(Unif, PostponedPair) {
-  CellsGuard cells;
-  xxSetCounter(0);
+  NameSupply ns;
+  ns.set(0);
   // O x is a strict subterm of f x: neither flexflex2 rule applies
-  LSubst r = punify({}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
+  LSubst r = punify(ns, {}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
   EXPECT_EQ(ctorText(r), ctorText(LSubst{{"%FLEX1", mkPair(A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}))}}));
   // the context's names, newest first, abstract both sides
-  xxSetCounter(0);
-  r = punify({{'B', "v"}, {'L', "u"}}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
+  ns.set(0);
+  r = punify(ns, {{'B', "v"}, {'L', "u"}}, A(W("F"), {f({O("x")})}), A(W("G"), {O("x")}));
   EXPECT_EQ(ctorText(r), ctorText(LSubst{{"%FLEX1", mkPair(L("v", L("u", A(W("F"), {f({O("x")})}))),
                                                    L("v", L("u", A(W("G"), {O("x")}))))}}));
   // ordinary bindings come first, postponed pairs after them, newest first
-  xxSetCounter(0);
-  r = punify({}, f({A(W("F"), {f({O("x")})}), A(W("K"), {f({O("y")})}), W("M")}),
+  ns.set(0);
+  r = punify(ns, {}, f({A(W("F"), {f({O("x")})}), A(W("K"), {f({O("y")})}), W("M")}),
              f({A(W("G"), {O("x")}), A(W("N"), {O("y")}), C("c")}));
   ASSERT_EQ(r.size(), 3u);
   EXPECT_EQ(r[0].first, "M");
@@ -202,71 +203,77 @@ TEST(Unif, PostponedPair) {
 }
 
 TEST(Unif, FailureKeepsOnlyLaterBindings) {
+  NameSupply ns;
   // F is bound before the failure and lost; G is bound after it and stays
-  LSubst r = unify0({}, f({W("F"), C("a"), W("G")}), f({C("c"), C("b"), C("d")}));
+  LSubst r = unify0(ns, {}, f({W("F"), C("a"), W("G")}), f({C("c"), C("b"), C("d")}));
   EXPECT_EQ(ctorText(r), ctorText(LSubst{{"FAIL", O("Not unifiable at rigid-rigid: C \"a\" C \"b\"")}, {"G", C("d")}}));
   // a later failure replaces the earlier one
-  r = unify0({}, f({C("a"), W("G"), C("a")}), f({C("b"), C("d"), C("c")}));
+  r = unify0(ns, {}, f({C("a"), W("G"), C("a")}), f({C("b"), C("d"), C("c")}));
   EXPECT_EQ(ctorText(r), ctorText(LSubst{{"FAIL", O("Not unifiable at rigid-rigid: C \"a\" C \"c\"")}}));
 }
 
 TEST(Unif, SurplusArgumentsAreIgnored) {
-  EXPECT_EQ(ctorText(unify0({}, f({W("F")}), f({C("a"), C("b")}))), ctorText(LSubst{{"F", C("a")}}));
+  NameSupply ns;
+  EXPECT_EQ(ctorText(unify0(ns, {}, f({W("F")}), f({C("a"), C("b")}))), ctorText(LSubst{{"F", C("a")}}));
 }
 
 TEST(Unif, EqselBeyondTheNamesThroughPrune) {
+  NameSupply ns;
   // G's arguments z y w are discharged to z3 w; z3 stands at index 2 of the allowed
   // names z1 z2 z3, beyond G's two argument names: it takes G's first name
-  LSubst r = unify0({}, A(W("F"), {O("x"), O("y"), O("z")}), g({A(W("G"), {O("z"), O("w")})}));
+  LSubst r = unify0(ns, {}, A(W("F"), {O("x"), O("y"), O("z")}), g({A(W("G"), {O("z"), O("w")})}));
   EXPECT_EQ(ctorText(r), ctorText(LSubst{{"F", L("z1", L("z2", L("z3", g({A(W("H1"), {O("z3")})}))))},
                                  {"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
 }
 
 TEST(Unif, EqselBeyondTheNamesThroughFlexflex2) {
+  NameSupply ns;
   // a stands at index 3 of G's arguments, beyond F's three names: both sides get H a b
-  LSubst r = unify0({}, A(W("F"), {C("a"), C("b"), C("e")}), A(W("G"), {C("b"), C("d"), C("c"), C("a")}));
+  LSubst r = unify0(ns, {}, A(W("F"), {C("a"), C("b"), C("e")}), A(W("G"), {C("b"), C("d"), C("c"), C("a")}));
   EXPECT_EQ(ctorText(r), ctorText(LSubst{{"G", L("z1", L("z2", L("z3", L("z4", A(W("H1"), {O("z4"), O("z1")})))))},
                                  {"F", L("z1", L("z2", L("z3", A(W("H1"), {O("z1"), O("z2")}))))}}));
 }
 
 TEST(Unif, Matching) {
-  EXPECT_EQ(ctorText(pmatch({}, W("F"), A(W("G"), {C("a")}))), ctorText(LSubst{{"F", A(W("G"), {C("a")})}}));
-  LSubst r = pmatch({}, f({W("X")}), f({W("Y")}));
+  NameSupply ns;
+  EXPECT_EQ(ctorText(pmatch(ns, {}, W("F"), A(W("G"), {C("a")}))), ctorText(LSubst{{"F", A(W("G"), {C("a")})}}));
+  LSubst r = pmatch(ns, {}, f({W("X")}), f({W("Y")}));
   EXPECT_EQ(ctorText(r), ctorText(LSubst{{"X", W("Y")}}));
-  EXPECT_EQ(ctorText(pmatch({}, A(W("F"), {C("a")}), g({C("a")}))), ctorText(LSubst{{"F", L("z1", g({O("z1")}))}}));
+  EXPECT_EQ(ctorText(pmatch(ns, {}, A(W("F"), {C("a")}), g({C("a")}))), ctorText(LSubst{{"F", L("z1", g({O("z1")}))}}));
   // the term's own meta-variables are constants: no binding of Y, a rigid-rigid failure
-  r = pmatch({}, f({C("a")}), f({W("Y")}));
+  r = pmatch(ns, {}, f({C("a")}), f({W("Y")}));
   EXPECT_EQ(failure(r), "Not unifiable at rigid-rigid: C \"a\" C \"*Y\"");
-  EXPECT_EQ(ctorText(pmatch({}, L("x", A(W("F"), {O("x")})), L("x", g({O("x")})))),
+  EXPECT_EQ(ctorText(pmatch(ns, {}, L("x", A(W("F"), {O("x")})), L("x", g({O("x")})))),
             ctorText(LSubst{{"F", L("z1", g({O("z1")}))}}));
 }
 
 TEST(Unif, Steps) {
-  CellsGuard cells;
+  NameSupply ns;
   LSubst th{{"K", C("k")}};
-  EXPECT_EQ(ctorText(unif({}, th, W("F"), C("a"))), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
-  EXPECT_EQ(ctorText(cases({}, th, C("a"), W("F"))), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
-  EXPECT_EQ(ctorText(rigidrigid({}, C("f"), {W("F")}, C("f"), {C("a")}, {})), ctorText(LSubst{{"F", C("a")}}));
-  EXPECT_EQ(ctorText(flexflex1("F", {O("x")}, {O("x")}, th)), ctorText(th));
-  EXPECT_EQ(ctorText(flexflex({}, "F", {O("x")}, "G", {O("x")}, {})),
+  EXPECT_EQ(ctorText(unif(ns, {}, th, W("F"), C("a"))), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_EQ(ctorText(cases(ns, {}, th, C("a"), W("F"))), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_EQ(ctorText(rigidrigid(ns, {}, C("f"), {W("F")}, C("f"), {C("a")}, {})), ctorText(LSubst{{"F", C("a")}}));
+  EXPECT_EQ(ctorText(flexflex1(ns, "F", {O("x")}, {O("x")}, th)), ctorText(th));
+  EXPECT_EQ(ctorText(flexflex(ns, {}, "F", {O("x")}, "G", {O("x")}, {})),
             ctorText(LSubst{{"G", L("z1", A(W("F"), {O("z1")}))}}));
-  xxSetCounter(10);
-  EXPECT_EQ(ctorText(flexflex2_({{'B', "u"}}, "F", {f({O("x")})}, "G", {O("x")}, {})),
+  ns.set(10);
+  EXPECT_EQ(ctorText(flexflex2_(ns, {{'B', "u"}}, "F", {f({O("x")})}, "G", {O("x")}, {})),
             ctorText(LSubst{{"%FLEX11", mkPair(L("u", A(W("F"), {f({O("x")})})), L("u", A(W("G"), {O("x")})))}}));
-  EXPECT_EQ(ctorText(flexrigid("RF", {}, "F", {}, C("a"), th)), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
-  EXPECT_THROW(flexrigid("XX", {}, "F", {}, C("a"), th), Error);
-  xxSetCounter(0);
-  EXPECT_EQ(ctorText(prune("FR", {}, {O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
+  EXPECT_EQ(ctorText(flexrigid(ns, "RF", {}, "F", {}, C("a"), th)), ctorText(LSubst{{"F", C("a")}, {"K", C("k")}}));
+  EXPECT_THROW(flexrigid(ns, "XX", {}, "F", {}, C("a"), th), Error);
+  ns.set(0);
+  EXPECT_EQ(ctorText(prune(ns, "FR", {}, {O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
             ctorText(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
-  EXPECT_EQ(ctorText(prune("FR", {}, {O("z1")}, th, A(W("G"), {O("z1")}))), ctorText(th));
+  EXPECT_EQ(ctorText(prune(ns, "FR", {}, {O("z1")}, th, A(W("G"), {O("z1")}))), ctorText(th));
   // every allowed argument stays, even after one that G does not have
-  xxSetCounter(0);
-  EXPECT_EQ(ctorText(prune("FR", {}, {O("w"), O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
+  ns.set(0);
+  EXPECT_EQ(ctorText(prune(ns, "FR", {}, {O("w"), O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
             ctorText(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
-  EXPECT_THROW(prune("FR", {}, {}, {}, mkPair(C("a"), C("b"))), Error);
+  EXPECT_THROW(prune(ns, "FR", {}, {}, {}, mkPair(C("a"), C("b"))), Error);
 }
 
 TEST(Unif, NoBlowUpOnLargeTerms) {
+  NameSupply ns;
   // f(F1, ..., Fn) against f(g(F2, F2), ..., g(Fn, Fn), c): the solution doubles per level
   const int n = 150;
   auto name = [](int i) {
@@ -279,7 +286,7 @@ TEST(Unif, NoBlowUpOnLargeTerms) {
     s = mkApp(s, W(name(i)));
     t = mkApp(t, i < n ? g({W(name(i + 1)), W(name(i + 1))}) : C("c"));
   }
-  LSubst r = unify0({}, s, t);
+  LSubst r = unify0(ns, {}, s, t);
   ASSERT_EQ(r.size(), static_cast<size_t>(n));
   EXPECT_EQ(r.back().first, name(n));
   EXPECT_EQ(r.back().second, C("c"));
@@ -290,12 +297,12 @@ TEST(Unif, NoBlowUpOnLargeTerms) {
     l = L(xs[i % 3], A(C("h"), {l}));
     rt = L(ys[i % 5], A(C("h"), {rt}));
   }
-  r = unify0({{'B', "x0"}}, l, L("x0", rt));
+  r = unify0(ns, {{'B', "x0"}}, l, L("x0", rt));
   EXPECT_EQ(r.size(), 1u);
   // a body small as a graph but huge as a tree, bound with its variable abstracted
   Term body = g({O("y"), C("a")});
   for (int i = 0; i < 40; ++i) body = g({L("u", body), body});
-  r = pmatch({}, L("x", A(W("F"), {O("x")})), L("y", body));
+  r = pmatch(ns, {}, L("x", A(W("F"), {O("x")})), L("y", body));
   ASSERT_EQ(r.size(), 1u);
   const Term* v = std::get_if<TermAbs>(&r[0].second->v) ? &std::get<TermAbs>(r[0].second->v).body : nullptr;
   ASSERT_NE(v, nullptr);
@@ -303,18 +310,19 @@ TEST(Unif, NoBlowUpOnLargeTerms) {
 }
 
 TEST(Unif, DeepTermsEndTheRunWithAMessage) {
+  NameSupply ns;
   Term s = W("F"), t = C("a");
   for (int i = 0; i < kMaxUnifierDepth - 10; ++i) {
     s = A(C("f"), {s});
     t = A(C("f"), {t});
   }
-  EXPECT_EQ(ctorText(unify0({}, s, t)), ctorText(LSubst{{"F", C("a")}}));
+  EXPECT_EQ(ctorText(unify0(ns, {}, s, t)), ctorText(LSubst{{"F", C("a")}}));
   for (int i = 0; i < 50000; ++i) {
     s = A(C("f"), {s});
     t = A(C("f"), {t});
   }
-  EXPECT_THROW(unify0({}, s, t), Error);
-  EXPECT_THROW(pmatch({}, s, t), Error);
+  EXPECT_THROW(unify0(ns, {}, s, t), Error);
+  EXPECT_THROW(pmatch(ns, {}, s, t), Error);
   for (Term* p : {&s, &t})
     while (auto a = std::get_if<TermApp>(&(*p)->v)) {
       Term next = a->arg;

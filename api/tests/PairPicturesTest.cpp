@@ -1,0 +1,38 @@
+// The numbered pictures of critical pairs, each pair normalised by its picture.
+#include "api/PairPictures.h"
+
+#include <gtest/gtest.h>
+
+#include "render/Pictures.h"
+#include "tests/support/Build.h"
+#include "tests/support/CellsGuard.h"
+
+using namespace drim;
+using namespace drim::test;
+
+namespace {
+// Rule 1 f(X) => a over rule 2 f(b) => c at the root.
+OVL ovl() { return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}}; }
+CP cp() { return CP{ovl(), {"1", c("a")}, f("f", {c("b")}), {"2", c("c")}}; }
+}  // namespace
+
+TEST(PairPictures, NumberedPictures) {
+  CellsGuard cells(LogMode::Plain);
+  NameSupply ns;
+  EXPECT_EQ(showCPsE(ns, 2, {}, {}, {}), "");
+  const NRules rules{ovl().outer, ovl().inner};
+  const std::string all = showCPsE(ns, 2, rules, {}, {cp(), cp(), cp()});
+  const std::string one = showCP(2, cp()) + std::string(29, ' ') + "---> a =#= c <---\n";
+  EXPECT_EQ(all, "1: " + one + "2: " + one + "3: " + one);
+}
+
+TEST(PairPictures, AnAbandonedOuterReductGivesNoHope) {
+  CellsGuard cells(LogMode::Plain);
+  NameSupply ns;
+  // c => d(c) never ends, whatever the inner reduct gives.
+  const NRules rules{rule("1", c("c"), f("d", {c("c")}))};
+  CP loop = cp();
+  loop.outerReduct.second = c("c");
+  const std::string all = showCPsE(ns, 2, rules, {}, {loop});
+  EXPECT_EQ(all.substr(all.size() - 12), "  *NO HOPE*\n");
+}

@@ -1,0 +1,155 @@
+// The answers of `cr` and `sn`.
+#include "render/Answers.h"
+
+#include "model/CtorText.h"
+#include "model/Overloaded.h"
+#include "model/PrintTy.h"
+#include "render/Afsm.h"
+#include "render/SchemaText.h"
+
+namespace drim {
+
+const char* verdictWord(Result r) {
+  switch (r) {
+    case Result::YES: return "YES";
+    case Result::NO: return "NO";
+    case Result::MAYBE: return "MAYBE";
+  }
+  return "MAYBE";
+}
+
+std::string criterionText(Criterion c) {
+  switch (c) {
+    case Criterion::Orthogonality: return "left-linear and orthogonality";
+    case Criterion::TrivialOverlapping: return "left-linear and trivial overlapping";
+    case Criterion::DevelopmentClosedness: return "left-linear and development closedness";
+  }
+  return "";
+}
+
+std::string showResult(const std::pair<Result, std::string>& r) {
+  std::string out = verdictWord(r.first);
+  out += "\n";
+  out += r.second;
+  out += "\n";
+  out += verdictWord(r.first);
+  return out;
+}
+
+std::string schemaHeader() { return "******** Modified General Schema criterion ********\n"; }
+
+std::string schemaMark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
+
+namespace {
+std::string signatureText(const Sig& sig) {
+  std::string out = "******** Signature ********\n";
+  for (const Decl& d : sig) out += showDeclAFSM(d);
+  return out;
+}
+}  // namespace
+
+std::string terminationTail(const NRules& rules, const Sig& sig, Result verdict) {
+  std::string out = "\n" + signatureText(sig);
+  out += "\n";
+  out += showRulesAxs(rules, {});
+  out += "\n\n";
+  out += ctorText(verdict);
+  return out;
+}
+
+ConfluenceText::ConfluenceText(LogMode mode, int pictureMode, TextStage& stage, TextSink out, bool framed)
+    : mode_(mode), pictureMode_(pictureMode), stage_(stage), out_(std::move(out)), framed_(framed) {}
+
+std::string ConfluenceText::termination(const GSEvent& e) {
+  std::string entry = showGSEvent(e, mode_);
+  if (mode_ == LogMode::Plain) log_ += entry;
+  return entry;
+}
+
+void ConfluenceText::operator()(const ConfEvent& e) {
+  std::visit(
+      overloaded{
+          [&](const conf::Refused&) {
+            (*this)(conf::Verdict{Result::MAYBE});
+            out_("not valid form");
+            finish();
+          },
+          [&](const conf::Verdict& v) {
+            verdict_ = v.result;
+            decided_ = true;
+            if (framed_) {
+              out_(verdictWord(v.result));
+              out_("\n");
+            }
+            out_(head_);
+          },
+          [&](const conf::Pair& p) {
+            std::string pic = showCPNumbered(pictureMode_, p.number, p.cp, p.forms);
+            if (!decided_)
+              stage_.put(pic);
+            else if (filled_ < later_.size())
+              later_[filled_++].text = std::move(pic);
+            else
+              out_(pic);
+          },
+          [&](const conf::PairLater&) { later_.push_back({stage_.size(), {}}); },
+          [&](const conf::Holds& h) {
+            std::string tail = "\nby ";
+            if (!h.redundant.empty()) {
+              tail += "deleting redundant rules ";
+              for (const NRule& r : h.redundant) tail += "(" + label(r) + ")";
+              tail += ", and ";
+            }
+            tail += criterionText(h.criterion);
+            tail += ".\n\n";
+            tail += showDRIM(h.rules, h.sig);
+            out_(tail);
+            finish();
+          },
+          [&](const conf::Terminating& t) {
+            head_ = "\nIs this system SN? ...";
+            head_ += verdictWord(t.result);
+            head_ += ".\n\n";
+            head_ += schemaHeader() + log_ + schemaMark(t.result == Result::YES);
+            head_ += "\n\n" + signatureText(t.sig);
+            head_ += "\n";
+            head_ += showRulesAxs(t.rules, {});
+          },
+          [&](const conf::Summary& s) {
+            // The staged pictures with the later ones in their places.
+            size_t at = 0, next = 0;
+            stage_.pieces([&](std::string_view piece) {
+              const size_t end = at + piece.size();
+              while (next < later_.size() && later_[next].offset <= end) {
+                const Later& l = later_[next++];
+                out_(piece.substr(0, l.offset - at));
+                piece.remove_prefix(l.offset - at);
+                at = l.offset;
+                out_(l.text);
+              }
+              out_(piece);
+              at = end;
+            });
+            for (; next < later_.size(); ++next) out_(later_[next].text);
+            std::string tail = "#";
+            if (s.verdict == Result::YES)
+              tail += "Joinable!";
+            else if (s.open > 0)
+              tail += "NON " + std::to_string(s.open) + " joinable...";
+            else
+              tail += "All are joinable, but not sure";
+            tail += " (Total " + std::to_string(s.total) + " CPs)";
+            out_(tail);
+            finish();
+          },
+      },
+      e);
+}
+
+void ConfluenceText::finish() {
+  if (!framed_) return;
+  out_("\n");
+  out_(verdictWord(verdict_));
+}
+
+}  // namespace drim

@@ -1,0 +1,70 @@
+// The answers of `cr` and `sn`: the confluence answer made from its events,
+// and the frame of the termination answer. Every literal of both is here.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ConfluenceProof.h"
+#include "model/Cells.h"
+#include "model/Types.h"
+#include "render/Pictures.h"
+#include "termination/SchemaCheck.h"
+
+namespace drim {
+
+const char* verdictWord(Result r);                 // "YES", "NO" or "MAYBE"
+std::string criterionText(Criterion c);            // "left-linear and ..."
+// The verdict, "\n", the text, "\n", the verdict.
+std::string showResult(const std::pair<Result, std::string>& r);
+
+// The General Schema text: its header, the entries that the log kept, the mark.
+std::string schemaHeader();
+std::string schemaMark(bool verdict);              // "#SN!" or "#No idea.."
+// The frame of the termination answer after the General Schema text: the
+// signature, the rules and the verdict on the last line.
+std::string terminationTail(const NRules& rules, const Sig& sig, Result verdict);
+
+// Text put aside, handed on later in the order it was put.
+class TextStage {
+ public:
+  virtual ~TextStage() = default;
+  virtual void put(std::string_view s) = 0;
+  virtual std::size_t size() const = 0;
+  virtual void pieces(const TextSink& take) = 0;  // the whole text, piece by piece
+};
+
+// The confluence answer, made from the events as they come. The pictures
+// made before the verdict wait in stage; the others are held until the end.
+class ConfluenceText {
+ public:
+  // framed: the verdict also on the first and the last line (showResult's form).
+  ConfluenceText(LogMode mode, int pictureMode, TextStage& stage, TextSink out, bool framed);
+  void operator()(const ConfEvent& e);
+  // The entry of a termination check event; in Plain mode the answer keeps it.
+  std::string termination(const GSEvent& e);
+  Result verdict() const { return verdict_; }
+
+ private:
+  void finish();
+  LogMode mode_;
+  int pictureMode_;
+  TextStage& stage_;
+  TextSink out_;
+  bool framed_;
+  Result verdict_ = Result::MAYBE;
+  bool decided_ = false;
+  std::string log_;   // the termination check's entries kept
+  std::string head_;  // the termination part, written after the verdict
+  struct Later {
+    std::size_t offset;  // where its picture goes in the staged text
+    std::string text;
+  };
+  std::vector<Later> later_;
+  std::size_t filled_ = 0;  // the later pictures made so far
+};
+
+}  // namespace drim
