@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/DistinctReducts.h"
 #include "core/Overlap.h"
 #include "core/Simul.h"
+#include "core/Subst.h"
 #include "model/Cells.h"
 #include "model/Depth.h"
 #include "model/Print.h"
+#include "model/TmWalk.h"
 #include "tests/support/Build.h"
 
 using namespace drim;
@@ -116,7 +119,7 @@ TEST(DistinctReducts, DecidedAsListed) {
     ASSERT_TRUE(d);
     auto test = developmentTest(t, *d);
     ASSERT_TRUE(test);
-    for (const Tm& u : probes) EXPECT_EQ((*test)(u), has(listed[i], u)) << showTm(t) << " to " << showTm(u);
+    for (const Tm& u : probes) EXPECT_EQ(test->reaches(u), has(listed[i], u)) << showTm(t) << " to " << showTm(u);
   }
   // Hundreds of nested redexes: decided without a set formed.
   NRules collapse{rule("1", f("g", {X()}), X())};
@@ -125,14 +128,73 @@ TEST(DistinctReducts, DecidedAsListed) {
   ASSERT_TRUE(d);
   auto test = developmentTest(deep, *d);
   ASSERT_TRUE(test);
-  EXPECT_TRUE((*test)(c("a")));
-  EXPECT_FALSE((*test)(deep));
+  EXPECT_TRUE(test->reaches(c("a")));
+  EXPECT_FALSE(test->reaches(deep));
   // A contraction that nests past the matcher's bound: only listing can tell.
   NRules grow{rule("1", f("g", {X()}), chain("k", kMaxUnifierDepth, X()))};
   Tm two = chain("g", 2, c("a"));
   d = distinctMatches(two, allMatches(ns, two, grow));
   ASSERT_TRUE(d);
   EXPECT_FALSE(developmentTest(two, *d));
+}
+
+// Terms with binders: every listed reduct is accepted up to bound names,
+// and nothing else; listing draws no name where the test decides.
+TEST(DistinctReducts, DecidedAsListedBelowBinders) {
+  NameSupply ns;
+  NRules rules{rule("1", c("a"), c("c")), rule("2", f("f", {X()}), X()), rule("3", h(X(), X("Y")), h(X("Y"), X())),
+               rule("4", f("g", {X()}), h(X(), X()))};
+  const Tm body = f("k", {v("x"), m("G", {v("x")})});
+  const Tms terms{f("p", {c("a"), c("a"), lam("x", m("G", {v("x")}))}),
+                  lam("x", h(f("f", {c("a")}), f("g", {body}))),
+                  f("p", {lam("x", lam("y", h(v("y"), c("a")))), f("f", {f("g", {c("a")})}), c("a")}),
+                  lam("x", f("g", {f("f", {h(v("x"), f("k", {lam("y", v("y")), v("x")}))})}))};
+  std::vector<Tms> listed;
+  Tms probes = terms;
+  for (const Tm& t : terms) {
+    listed.push_back(plainSteps(ns, rules, t));
+    probes.insert(probes.end(), listed.back().begin(), listed.back().end());
+  }
+  // The probes once more with their binders renamed.
+  std::function<Tm(const Tm&)> primed = [&](const Tm& u) -> Tm {
+    if (const auto* a = std::get_if<TmAbs>(&u->v)) return lam(a->x + "'", mrename(ns, a->x + "'", a->x, primed(a->body)));
+    return mapChildren(u, primed);
+  };
+  for (size_t k = 0, n = probes.size(); k < n; ++k) probes.push_back(primed(probes[k]));
+  probes.push_back(lam("u", h(f("f", {c("a")}), f("g", {f("k", {v("u"), m("G", {v("u")})})}))));
+  probes.push_back(lam("u", h(c("a"), h(f("k", {v("x"), m("G", {v("x")})}), f("k", {v("u"), m("G", {v("u")})})))));
+  auto listedHas = [&](const Tms& ts, const Tm& u) {
+    return std::any_of(ts.begin(), ts.end(), [&](const Tm& x) { return alphaEq(ns, x, u); });
+  };
+  int undecided = 0;  // probes whose comparison with a reduct could draw a name
+  for (size_t i = 0; i < terms.size(); ++i) {
+    const Tm& t = terms[i];
+    const MatchedRules ms = allMatches(ns, t, rules);
+    ASSERT_FALSE(distinctMatches(t, ms));
+    auto d = distinctMatchesBelowBinders(t, ms);
+    ASSERT_TRUE(d) << showTm(t);
+    auto test = developmentTest(t, *d);
+    ASSERT_TRUE(test);
+    for (const Tm& u : probes) {
+      if (!test->decides(u)) {
+        ++undecided;
+        continue;
+      }
+      const long before = ns.drawn();
+      EXPECT_EQ(test->reaches(u), listedHas(listed[i], u)) << showTm(t) << " to " << showTm(u);
+      EXPECT_EQ(ns.drawn(), before);
+    }
+  }
+  EXPECT_GT(undecided, 0);
+  // A binder below one of another name meets a binder of the compared term named like it.
+  const Tm t = lam("x", f("k", {lam("y", c("a")), c("a")}));
+  auto d = distinctMatchesBelowBinders(t, allMatches(ns, t, rules));
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(developmentTest(t, *d)->decides(lam("x", c("b"))));
+  EXPECT_FALSE(developmentTest(t, *d)->decides(lam("y", c("b"))));
+  // A meta-variable of a left side against an abstraction: the matcher alone tells.
+  const Tm g = f("f", {lam("x", v("x"))});
+  EXPECT_FALSE(distinctMatchesBelowBinders(g, allMatches(ns, g, rules)));
 }
 
 TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
