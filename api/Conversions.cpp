@@ -1,7 +1,6 @@
 #include "api/Conversions.h"
 
 #include "api/Flat.h"
-#include "model/Cells.h"
 #include "render/Writers.h"
 #include "render/Afsm.h"
 #include "api/Printing.h"

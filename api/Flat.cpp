@@ -18,7 +18,9 @@ JoinVerdict joinableE(Result a, const NRules& rules, const NRules& eqs, const st
   return joinableE(threadNames(), a, rules, eqs, cps);
 }
 Tms simusteps(const NRules& rules, const Tm& t) { return simusteps(threadNames(), rules, t); }
-std::vector<OVL> overlapsE(const NRules& rules, const NRules& axioms) { return overlapsE(threadNames(), rules, axioms); }
+std::vector<OVL> overlapsE(const NRules& rules, const NRules& axioms) {
+  return overlapsE(threadNames(), rules, axioms);
+}
 std::vector<CP> cpairsE(const NRules& rules, const NRules& axioms) { return cpairsE(threadNames(), rules, axioms); }
 NRules toDRIM(const RDecls& ds) { return toDRIM(threadNames(), ds); }
 Tm etaExpand(const Sig& sig, const Tm& t) { return etaExpand(threadNames(), sig, t); }

@@ -17,8 +17,9 @@ namespace {
 
 // The first label that fails the General Schema check.
 Name firstFailed(const NRules& rs, const Sig& sig) {
-  const GSTriple gs = generalSchema(currentAnalysis(), rs, sig);
-  const std::vector<Name>& failed = gs.failed.get(threadNames(), logGSEvent);
+  Analysis& a = currentAnalysis();
+  const GSTriple gs = generalSchema(a, rs, sig);
+  const std::vector<Name>& failed = gs.failed.get(a.names, [&a](const GSEvent& e) { lpr(a, showGSEvent(e, a.mode)); });
   DRIM_ASSERT(!failed.empty(), "head: empty list (the General Schema check fails no rule)");
   return failed.front();
 }

@@ -107,10 +107,11 @@ void confluenceProof(NameSupply& ns, const NRules& rules, const Sig& sig, const 
   // rewriting that of the rules: no verdict could be trusted. A left side
   // not headed by a function symbol still goes on to the termination check,
   // which refuses it.
-  const bool checkable = checkableForm(rules, sig);
+  std::optional<FormFault> fault = formFault(rules, sig);
+  const bool checkable = !fault;
   const bool headed = std::all_of(rules.begin(), rules.end(),
                                   [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });
-  if (!checkable && headed) return sink(conf::Refused{});
+  if (!checkable && headed) return sink(conf::Refused{std::move(*fault)});
   // Such a left side ends in the termination check's refusal, after the long
   // checks below: refused at once unless the form's own answer comes first.
   if (!headed && termination.refuses(rules, sig) && !non2nd(ns, rules)) termination.refuse(rules, sig);
@@ -122,7 +123,7 @@ void confluenceProof(NameSupply& ns, const NRules& rules, const Sig& sig, const 
   ConfCond cc = confCond(ns, without(rules, red), compiled);
   for (size_t i = 0; i < compiled->size(); ++i) compiled->setActive(i, true);
   if (cc.verdict == Result::YES && checkable) return criterionProof(ns, rules, sig, *compiled, red, cc, sink);
-  if (non2nd(ns, rules)) return sink(conf::Refused{});
+  if (std::optional<FormFault> why = non2ndFault(ns, rules)) return sink(conf::Refused{std::move(*why)});
   joinabilityProof(ns, rules, sig, *compiled, cc, checkable, termination, sink);
 }
 

@@ -30,7 +30,10 @@ ShownForms compared(NameSupply& ns, NormalForms nfs, const NRules& axioms, const
 ShownForms shownForms(NameSupply& ns, const CP& cp, const RuleSet& rules, const NRules& axioms);
 
 namespace conf {
-struct Refused {};                  // not of a form the check handles: no verdict can be trusted
+// Not of a form the check handles: no verdict can be trusted; why is the first rule's fault.
+struct Refused {
+  FormFault why;
+};
 struct Verdict { Result result; };  // the answer
 // Pair `number` (from 1) with the forms its picture shows.
 struct Pair {

@@ -2,8 +2,10 @@
 #include "core/Criteria.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/ApForm.h"
@@ -11,7 +13,6 @@
 #include "core/Simul.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/Overloaded.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
@@ -101,12 +102,13 @@ bool non2ndTm(NameSupply& ns, const Tm& t) {
 }
 
 namespace {
-// Walks one rule side, binders on a stack; false at the first thing outside the form.
+// Walks one rule side, binders on a stack; false at the first thing outside
+// the form, whose fault it records.
 class FormCheck {
  public:
   // Names are views into the rules and the signature, which outlive the check.
   using Arities = std::unordered_map<std::string_view, size_t>;
-  FormCheck(Arities& metas, Arities& funs) : metas_(metas), funs_(funs) {}
+  FormCheck(Arities& metas, Arities& funs, FormFault& fault) : metas_(metas), funs_(funs), fault_(fault) {}
 
   bool side(const Tm& t, bool lhs) {
     lhs_ = lhs;
@@ -118,9 +120,9 @@ class FormCheck {
   bool walk(const Tm& t) {
     return std::visit(
         overloaded{
-            [&](const TmV& n) -> bool { return isBound(n.name); },
+            [&](const TmV& n) -> bool { return isBound(n.name) || fail(FormFault::Kind::FreeVariable, n.name); },
             [&](const TmFun& n) -> bool {
-              if (!arity(funs_, n.f, n.args.size())) return false;
+              if (!arity(funs_, n.f, n.args.size())) return fail(FormFault::Kind::SymbolArity, n.f, n.args.size());
               return std::all_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return walk(a); });
             },
             [&](const TmAbs& n) -> bool {
@@ -133,19 +135,28 @@ class FormCheck {
               if (!lhs_) {
                 // A bare occurrence on the right is instantiated by the whole abstraction.
                 auto it = metas_.find(n.m);
-                if (it == metas_.end() || (!n.args.empty() && it->second != n.args.size())) return false;
+                if (it == metas_.end()) return fail(FormFault::Kind::RightOnly, n.m);
+                if (!n.args.empty() && it->second != n.args.size())
+                  return fail(FormFault::Kind::MetaArity, n.m, n.args.size(), it->second);
                 return std::all_of(n.args.begin(), n.args.end(), [&](const Tm& a) { return walk(a); });
               }
-              if (!arity(metas_, n.m, n.args.size())) return false;
+              if (!arity(metas_, n.m, n.args.size())) return fail(FormFault::Kind::MetaArity, n.m, n.args.size());
               std::vector<Name> seen;
               for (const Tm& a : n.args) {
                 const auto* v = std::get_if<TmV>(&a->v);
-                if (!v || !isBound(v->name) || elem(v->name, seen)) return false;
+                if (!v || !isBound(v->name)) {
+                  fault_.term = a;
+                  return fail(FormFault::Kind::MetaArgument, n.m);
+                }
+                if (elem(v->name, seen)) {
+                  fault_.other = v->name;
+                  return fail(FormFault::Kind::MetaArgumentTwice, n.m);
+                }
                 seen.push_back(v->name);
               }
               return true;
             },
-            [&](const TmFlex&) -> bool { return false; },
+            [&](const TmFlex&) -> bool { return fail(FormFault::Kind::Postponed, ""); },
         },
         t->v);
   }
@@ -158,8 +169,23 @@ class FormCheck {
     return fresh || it->second == n;
   }
 
+  // Records the fault; want, unless given, is the number known before.
+  bool fail(FormFault::Kind kind, const Name& name, size_t have = 0, size_t want = SIZE_MAX) {
+    fault_.kind = kind;
+    fault_.name = name;
+    fault_.have = have;
+    if (want == SIZE_MAX) {
+      const Arities& known = kind == FormFault::Kind::SymbolArity ? funs_ : metas_;
+      auto it = known.find(name);
+      want = it == known.end() ? 0 : it->second;
+    }
+    fault_.want = want;
+    return false;
+  }
+
   Arities& metas_;
   Arities& funs_;
+  FormFault& fault_;
   std::vector<Name> bound_;
   bool lhs_ = true;
 };
@@ -178,40 +204,85 @@ const Name* boundName(const Tm& u) {
 }
 
 // Renaming a rule apart turns primes into "d": x' and xd would become one.
-// Only a name with a prime can meet another that way.
-bool primesMerge(const NRule& r) {
+// Only a name with a prime can meet another that way. The two names, if any.
+std::optional<std::pair<Name, Name>> primesMerge(const NRule& r) {
   constexpr unsigned char kNamed = TmNode::kVar | TmNode::kMeta | TmNode::kAbs;
   auto primed = [](const Tm& u) {
     const Name* n = boundName(u);
     return n && n->find('\'') != Name::npos;
   };
-  if (!anySubterm(r.rule.lhs, primed, kNamed) && !anySubterm(r.rule.rhs, primed, kNamed)) return false;
+  if (!anySubterm(r.rule.lhs, primed, kNamed) && !anySubterm(r.rule.rhs, primed, kNamed)) return std::nullopt;
   std::map<Name, Name> renamed;
+  std::optional<std::pair<Name, Name>> met;
   auto merges = [&](const Tm& u) {
     const Name* n = boundName(u);
     if (!n) return false;
     auto [it, fresh] = renamed.emplace(ren(*n), *n);
-    return !fresh && it->second != *n;
+    if (fresh || it->second == *n) return false;
+    met.emplace(it->second, *n);
+    return true;
   };
-  return anySubterm(r.rule.lhs, merges, kNamed) || anySubterm(r.rule.rhs, merges, kNamed);
+  if (anySubterm(r.rule.lhs, merges, kNamed) || anySubterm(r.rule.rhs, merges, kNamed)) return met;
+  return std::nullopt;
 }
 }  // namespace
 
-bool checkableForm(const NRules& rs, const Sig& sig) {
+std::optional<FormFault> formFault(const NRules& rs, const Sig& sig) {
   FormCheck::Arities funs;
   funs.reserve(sig.size());
   for (const Decl& d : sig) {
     const auto* a = std::get_if<TyArrow>(&d.type->v);
     funs.emplace(d.name, a ? a->args.size() : 0);  // the first declaration counts
   }
-  for (const NRule& r : rs) {
-    if (!std::holds_alternative<TmFun>(r.rule.lhs->v)) return false;
-    if (primesMerge(r)) return false;
+  FormFault fault{};
+  for (size_t i = 0; i < rs.size(); ++i) {
+    const NRule& r = rs[i];
+    fault.label = r.label;
+    if (!std::holds_alternative<TmFun>(r.rule.lhs->v)) {
+      fault.kind = FormFault::Kind::NotHeaded;
+      fault.term = r.rule.lhs;
+      return fault;
+    }
+    if (auto met = primesMerge(r)) {
+      fault.kind = FormFault::Kind::PrimesMerge;
+      std::tie(fault.name, fault.other) = *met;
+      return fault;
+    }
     FormCheck::Arities metas;
-    FormCheck check(metas, funs);
-    if (!check.side(r.rule.lhs, true) || !check.side(r.rule.rhs, false)) return false;
+    FormCheck check(metas, funs, fault);
+    if (!check.side(r.rule.lhs, true) || !check.side(r.rule.rhs, false)) {
+      if (fault.kind == FormFault::Kind::SymbolArity)
+        fault.declared = std::any_of(sig.begin(), sig.end(), [&](const Decl& d) { return d.name == fault.name; });
+      return fault;
+    }
   }
-  return true;
+  return std::nullopt;
+}
+
+bool checkableForm(const NRules& rs, const Sig& sig) { return !formFault(rs, sig); }
+
+namespace {
+// The fault of one side that non2ndTm finds, if any.
+std::optional<FormFault> non2ndSide(NameSupply& ns, const Tm& t) {
+  for (const Tm& u : subtms(t)) {
+    if (!isMetaAppTruely(u)) continue;
+    const TmMeta& m = std::get<TmMeta>(u->v);
+    for (const Tm& a : m.args)
+      if (isAbs(a)) return FormFault{FormFault::Kind::MetaOnAbstraction, "", m.m, "", 0, 0, false, a};
+  }
+  if (alphaEq(ns, t, specialTerm())) return FormFault{FormFault::Kind::SpecialTerm, "", "", "", 0, 0, false, t};
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<FormFault> non2ndFault(NameSupply& ns, const NRules& rs) {
+  for (size_t i = 0; i < rs.size(); ++i)
+    for (const Tm* side : {&rs[i].rule.lhs, &rs[i].rule.rhs})
+      if (auto f = non2ndSide(ns, *side)) {
+        f->label = rs[i].label;
+        return f;
+      }
+  return std::nullopt;
 }
 
 bool non2nd(NameSupply& ns, const NRules& rs) {

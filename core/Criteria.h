@@ -42,4 +42,32 @@ bool non2nd(NameSupply& ns, const NRules& rs);  // some side of some rule is non
 // and every function symbol has one number of arguments, its declared one.
 bool checkableForm(const NRules& rs, const Sig& sig);
 
+// Why a rule is outside that form (or, for non2nd, outside what the
+// joinability check handles).
+struct FormFault {
+  enum class Kind {
+    NotHeaded,          // left side not headed by a function symbol: term is it
+    PrimesMerge,        // name and other become one name when renamed apart
+    FreeVariable,       // the object variable name is bound by no abstraction above it
+    SymbolArity,        // symbol name applied to have arguments, want before (declared says where)
+    MetaArity,          // meta-variable name applied to have arguments, want before
+    RightOnly,          // meta-variable name on the right side only
+    MetaArgument,       // meta-variable name of the left side applied to term, not a bound variable
+    MetaArgumentTwice,  // meta-variable name of the left side applied to the variable other twice
+    MetaOnAbstraction,  // meta-variable name applied to the abstraction term
+    SpecialTerm,        // a side is the term F(x.F(Z,U,x),U)
+    Postponed,          // a side holds a postponed flex-flex pair
+  };
+  Kind kind;
+  Name label;  // the rule's
+  Name name, other;
+  size_t have = 0, want = 0;
+  bool declared = false;
+  Tm term;
+};
+// The first rule outside the form of checkableForm, and why; none when all are in it.
+std::optional<FormFault> formFault(const NRules& rs, const Sig& sig);
+// The first rule that makes non2nd hold, and why.
+std::optional<FormFault> non2ndFault(NameSupply& ns, const NRules& rs);
+
 }  // namespace drim

@@ -12,7 +12,6 @@
 #include "core/RuleSet.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
 #include "model/TmWalk.h"

@@ -72,7 +72,14 @@ NRules translateRules(NameSupply& ns, const RDecls& ds, const Sig& sig, Release 
   NRules out;
   out.reserve(rules.size());
   for (size_t i = 0; i < rules.size(); ++i) {
-    for (NRule& nr : trRruleIn(ns, index, std::to_string(i + 1), vs, rules[i])) out.push_back(std::move(nr));
+    NRules made;
+    try {
+      made = trRruleIn(ns, index, std::to_string(i + 1), vs, rules[i]);
+    } catch (const Error& e) {
+      // Only here is it known which rule the refusal is about.
+      throw RuleError(e.what(), i + 1);
+    }
+    for (NRule& nr : made) out.push_back(std::move(nr));
     release(i);
   }
   return out;

@@ -2,8 +2,11 @@
 // over the input files.
 #include "driver/Com.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <new>
@@ -13,14 +16,16 @@
 #include "driver/SnDriver.h"
 #include "io/External.h"
 #include "io/Files.h"
-#include "io/Loaders.h"
 #include "io/NotedError.h"
 #include "io/Process.h"
 #include "io/Xml.h"
 #include "model/Depth.h"
+#include "model/SourcePlace.h"
 #include "model/Types.h"
+#include "model/Utils.h"
 #include "reader/Parser.h"
 #include "render/Afsm.h"
+#include "render/FormText.h"
 
 namespace drim {
 
@@ -71,16 +76,16 @@ std::string usageInfo(const std::string& header, const std::vector<const OptDesc
 
 // print: the text that the format asks for, or an error for a pair that has none.
 // An XML problem is converted from xmlPath(), where xsltproc can read it.
-std::string printText(NameSupply& ns, const std::string& file, const std::string& text,
-                      const std::optional<std::string>& format,
+std::string printText(NameSupply& ns, const Input& in, const std::optional<std::string>& format,
                       const std::function<std::string()>& xmlPath) {
+  const std::string& file = in.path;
   if (!format) throw Error("print: no output format given for " + file + " (use --format)");
-  const bool trs = isTrsFile(file);
-  if (trs && *format == "afsm") return trs2afsm(ns, parseTrs(text));
-  if (*format == "trs") return trs ? text : loadXMLasTRSstr(xmlPath());
+  const bool trs = isRuleFile(in);
+  if (trs && *format == "afsm") return trs2afsm(ns, parseTrs(in.text, file));
+  if (*format == "trs") return trs ? in.text : loadXMLasTRSstr(xmlPath());
   if (*format == "xml") {
-    if (!trs) return text;
-    const std::string afsm = trs2afsm(ns, parseTrs(text));
+    if (!trs) return in.text;
+    const std::string afsm = trs2afsm(ns, parseTrs(in.text, file));
     TempDir tmp;
     const std::string work = outdirPath(tmp.path(), "tmptmptmp.afsm");
     writeFileText(work, afsm);
@@ -119,29 +124,39 @@ std::vector<std::string> answerTargets(const std::string& command, const Options
 
 // The input's text as the drivers' loader: nothing reads the file again.
 Loader parsedText(const Input& in) {
-  return [&in](const std::string&) { return parseTrs(in.text); };
+  return [&in](const std::string&) { return parseTrs(in.text, in.path); };
 }
 
-// The loader of cr, which reads rule files only: an XML problem's parse error
-// is preceded by the two-step route.
-Loader ruleFileText(const Input& in, const std::string& file) {
-  if (!looksLikeXml(in.text)) return parsedText(in);
-  return [&in, file](const std::string&) {
-    try {
-      return parseTrs(in.text);
-    } catch (const Error& e) {
-      const std::string trs = getBase(file) + ".trs";
-      throw NotedError(e.what(),
-                       {"cr reads rule files only: convert the XML problem first (print " + file +
-                        " --format trs > " + trs + "), then check the rule file (cr " + trs + " --drim)"},
-                       {});
-    }
+// An XML problem's rule-file text as the drivers' loader.
+Loader convertedText(InputAtHand& at, const std::function<std::string()>& xmlPath) {
+  return [&at, xmlPath](const std::string&) {
+    std::string trs = loadXMLasTRSstr(xmlPath());
+    RDecls sections = parseTrs(trs);
+    at.convertedTo(std::move(trs));
+    return sections;
   };
 }
 
+// Says on standard error what prog has to tell besides its answers.
+void note(const std::string& prog, const std::string& line) {
+  std::cout.flush();
+  std::cerr << prog << ": " << line << '\n';
+}
+
+// A line of its own on standard error: one that points into the input.
+void pointAt(const std::string& line) {
+  std::cout.flush();
+  std::cerr << line << '\n';
+}
+
+// A prover that ran out of time: its answer so far stays as it came.
+void proverEnded(ProverEnd end, const std::string& prog, const std::string& what, const std::string& timeout) {
+  if (end == ProverEnd::TimedOut) note(prog, what + " timed out after " + durationText(timeout));
+}
+
 void handleFile(Analysis& a, const std::string& command, const Options& opts, const InputSet& inputs,
-                const std::string& file) {
-  const Input in = readInput(file);
+                const std::string& file, const std::string& prog, InputAtHand& at) {
+  const Input& in = at.read(file);
   const OutDir outdir = getOutDir(opts);
   // Everything this file would replace is known before its first step: an
   // input of the run is never overwritten, not even in part. A copy of the
@@ -167,24 +182,57 @@ void handleFile(Analysis& a, const std::string& command, const Options& opts, co
   } else if (command == "cr") {
     if (copy) copyIntoOutdir(outdir, in);
     const std::string timeout = getTimeout(opts);
-    if (hasFlag(opts, OptKind::ACPH)) acph(timeout, outdir, programPath());
-    if (hasFlag(opts, OptKind::CSIho)) csiho(timeout, outdir, programPath());
-    if (hasFlag(opts, OptKind::Drim)) ckCRtrsfile(a, outdir, file, ruleFileText(in, file));
+    if (hasFlag(opts, OptKind::ACPH)) proverEnded(acph(timeout, outdir, programPath()), prog, "myacph", timeout);
+    if (hasFlag(opts, OptKind::CSIho)) proverEnded(csiho(timeout, outdir, programPath()), prog, "mycsiho", timeout);
+    if (hasFlag(opts, OptKind::Drim)) {
+      // cr reads rule files only: an XML problem's reader error comes with the two-step route.
+      if (looksLikeXml(in.text)) {
+        const std::string trs = getBase(file) + ".trs";
+        at.adviseOnReadError("cr reads rule files only: convert the XML problem first (print " + file +
+                             " --format trs > " + trs + "), then check the rule file (cr " + trs + " --drim)");
+      }
+      if (const std::optional<FormFault> fault = ckCRtrsfile(a, outdir, file, parsedText(in))) {
+        const std::string why = "not valid form: " + formFaultText(*fault);
+        const std::optional<std::string> rule = at.ruleLine(ruleNumber(fault->label));
+        pointAt(rule ? *rule + ": " + why : file + ": " + why);
+      }
+    }
   } else if (command == "print") {
     const auto format = getFormat(opts);
-    use_outdir(file, outdir, format, printText(a.names, file, in.text, format, programPath));
+    use_outdir(file, outdir, format, printText(a.names, in, format, programPath));
   } else if (command == "sn") {
     if (copy) copyIntoOutdir(outdir, in);
     const std::string timeout = getTimeout(opts);
-    for (const auto& p : wandaParams(opts)) wanda(timeout, outdir, in, p, sanitizeParam(p));
-    if (hasFlag(opts, OptKind::Drim)) {
-      if (isTrsFile(file))
-        ckSNtrs(a, LogMode::Plain, outdir, parsedText(in), file);
-      else
-        ckSNtrs(a, LogMode::Plain, outdir, [&](const std::string&) { return safeLoadXMLasTRS(programPath()); }, file);
-    }
+    for (const auto& p : wandaParams(opts))
+      proverEnded(wanda(timeout, outdir, in, p, sanitizeParam(p)), prog, "mywanda (--wanda=" + p + ")", timeout);
+    if (hasFlag(opts, OptKind::Drim))
+      ckSNtrs(a, LogMode::Plain, outdir, isRuleFile(in) ? parsedText(in) : convertedText(at, programPath), file);
   } else {
     printLine("command " + command + " is not supported");
+  }
+}
+
+// Whether the options choose a prover for the command: cr and sn check nothing without one.
+bool proverChosen(const std::string& command, const Options& opts) {
+  if (hasFlag(opts, OptKind::Drim)) return true;
+  if (command == "cr") return hasFlag(opts, OptKind::ACPH) || hasFlag(opts, OptKind::CSIho);
+  return !wandaParams(opts).empty();
+}
+
+// Makes the output folder and the folders above it; one that cannot be made
+// ends the run, saying why.
+void makeOutdir(const std::string& dir) {
+  for (size_t end = 0; end != std::string::npos && end < dir.size();) {
+    end = dir.find('/', end + 1);
+    const std::string part = dir.substr(0, end);
+    struct stat st;
+    if (::stat(part.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode))
+        throw Error("the output folder " + dir + " cannot be made: " + part + " is a file, not a folder");
+      continue;
+    }
+    if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+      throw Error("the output folder " + dir + " cannot be made: mkdir " + part + ": " + std::strerror(errno));
   }
 }
 
@@ -216,7 +264,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (cands.empty())
         for (const auto& d : kOptions)
           if (std::string_view(d.name).starts_with(name)) cands.push_back(&d);
-      if (cands.empty()) {
+      // --help and --version, and their abbreviations, where no option of the table is meant.
+      const bool help = cands.empty() && !name.empty() && std::string_view("help").starts_with(name);
+      const bool version = cands.empty() && !name.empty() && std::string_view("version").starts_with(name);
+      if ((help || version) && eq != std::string::npos) {
+        errors += "option `" + shown + "' doesn't allow an argument\n";
+      } else if (help || version) {
+        cl.help = cl.help || help;
+        cl.version = cl.version || version;
+      } else if (cands.empty()) {
         unrecognized += "unrecognized option `" + a + "'\n";
       } else if (cands.size() > 1) {
         errors += usageInfo("option `" + shown + "' is ambiguous; could be one of:", cands);
@@ -237,8 +293,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         errors += "option `" + shown + "' requires an argument " + cands[0]->argName + "\n";
       }
     } else if (a.size() >= 2 && a[0] == '-') {
-      // No one-letter options exist: each letter is unrecognized.
-      for (size_t k = 1; k < a.size(); ++k) unrecognized += std::string("unrecognized option `-") + a[k] + "'\n";
+      // The one one-letter option is -h: every other letter is unrecognized.
+      for (size_t k = 1; k < a.size(); ++k) {
+        if (a[k] == 'h')
+          cl.help = true;
+        else
+          unrecognized += std::string("unrecognized option `-") + a[k] + "'\n";
+      }
     } else {
       cl.words.push_back(a);
     }
@@ -289,48 +350,99 @@ std::string sanitizeParam(const std::string& p) {
 
 namespace {
 
-void runCommands(Analysis& a, const CommandLine& cl, CheckedStdout& out) {
+int runCommands(Analysis& a, const CommandLine& cl, const std::string& prog, InputAtHand& at, CheckedStdout& out) {
+  if (cl.help) {
+    std::cout << usageText();
+    return 0;
+  }
+  if (cl.version) {
+    printLine(std::string("drim ") + DRIM_VERSION);
+    return 0;
+  }
   if (cl.words.empty()) {
     printLine("command is missing");
-    return;
+    return 1;
   }
   if (cl.words.size() == 1) {
     printLine("trs files are missing");
-    return;
+    return 1;
   }
-  if (const auto dir = getOutDir(cl.opts)) {
-    std::error_code ec;  // the outcome is ignored: a later write reports it
-    std::filesystem::create_directories(*dir, ec);
-  }
+  const OutDir outdir = getOutDir(cl.opts);
+  if (outdir) makeOutdir(*outdir);
   const std::string& command = cl.words.front();
   if (command == "all") printLine("in progress");
+  const bool checks = command == "cr" || command == "sn";
+  const bool nothingChosen = checks && !proverChosen(command, cl.opts);
+  if (nothingChosen)
+    note(prog, "no prover was chosen, so nothing is checked: give --drim for the built-in check" +
+                   std::string(command == "cr" ? " (or --acph, --csiho for the outside provers)"
+                                               : " (or --wanda=PARAM for WANDA)"));
   std::vector<std::string> files(cl.words.begin() + 1, cl.words.end());
   // std::string compares by unsigned character code, as the order asks.
   if (hasFlag(cl.opts, OptKind::Sort)) std::stable_sort(files.begin(), files.end());
+  // "-" is standard input, read as /dev/stdin (and named so).
+  for (std::string& f : files)
+    if (f == "-") f = "/dev/stdin";
   const InputSet inputs(files);
   for (const auto& f : files) {
-    handleFile(a, command, cl.opts, inputs, f);
+    handleFile(a, command, cl.opts, inputs, f, prog, at);
     out.check();  // a lost answer ends the run before the next file
   }
+  const bool known = command == "all" || checks || command == "print";
+  return !known || (nothingChosen && !outdir) ? 1 : 0;
 }
 
 }  // namespace
 
-void runCommandLine(Analysis& a, const CommandLine& cl) {
+const Input& InputAtHand::read(const std::string& file) {
+  input_ = Input{};
+  converted_.reset();
+  advice_.clear();
+  input_ = readInput(file);
+  return input_;
+}
+
+void InputAtHand::convertedTo(std::string ruleText) { converted_ = std::move(ruleText); }
+
+void InputAtHand::adviseOnReadError(std::string line) { advice_.push_back(std::move(line)); }
+
+std::optional<std::string> InputAtHand::ruleLine(size_t n) const {
+  if (n == 0) return std::nullopt;
+  const std::string& text = converted_ ? *converted_ : input_.text;
+  // The rules are read again, only for this line: they were read once without error.
+  RDecls sections;
+  try {
+    sections = parseTrs(text);
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+  const std::vector<RRule> rules = getRULES(sections);
+  if (n > rules.size()) return std::nullopt;
+  return ruleLocation(input_.path, text, rules[n - 1].at, n, !converted_);
+}
+
+int runCommandLine(Analysis& a, const CommandLine& cl, const std::string& prog, InputAtHand& at) {
   CheckedStdout out;
-  runCommands(a, cl, out);
+  const int status = runCommands(a, cl, prog, at, out);
   out.check();
+  return status;
 }
 
 int runMain(int argc, char** argv) {
   const std::string prog = argc > 0 && argv[0] ? fileName(argv[0]) : "Main";
+  InputAtHand at;
+  int status = 0;
+  auto message = [&](const std::exception& e) {
+    std::cout.flush();
+    std::cerr << prog << ": " << e.what() << '\n';
+  };
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     // The run's one analysis; what still reads the thread's current one reads it too.
     Analysis analysis;
     onAnalysisStack([&] {
       UseAnalysis use(analysis);
-      runCommandLine(analysis, parseCommandLine(args));
+      status = runCommandLine(analysis, parseCommandLine(args), prog, at);
     });
   } catch (const std::bad_alloc&) {
     std::cout.flush();
@@ -342,13 +454,22 @@ int runMain(int argc, char** argv) {
     std::cerr << prog << ": " << e.what() << '\n';
     for (const auto& l : e.after) std::cerr << prog << ": " << l << '\n';
     return 1;
-  } catch (const std::exception& e) {
+  } catch (const ReadError& e) {
     std::cout.flush();
-    std::cerr << prog << ": " << e.what() << '\n';
+    for (const auto& l : at.readAdvice()) std::cerr << prog << ": " << l << '\n';
+    message(e);
+    if (!e.where.empty()) std::cerr << e.where << '\n';
+    return 1;
+  } catch (const RuleError& e) {
+    message(e);
+    if (const std::optional<std::string> rule = at.ruleLine(e.rule)) std::cerr << *rule << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    message(e);
     return 1;
   }
   std::cout.flush();
-  return 0;
+  return status;
 }
 
 }  // namespace drim

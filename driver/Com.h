@@ -20,10 +20,13 @@ struct Option {
 };
 using Options = std::vector<Option>;
 
-// The options in command-line order and the plain words in command-line order.
+// The options in command-line order and the plain words in command-line
+// order; help: -h or --help was given, version: --version.
 struct CommandLine {
   Options opts;
   std::vector<std::string> words;
+  bool help = false;
+  bool version = false;
 };
 
 // The usage text, rows generated from the option table.
@@ -43,12 +46,37 @@ bool hasFlag(const Options& os, OptKind k);              // --sort/--drim/--acph
 // ',', ' ', '/' and NUL become '_': the answer-file suffix of one WANDA run.
 std::string sanitizeParam(const std::string& p);
 
-// Runs the commands of a parsed command line; errors propagate, a failed
-// write to standard output among them.
-void runCommandLine(Analysis& a, const CommandLine& cl);
+// The input being handled, kept for the lines that point into it when an
+// error ends the run or its form is refused.
+class InputAtHand {
+ public:
+  // Reads the file (readInput), forgetting the input before.
+  const Input& read(const std::string& file);
+  // Its rules are read from this conversion of it (an XML problem's rule-file text).
+  void convertedTo(std::string ruleText);
+  // A line to print before the message of a reader's error.
+  void adviseOnReadError(std::string line);
+  const std::vector<std::string>& readAdvice() const { return advice_; }
+  // "FILE:LINE:COLUMN: rule N: TEXT" for rule number n of what was read; none unknown.
+  std::optional<std::string> ruleLine(size_t n) const;
+  const std::string& file() const { return input_.path; }
+
+ private:
+  Input input_;
+  std::optional<std::string> converted_;
+  std::vector<std::string> advice_;
+};
+
+// Runs the commands of a parsed command line, writing its notes on standard
+// error as prog does; errors propagate, a failed write to standard output
+// among them. The exit status: 1 when nothing that was asked for could be
+// done (no command or file, a command that does not exist, no prover and no
+// output folder), else 0.
+int runCommandLine(Analysis& a, const CommandLine& cl, const std::string& prog, InputAtHand& at);
 
 // The program's entry over its arguments: catches Error once, prints
-// "PROG: message" on stderr (PROG = basename of argv[0]) and gives 1; else 0.
+// "PROG: message" on stderr (PROG = basename of argv[0]), then the line that
+// points into the input where there is one, and gives 1.
 int runMain(int argc, char** argv);
 
 }  // namespace drim

@@ -33,18 +33,24 @@ TerminationCheck generalSchemaCheck(Analysis& a, ConfluenceText& text) {
           }};
 }
 
-// The answer handed to out as it is made; its verdict.
-Result answer(Analysis& a, const NRules& rules, const Sig& sig, const TextSink& out, bool framed) {
+// The answer handed to out as it is made; its verdict, and why the form was
+// refused when it was.
+std::pair<Result, std::optional<FormFault>> answer(Analysis& a, const NRules& rules, const Sig& sig,
+                                                   const TextSink& out, bool framed) {
   SpoolStage stage;
   ConfluenceText text(a.mode, 2, stage, out, framed);
-  confluenceProof(a.names, rules, sig, generalSchemaCheck(a, text), [&](const ConfEvent& e) { text(e); });
-  return text.verdict();
+  std::optional<FormFault> refused;
+  confluenceProof(a.names, rules, sig, generalSchemaCheck(a, text), [&](const ConfEvent& e) {
+    if (const auto* r = std::get_if<conf::Refused>(&e)) refused = r->why;
+    text(e);
+  });
+  return {text.verdict(), std::move(refused)};
 }
 
 // The answer with its log, outside Plain mode, where the analysis echoes it.
 std::pair<Result, std::string> echoed(Analysis& a, const NRules& rules, const Sig& sig) {
   std::string body;
-  const Result r = answer(a, rules, sig, [&](std::string_view s) { body += s; }, false);
+  const Result r = answer(a, rules, sig, [&](std::string_view s) { body += s; }, false).first;
   return {r, std::move(body)};
 }
 
@@ -78,12 +84,13 @@ void ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file) {
   ckCRtrsfile(a, outdir, file, safeLoadtrs);
 }
 
-void ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file, const Loader& load) {
+std::optional<FormFault> ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file, const Loader& load) {
   const auto [rules, sig] = loadRules(a, load, file, LogMode::Plain);
   // The answer is spooled as it is made, not held whole.
   Spool text;
-  answer(a, rules, sig, [&](std::string_view s) { text.put(s); }, true);
+  std::optional<FormFault> refused = answer(a, rules, sig, [&](std::string_view s) { text.put(s); }, true).second;
   use_outdir(file, outdir, "cr", text);
+  return refused;
 }
 
 std::pair<Result, std::string> ckCRtrs(Analysis& a, LogMode logMode, const OutDir&, const Loader& load,

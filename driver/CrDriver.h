@@ -1,9 +1,11 @@
 // The built-in confluence check of a rule file and its answer text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "core/Criteria.h"
 #include "driver/SnDriver.h"
 #include "io/Files.h"
 #include "model/Cells.h"
@@ -14,8 +16,9 @@ namespace drim {
 
 // Verdict and proof text in the analysis a, which prints nothing meanwhile.
 std::pair<Result, std::string> ckCR(Analysis& a, const NRules& rules, const Sig& sig);
-// The `cr --drim` step of one file: Plain log mode, the answer printed or written to DIR/BASE.cr.
-void ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file, const Loader& load);
+// The `cr --drim` step of one file: Plain log mode, the answer printed or
+// written to DIR/BASE.cr; the reason of a "not valid form" answer.
+std::optional<FormFault> ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file, const Loader& load);
 void ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file);  // with safeLoadtrs
 std::pair<Result, std::string> ckCRtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load,
                                        const std::string& file);  // check a loaded file; the outdir is not used

@@ -1,6 +1,7 @@
 // Outside provers: `timeout -- T WRAPPER FILE WORDS...`, never through a shell.
 #include "io/External.h"
 
+#include <cstdlib>
 #include <string_view>
 
 #include "model/Cells.h"
@@ -31,6 +32,33 @@ std::vector<std::string> words(const std::string& s) {
 // prover could not run, 128 + N on signal N: no answer came in those cases.
 bool endedByItself(int status) { return status >= 0 && status < 124; }
 
+// What a wrapper is, for the message when it cannot be run.
+std::string wrapperRole(const std::string& wrapper) {
+  const char* prover = wrapper == "myacph"    ? "the ACPH confluence prover on the rule file"
+                       : wrapper == "mycsiho" ? "the CSI^ho confluence prover on the rule file"
+                                              : "the WANDA termination prover on the AFSM or XML file";
+  return "it is a program of your own that runs " + std::string(prover) +
+         " it is given (see \"Outside provers\" in the README)";
+}
+
+// The programs of one prover run, found before anything is started or written.
+void ensureRunnable(const std::string& wrapper) {
+  if (!findOnPath("timeout"))
+    throw Error("timeout was not found on PATH: the outside provers run under coreutils' timeout");
+  if (!findOnPath(wrapper)) throw Error(wrapper + " was not found on PATH: " + wrapperRole(wrapper));
+}
+
+ProverEnd outcome(int status, const std::string& wrapper) {
+  // Found on the search path but not run: a wrapper that cannot be executed,
+  // or one whose own prover could not be found.
+  if (status == 126 || status == 127)
+    throw Error(wrapper + " could not be started (timeout ended with status " + std::to_string(status) +
+                " running " + findOnPath(wrapper).value_or(wrapper) + "): " + wrapperRole(wrapper));
+  if (status < 0) throw Error("timeout could not be started");
+  if (status == 124) return ProverEnd::TimedOut;
+  return endedByItself(status) ? ProverEnd::ByItself : ProverEnd::Stopped;
+}
+
 }  // namespace
 
 bool validTimeout(const std::string& text) {
@@ -52,19 +80,31 @@ bool validTimeout(const std::string& text) {
   return i + 1 == text.size() && std::string_view("smhd").find(text[i]) != std::string_view::npos;
 }
 
-void external_exec(const std::string& timeout, const std::string& path,
-                   const std::string& wrapper, const std::string& ext,
-                   const OutDir& outdir, const std::string& param) {
+std::string durationText(const std::string& timeout) {
+  std::string number = timeout;
+  std::string unit = "second";
+  if (!number.empty() && std::string_view("smhd").find(number.back()) != std::string_view::npos) {
+    const char u = number.back();
+    number.pop_back();
+    unit = u == 's' ? "second" : u == 'm' ? "minute" : u == 'h' ? "hour" : "day";
+  }
+  const bool one = std::strtod(number.c_str(), nullptr) == 1.0;
+  return number + " " + unit + (one ? "" : "s");
+}
+
+ProverEnd external_exec(const std::string& timeout, const std::string& path,
+                        const std::string& wrapper, const std::string& ext,
+                        const OutDir& outdir, const std::string& param) {
+  ensureRunnable(wrapper);
   std::vector<std::string> argv{"timeout", "--", timeout, wrapper, operandPath(path)};
   for (auto& w : words(param)) argv.push_back(std::move(w));
-  if (!outdir) {
-    relayProgram(argv);
-    return;
-  }
+  if (!outdir) return outcome(relayProgram(argv), wrapper);
   // The prover writes into a file of its own: the answer appears whole or
   // not at all, and two runs into one folder cannot mix their answers.
   PendingFile answer(outdirPath(*outdir, getBase(path) + "." + ext));
-  if (endedByItself(runProgram(argv, answer.fd()))) answer.commit();
+  const ProverEnd end = outcome(runProgram(argv, answer.fd()), wrapper);
+  if (end == ProverEnd::ByItself) answer.commit();
+  return end;
 }
 
 ProgramInput::ProgramInput(const Input& in) {
@@ -77,24 +117,24 @@ ProgramInput::ProgramInput(const Input& in) {
   writeFileText(path_, in.text);
 }
 
-void acph(const std::string& timeout, const OutDir& outdir, const std::string& file) {
-  external_exec(timeout, file, "myacph", "acph", outdir, "");
+ProverEnd acph(const std::string& timeout, const OutDir& outdir, const std::string& file) {
+  return external_exec(timeout, file, "myacph", "acph", outdir, "");
 }
 
-void csiho(const std::string& timeout, const OutDir& outdir, const std::string& file) {
-  external_exec(timeout, file, "mycsiho", "csiho", outdir, "");
+ProverEnd csiho(const std::string& timeout, const OutDir& outdir, const std::string& file) {
+  return external_exec(timeout, file, "mycsiho", "csiho", outdir, "");
 }
 
-void wanda(const std::string& timeout, const OutDir& outdir, const std::string& file,
-           const std::string& param, const std::string& suffix) {
-  wanda(timeout, outdir, readInput(file), param, suffix);
+ProverEnd wanda(const std::string& timeout, const OutDir& outdir, const std::string& file,
+                const std::string& param, const std::string& suffix) {
+  return wanda(timeout, outdir, readInput(file), param, suffix);
 }
 
-void wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
-           const std::string& param, const std::string& suffix) {
+ProverEnd wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
+                const std::string& param, const std::string& suffix) {
   std::string workName, workText;
-  if (isTrsFile(in.path)) {
-    workText = trs2afsm(threadNames(), parseTrs(in.text));
+  if (isRuleFile(in)) {
+    workText = trs2afsm(threadNames(), parseTrs(in.text, in.path));
     workName = getBase(in.path) + ".afsm";
   } else {
     workText = in.text;
@@ -103,7 +143,7 @@ void wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
   TempDir dir;
   std::string work = dir.file(workName);
   writeFileText(work, workText);
-  external_exec(timeout, work, "mywanda", "wanda" + suffix, outdir, param);
+  return external_exec(timeout, work, "mywanda", "wanda" + suffix, outdir, param);
 }
 
 void wandatrs(const std::string& file, const std::string& param, const std::string& suffix) {

@@ -175,6 +175,15 @@ bool isTrsFile(const std::string& path) {
   return dot != std::string::npos && name.compare(dot, std::string::npos, ".trs") == 0;
 }
 
+bool isRuleFile(const Input& in) {
+  if (isTrsFile(in.path)) return true;
+  if (fileName(in.path).ends_with(".xml")) return false;
+  std::string_view text = in.text;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const size_t i = text.find_first_not_of(" \t\r\n\v\f");
+  return i == std::string_view::npos || text[i] != '<';
+}
+
 std::string operandPath(const std::string& path) { return path.starts_with("-") ? "./" + path : path; }
 
 void use_outdir(const std::string& file, const OutDir& outdir,

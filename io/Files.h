@@ -87,6 +87,11 @@ struct Input {
   bool regular = false;
 };
 
+// Whether the input is a rule file: its name ends in ".trs"; not when it
+// ends in ".xml"; else when its first non-blank character (after a
+// byte-order mark) is not '<'.
+bool isRuleFile(const Input& in);
+
 // Reads the input at path to its end, pipes and devices included; an
 // unreadable input, or one over kMaxInputBytes, ends the run naming it.
 Input readInput(const std::string& path);

@@ -48,7 +48,7 @@ std::string dropExtension(const std::string& name) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path)); }
+RDecls safeLoadtrs(const std::string& path) { return parseTrs(readFileText(path), path); }
 
 RDecls safeLoadXMLasTRS(const std::string& path) { return ptrs2xtrs(xmlToPtrs(path)); }
 

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,33 @@ void drainPipe(int fd, F&& take) {
 }
 
 }  // namespace
+
+std::optional<std::string> findOnPath(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  auto runnable = [](const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+  };
+  if (name.find('/') != std::string::npos)
+    return runnable(name) ? std::optional<std::string>(name) : std::nullopt;
+  std::string path;
+  if (const char* p = std::getenv("PATH")) {
+    path = p;
+  } else {
+    path.resize(::confstr(_CS_PATH, nullptr, 0));
+    ::confstr(_CS_PATH, path.data(), path.size());
+    path.resize(path.find('\0') == std::string::npos ? path.size() : path.find('\0'));
+  }
+  for (size_t from = 0;;) {
+    const size_t colon = path.find(':', from);
+    std::string dir = path.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
+    if (dir.empty()) dir = ".";  // an empty entry is the working folder
+    const std::string candidate = dir + "/" + name;
+    if (runnable(candidate)) return candidate;
+    if (colon == std::string::npos) return std::nullopt;
+    from = colon + 1;
+  }
+}
 
 int runProgram(const std::vector<std::string>& argv, int outFd) {
   if (outFd < 0) std::cout.flush();  // its output comes after what we printed

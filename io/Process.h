@@ -2,10 +2,16 @@
 // private temporary directories for their working files.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace drim {
+
+// The path of the executable regular file named name on the search path
+// (PATH, else the system's default), as a program started by its name is
+// found; none when there is none.
+std::optional<std::string> findOnPath(const std::string& name);
 
 // Runs argv[0] found on the search path with stdin from /dev/null, stderr
 // inherited and stdout sent to the open file outFd (-1 keeps our own

@@ -56,27 +56,43 @@ std::string unlines(const Lines& lines) {
   return out;
 }
 
-std::string shippedStylesheet() {
-  // An installed program finds it beside its own prefix: PREFIX/bin/Main, PREFIX/share/drim.
+namespace {
+
+// The installed copy: an installed program is PREFIX/bin/drim.
+std::string installedStylesheet() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "drim" / kStylesheet;
-    if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+  if (ec) return "";
+  return (exe.parent_path().parent_path() / "share" / "drim" / kStylesheet).string();
+}
+
+std::string sourceStylesheet() { return std::string(DRIM_SOURCE_SHARE) + "/" + kStylesheet; }
+
+}  // namespace
+
+std::optional<std::string> pickStylesheet(const std::vector<std::string>& candidates) {
+  for (const std::string& c : candidates) {
+    std::error_code ec;
+    if (!c.empty() && std::filesystem::is_regular_file(c, ec)) return c;
   }
-  return std::string(DRIM_SOURCE_SHARE) + "/" + kStylesheet;
+  return std::nullopt;
+}
+
+std::optional<std::string> findStylesheet() {
+  return pickStylesheet({kStylesheet, installedStylesheet(), sourceStylesheet()});
 }
 
 std::string xmlToPtrs(const std::string& path) {
-  // Without the stylesheet in the working folder xsltproc fails; its failure
-  // then says where the shipped one is.
-  std::vector<std::string> advice;
-  std::error_code ec;
-  if (!std::filesystem::exists(kStylesheet, ec))
-    advice.push_back("xsltproc needs the stylesheet " + std::string(kStylesheet) +
-                     " in the working folder: copy or link the shipped one there (ln -s " + shippedStylesheet() +
-                     " .)");
-  return readProgram({"xsltproc", kStylesheet, operandPath(path)}, std::move(advice));
+  if (const std::optional<std::string> sheet = findStylesheet())
+    return readProgram({"xsltproc", *sheet, operandPath(path)});
+  // None to be found: xsltproc fails on the name, and the failure says where one was looked for.
+  std::string places = "the working folder";
+  if (const std::string installed = installedStylesheet(); !installed.empty())
+    places += ", " + std::filesystem::path(installed).parent_path().string();
+  places += " and " + std::string(DRIM_SOURCE_SHARE);
+  return readProgram({"xsltproc", kStylesheet, operandPath(path)},
+                     {"xsltproc needs the stylesheet " + std::string(kStylesheet) + ", which is in none of " + places +
+                      ": copy the one shipped in drim's share/ folder into the working folder"});
 }
 
 std::string afsmtoXML(const std::string& path) {

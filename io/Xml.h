@@ -2,6 +2,7 @@
 // outside converter from AFSM text to XML.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +19,17 @@ using Lines = std::vector<std::string>;
 Lines splitLines(const std::string& text);
 std::string unlines(const Lines& lines);
 
-// The stylesheet that xsltproc reads from the working folder.
+// The stylesheet's name: xsltproc reads it from the working folder first.
 inline constexpr const char* kStylesheet = "xtc2tpdb-hor.xsl";
-// Where the shipped stylesheet is: the installed copy, else the source tree's.
-std::string shippedStylesheet();
-// `xsltproc xtc2tpdb-hor.xsl PATH`'s standard output; a failure without the
-// stylesheet in the working folder adds where the shipped one is.
+// The first of the candidates that is a file: the working folder's
+// stylesheet (by its name alone), the installed copy, the source tree's.
+std::optional<std::string> pickStylesheet(const std::vector<std::string>& candidates);
+// The stylesheet xsltproc reads: the working folder's, else the installed
+// copy (PREFIX/share/drim beside PREFIX/bin), else the source tree's share/;
+// none when there is none.
+std::optional<std::string> findStylesheet();
+// `xsltproc STYLESHEET PATH`'s standard output; without any stylesheet it
+// fails, and the failure says where one is looked for.
 std::string xmlToPtrs(const std::string& path);
 // The converter's XML text of the AFSM file at path.
 std::string afsmtoXML(const std::string& path);

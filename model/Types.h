@@ -3,6 +3,7 @@
 // overlaps and critical pairs. All values are immutable and shared.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -16,6 +17,21 @@ namespace drim {
 // The one exception type that ends the run; main prints "PROG: " + what().
 struct Error : std::runtime_error {
   using std::runtime_error::runtime_error;
+};
+
+// An error of the reader, with the line that shows where it stopped
+// ("FILE:LINE:COLUMN: what"; empty when the text read is no file).
+struct ReadError : Error {
+  ReadError(const std::string& message, std::string where) : Error(message), where(std::move(where)) {}
+  std::string where;
+};
+
+// An error about one rule of the file: rule is its number among the rules
+// read (1, 2, ...), 0 when it is not one of them. main adds the line that
+// shows the rule as written.
+struct RuleError : Error {
+  RuleError(const std::string& message, size_t rule) : Error(message), rule(rule) {}
+  size_t rule;
 };
 
 // Internal invariant: a broken one ends the run like any other error.
@@ -197,10 +213,18 @@ RTm mkRLam(std::vector<Name> xs, RTm body);
 RTm mkRSeq(RTm head, RTm rest);
 RTm mkREnd();
 
-// RRule = RTm :=>: RTm
+// Where a rule stands in the text it was read from: byte offsets of its
+// first character and just past its last; both 0 for a rule made in code.
+struct SourceSpan {
+  uint32_t begin = 0, end = 0;
+  bool operator==(const SourceSpan&) const = default;
+};
+
+// RRule = RTm :=>: RTm; where it was written is not part of the value.
 struct RRule {
   RTm lhs, rhs;
-  bool operator==(const RRule&) const = default;
+  SourceSpan at{};
+  bool operator==(const RRule& o) const { return lhs == o.lhs && rhs == o.rhs; }
 };
 
 // RDecl = FUN [Decl] | VAR [Decl] | RULES [RRule] | COMMENT string

@@ -381,7 +381,17 @@ Ty firstKnown(const Tys& ts) {
 
 const Name& rootfun(const Tm& t) {
   if (const auto* f = std::get_if<TmFun>(&t->v)) return f->f;
-  throw Error("not possible in rootfun.");
+  throw Error(kNotRooted);
+}
+
+size_t ruleNumber(const Name& label) {
+  if (label.empty() || label.size() > 9 || label[0] == '0') return 0;
+  size_t n = 0;
+  for (char c : label) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + static_cast<size_t>(c - '0');
+  }
+  return n;
 }
 
 std::pair<Term, Terms> strip(const Term& t) { return strip_(t, {}); }

@@ -47,7 +47,11 @@ Names funsymsSig(const Sig& s);
 inline Names funs(const Sig& s) { return funsymsSig(s); }
 inline Names vars(const Sig& s) { return funsymsSig(s); }
 Ty firstKnown(const Tys& ts);        // first type that is not Unknown, else Unknown
-const Name& rootfun(const Tm& t);    // f of f :< ts; else "not possible in rootfun."
+const Name& rootfun(const Tm& t);    // f of f :< ts; else kNotRooted
+// The refusal of a left side that no function symbol heads.
+inline constexpr const char* kNotRooted = "not possible in rootfun.";
+// The number of a rule labelled "1", "2", ...; 0 for any other label.
+size_t ruleNumber(const Name& label);
 
 // Spines.
 std::pair<Term, Terms> strip(const Term& t);  // head and arguments of an application chain

@@ -9,6 +9,12 @@
 %define api.value.type variant
 %define api.token.constructor
 %define api.token.prefix {TOK_}
+// Byte offsets in the scanned text: where each rule stands, and where reading stopped.
+%locations
+%define api.location.type {drim::SourceSpan}
+// The tokens a failed state would have taken, for the syntax error's advice.
+%define parse.error custom
+%define parse.lac full
 %parse-param {drim::grammar::Input& in}
 %lex-param {drim::grammar::Input& in}
 
@@ -112,7 +118,7 @@ sigdecls: sigdecls sigdecl { $$ = std::move($1); $$.push_back(std::move($2)); }
         | %empty { }
         ;
 
-rrule: rtm TArrow rtm { $$ = RRule{std::move($1.t), std::move($3.t)}; }
+rrule: rtm TArrow rtm { $$ = RRule{std::move($1.t), std::move($3.t), @$}; }
      ;
 
 // Rules separated by commas, a trailing comma allowed.
@@ -236,8 +242,66 @@ decls: decl { $$.push_back(std::move($1)); }
 
 namespace drim::grammar {
 
-void GrammarParser::error(const std::string&) {
+void GrammarParser::error(const location_type&, const std::string&) {
   // The message is made by the caller from the offending token and those after it.
+}
+
+namespace {
+// The scanner's token of a terminal; none for the end and the start tokens.
+std::optional<Tok> scannerToken(GrammarParser::symbol_kind_type k) {
+  using S = GrammarParser::symbol_kind;
+  switch (k) {
+    case S::S_TAt: return Tok::TAt;
+    case S::S_TPlus: return Tok::TPlus;
+    case S::S_TQuestion: return Tok::TQuestion;
+    case S::S_TAssign: return Tok::TAssign;
+    case S::S_TTilde: return Tok::TTilde;
+    case S::S_TNL: return Tok::TNL;
+    case S::S_TComma: return Tok::TComma;
+    case S::S_TAngleL: return Tok::TAngleL;
+    case S::S_TAngleR: return Tok::TAngleR;
+    case S::S_TRewrite: return Tok::TRewrite;
+    case S::S_TSemiColon: return Tok::TSemiColon;
+    case S::S_TSqL: return Tok::TSqL;
+    case S::S_TSqR: return Tok::TSqR;
+    case S::S_TCurL: return Tok::TCurL;
+    case S::S_TCurR: return Tok::TCurR;
+    case S::S_TWd: return Tok::TWd;
+    case S::S_TUpper: return Tok::TUpper;
+    case S::S_TEq: return Tok::TEq;
+    case S::S_TBSlash: return Tok::TBSlash;
+    case S::S_TAMP: return Tok::TAMP;
+    case S::S_TLongArrow: return Tok::TLongArrow;
+    case S::S_TLonglongArrow: return Tok::TLonglongArrow;
+    case S::S_TArrow: return Tok::TArrow;
+    case S::S_TDArrow: return Tok::TDArrow;
+    case S::S_TDLongArrow: return Tok::TDLongArrow;
+    case S::S_TBind: return Tok::TBind;
+    case S::S_TColon: return Tok::TColon;
+    case S::S_TDot: return Tok::TDot;
+    case S::S_TParL: return Tok::TParL;
+    case S::S_TParR: return Tok::TParR;
+    case S::S_TTimes: return Tok::TTimes;
+    case S::S_TComp: return Tok::TComp;
+    case S::S_TDiv: return Tok::TDiv;
+    case S::S_TFUN: return Tok::TFUN;
+    case S::S_TVAR: return Tok::TVAR;
+    case S::S_TRULES: return Tok::TRULES;
+    case S::S_TCOMMENT: return Tok::TCOMMENT;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
+void GrammarParser::report_syntax_error(const context& ctx) const {
+  symbol_kind_type kinds[YYNTOKENS];
+  const int n = ctx.expected_tokens(kinds, YYNTOKENS);
+  in.expected.clear();
+  in.expectsEnd = false;
+  for (int i = 0; i < n; ++i) {
+    if (kinds[i] == symbol_kind::S_YYEOF) in.expectsEnd = true;
+    if (std::optional<Tok> t = scannerToken(kinds[i])) in.expected.push_back(*t);
+  }
 }
 
 }  // namespace drim::grammar

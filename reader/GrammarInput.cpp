@@ -75,66 +75,75 @@ P::symbol_type yylex(Input& in) {
   if (!in.startSent) {
     in.startSent = true;
     switch (in.start) {
-      case Start::Trs: return P::make_START_TRS();
-      case Start::RTm: return P::make_START_RTM();
-      case Start::RRules: return P::make_START_RRULES();
-      case Start::Tm: return P::make_START_TM();
-      case Start::Ty: return P::make_START_TY();
-      case Start::Decl: return P::make_START_DECL();
-      case Start::Decls: return P::make_START_DECLS();
-      case Start::Rule: return P::make_START_RULE();
-      case Start::NRule: return P::make_START_NRULE();
-      case Start::NRules: return P::make_START_NRULES();
+      case Start::Trs: return P::make_START_TRS(SourceSpan{});
+      case Start::RTm: return P::make_START_RTM(SourceSpan{});
+      case Start::RRules: return P::make_START_RRULES(SourceSpan{});
+      case Start::Tm: return P::make_START_TM(SourceSpan{});
+      case Start::Ty: return P::make_START_TY(SourceSpan{});
+      case Start::Decl: return P::make_START_DECL(SourceSpan{});
+      case Start::Decls: return P::make_START_DECLS(SourceSpan{});
+      case Start::Rule: return P::make_START_RULE(SourceSpan{});
+      case Start::NRule: return P::make_START_NRULE(SourceSpan{});
+      case Start::NRules: return P::make_START_NRULES(SourceSpan{});
     }
   }
   in.last = in.source.next();
-  if (!in.last) return P::make_YYEOF();
+  const SourceSpan loc = in.lastAt = in.source.at();
+  if (!in.last) return P::make_YYEOF(loc);
   Token& t = *in.last;
   // Every open bracket waits on the parser's stack, so deep nesting is bounded
   // here like deep values, before it costs memory.
   if (t.kind == Tok::TParL || t.kind == Tok::TSqL) checkDepth(++in.open);
   if ((t.kind == Tok::TParR || t.kind == Tok::TSqR) && in.open > 0) --in.open;
+  if (t.kind == Tok::TSqL || t.kind == Tok::TSqR) in.square = t.kind == Tok::TSqL;
+  if (t.kind == Tok::TFUN || t.kind == Tok::TVAR || t.kind == Tok::TRULES || t.kind == Tok::TCOMMENT) {
+    in.section = t.kind;
+    in.sectionOpen = in.open;
+  } else if (in.open < in.sectionOpen) {
+    in.section.reset();
+    in.sectionOpen = 0;
+  }
   switch (t.kind) {
-    case Tok::TAt: return P::make_TAt();
-    case Tok::TPlus: return P::make_TPlus();
-    case Tok::TQuestion: return P::make_TQuestion();
-    case Tok::TAssign: return P::make_TAssign();
-    case Tok::TTilde: return P::make_TTilde();
-    case Tok::TNL: return P::make_TNL();
-    case Tok::TComma: return P::make_TComma();
-    case Tok::TAngleL: return P::make_TAngleL();
-    case Tok::TAngleR: return P::make_TAngleR();
-    case Tok::TRewrite: return P::make_TRewrite();
-    case Tok::TSemiColon: return P::make_TSemiColon();
-    case Tok::TWd: return P::make_TWd(std::string(t.text));
-    case Tok::TUpper: return P::make_TUpper(std::string(t.text));
-    case Tok::TSqL: return P::make_TSqL();
-    case Tok::TSqR: return P::make_TSqR();
-    case Tok::TCurL: return P::make_TCurL();
-    case Tok::TCurR: return P::make_TCurR();
-    case Tok::TEq: return P::make_TEq();
-    case Tok::TBSlash: return P::make_TBSlash();
-    case Tok::TAMP: return P::make_TAMP();
-    case Tok::TLongArrow: return P::make_TLongArrow();
-    case Tok::TLonglongArrow: return P::make_TLonglongArrow();
-    case Tok::TArrow: return P::make_TArrow();
-    case Tok::TDArrow: return P::make_TDArrow();
-    case Tok::TDLongArrow: return P::make_TDLongArrow();
-    case Tok::TBind: return P::make_TBind();
-    case Tok::TColon: return P::make_TColon();
-    case Tok::TDot: return P::make_TDot();
-    case Tok::TParL: return P::make_TParL();
-    case Tok::TParR: return P::make_TParR();
-    case Tok::TTimes: return P::make_TTimes();
-    case Tok::TComp: return P::make_TComp();
-    case Tok::TDiv: return P::make_TDiv();
-    case Tok::TFUN: return P::make_TFUN();
-    case Tok::TVAR: return P::make_TVAR();
-    case Tok::TRULES: return P::make_TRULES();
-    case Tok::TCOMMENT: return P::make_TCOMMENT();
+    case Tok::TAt: return P::make_TAt(loc);
+    case Tok::TPlus: return P::make_TPlus(loc);
+    case Tok::TQuestion: return P::make_TQuestion(loc);
+    case Tok::TAssign: return P::make_TAssign(loc);
+    case Tok::TTilde: return P::make_TTilde(loc);
+    case Tok::TNL: return P::make_TNL(loc);
+    case Tok::TComma: return P::make_TComma(loc);
+    case Tok::TAngleL: return P::make_TAngleL(loc);
+    case Tok::TAngleR: return P::make_TAngleR(loc);
+    case Tok::TRewrite: return P::make_TRewrite(loc);
+    case Tok::TSemiColon: return P::make_TSemiColon(loc);
+    case Tok::TWd: return P::make_TWd(std::string(t.text), loc);
+    case Tok::TUpper: return P::make_TUpper(std::string(t.text), loc);
+    case Tok::TSqL: return P::make_TSqL(loc);
+    case Tok::TSqR: return P::make_TSqR(loc);
+    case Tok::TCurL: return P::make_TCurL(loc);
+    case Tok::TCurR: return P::make_TCurR(loc);
+    case Tok::TEq: return P::make_TEq(loc);
+    case Tok::TBSlash: return P::make_TBSlash(loc);
+    case Tok::TAMP: return P::make_TAMP(loc);
+    case Tok::TLongArrow: return P::make_TLongArrow(loc);
+    case Tok::TLonglongArrow: return P::make_TLonglongArrow(loc);
+    case Tok::TArrow: return P::make_TArrow(loc);
+    case Tok::TDArrow: return P::make_TDArrow(loc);
+    case Tok::TDLongArrow: return P::make_TDLongArrow(loc);
+    case Tok::TBind: return P::make_TBind(loc);
+    case Tok::TColon: return P::make_TColon(loc);
+    case Tok::TDot: return P::make_TDot(loc);
+    case Tok::TParL: return P::make_TParL(loc);
+    case Tok::TParR: return P::make_TParR(loc);
+    case Tok::TTimes: return P::make_TTimes(loc);
+    case Tok::TComp: return P::make_TComp(loc);
+    case Tok::TDiv: return P::make_TDiv(loc);
+    case Tok::TFUN: return P::make_TFUN(loc);
+    case Tok::TVAR: return P::make_TVAR(loc);
+    case Tok::TRULES: return P::make_TRULES(loc);
+    case Tok::TCOMMENT: return P::make_TCOMMENT(loc);
   }
   DRIM_ASSERT(false, "reader: unknown token kind");
-  return P::make_YYEOF();
+  return P::make_YYEOF(loc);
 }
 
 }  // namespace drim::grammar

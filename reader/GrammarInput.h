@@ -12,6 +12,10 @@
 #include "model/Types.h"
 #include "reader/Trans.h"
 
+namespace drim {
+class ReadSource;
+}
+
 namespace drim::grammar {
 
 // The start symbols; each is announced to the parser by its own start token.
@@ -30,15 +34,25 @@ struct Input {
   TokenSource& source;
   bool startSent = false;
   std::optional<Token> last;  // none: the end of the tokens
+  SourceSpan lastAt;          // where the last token stands (the end of the text after it)
   int open = 0;               // brackets opened and not yet closed
+  // The section being read (its keyword, none between sections) and the
+  // brackets open just inside it.
+  std::optional<Tok> section;
+  int sectionOpen = 0;
+  bool square = false;  // inside square brackets
+  // What the state where a syntax error was found would have taken.
+  std::vector<Tok> expected;
+  bool expectsEnd = false;
   Value result;
   // One node per base type name: a large signature repeats a few base types.
   Ty base(std::string b);
   std::unordered_map<std::string, Ty> bases;
 };
 
-// Parses the source from the given start symbol; a syntax error ends the run.
-Value runGrammar(Start start, TokenSource& src);
+// Parses the source from the given start symbol; a syntax error ends the run,
+// showing the place in the file as written when the source is given.
+Value runGrammar(Start start, TokenSource& src, const ReadSource* source = nullptr);
 
 // A term or type with the depth of its value, so that nesting is bounded
 // while it is built (deep values would overflow the stack later on).

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "model/Types.h"
+#include "reader/ReadSource.h"
 
 namespace drim {
 
@@ -67,6 +68,7 @@ const AlexPosn& Lexer::position() const {
 std::optional<Token> Lexer::next() {
   const size_t n = text_.size();
   while (at_ < n && is(text_[at_], Blank)) advance(1);
+  begin_ = at_;
   if (at_ >= n) return std::nullopt;
   const std::string_view rest = text_.substr(at_);
   const char c = rest[0];
@@ -129,8 +131,13 @@ std::optional<Token> Lexer::next() {
     default:
       break;
   }
+  lexicalError();
+}
+
+void Lexer::lexicalError() {
   const AlexPosn& p = position();
-  throw Error("lexical error at line " + std::to_string(p.line) + ", column " + std::to_string(p.column));
+  std::string message = "lexical error at line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
+  throw ReadError(message, source_ ? source_->where(at_, "unexpected " + characterAt(text_, at_)) : "");
 }
 
 std::vector<Token> alexScanTokens(std::string_view text) {

@@ -1,11 +1,13 @@
 // The rule-file reader: preparation of the text, parsing, syntax errors.
 #include "reader/Parser.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "Grammar.hpp"
 #include "reader/GrammarInput.h"
 #include "reader/Lexer.h"
+#include "reader/ReadSource.h"
 #include "reader/Trans.h"
 
 namespace drim {
@@ -15,13 +17,99 @@ namespace {
 // At most this many tokens after the offending one are quoted in a syntax error.
 constexpr size_t kErrorContext = 10;
 
+std::string parseErrorText(const std::vector<Token>& rest) {
+  if (rest.empty()) return "Happy Parse error at EOF";
+  std::vector<Token> after(rest.begin() + 1, rest.begin() + std::min(rest.size(), kErrorContext + 1));
+  return "Happy Parse error: " + tokenText(rest[0]) + " " + tokensText(after);
+}
+
+// A token as the file shows it.
+std::string shown(Tok k) {
+  switch (k) {
+    case Tok::TWd:
+    case Tok::TUpper: return "a name";
+    case Tok::TNL: return "a line break";
+    case Tok::TParL: return "'('";
+    case Tok::TParR: return "')'";
+    case Tok::TSqL: return "'['";
+    case Tok::TSqR: return "']'";
+    case Tok::TComma: return "','";
+    case Tok::TColon: return "':'";
+    case Tok::TDot: return "'.'";
+    case Tok::TBSlash: return "'\\'";
+    case Tok::TArrow:
+    case Tok::TLonglongArrow: return "'->'";  // the arrow inside brackets is written "->"
+    case Tok::TLongArrow: return "'-->'";
+    case Tok::TFUN: return "FUN";
+    case Tok::TVAR: return "VAR";
+    case Tok::TRULES: return "RULES";
+    case Tok::TCOMMENT: return "COMMENT";
+    default: return std::string("'") + tokName(k) + "'";
+  }
+}
+
+// "a, b or c".
+std::string either(const std::vector<std::string>& xs) {
+  std::string out;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (i) out += i + 1 == xs.size() ? " or " : ", ";
+    out += xs[i];
+  }
+  return out;
+}
+
+// What the reader met where it stopped and, where the grammar knows, what
+// it expected there.
+std::string stopText(const grammar::Input& in, const ReadSource& source) {
+  std::string met = "end of file";
+  if (in.last) {
+    if (in.last->kind == Tok::TNL) {
+      met = "line break";
+    } else {
+      std::string_view w = source.written(in.lastAt);
+      met = "'" + std::string(w.substr(0, 40)) + (w.size() > 40 ? "...'" : "'");
+    }
+  }
+  std::string out = "unexpected " + met;
+  // A rule's right side runs on into the next rule when the comma between them is missing.
+  auto expects = [&](Tok k) { return std::find(in.expected.begin(), in.expected.end(), k) != in.expected.end(); };
+  if (in.last && in.last->kind == Tok::TArrow && in.section == Tok::TRULES && in.open == in.sectionOpen &&
+      expects(Tok::TComma) && expects(Tok::TParR))
+    return out + ": expected ',' or ')' between rules";
+  std::vector<Tok> rest = in.expected;
+  std::vector<std::string> wanted;
+  auto take = [&](std::initializer_list<Tok> starts, std::initializer_list<Tok> also, const char* what) {
+    for (Tok k : starts)
+      if (!expects(k)) return;
+    std::erase_if(rest, [&](Tok k) {
+      return std::find(starts.begin(), starts.end(), k) != starts.end() ||
+             std::find(also.begin(), also.end(), k) != also.end();
+    });
+    wanted.push_back(what);
+  };
+  take({Tok::TWd, Tok::TBSlash, Tok::TParL}, {Tok::TUpper}, "a term");
+  take({Tok::TWd, Tok::TParL, Tok::TSqL}, {Tok::TUpper, Tok::TArrow}, "a type");
+  // Inside square brackets, the "]" that ended them included.
+  if (in.square || (in.last && in.last->kind == Tok::TSqR)) take({Tok::TWd, Tok::TParL}, {Tok::TUpper}, "a type");
+  for (Tok k : rest) {
+    std::string s = shown(k);
+    if (std::find(wanted.begin(), wanted.end(), s) == wanted.end()) wanted.push_back(std::move(s));
+  }
+  if (in.expectsEnd) wanted.push_back("end of file");
+  if (!wanted.empty()) out += ": expected " + either(wanted);
+  if (in.last && in.last->kind == Tok::TNL) out += " (a type in square brackets stays on one line)";
+  return out;
+}
+
 }  // namespace
 
-grammar::Value grammar::runGrammar(Start start, TokenSource& src) {
+grammar::Value grammar::runGrammar(Start start, TokenSource& src, const ReadSource* source) {
   Input in(start, src);
   GrammarParser parser(in);
   if (parser.parse() == 0) return std::move(in.result);
-  if (!in.last) parseError({});
+  // Where reading stopped, told before the following tokens are read.
+  const std::string where = source ? source->where(in.lastAt.begin, stopText(in, *source)) : "";
+  if (!in.last) throw ReadError(parseErrorText({}), where);
   // Collecting the following tokens may meet a lexical error, which then wins.
   std::vector<Token> rest{*in.last};
   while (rest.size() <= kErrorContext) {
@@ -29,7 +117,7 @@ grammar::Value grammar::runGrammar(Start start, TokenSource& src) {
     if (!t) break;
     rest.push_back(std::move(*t));
   }
-  parseError(rest);
+  throw ReadError(parseErrorText(rest), where);
 }
 
 std::optional<size_t> findstr(const std::string& pat, const std::string& s) {
@@ -98,40 +186,26 @@ std::string cutCOM(const std::string& text) {
 std::string replaceSym(const std::string& text) {
   std::string out;
   out.reserve(text.size());
-  // The text between two replaced characters is copied in one piece.
-  size_t from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char* word = nullptr;
-    switch (text[i]) {
-      case '!': word = "bang"; break;
-      case '*': word = "xtimes"; break;
-      case '+': word = "xplus"; break;
-      case '/': word = "xdiv"; break;
-      default: continue;
-    }
-    out.append(text, from, i - from);
-    out += word;
-    from = i + 1;
-  }
-  out.append(text, from, std::string::npos);
+  replaceSymInto(text, out, nullptr);
   return out;
 }
 
-void parseError(const std::vector<Token>& rest) {
-  if (rest.empty()) throw Error("Happy Parse error at EOF");
-  std::vector<Token> after(rest.begin() + 1,
-                           rest.begin() + std::min(rest.size(), kErrorContext + 1));
-  throw Error("Happy Parse error: " + tokenText(rest[0]) + " " + tokensText(after));
-}
+void parseError(const std::vector<Token>& rest) { throw Error(parseErrorText(rest)); }
 
-RDecls parseTrs(const std::string& text) {
-  // Most files have no comment section: then the text goes on as it is.
-  const std::string prepared =
-      text.find("(COMMENT") == std::string::npos ? replaceSym(text) : replaceSym(cutCOM(text));
-  Lexer lexer(prepared);
+RDecls parseTrs(const std::string& text) { return parseTrs(text, ""); }
+
+RDecls parseTrs(const std::string& text, std::string_view file) {
+  const ReadSource source(text, file);
+  Lexer lexer(source.prepared(), &source);
   LexerSource scanned(lexer);
   TransSource filtered(scanned);
-  return std::get<RDecls>(grammar::runGrammar(grammar::Start::Trs, filtered));
+  RDecls sections = std::get<RDecls>(grammar::runGrammar(grammar::Start::Trs, filtered, &source));
+  // Each rule's place in the text as written.
+  if (source.shifted())
+    for (RDecl& d : sections)
+      if (auto* rs = std::get_if<RRules>(&d))
+        for (RRule& r : rs->rules) r.at = source.original(r.at);
+  return sections;
 }
 
 }  // namespace drim

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/Types.h"
@@ -12,6 +13,9 @@ namespace drim {
 
 // cutCOM, replaceSym, scanner, trans and the rule-file grammar.
 RDecls parseTrs(const std::string& text);
+// The same for the text of a file: an error (a ReadError) also shows where
+// in the file reading stopped, and each rule keeps its place in the text.
+RDecls parseTrs(const std::string& text, std::string_view file);
 
 // The text prepared for scanning: a "(COMMENT" section whose parentheses close and
 // that is followed by another section is blanked; at any other "(COMMENT" the text

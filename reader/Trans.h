@@ -15,6 +15,9 @@ class TokenSource {
  public:
   virtual ~TokenSource() = default;
   virtual std::optional<Token> next() = 0;  // none at the end
+  // Where the token that next() gave last stands in the scanned text; after
+  // the end, the empty span at the end of the text.
+  virtual SourceSpan at() const = 0;
 };
 
 // The scanner's tokens as they are.
@@ -22,6 +25,7 @@ class LexerSource : public TokenSource {
  public:
   explicit LexerSource(Lexer& lx) : lx_(lx) {}
   std::optional<Token> next() override { return lx_.next(); }
+  SourceSpan at() const override { return lx_.at(); }
 
  private:
   Lexer& lx_;
@@ -32,6 +36,8 @@ class TransSource : public TokenSource {
  public:
   explicit TransSource(TokenSource& in) : in_(in) {}
   std::optional<Token> next() override;
+  // A dropped line break is never the last token given: the span is the scanner's.
+  SourceSpan at() const override { return in_.at(); }
 
  private:
   TokenSource& in_;

@@ -64,6 +64,4 @@ std::string showGSEvent(const GSEvent& e, LogMode m) {
       e);
 }
 
-void logGSEvent(const GSEvent& e) { lpr(showGSEvent(e, xxGetLogMode())); }
-
 }  // namespace drim

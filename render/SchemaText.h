@@ -10,7 +10,5 @@ namespace drim {
 
 // The message of one event in the log mode m, as one entry of the termination log.
 std::string showGSEvent(const GSEvent& e, LogMode m);
-// The message in the current log mode, through lpr.
-void logGSEvent(const GSEvent& e);
 
 }  // namespace drim

@@ -10,6 +10,7 @@
 #include "core/ApForm.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
+#include "model/PrintTy.h"
 #include "model/TmWalk.h"
 #include "model/Typing.h"
 #include "model/Utils.h"
@@ -383,6 +384,13 @@ std::vector<bool> reachableFrom(const std::vector<std::vector<size_t>>& succ, si
   return r;
 }
 
+bool SchemaOrder::plain(const Ty& ty) const {
+  if (!ty) return false;
+  const Ty r = tgt(ty);
+  const auto* b = std::get_if<TyB>(&r->v);
+  return b && !storing.count(b->name);
+}
+
 IndexedSig::IndexedSig(Sig sig) : sig_(std::move(sig)) {
   first_.reserve(sig_.size());
   for (std::size_t i = 0; i < sig_.size(); ++i) first_.emplace(sig_[i].name, i);
@@ -434,31 +442,24 @@ Ty resultTy(const Sig& sig, const Sig& msig, const Tm& t) {
 }
 }  // namespace
 
-// The strict subterms of s that every instance keeps: none below the arguments
-// of a meta-variable, whose instance may drop them or be one of them (an
-// instance of F[x] can be x itself, so F[x] is not above x).
-Tms stableStrictSubtms(const Tm& s) {
-  Tms out;
-  std::vector<Tm> todo{s};
-  while (!todo.empty()) {
-    Tm u = todo.back();
-    todo.pop_back();
-    if (u.get() != s.get()) out.push_back(u);
-    if (const auto* f = std::get_if<TmFun>(&u->v))
-      for (auto it = f->args.rbegin(); it != f->args.rend(); ++it) todo.push_back(*it);
-    else if (const auto* a = std::get_if<TmAbs>(&u->v))
-      todo.push_back(a->body);
-  }
-  return out;
+bool bindsFreeVar(const std::vector<Name>& binders, const Tm& u) {
+  if (binders.empty()) return false;
+  for (const Name& x : freevars(u))
+    if (elem(x, binders)) return true;
+  return false;
 }
 
 bool sup(NameSupply& ns, const Tm& s, const Tm& t) {
   // Nothing else is above a variable: f(M) over a bound y would prove
   // g(f(M)) -> h(c(y.g(y)), f(M)) terminating, and with h(c(y.F[y]), N) -> F[N]
-  // it loops.
-  for (const auto& u : stableStrictSubtms(s))
-    if (alphaEq(ns, t, u)) return true;
-  return false;
+  // it loops. Nor is the y of c(y.y) below it: that y is no subterm of an
+  // instance, and taking it for the y of a right side's binder would prove
+  // d(c(y.y)) -> k(y.d(y), c(y.y)) terminating, which with k(F, Z) -> F[Z] loops.
+  return anyStableSubterm(
+      s, 0, [](const TmFun&, int, std::size_t) { return 0; },
+      [&](const Tm& u, int, const std::vector<Name>& binders) {
+        return u.get() != s.get() && alphaEq(ns, t, u) && !bindsFreeVar(binders, u);
+      });
 }
 
 bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
@@ -470,7 +471,11 @@ bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Nam
     vs.push_back(sa->x);
     vs.insert(vs.end(), vars.begin(), vars.end());
     if (sa->x == ta->x) return gtSt(ns, sig, msig, vs, sa->body, ta->body);
-    return gtSt(ns, sig, msig, vs, sa->body, mrename(ns, sa->x, ta->x, ta->body));
+    // A free sa->x of t's body, bound above t on the right side, would be
+    // taken for the binder: no comparison then, though it runs in full so that
+    // the draws stay those of the comparison.
+    const bool captures = bindsFreeVar({sa->x}, ta->body);
+    return gtSt(ns, sig, msig, vs, sa->body, mrename(ns, sa->x, ta->x, ta->body)) && !captures;
   }
   return sup(ns, s, t) || gtstl(sig, msig, vars, s, t);
 }

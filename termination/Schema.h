@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "model/NameSupply.h"
@@ -73,11 +74,19 @@ class Precedence {
   mutable std::vector<std::vector<bool>> reach_;  // per node, made when first asked
 };
 
-// The names that head no left side, with the precedence of the rules: what
-// the argument comparisons and accessibility of one check rest on.
+// What the argument comparisons and accessibility of one check rest on:
+// the symbols that accessibility goes through (the names that head no left
+// side, and defined symbols counted with them in the type order), the
+// precedence of the rules, and storing: the base types at or above a sort
+// of which one of those symbols takes a function. The other base types are
+// plain: their terminating terms are computable, so a subterm of such a type
+// may be taken from below any other symbol.
 struct SchemaOrder {
   std::unordered_set<Name> constructors;
   Precedence prec;
+  std::unordered_set<Name> storing;
+  // The result type of ty is a plain base type.
+  bool plain(const Ty& ty) const;
 };
 
 // A signature with the first declaration of each name found by hash.
@@ -156,7 +165,45 @@ bool ckab(const Tm& s, const Tm& t);
 // (f, g) when s and t are the constants f and g: the pairs that ckab is asked about.
 std::optional<std::pair<Name, Name>> constantPair(const Tm& s, const Tm& t);
 
-// t is a strict subterm of s up to bound names (or s = f(M[]) and t a variable).
+// Whether visit(u, value, binders) holds for some subterm u of s that every
+// instance keeps (none below the arguments of a meta-variable, whose
+// instance may drop them or be one of them), s itself first, in preorder.
+// binders: the binder names of s above u, innermost last; value: v0 at s,
+// and down(f, value, i) at the i-th argument (from 0) of f (a binder's body
+// keeps its value).
+template <class V, class Down, class Visit>
+bool anyStableSubterm(const Tm& s, V v0, Down down, Visit visit) {
+  struct Item {
+    const Tm* t;  // null: the binder on top of binders ends here
+    V v;
+  };
+  std::vector<Name> binders;
+  std::vector<Item> todo{{&s, std::move(v0)}};
+  while (!todo.empty()) {
+    Item it = std::move(todo.back());
+    todo.pop_back();
+    if (!it.t) {
+      binders.pop_back();
+      continue;
+    }
+    const Tm& u = *it.t;
+    if (visit(u, it.v, binders)) return true;
+    if (const auto* f = std::get_if<TmFun>(&u->v)) {
+      for (std::size_t i = f->args.size(); i-- > 0;) todo.push_back({&f->args[i], down(*f, it.v, i)});
+    } else if (const auto* a = std::get_if<TmAbs>(&u->v)) {
+      todo.push_back({nullptr, it.v});
+      binders.push_back(a->x);
+      todo.push_back({&a->body, it.v});
+    }
+  }
+  return false;
+}
+// Some free variable of u is among binders.
+bool bindsFreeVar(const std::vector<Name>& binders, const Tm& u);
+
+// t is a strict subterm of s up to bound names, one that every instance
+// keeps and whose free variables are free in s: an occurrence below a binder
+// of s that binds one of them stands for no subterm of an instance.
 bool sup(NameSupply& ns, const Tm& s, const Tm& t);
 // The argument comparison of recursive calls.
 bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);

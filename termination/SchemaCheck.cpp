@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/ApForm.h"
+#include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/CtorText.h"
 #include "model/Overloaded.h"
@@ -143,7 +144,7 @@ size_t removeHeads(const NRules& rules, const Sig& sig, std::vector<bool>& remov
 std::vector<Name> constructors(const NRules& rules, const Sig& sig) {
   std::vector<bool> removed;
   const size_t headless = removeHeads(rules, sig, removed);
-  if (headless < rules.size()) rootfun(rules[headless].rule.lhs);  // refuses it
+  if (headless < rules.size()) throw RuleError(kNotRooted, ruleNumber(rules[headless].label));
   std::vector<Name> cons;
   for (size_t i = 0; i < sig.size(); ++i)
     if (!removed[i]) cons.push_back(sig[i].name);
@@ -156,6 +157,59 @@ bool constructorsRefuse(const NRules& rules, const Sig& sig) {
 }
 
 namespace {
+
+// The symbols other than "ap" strictly below the head of some left side with
+// a meta-variable below them, constructors left out.
+std::vector<Name> definedAboveMetas(const NRules& rules, const std::vector<Name>& cons) {
+  std::unordered_set<std::string_view> seen(cons.begin(), cons.end());
+  std::vector<Name> out;
+  std::unordered_set<const TmNode*> visited;  // a shared node once
+  std::vector<const TmNode*> todo;
+  for (const NRule& r : rules)
+    if (const auto* f = std::get_if<TmFun>(&r.rule.lhs->v))
+      for (const Tm& a : f->args) todo.push_back(a.get());
+  while (!todo.empty()) {
+    const TmNode* n = todo.back();
+    todo.pop_back();
+    if (!(n->occurs & TmNode::kMeta) || !visited.insert(n).second) continue;
+    if (const auto* g = std::get_if<TmFun>(&n->v)) {
+      if (g->f != "ap" && seen.insert(g->f).second) out.push_back(g->f);
+      for (const Tm& a : g->args) todo.push_back(a.get());
+    } else if (const auto* b = std::get_if<TmAbs>(&n->v)) {
+      todo.push_back(b->body.get());
+    }
+  }
+  return out;
+}
+
+// What accessibility goes through: the constructors and, where the type
+// order stays well-founded with them, the defined symbols on the way from
+// the head of a left side to a meta-variable, each counted like a
+// constructor of its result sort (its arguments then computable where its
+// result sort occurs in them only positively, as a constructor's). Below
+// any other symbol only terms of a plain sort are taken.
+std::shared_ptr<const SchemaOrder> schemaOrder(const IndexedSig& sig, const NRules& rules,
+                                               const std::vector<Name>& cons, const SortOrder& sorts,
+                                               const FunGraph& graph) {
+  std::vector<Name> counted = cons;
+  std::vector<Name> nested = definedAboveMetas(rules, cons);
+  // Only a symbol that the type order takes in can be counted.
+  std::erase_if(nested, [&](const Name& g) {
+    const Decl* d = sig.find(g);
+    const auto* arr = d ? std::get_if<TyArrow>(&d->type->v) : nullptr;
+    return !arr || std::holds_alternative<TyArrow>(arr->result->v);
+  });
+  counted.insert(counted.end(), nested.begin(), nested.end());
+  auto order = [&](const std::vector<Name>& names, const SortOrder& by) {
+    return std::make_shared<const SchemaOrder>(SchemaOrder{std::unordered_set<Name>(names.begin(), names.end()),
+                                                           Precedence(graph), by.storingFunctions()});
+  };
+  if (!nested.empty()) {
+    const SortOrder wider(sig.sig(), counted);
+    if (!wider.illFounded().first) return order(counted, wider);
+  }
+  return order(cons, sorts);
+}
 
 // The check itself over run, whose emit is set; the verdict.
 bool runGS(NameSupply& ns, GSRun& run, const NRules& rules, const Sig& sig) {
@@ -174,12 +228,12 @@ bool runGS(NameSupply& ns, GSRun& run, const NRules& rules, const Sig& sig) {
       run.positive = false;
       break;
     }
-  const std::pair<bool, Tys> types = typeOrder(sig, cons);
+  const SortOrder sorts(sig, cons);
+  const std::pair<bool, Tys> types = sorts.illFounded();
   std::pair<bool, std::vector<Name>> cyc{false, {}};
   if (!types.first && run.positive) {
     cyc = run.cyclePair();
-    run.order = std::make_shared<const SchemaOrder>(
-        SchemaOrder{std::unordered_set<Name>(cons.begin(), cons.end()), Precedence(run.funGraph())});
+    run.order = schemaOrder(*run.sig, rules, cons, sorts, run.funGraph());
   }
 
   return msg(types, run.positive, cyc, [&] {
@@ -273,6 +327,39 @@ struct CC {
     return gtSt(ns, sig, *msig, *vars, l, u);
   }
 
+  // Accessibility goes on from the i-th argument of g: through "ap" and
+  // the positive arguments of a constructor.
+  bool opensTo(const TmFun& g, size_t i) const {
+    if (g.f == "ap") return true;
+    if (tb.order && !tb.order->constructors.count(g.f)) return false;
+    const Decl* d = tb.sig->find(g.f);
+    const auto* arr = d ? std::get_if<TyArrow>(&d->type->v) : nullptr;
+    return arr && i < arr->args.size() && occurPositive(arr->result, arr->args[i]);
+  }
+
+  // u is of a plain sort.
+  bool plainTerm(const Tm& u) const {
+    const auto* g = std::get_if<TmFun>(&u->v);
+    const Decl* d = g ? tb.sig->find(g->f) : nullptr;
+    return d && tb.order && tb.order->plain(d->type);
+  }
+
+  // t is a subterm of the left side that every instance keeps, and
+  // computable there: at an accessible place, or without a variable bound
+  // above it in the left side and of a plain sort, where terminating is
+  // enough. Below a defined symbol a term that stores a function need not be
+  // computable: d(g(c(y.d(y)))) -> k(c(y.d(y)), g(c(y.d(y)))) with
+  // k(c(F), X) -> F[X] loops.
+  bool fromLeft(const Tm& t) {
+    auto down = [&](const TmFun& g, bool open, size_t i) { return open && opensTo(g, i); };
+    auto found = [&](const Tm& u, bool open, const std::vector<Name>& binders) {
+      return alphaEq(ns, t, u) && (open || (!bindsFreeVar(binders, u) && plainTerm(u)));
+    };
+    for (const Tm& l : ls)
+      if (anyStableSubterm(l, true, down, found)) return true;
+    return false;
+  }
+
   bool go(const Tm& t) {
     return std::visit(
         overloaded{
@@ -286,7 +373,7 @@ struct CC {
             },
             [&](const TmFun& n) -> bool {
               if (n.f == "ap" && n.args.size() == 2) return go(n.args[0]) && go(n.args[1]);
-              if (sup(ns, lhs, t)) {
+              if (fromLeft(t)) {
                 report(gs::Proj{});
                 return true;
               }
@@ -329,36 +416,37 @@ bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, con
 namespace {
 
 // below: a symbol that is no constructor lies on the way, so only a
-// meta-variable without arguments is reached: a subterm of a terminating
-// term of base type terminates, but a function stored below a defined symbol
-// need not.
-bool accBelow(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit, bool below) {
+// meta-variable without arguments of a plain sort is reached: a subterm of a
+// terminating term terminates, but a function stored below a defined symbol
+// need not, and neither need one stored in a term of another sort there.
+// ty: the type of t where the symbol above gives it; null where none does.
+bool accBelow(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit, bool below, const Ty& ty) {
   return std::visit(
       overloaded{
           [&](const TmMeta& n) -> bool {
             if (n.m != x) return false;
             if (emit) emit(gs::IsAcc{t});
-            if (below && !n.args.empty()) return false;
+            if (below && (!n.args.empty() || !tb.order->plain(ty))) return false;
             return std::all_of(n.args.begin(), n.args.end(), [](const Tm& u) { return isVar(u); });
           },
-          [&](const TmAbs& n) -> bool { return accBelow(tb, x, n.body, emit, below); },
+          [&](const TmAbs& n) -> bool { return accBelow(tb, x, n.body, emit, below, ty); },
           [&](const TmFun& n) -> bool {
             if (n.f == "ap") {
               for (const auto& u : n.args)
-                if (accBelow(tb, x, u, emit, below)) return true;
+                if (accBelow(tb, x, u, emit, below, Ty{})) return true;
               return false;
             }
             if (emit) emit(gs::IsPositive{t});
             const bool defined = tb.order && !tb.order->constructors.count(n.f);
             const std::vector<int> idx = whichOccur(x, n.args);
             if (idx.empty()) return false;
-            const Ty ty = getty(tb, n.f);
-            const auto* arr = std::get_if<TyArrow>(&ty->v);
+            const Ty fty = getty(tb, n.f);
+            const auto* arr = std::get_if<TyArrow>(&fty->v);
             if (!arr)
-              throw Error("acc: the symbol " + n.f + " has the type " + ctorText(ty) + ", not an arrow");
+              throw Error("acc: the symbol " + n.f + " has the type " + ctorText(fty) + ", not an arrow");
             for (int i : idx)
               if (occurPositive(arr->result, nth(arr->args, i)) &&
-                  accBelow(tb, x, nth(n.args, i), emit, below || defined))
+                  accBelow(tb, x, nth(n.args, i), emit, below || defined, nth(arr->args, i)))
                 return true;
             return false;
           },
@@ -373,58 +461,73 @@ bool accBelow(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& e
 }  // namespace
 
 bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit) {
-  return accBelow(tb, x, t, emit, false);
+  return accBelow(tb, x, t, emit, false, Ty{});
 }
 
-std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& cons) {
-  // The base types are the nodes; B -> C when a constructor of B takes an
-  // argument whose type mentions C.
-  std::unordered_map<std::string, size_t> at;
-  Tys nodes;
+SortOrder::SortOrder(const Sig& sig, const std::vector<Name>& cons) {
   auto node = [&](const Ty& t) {
-    auto [it, added] = at.emplace(ctorText(t), nodes.size());
-    if (added) nodes.push_back(t);
+    auto [it, added] = at_.emplace(ctorText(t), nodes_.size());
+    if (added) {
+      nodes_.push_back(t);
+      succ_.emplace_back();
+      holdsFunction_.push_back(false);
+    }
     return it->second;
   };
   auto atomic = [](const Ty& t) { return !std::holds_alternative<TyArrow>(t->v); };
   const std::unordered_set<std::string_view> isCon(cons.begin(), cons.end());
-  struct Ctor {
-    const TyArrow* type;
-    size_t sort;
-  };
-  std::vector<Ctor> ctors;
-  std::vector<std::vector<size_t>> succ;
   for (const auto& d : sig) {
     const auto* arr = std::get_if<TyArrow>(&d.type->v);
     if (!isCon.count(d.name) || !arr || !atomic(arr->result)) continue;
     const size_t b = node(arr->result);
-    ctors.push_back({arr, b});
-    for (const Ty& s : arr->args)
+    ctors_.push_back({arr, b});
+    for (const Ty& s : arr->args) {
+      if (!std::holds_alternative<TyB>(s->v)) holdsFunction_[b] = true;
       for (const Ty& c : mols(s)) {
         const size_t k = node(c);
-        if (succ.size() < nodes.size()) succ.resize(nodes.size());
-        succ[b].push_back(k);
+        succ_[b].push_back(k);
       }
+    }
   }
-  if (ctors.empty()) return {false, {}};
-  succ.resize(nodes.size());
-  std::vector<std::vector<bool>> reach(nodes.size());
-  auto reaches = [&](size_t i, size_t j) {
-    if (reach[i].empty()) reach[i] = reachableFrom(succ, i);
-    return static_cast<bool>(reach[i][j]);
-  };
+  reach_.resize(nodes_.size());
+}
+
+bool SortOrder::reaches(size_t i, size_t j) const {
+  if (reach_[i].empty()) reach_[i] = reachableFrom(succ_, i);
+  return reach_[i][j];
+}
+
+std::pair<bool, Tys> SortOrder::illFounded() const {
   // Its own sort at a negative place is positivity's to report.
-  for (const Ctor& c : ctors) {
-    Tys bad{nodes[c.sort]};
+  for (const Ctor& c : ctors_) {
+    Tys bad{nodes_[c.sort]};
     for (const Ty& s : c.type->args)
       for (const Ty& a : mols(s)) {
-        const size_t k = node(a);
+        const size_t k = at_.at(ctorText(a));
         if (k == c.sort || !reaches(c.sort, k) || !reaches(k, c.sort) || occurPositive(a, s)) continue;
         if (std::find(bad.begin(), bad.end(), a) == bad.end()) bad.push_back(a);
       }
     if (bad.size() > 1) return {true, bad};
   }
   return {false, {}};
+}
+
+std::unordered_set<Name> SortOrder::storingFunctions() const {
+  // The other sorts are plain: nothing of theirs or of a sort below them
+  // holds a function, so their computable terms are their terminating ones.
+  std::unordered_set<Name> out;
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const auto* b = std::get_if<TyB>(&nodes_[i]->v);
+    if (!b) continue;
+    bool stores = holdsFunction_[i];
+    for (size_t j = 0; j < nodes_.size() && !stores; ++j) stores = holdsFunction_[j] && reaches(i, j);
+    if (stores) out.insert(b->name);
+  }
+  return out;
+}
+
+std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& cons) {
+  return SortOrder(sig, cons).illFounded();
 }
 
 bool occurPositive(const Ty& a, const Ty& ty) {

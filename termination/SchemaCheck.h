@@ -1,10 +1,13 @@
 // The modified General Schema termination check and the events it reports.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -92,10 +95,34 @@ bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, con
 // Meta-variable x is accessible in the left-side argument t.
 bool acc(const StatusTable& tb, const Name& x, const Tm& t, const GSSink& emit = nullptr);
 
-// (ill-founded, types): the order of the constructors' sorts, B above C when
-// a constructor of B takes an argument whose type mentions C, is not
-// well-founded when a constructor of B holds, at a negative place of an
-// argument type, a type in a cycle with B; the types are B and those.
+// The order of the constructors' sorts: B above C when a constructor of B
+// takes an argument whose type mentions C.
+class SortOrder {
+ public:
+  SortOrder(const Sig& sig, const std::vector<Name>& constructors);
+  // (ill-founded, types): not well-founded when a constructor of B holds, at
+  // a negative place of an argument type, a type in a cycle with B; the types
+  // are B and those.
+  std::pair<bool, Tys> illFounded() const;
+  // The base types at or above a sort with a constructor that takes an
+  // argument of another than a base type.
+  std::unordered_set<Name> storingFunctions() const;
+
+ private:
+  struct Ctor {
+    const TyArrow* type;
+    std::size_t sort;
+  };
+  bool reaches(std::size_t i, std::size_t j) const;  // one or more steps
+
+  std::unordered_map<std::string, std::size_t> at_;  // by constructor text
+  Tys nodes_;
+  std::vector<std::vector<std::size_t>> succ_;
+  std::vector<bool> holdsFunction_;
+  std::vector<Ctor> ctors_;
+  mutable std::vector<std::vector<bool>> reach_;  // per node, made when first asked
+};
+// SortOrder(sig, constructors).illFounded().
 std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& constructors);
 // a occurs only at positive positions of ty.
 bool occurPositive(const Ty& a, const Ty& ty);

@@ -1,8 +1,7 @@
 // The numbered pictures of critical pairs, each pair normalised by its picture.
-#include "api/PairPictures.h"
-
 #include <gtest/gtest.h>
 
+#include "api/PairPictures.h"
 #include "render/Pictures.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
@@ -12,7 +11,9 @@ using namespace drim::test;
 
 namespace {
 // Rule 1 f(X) => a over rule 2 f(b) => c at the root.
-OVL ovl() { return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}}; }
+OVL ovl() {
+  return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}};
+}
 CP cp() { return CP{ovl(), {"1", c("a")}, f("f", {c("b")}), {"2", c("c")}}; }
 }  // namespace
 

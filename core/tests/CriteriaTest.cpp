@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "model/Cells.h"
 #include "tests/support/Build.h"
 
 namespace drim {
@@ -79,20 +78,50 @@ using namespace test;
 
 TEST(CheckableForm, PatternsWithOneArityEach) {
   const Sig sig{{"f", mkArrow({mkB("t")}, mkB("t"))}, {"lam", mkArrow({mkArrow({mkB("t")}, mkB("t"))}, mkB("t"))}};
-  auto ok = [&](const Tm& l, const Tm& r) { return checkableForm({rule("1", l, r)}, sig); };
+  using K = FormFault::Kind;
+  struct Case {
+    Tm lhs, rhs;
+    std::optional<K> fault;
+    Name name;  // the name the fault is about
+  };
   const Tm pat = f("lam", {lam("x", m("F", {v("x")}))});
-  EXPECT_TRUE(ok(pat, m("F", {c("a")})));
-  EXPECT_TRUE(ok(pat, f("lam", {m("F")})));           // bare on the right: the whole abstraction
-  EXPECT_FALSE(ok(pat, m("F", {c("a"), c("a")})));    // another number of arguments
-  EXPECT_FALSE(ok(pat, m("G")));                      // not on the left
-  EXPECT_FALSE(ok(f("f", {m("F", {c("a")})}), c("a")));  // an argument that is no bound variable
-  EXPECT_FALSE(ok(f("lam", {lam("x", m("F", {v("x"), v("x")}))}), c("a")));  // twice the same
-  EXPECT_FALSE(ok(f("f", {v("y")}), c("a")));         // a free object variable
-  EXPECT_FALSE(ok(m("F", {}), c("a")));               // no function symbol at the head
-  EXPECT_FALSE(ok(f("f", {}), c("a")));               // f declared with one argument
-  EXPECT_FALSE(ok(f("g", {c("a")}), f("g", {c("a"), c("a")})));  // g used with two numbers
-  // x' and xd would be one name once the rule is renamed apart
-  EXPECT_FALSE(ok(f("lam", {lam("x'", f("lam", {lam("xd", m("F", {v("x'"), v("xd")}))}))}), c("a")));
+  const std::vector<Case> cases = {
+      {pat, m("F", {c("a")}), std::nullopt, ""},
+      {pat, f("lam", {m("F")}), std::nullopt, ""},  // bare on the right: the whole abstraction
+      {pat, m("F", {c("a"), c("a")}), K::MetaArity, "F"},
+      {pat, m("G"), K::RightOnly, "G"},
+      {f("f", {m("F", {c("a")})}), c("a"), K::MetaArgument, "F"},
+      {f("lam", {lam("x", m("F", {v("x"), v("x")}))}), c("a"), K::MetaArgumentTwice, "F"},
+      {f("f", {v("y")}), c("a"), K::FreeVariable, "y"},
+      {m("F", {}), c("a"), K::NotHeaded, ""},
+      {f("f", {}), c("a"), K::SymbolArity, "f"},                        // declared with one argument
+      {f("g", {c("a")}), f("g", {c("a"), c("a")}), K::SymbolArity, "g"},  // used with two numbers
+      // x' and xd would be one name once the rule is renamed apart
+      {f("lam", {lam("x'", f("lam", {lam("xd", m("F", {v("x'"), v("xd")}))}))}), c("a"), K::PrimesMerge, "x'"},
+  };
+  for (const Case& k : cases) {
+    const NRules rs{rule("7", c("b"), c("b")), rule("8", k.lhs, k.rhs)};
+    const std::optional<FormFault> fault = formFault(rs, sig);
+    EXPECT_EQ(checkableForm(rs, sig), !k.fault);
+    ASSERT_EQ(fault.has_value(), k.fault.has_value());
+    if (!fault) continue;
+    EXPECT_EQ(fault->kind, *k.fault);
+    EXPECT_EQ(fault->label, "8");
+    EXPECT_EQ(fault->name, k.name);
+  }
+  const FormFault arity = *formFault({rule("1", f("f", {}), c("a"))}, sig);
+  EXPECT_EQ(std::tuple(arity.have, arity.want, arity.declared), std::tuple(0u, 1u, true));
+}
+
+TEST(Non2ndFault, TheRuleAndTheAbstraction) {
+  NameSupply ns;
+  const Tm abs = lam("x", v("x"));
+  const NRules rs{rule("1", c("a"), c("b")), rule("2", f("g", {m("M")}), f("g", {m("M", {abs})}))};
+  const std::optional<FormFault> fault = non2ndFault(ns, rs);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(std::tuple(fault->kind, fault->label, fault->name), std::tuple(FormFault::Kind::MetaOnAbstraction, Name("2"), Name("M")));
+  EXPECT_EQ(fault->term, abs);
+  EXPECT_FALSE(non2ndFault(ns, {rs[0]}));
 }
 
 TEST(VerifiedUnifier, RealUnifiersOnly) {

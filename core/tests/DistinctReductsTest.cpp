@@ -9,7 +9,6 @@
 #include "core/Overlap.h"
 #include "core/Simul.h"
 #include "core/Subst.h"
-#include "model/Cells.h"
 #include "model/Depth.h"
 #include "model/Print.h"
 #include "model/TmWalk.h"

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "core/Normalise.h"
-#include "model/Cells.h"
 #include "tests/support/Build.h"
 
 using namespace drim;

@@ -4,7 +4,6 @@
 #include "core/RedexSearch.h"
 #include "core/Rewrite.h"
 #include "core/Subst.h"
-#include "model/Cells.h"
 #include "tests/support/Build.h"
 
 using namespace drim;

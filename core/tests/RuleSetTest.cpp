@@ -8,7 +8,6 @@
 #include "core/RuleSet.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/Depth.h"
 #include "model/Utils.h"

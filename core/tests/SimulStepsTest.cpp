@@ -3,7 +3,6 @@
 
 #include "core/ApForm.h"
 #include "core/Simul.h"
-#include "model/Cells.h"
 #include "tests/support/Build.h"
 
 using namespace drim;

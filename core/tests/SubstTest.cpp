@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "core/Subst.h"
-#include "model/Cells.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
 

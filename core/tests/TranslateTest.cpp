@@ -3,7 +3,6 @@
 
 #include "core/ApForm.h"
 #include "core/Translate.h"
-#include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"

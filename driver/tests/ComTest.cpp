@@ -119,6 +119,23 @@ TEST(Com, PlainWordsAndEndOfOptions) {
   EXPECT_EQ(getOutDir(parse({"--outdir", "--"}).opts), "--");
 }
 
+TEST(Com, HelpAndVersion) {
+  struct Case {
+    std::vector<std::string> args;
+    bool help, version;
+  };
+  const std::vector<Case> cases = {
+      {{"-h"}, true, false},         {{"--help"}, true, false},     {{"--he"}, true, false},
+      {{"cr", "x.trs", "-h"}, true, false}, {{"--version"}, false, true}, {{"--v"}, false, true},
+      {{"cr", "--", "-h", "--help"}, false, false}, {{"cr", "x.trs"}, false, false},
+  };
+  for (const Case& c : cases) {
+    const CommandLine cl = parse(c.args);
+    EXPECT_EQ(cl.help, c.help) << c.args.back();
+    EXPECT_EQ(cl.version, c.version) << c.args.back();
+  }
+}
+
 TEST(Com, UsageText) {
   const std::string u = usageText();
   EXPECT_EQ(u.substr(0, 105),
@@ -134,7 +151,9 @@ TEST(Com, OptionErrors) {
   EXPECT_EQ(parseError({"x", "--outdir"}), "user error (option `--outdir' requires an argument DIRECTORY\n" + u);
   EXPECT_EQ(parseError({"--bogus", "--sort=1"}),
             "user error (option `--sort' doesn't allow an argument\nunrecognized option `--bogus'\n" + u);
-  EXPECT_EQ(parseError({"-hv"}), "user error (unrecognized option `-h'\nunrecognized option `-v'\n" + u);
+  EXPECT_EQ(parseError({"-hv"}), "user error (unrecognized option `-v'\n" + u);
+  EXPECT_EQ(parseError({"--help=1", "--vers=2"}),
+            "user error (option `--help' doesn't allow an argument\noption `--vers' doesn't allow an argument\n" + u);
   EXPECT_EQ(parseError({"--out", "x"}),
             "user error (option `--out' is ambiguous; could be one of:\n"
             "    --output=output     print output in the format\n"

@@ -7,7 +7,6 @@
 #include "io/Files.h"
 #include "io/Loaders.h"
 #include "io/Process.h"
-#include "model/Cells.h"
 #include "model/Print.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"

@@ -193,6 +193,57 @@ TEST(Parser, Errors) {
   for (const ErrorCase& c : cases) EXPECT_EQ(messageOf(c.text), c.message) << c.text;
 }
 
+// The line that points into the file where reading stopped, and what was expected there.
+TEST(Parser, WhereReadingStopped) {
+  auto whereOf = [](const std::string& text) -> std::string {
+    try {
+      parseTrs(text, "f.trs");
+    } catch (const ReadError& e) {
+      return e.where;
+    }
+    return kNoError;
+  };
+  const std::vector<ErrorCase> cases = {
+      {"(RULES a -> b\n  c -> d)", "f.trs:2:5: unexpected '->': expected ',' or ')' between rules"},
+      {"(RULES a+ b* -> c\n d -> e)", "f.trs:2:4: unexpected '->': expected ',' or ')' between rules"},
+      {"(RULES f(a -> b)", "f.trs:1:12: unexpected '->': expected a term, ',' or ')'"},
+      {"(RULES a -> b,,)", "f.trs:1:15: unexpected ',': expected a term or ')'"},
+      {"(FUN f : a", "f.trs:1:11: unexpected end of file: expected ',', a name, '->' or ')'"},
+      {"(FUN f : )", "f.trs:1:10: unexpected ')': expected a type"},
+      {"(FUN f : [a\n, b] --> c)",
+       "f.trs:1:12: unexpected line break: expected ',', ']' or '->' (a type in square brackets stays on one line)"},
+      {"(VAR x o)", "f.trs:1:8: unexpected 'o': expected ':'"},
+      {"(FOO+)", "f.trs:1:2: unexpected 'FOO+': expected FUN, VAR, RULES or COMMENT"},
+      {"(FUN) {", "f.trs:1:7: unexpected '{': expected '(' or end of file"},
+      {"(FUN\t#)", "f.trs:1:9: unexpected character '#'"},
+      {"(COMMENT \xC3\xA9)(FUN #)", "f.trs:1:17: unexpected character '#'"},
+      {"\xEF\xBB\xBF(FUN)", "f.trs:1:1: unexpected byte-order mark (U+FEFF): save the file without it"},
+      {"(FUN \xC3\xA9)", "f.trs:1:6: unexpected character '\xC3\xA9' (U+00E9): only ASCII characters are read"},
+      {"(FUN \xE9)", "f.trs:1:6: unexpected byte 0xE9 (not UTF-8 text)"},
+      {"(FUN \x01)", "f.trs:1:6: unexpected control character U+0001"},
+      {"(FUN ')", "f.trs:1:6: unexpected character \"'\""},
+  };
+  for (const ErrorCase& c : cases) EXPECT_EQ(whereOf(c.text), c.message) << c.text;
+  // A text that is no file points nowhere.
+  try {
+    parseTrs("(VAR x o)");
+    ADD_FAILURE();
+  } catch (const ReadError& e) {
+    EXPECT_EQ(e.where, "");
+  }
+}
+
+// Each rule keeps where it stands in the text as written.
+TEST(Parser, RulesKeepTheirPlace) {
+  const std::string text = "(RULES f+(x) ->\n  x, g -> h)";
+  const RDecls ds = parseTrs(text, "f.trs");
+  const auto& rules = std::get<RRules>(ds.at(0)).rules;
+  ASSERT_EQ(rules.size(), 2u);
+  EXPECT_EQ(rules[0].at, (SourceSpan{7, 19}));
+  EXPECT_EQ(rules[1].at, (SourceSpan{21, 27}));
+  EXPECT_EQ(text.substr(7, 12), "f+(x) ->\n  x");
+}
+
 TEST(Parser, Preparation) {
   EXPECT_EQ(cutCOM("ab(COMMENT cd"), "ab");
   EXPECT_EQ(cutCOM("ab(COMMEN"), "ab(COMMEN");

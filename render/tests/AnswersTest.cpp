@@ -1,10 +1,9 @@
 // The confluence answer rendered from hand-made events: no rules are
 // checked and no term is rewritten.
-#include "render/Answers.h"
-
 #include <gtest/gtest.h>
 
 #include "model/PrintTy.h"
+#include "render/Answers.h"
 #include "tests/support/Build.h"
 
 namespace drim {
@@ -20,14 +19,17 @@ class StringStage : public TextStage {
   std::string text;
 };
 
-OVL ovl() { return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}}; }
+OVL ovl() {
+  return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}};
+}
 CP cp() { return CP{ovl(), {"1", c("a")}, f("f", {c("b")}), {"2", c("c")}}; }
 
 // The answer of the events, framed, in Plain log mode.
 std::string render(const std::vector<ConfEvent>& events, const std::vector<GSEvent>& termination = {}) {
   StringStage stage;
   std::string out;
-  ConfluenceText text(LogMode::Plain, 2, stage, [&](std::string_view s) { out += s; }, true);
+  ConfluenceText text(
+      LogMode::Plain, 2, stage, [&](std::string_view s) { out += s; }, true);
   for (const GSEvent& e : termination) text.termination(e);
   for (const ConfEvent& e : events) text(e);
   return out;
@@ -43,7 +45,8 @@ TEST(Answers, CriterionWithRedundantRules) {
   const std::string picture = showCPNumbered(2, 1, cp(), same);
   EXPECT_EQ(render({conf::Verdict{Result::YES}, conf::Pair{1, cp(), same},
                     conf::Holds{Criterion::DevelopmentClosedness, red, none, sig}}),
-            "YES\n" + picture + "\nby deleting redundant rules (2)(5), and left-linear and development closedness.\n\n" +
+            "YES\n" + picture +
+                "\nby deleting redundant rules (2)(5), and left-linear and development closedness.\n\n" +
                 showDRIM(none, sig) + "\nYES");
 }
 
@@ -53,15 +56,15 @@ TEST(Answers, JoinabilityKeepsThePicturesInOrder) {
   const Sig sig{{"a", mkB("o")}};
   const ShownForms joined{{c("a"), c("a")}, true, true};
   const ShownForms apart{{c("a"), c("c")}, false, false};
-  const std::string text =
-      render({conf::Terminating{Result::YES, rules, sig}, conf::Pair{1, cp(), joined}, conf::PairLater{2},
-              conf::Pair{3, cp(), joined}, conf::Verdict{Result::NO}, conf::Pair{2, cp(), apart},
-              conf::Summary{Result::NO, 3, 1}},
-             {gs::Constructors{{"a"}}});
-  EXPECT_EQ(text, "NO\n\nIs this system SN? ...YES.\n\n******** Modified General Schema criterion ********\n"
-                  "Found constructors: a\n#SN!\n\n******** Signature ********\na : o\n\n" +
-                      showRulesAxs(rules, {}) + showCPNumbered(2, 1, cp(), joined) + showCPNumbered(2, 2, cp(), apart) +
-                      showCPNumbered(2, 3, cp(), joined) + "#NON 1 joinable... (Total 3 CPs)\nNO");
+  const std::string text = render({conf::Terminating{Result::YES, rules, sig}, conf::Pair{1, cp(), joined},
+                                   conf::PairLater{2}, conf::Pair{3, cp(), joined}, conf::Verdict{Result::NO},
+                                   conf::Pair{2, cp(), apart}, conf::Summary{Result::NO, 3, 1}},
+                                  {gs::Constructors{{"a"}}});
+  EXPECT_EQ(text,
+            "NO\n\nIs this system SN? ...YES.\n\n******** Modified General Schema criterion ********\n"
+            "Found constructors: a\n#SN!\n\n******** Signature ********\na : o\n\n" +
+                showRulesAxs(rules, {}) + showCPNumbered(2, 1, cp(), joined) + showCPNumbered(2, 2, cp(), apart) +
+                showCPNumbered(2, 3, cp(), joined) + "#NON 1 joinable... (Total 3 CPs)\nNO");
   EXPECT_NE(render({conf::Terminating{Result::MAYBE, rules, sig}, conf::Verdict{Result::MAYBE},
                     conf::Summary{Result::MAYBE, 0, 0}})
                 .find("#All are joinable, but not sure (Total 0 CPs)\nMAYBE"),

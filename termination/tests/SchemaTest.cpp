@@ -5,7 +5,6 @@
 #include <random>
 
 #include "core/Variants.h"
-#include "model/Cells.h"
 #include "model/Utils.h"
 #include "termination/Schema.h"
 #include "tests/support/Build.h"
@@ -237,7 +236,10 @@ TEST(Schema, SubtermRelations) {
   Tm ga = mkFun("g", {a});
   EXPECT_TRUE(sup(ns, mkFun("f", {ga}), ga));
   EXPECT_FALSE(sup(ns, mkFun("f", {a}), mkFun("f", {a})));
-  EXPECT_TRUE(sup(ns, mkFun("f", {mkAbs("y", mkV("y"))}), mkV("y")));
+  // A variable bound in s stands for no subterm of an instance; one free in s does.
+  EXPECT_FALSE(sup(ns, mkFun("f", {mkAbs("y", mkV("y"))}), mkV("y")));
+  EXPECT_FALSE(sup(ns, mkFun("f", {mkAbs("y", mkFun("h", {mkV("y")}))}), mkFun("h", {mkV("y")})));
+  EXPECT_TRUE(sup(ns, mkFun("f", {mkFun("h", {mkV("y")})}), mkV("y")));
   EXPECT_TRUE(sup(ns, mkFun("f", {mkAbs("x", mkFun("h", {mkV("x")}))}), mkAbs("z", mkFun("h", {mkV("z")}))));
   EXPECT_FALSE(sup(ns, mkFun("f", {mkMeta("M", {}), a}), mkV("y")));
   EXPECT_TRUE(sup_(ns, {"g", "k"}, mkFun("f", {ga}), mkFun("k", {a})));
@@ -263,4 +265,9 @@ TEST(Schema, RecursiveCallArguments) {
   // against F[x] itself it is not, else f(x.F[x]) -> f(x.F[s(x)]) would pass.
   EXPECT_TRUE(gtstl(sig, msig, {"x", "F"}, mkFun("s", {fx}), fsx));
   EXPECT_FALSE(gtSt(ns, sig, msig, {"F"}, mkAbs("x", fx), mkAbs("y", mkMeta("F", {mkFun("s", {mkV("y")})}))));
+  // Below common binders the bodies are compared; not when the right binder
+  // would capture a variable bound above the right side's call.
+  Tm sx = mkFun("s", {mkV("x")});
+  EXPECT_TRUE(gtSt(ns, sig, msig, {}, mkAbs("x", mkFun("s", {sx})), mkAbs("y", mkFun("s", {mkV("y")}))));
+  EXPECT_FALSE(gtSt(ns, sig, msig, {}, mkAbs("x", mkFun("s", {sx})), mkAbs("y", sx)));
 }

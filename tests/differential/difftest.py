@@ -194,6 +194,26 @@ def reference_loop(sysm, rng):
         return None
 
 
+def reference_termination(sysm, rng):
+    """('loop', term) when the reference finds a term that reaches an
+    instance of itself; ('terminating', None) when a path order (first
+    order) or a weight that every step lowers (second order) proves
+    termination; ('unknown', None) otherwise."""
+    loop = reference_loop(sysm, rng)
+    if loop is not None:
+        return 'loop', loop
+    if not usable(sysm):
+        return 'unknown', None
+    try:
+        if sysm.is_first_order():
+            proved = R.lpo_terminating(sysm.rules) is not None
+        else:
+            proved = H.decreasing_by_count(canon_rules(sysm))
+    except (R.NotPattern, H.NotPattern):
+        proved = False
+    return ('terminating' if proved else 'unknown'), None
+
+
 def instance_loop(sysm):
     """A loop from an instance of a left side whose meta-variables are
     filled so that a right side meets the term again, or from a critical
@@ -399,17 +419,24 @@ class Checker:
         self.prog = program
         self.rng_seed = rng_seed
         self.refs = {}
+        self.terms = {}
 
     def rng(self, text):
         return random.Random('%s/%s' % (self.rng_seed, text))
 
-    def reference(self, sysm):
+    def _cached(self, table, sysm, compute):
         text = sysm.text()
-        if text not in self.refs:
-            if len(self.refs) > 5000:
-                self.refs.clear()
-            self.refs[text] = reference_verdict(sysm, self.rng(text))
-        return self.refs[text]
+        if text not in table:
+            if len(table) > 5000:
+                table.clear()
+            table[text] = compute(sysm, self.rng(text))
+        return table[text]
+
+    def reference(self, sysm):
+        return self._cached(self.refs, sysm, reference_verdict)
+
+    def termination(self, sysm):
+        return self._cached(self.terms, sysm, reference_termination)
 
     def verdict(self, sysm, command='cr'):
         return self.prog.run(command, sysm.text())
@@ -443,17 +470,21 @@ class Checker:
             if found and not any(k == found[0] for k, _ in out):
                 out.append(found)
         if sn_in_cr(r.out) == 'YES':
-            loop = reference_loop(sysm, self.rng(sysm.text()))
-            if loop is not None:
+            kind, loop = self.termination(sysm)
+            if kind == 'loop':
                 out.append(('sn-yes-looping', 'cr finds the system SN; %s loops' % R.show(loop)))
         return out
 
-    def sn_findings(self, sysm):
+    def sn_findings(self, sysm, stats=None):
         r = self.verdict(sysm, 'sn')
         out = self.run_faults(sysm, r, 'sn')
-        if r.status == 'ok' and r.out.rstrip().endswith('YES'):
-            loop = reference_loop(sysm, self.rng(sysm.text()))
-            if loop is not None:
+        yes = r.status == 'ok' and r.out.rstrip().endswith('YES')
+        if stats is not None:
+            word = ('YES' if yes else 'MAYBE') if r.status == 'ok' else r.status
+            stats['sn-table'][(word, self.termination(sysm)[0])] += 1
+        if yes:
+            kind, loop = self.termination(sysm)
+            if kind == 'loop':
                 out.append(('sn-yes-looping', 'sn says YES; %s loops' % R.show(loop)))
         return out
 
@@ -477,7 +508,7 @@ class Checker:
             if stats is not None:
                 stats['refused'].append((sysm.family, sysm.text(), r.err.strip()))
             return findings
-        for kind, why in self.cr_findings(sysm) + self.sn_findings(sysm):
+        for kind, why in self.cr_findings(sysm) + self.sn_findings(sysm, stats):
             def still(kept, kind=kind):
                 sub = restrict(sysm, kept)
                 return any(k == kind for k, _ in self.cr_findings(sub) + self.sn_findings(sub))
@@ -522,7 +553,7 @@ def minimise(indices, still):
 
 def new_stats():
     return {'systems': Counter(), 'verdict': defaultdict(Counter), 'table': Counter(),
-            'table-fo': Counter(), 'table-ho': Counter(),
+            'table-fo': Counter(), 'table-ho': Counter(), 'sn-table': Counter(),
             'findings': defaultdict(list), 'refused': [], 'errors': []}
 
 
@@ -608,6 +639,11 @@ def report(stats, expect_open):
         print('%-10s %8s %8s %8s' % ('program', 'ref NO', 'ref YES', 'ref MAYBE'))
         for pv in ('YES', 'NO', 'MAYBE'):
             print('%-10s %8d %8d %8d' % (pv, t[(pv, 'NO')], t[(pv, 'YES')], t[(pv, 'MAYBE')]))
+    t = stats['sn-table']
+    print('\nprogram sn answer against reference:')
+    print('%-10s %11s %12s %8s' % ('program', 'loop found', 'terminating', 'unknown'))
+    for pv in sorted({pv for pv, _ in t}, key=lambda w: ['YES', 'MAYBE'].index(w) if w in ('YES', 'MAYBE') else 2):
+        print('%-10s %11d %12d %8d' % (pv, t[(pv, 'loop')], t[(pv, 'terminating')], t[(pv, 'unknown')]))
     print('\nfindings by kind:')
     for kind in KINDS:
         fs = stats['findings'].get(kind, [])

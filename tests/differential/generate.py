@@ -739,6 +739,129 @@ def ho_store(rng):
     return _sorted_system('ho-store', fun, [('F', 1)], rules, sorts, {'F': ((b,), a)})
 
 
+def ho_below(rng):
+    """A function stored in a term of one sort (by a constructor c) and taken
+    out and applied by a rule (app(c(F), X) -> F(X)), while a defined symbol
+    g hides that sort from the type order: a meta-variable of that sort taken
+    from below g, a subterm storing a function taken from below g, or a
+    variable bound in a left side taken for a subterm of it, each of which
+    loops; or the same with the function's argument of a sort outside, with
+    the stored sort one step further (a box around it), or with g a
+    constructor."""
+    tm, fn, ob, bx = rng.choice([('tm', 'fn', 'ob', 'bx'), ('a', 'b', 'c', 'e'), ('o', 'p', 'q', 'r')])
+    c, g, d, app, k, box, a0 = rng.choice([('c', 'g', 'd', 'app', 'k', 'box', 'a0'),
+                                           ('lam', 'hide', 'f', 'at', 'sigma', 'wrap', 'z'),
+                                           ('in', 'xplus', 'h', 'ev', 'run', 'pk', 'nil')])
+    shape = rng.choice(['meta', 'meta', 'subterm', 'bound'])
+    arg = tm if rng.random() < 0.75 else ob
+    boxed = shape == 'meta' and rng.random() < 0.3
+    stored = bx if boxed else fn
+    sorts = {c: ((((arg,), tm),), fn), d: (((stored if shape == 'bound' else tm),), tm), a0: ((), tm)}
+    fun = [(c, (1,)), (d, (0,)), (a0, ())]
+    var = [('F', 1), ('X', 0), ('Y', 0)]
+    vsorts = {'F': ((arg,), tm), 'X': ((), arg), 'Y': ((), stored)}
+    x = rng.choice(['x', 'y', 'x1'])
+    if boxed:
+        sorts[box] = ((fn,), bx)
+        fun.append((box, (0,)))
+    wrapped = (lambda t: F(box, t)) if boxed else (lambda t: t)
+    if arg == ob:
+        sorts['o0'] = ((), ob)
+        fun.append(('o0', ()))
+    feed = (lambda t: t) if arg == tm else (lambda t: F('o0'))
+    rules = []
+    if shape == 'bound':
+        sorts[k] = ((((stored,), tm), stored), tm)
+        fun.append((k, (1, 0)))
+        vsorts = {'F': ((stored,), tm), 'Y': ((), stored)}
+        ident = L(x, V(x)) if arg == tm else L(x, F(a0))
+        rules.append((F(d, F(c, ident)), F(k, L(x, F(d, V(x))), F(c, ident))))
+        rules.append((F(k, L(x, M('F', V(x))), M('Y')), M('F', M('Y'))))
+    else:
+        sorts[app] = ((stored, arg), tm)
+        sorts[g] = ((stored,), tm)
+        fun += [(app, (0, 0)), (g, (0,))]
+        rules.append((F(app, wrapped(F(c, L(x, M('F', V(x))))), M('X')), M('F', M('X'))))
+        if rng.random() < 0.8:
+            rules.append((F(g, M('Y')), F(a0)))
+        if shape == 'meta':
+            rules.append((F(d, F(g, M('Y'))), F(app, M('Y'), feed(F(g, M('Y'))))))
+        else:
+            w = wrapped(F(c, L(x, F(d, V(x)) if arg == tm else F(d, F(a0)))))
+            rules.append((F(d, F(g, w)), F(app, w, feed(F(g, w)))))
+    rng.shuffle(rules)
+    return _sorted_system('ho-below', _dedupe(fun), var, rules, sorts, vsorts)
+
+
+def ho_typed(rng):
+    """Random rules over two or three sorts: constructors and defined symbols
+    that take functions or store them, left sides of patterns, right sides of
+    anything well-typed that the left side gives (its meta-variables
+    applied, its subterms, bound variables, calls of any symbol)."""
+    sorts_ = rng.choice([['tm', 'fn'], ['tm', 'fn', 'ob'], ['a', 'b']])
+    srt = lambda: rng.choice(sorts_)
+    arg = lambda: srt() if rng.random() < 0.6 else ((srt(),), srt())
+    sig = {'z' + t: ((), t) for t in sorts_}
+    for n in rng.sample(['c', 'e', 'k', 'box'], rng.randint(1, 3)):
+        sig[n] = (tuple(arg() for _ in range(rng.randint(1, 2))), srt())
+    defined = rng.sample(['f', 'g', 'h', 'd', 'sigma'], rng.randint(2, 3))
+    for n in defined:
+        sig[n] = (tuple(arg() for _ in range(rng.randint(1, 2))), srt())
+    vsorts = {}
+    names = iter(['X', 'Y', 'Z', 'K', 'R', 'S', 'F', 'G', 'N', 'P', 'Q', 'U'] + ['M%d' % i for i in range(200)])
+
+    def pattern(a, depth, scope, root):
+        if not isinstance(a, str):
+            x = rng.choice([x for x in ('x', 'y', 'x1') if x not in dict(scope)])
+            return L(x, pattern(a[1], depth, scope + [(x, a[0][0])], root))
+        heads = [h for h, (_, r) in sig.items() if r == a and h != root]
+        if depth > 0 and heads and rng.random() < 0.5:
+            h = rng.choice(heads)
+            return F(h, *[pattern(b, depth - 1, scope, root) for b in sig[h][0]])
+        m = next(names)
+        vsorts[m] = (tuple(t for _, t in scope), a)
+        return M(m, *[V(x) for x, _ in scope])
+
+    def term(a, depth, scope, metas, subs):
+        if not isinstance(a, str):
+            y = rng.choice(['u', 'v'])
+            return L(y, term(a[1], depth, scope + [(y, a[0][0])], metas, subs))
+        opts = [V(x) for x, t in scope if t == a]
+        opts += [u for u in subs if sig.get(u[1], ((), None))[1] == a][:2]
+        if depth <= 0:
+            opts += [F(h) for h, (bs, r) in sig.items() if r == a and not bs]
+        else:
+            for m in metas:
+                if vsorts[m][1] == a:
+                    opts.append(M(m, *[term(b, depth - 1, scope, metas, subs) for b in vsorts[m][0]]))
+            for h, (bs, r) in sig.items():
+                if r == a and bs and rng.random() < 0.5:
+                    opts.append(F(h, *[term(b, depth - 1, scope, metas, subs) for b in bs]))
+        return rng.choice(opts) if opts else F('z' + a)
+
+    def closed_subterms(t, bound=()):
+        out = []
+        if t[0] == 'f':
+            if not (freevars(t) & set(bound)) and t[2]:
+                out.append(t)
+            for u in t[2]:
+                out += closed_subterms(u, bound)
+        elif t[0] == 'l':
+            out += closed_subterms(t[2], bound + (t[1],))
+        return out
+
+    rules = []
+    for _ in range(rng.randint(2, 4)):
+        f = rng.choice(defined)
+        lhs = F(f, *[pattern(b, 2, [], f) for b in sig[f][0]])
+        metas = [n for n, _ in dict.fromkeys(metavars(lhs))]
+        subs = [u for a in lhs[2] for u in closed_subterms(a)]
+        rules.append((lhs, term(sig[f][1], 3, [], metas, subs)))
+    fun = [(n, tuple(0 if isinstance(b, str) else len(b[0]) for b in bs)) for n, (bs, _) in sig.items()]
+    var = [(m, len(v[0])) for m, v in vsorts.items()]
+    return _sorted_system('ho-typed', fun, var, rules, dict(sig), vsorts)
+
+
 MUTUAL_NAMES = ['sigma', 'xplus', 'sigmb', 'f', 'g', 'h', 'k']
 
 
@@ -813,6 +936,8 @@ FAMILIES = {
     'ho-perm': ho_perm,
     'ho-sorts': ho_sorts,
     'ho-store': ho_store,
+    'ho-below': ho_below,
+    'ho-typed': ho_typed,
     'ho-mutual': ho_mutual,
     'ho-freshnames': ho_freshnames,
 }

@@ -641,12 +641,37 @@ def _sort_of(fs, t):
     return fs[t[1]][1] if t[0] == 'f' and t[1] in fs else None
 
 
+def _storing_terms(fs, srt, cap=4):
+    """Closed terms of sort srt that store a function: a symbol with an
+    argument of arrow type applied to small functions (which may call any
+    symbol of base arguments) and to constants, so that taking the function
+    out again can meet the term it came from."""
+    out = []
+    for h, (args, r) in sorted(fs.items()):
+        if r != srt or all(isinstance(a, str) for a in args):
+            continue
+        choices = []
+        for i, a in enumerate(args):
+            if isinstance(a, str):
+                c = [F(k) for k, (ka, kr) in sorted(fs.items()) if not ka and kr == a][:1]
+            else:
+                xs = [('#s%d_%d' % (i, j), b) for j, b in enumerate(a[0])]
+                c = [_chain([x for x, _ in xs], b) for b in _small_bodies(fs, xs, a[1], 2)[:4]]
+            if not c:
+                break
+            choices.append(c)
+        else:
+            out += [canon(F(h, *combo)) for combo in itertools.islice(itertools.product(*choices), cap)]
+    return out[:cap]
+
+
 def loop_probes(rules, fs, vs, cap=80):
     """Instances of left sides that may loop: each meta-variable of arrow
     type becomes a small function over its arguments (a symbol applied to
     them, or two nested), each of base type a closed subterm of the
-    instance itself or a constant of its sort, so a term can meet itself
-    after a beta-step of a right side that applies a meta-variable."""
+    instance itself, a constant of its sort or a term of its sort that
+    stores a small function, so a term can meet itself after a beta-step of
+    a right side that applies a meta-variable."""
     out = []
     for l, _ in rules:
         metas = list(dict.fromkeys(metavars(l)))
@@ -666,7 +691,7 @@ def loop_probes(rules, fs, vs, cap=80):
                 cands = [s for _, s in subterms(t1)
                          if s is not t1 and _sort_of(fs, s) == srt and not metavars(s) and not freevars(s)]
                 cands += [F(k) for k, (ka, kr) in sorted(fs.items()) if not ka and kr == srt][:1]
-                cands = list(dict.fromkeys(cands))[:4]
+                cands = list(dict.fromkeys(cands))[:4] + _storing_terms(fs, srt)
                 if cands:
                     sigmas = [dict(sg, **{n: c}) for sg in sigmas for c in cands][:12]
             for sg in sigmas:

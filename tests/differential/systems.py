@@ -296,6 +296,7 @@ def read_file(text):
     text = text.split('(COMMENT')[0]
     toks = tokens(text)
     fun, var, raw = [], [], []
+    sorts, vsorts = {}, {}
     i = 0
     while i < len(toks):
         assert toks[i] == '(', toks[i:i + 3]
@@ -308,11 +309,15 @@ def read_file(text):
         body = toks[i + 2:j - 1]
         i = j
         if sec in ('FUN', 'VAR'):
-            for name, ty in _decls(body):
+            for name, toks_ty in _decls(body):
+                ty = _read_type(toks_ty)
+                srt = _read_sorts(toks_ty)
                 if sec == 'FUN':
                     fun.append((name, ty))
+                    sorts[name] = srt
                 else:
                     var.append((name, len(ty)))
+                    vsorts[name] = srt
         elif sec == 'RULES':
             raw.extend(_split_rules(body))
     vars_ = {n for n, _ in var}
@@ -328,6 +333,8 @@ def read_file(text):
         rules.append(tuple(sides))
     sysm.rules = rules
     sysm.style = {'bare': frozenset(bare)}
+    if any(x is not None and _names_sort(x) for x in list(sorts.values()) + list(vsorts.values())):
+        sysm.style.update(sorts=sorts, vsorts=vsorts)
     return sysm
 
 
@@ -336,7 +343,45 @@ def _decls(body):
     starts = [k for k in range(len(body) - 1) if body[k + 1] == ':']
     for n, s in enumerate(starts):
         end = starts[n + 1] if n + 1 < len(starts) else len(body)
-        yield body[s], _read_type(body[s + 2:end])
+        yield body[s], body[s + 2:end]
+
+
+def _read_sorts(toks):
+    """(argument sorts, result sort) of a type written as _sorted_type
+    writes it, each argument a sort or (binder sorts, body sort); None for
+    the bracket form."""
+    if '-->' in toks:
+        return None
+    depth, cut = 0, None
+    for k, t in enumerate(toks):
+        depth += {'(': 1, ')': -1}.get(t, 0)
+        if t == '->' and depth == 0:
+            cut = k
+    if cut is None:
+        return ((), ' '.join(toks))
+    args, cur, depth = [], [], 0
+    for t in toks[:cut] + [',']:
+        if t == ',' and depth == 0:
+            if len(cur) == 1:
+                args.append(cur[0])
+            else:
+                inner = cur[1:-1]
+                k = inner.index('->')
+                args.append((tuple(x for x in inner[:k] if x != ','), inner[k + 1]))
+            cur = []
+            continue
+        depth += {'(': 1, ')': -1}.get(t, 0)
+        cur.append(t)
+    return (tuple(args), toks[cut + 1])
+
+
+def _names_sort(srt):
+    """Some sort other than o occurs in (argument sorts, result sort)."""
+    args, res = srt
+    names = {res}
+    for a in args:
+        names |= {a} if isinstance(a, str) else set(a[0]) | {a[1]}
+    return names != {'o'}
 
 
 def _read_type(toks):
@@ -355,7 +400,7 @@ def _read_type(toks):
     args, kinds, depth, cur = toks[:cut], [], 0, []
     for t in args + [',']:
         if t == ',' and depth == 0:
-            kinds.append(0 if cur == ['o'] else cur.count(',') + 1)
+            kinds.append(0 if len(cur) == 1 else cur.count(',') + 1)
             cur = []
             continue
         depth += {'(': 1, ')': -1}.get(t, 0)

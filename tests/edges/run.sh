@@ -66,6 +66,10 @@ check "nothing to print, stdout closed: the answer file whole" "0 $ref" "$rc $(c
 # Each input read once: pipes, /dev/stdin, process substitution, a FIFO.
 main cr /dev/stdin --drim < <(cat no.trs)
 check "cr /dev/stdin from a pipe" "0 $ref" "$rc $out"
+main cr - --drim < <(cat no.trs)
+check "cr - from a pipe" "0 $ref" "$rc $out"
+main sn - --drim < <(cat no.trs)
+check "sn - of a rule file from a pipe: read as a rule file" "0 YES" "$rc $(tail -n 1 <<< "$out")"
 main cr <(cat no.trs) --drim
 check "cr <(...)" "0 $ref" "$rc $out"
 mkfifo fifo; (cat no.trs > fifo &)
@@ -106,7 +110,8 @@ if [ "$(id -u)" = 0 ] && mkdir -p "$mnt" && mount -t tmpfs -o size=64k tmpfs "$m
   echo old > "$mnt/big.trs"
   dd if=/dev/zero of="$mnt/filler" bs=1k count=1000 2>/dev/null
   main cr big.trs --outdir "$mnt"
-  check "a copy that does not fit" "1 Main: $mnt/big.trs: hPutStr: resource exhausted (No space left on device)" "$rc $err"
+  check "a copy that does not fit" "1 Main: $mnt/big.trs: hPutStr: resource exhausted (No space left on device)" \
+    "$rc $(grep -v 'no prover was chosen' <<< "$err")"
   check "the earlier copy stays, no temporary file" "old 0" "$(cat "$mnt/big.trs") $(leftovers "$mnt")"
   "$prog" cr no.trs --drim > "$mnt/answer" 2> e; rc=$?
   check "standard output on a full file system" "1 Main: <stdout>: commitBuffer: resource exhausted (No space left on device)" "$rc $(cat e)"
@@ -124,11 +129,12 @@ echo old > pa/no.acph
 start=$SECONDS
 STANDIN=hang main cr no.trs --acph --outdir pa --timeout 1
 check "a hanging prover keeps the earlier answer" "0 old" "$rc $(cat pa/no.acph)"
+check "and says that it timed out" "Main: myacph timed out after 1 second" "$err"
 check "and is stopped by the time-out" "yes" "$([ $((SECONDS - start)) -lt 15 ] && echo yes)"
 STANDIN=killed main cr no.trs --acph --outdir pa
 check "a killed prover keeps the earlier answer" "0 old" "$rc $(cat pa/no.acph)"
 PATH=/usr/bin:/bin main cr no.trs --csiho --outdir pa
-check "a missing prover writes no answer" "0 no" "$rc $([ -e pa/no.csiho ] && echo yes || echo no)"
+check "a missing prover ends the run and writes no answer" "1 no" "$rc $([ -e pa/no.csiho ] && echo yes || echo no)"
 mkdir pc
 STANDIN=slow RUN=A "$prog" cr no.trs --acph --outdir pc 2>&1 &
 STANDIN=slow RUN=BBBBBB "$prog" cr no.trs --acph --outdir pc 2>&1 &

@@ -22,7 +22,7 @@ run() {  # run ARGS...: the command line, stdout, stderr and status
   echo "\$ Main $*"
   "$prog" "$@" >"$work.o" 2>"$work.e"
   local rc=$?
-  cat "$work.o"; TOP=$top perl -pe 's/\Q$ENV{TOP}\E/<top>/g; s/^/stderr: /' "$work.e"; echo "status: $rc"
+  cat "$work.o"; TOP=$top WORK=$work perl -pe 's/\Q$ENV{TOP}\E/<top>/g; s/\Q$ENV{WORK}\E/<work>/g; s/^/stderr: /' "$work.e"; echo "status: $rc"
 }
 
 mkdir -p 'odd dir'; cp nat.trs "odd dir/it's \$x*;.trs"
@@ -33,6 +33,9 @@ run cr nat.trs --acph --outdir out
 echo "out/nat.acph:"; cat out/nat.acph
 run cr nat.trs --acph --outdir nat.trs/x
 PATH="/usr/bin:/bin" run cr nat.trs --acph --csiho
+PATH="/usr/bin:/bin" run sn nat.trs --wanda x
+mkdir broken; printf '#!/nonexistent/interpreter\n' > broken/mycsiho; chmod +x broken/mycsiho
+PATH="$work/broken:/usr/bin:/bin" run cr nat.trs --csiho
 run sn nat.trs --wanda '-t 10' --wanda 'a,b c'
 run sn nat.trs --wanda x --outdir out2
 echo "out2:"; ls out2

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and runs the installed program
-# (by its link drim) on a shipped rule file and on the shipped XML problem with
-# the installed stylesheet linked into the working folder; each output must be
-# that of the program in the build folder.
+# drim on a shipped rule file and on the shipped XML problem; each output must
+# be that of the program in the build folder. The installed stylesheet serves
+# where the working folder has none; one in the working folder comes first.
 # Usage: run.sh CMAKE BUILD_DIR BUILT_MAIN SOURCE_DIR
 set -euo pipefail
 cmake=$1 build=$2 built=$3 src=$4
@@ -12,8 +12,8 @@ prefix=$work/prefix
 
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 fail() { echo "FAIL: $*"; exit 1; }
-[[ -x $prefix/bin/Main && ! -L $prefix/bin/Main ]] || fail "no program $prefix/bin/Main"
-[[ -L $prefix/bin/drim && $(readlink "$prefix/bin/drim") == Main ]] || fail "bin/drim is not a link to Main"
+[[ -x $prefix/bin/drim && ! -L $prefix/bin/drim ]] || fail "no program $prefix/bin/drim"
+[[ ! -e $prefix/bin/Main ]] || fail "a program $prefix/bin/Main besides drim"
 cmp -s "$prefix/share/drim/xtc2tpdb-hor.xsl" "$src/share/xtc2tpdb-hor.xsl" || fail "stylesheet not installed"
 
 # same CMD...: the installed and the built program print the same and end alike
@@ -31,13 +31,21 @@ cp "$src/examples/map.trs" "$work/rules/"
 (cd "$work/rules" && same cr map.trs --drim)
 
 cp "$src/examples/map.xml" "$work/xml/"
-ln -s "$prefix/share/drim/xtc2tpdb-hor.xsl" "$work/xml/"
 (cd "$work/xml" && same sn map.xml --drim && same print map.xml --format trs)
 [[ $(cd "$work/xml" && "$prefix/bin/drim" sn map.xml --drim | tail -n 1) == YES ]] || fail "sn map.xml is not YES"
 
-# Without the stylesheet, the advice names the installed one.
-rm "$work/xml/xtc2tpdb-hor.xsl"
-err=$(cd "$work/xml" && "$prefix/bin/drim" sn map.xml --drim 2>&1 >/dev/null) && fail "sn without the stylesheet succeeded"
-[[ $err == *"drim: xsltproc needs the stylesheet xtc2tpdb-hor.xsl in the working folder: copy or link the shipped one there (ln -s $prefix/share/drim/xtc2tpdb-hor.xsl .)"* ]] ||
-  fail "advice without the installed path:"$'\n'"$err"
-echo "ok: advice names $prefix/share/drim/xtc2tpdb-hor.xsl"
+# sheet VAR: a stylesheet whose text is one VAR section declaring VAR.
+sheet() {
+  printf '%s\n' '<?xml version="1.0"?>' \
+    '<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">' \
+    '<xsl:output method="text"/>' "<xsl:template match=\"/\">(VAR&#10;$1 : o&#10;)&#10;</xsl:template>" \
+    '</xsl:stylesheet>'
+}
+sheet INSTALLED > "$prefix/share/drim/xtc2tpdb-hor.xsl"
+got=$(cd "$work/xml" && "$prefix/bin/drim" print map.xml --format trs | sed -n 2p)
+[[ $got == "  INSTALLED : o" ]] || fail "the installed stylesheet is not used: $got"
+echo "ok: the installed stylesheet where the working folder has none"
+sheet HERE > "$work/xml/xtc2tpdb-hor.xsl"
+got=$(cd "$work/xml" && "$prefix/bin/drim" print map.xml --format trs | sed -n 2p)
+[[ $got == "  HERE : o" ]] || fail "the working folder's stylesheet is not used: $got"
+echo "ok: the working folder's stylesheet first"

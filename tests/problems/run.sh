@@ -19,14 +19,16 @@ trap 'rm -rf "$work"' EXIT
 cp "$sheet" "$work/xtc2tpdb-hor.xsl"
 cd "$work" || exit 2
 
+# messages FILE: the standard error in err without the lines that point into FILE.
+messages() { awk -v p="$1:" 'index($0, p) != 1' err; }
 # verdict FILE: the last line of sn --drim, or the error that ended the run.
 verdict() {
-  if "$main" sn "$1" --drim >out 2>err; then tail -n 1 out; else echo "error: $(tail -n 1 err)"; fi
+  if "$main" sn "$1" --drim >out 2>err; then tail -n 1 out; else echo "error: $(messages "$1" | tail -n 1)"; fi
 }
 # reading FILE: how the reader and translation take a rule file (status, errors).
 reading() {
   "$main" print "$1" --format afsm >/dev/null 2>err
-  echo "$? $(cat err)"
+  echo "$? $(messages "$1")"
 }
 
 failed=0

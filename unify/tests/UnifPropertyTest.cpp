@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/Overloaded.h"
 #include "tests/support/Build.h"

@@ -1,7 +1,6 @@
 // Pattern unification and matching: bindings, fresh names, failures, order.
 #include <gtest/gtest.h>
 
-#include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/Depth.h"
 #include "tests/support/Build.h"
