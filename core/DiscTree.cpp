@@ -86,9 +86,9 @@ void pushArgs(std::vector<const TmNode*>& todo, const TmFun& f, int arity) {
 }
 }  // namespace
 
-void DiscTree::unify(int node, Stack& todo, std::vector<std::size_t>& out) const {
+void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
   if (todo.empty()) {
-    const Node& n = nodes_[static_cast<size_t>(node)];
     out.insert(out.end(), n.rules.begin(), n.rules.end());
     return;
   }
@@ -96,56 +96,30 @@ void DiscTree::unify(int node, Stack& todo, std::vector<std::size_t>& out) const
   todo.pop_back();
   const auto* f = q ? std::get_if<TmFun>(&q->v) : nullptr;
   const auto* a = q ? std::get_if<TmAbs>(&q->v) : nullptr;
-  if (!f && !a) {
-    // Anything of the term meets every part of a left side.
+  // Unifying, anything of the term but a symbol or an abstraction meets every
+  // part of a left side; matching, a meta-variable or variable of the term
+  // meets only a meta-variable.
+  if (unifying ? !f && !a : !q) {
     std::vector<int> next;
     skip(node, 1, next);
-    for (int n : next) unify(n, todo, out);
+    for (int k : next) walk(k, todo, out, unifying);
   } else {
-    const Node& n = nodes_[static_cast<size_t>(node)];
     const size_t depth = todo.size();
-    if (n.star >= 0) unify(n.star, todo, out);
-    if (a && n.lam >= 0) {
+    if (n.star >= 0) {
+      // Matching, a meta-variable against an abstraction leaves the match to
+      // the matcher, whatever comes after it.
+      if (!unifying && a) all(n.star, out);
+      else walk(n.star, todo, out, unifying);
+    }
+    if (unifying && a && n.lam >= 0) {
       todo.push_back(a->body.get());
-      unify(n.lam, todo, out);
+      walk(n.lam, todo, out, unifying);
       todo.resize(depth);
     }
     if (const auto* cs = f ? bySymbol(node, symbolOf(f->f)) : nullptr)
       for (const auto& [arity, c] : *cs) {
         pushArgs(todo, *f, arity);
-        unify(c, todo, out);
-        todo.resize(depth);
-      }
-  }
-  todo.push_back(q);
-}
-
-void DiscTree::match(int node, Stack& todo, std::vector<std::size_t>& out) const {
-  if (todo.empty()) {
-    const Node& n = nodes_[static_cast<size_t>(node)];
-    out.insert(out.end(), n.rules.begin(), n.rules.end());
-    return;
-  }
-  const TmNode* q = todo.back();
-  todo.pop_back();
-  if (!q) {
-    std::vector<int> next;
-    skip(node, 1, next);
-    for (int n : next) match(n, todo, out);
-  } else {
-    const auto* f = std::get_if<TmFun>(&q->v);
-    const Node& n = nodes_[static_cast<size_t>(node)];
-    const size_t depth = todo.size();
-    if (n.star >= 0) {
-      // A meta-variable against an abstraction leaves the match to the
-      // matcher, whatever comes after it.
-      if (std::holds_alternative<TmAbs>(q->v)) all(n.star, out);
-      else match(n.star, todo, out);
-    }
-    if (const auto* cs = f ? bySymbol(node, symbolOf(f->f)) : nullptr)
-      for (const auto& [arity, c] : *cs) {
-        pushArgs(todo, *f, arity);
-        match(c, todo, out);
+        walk(c, todo, out, unifying);
         todo.resize(depth);
       }
   }
@@ -154,12 +128,12 @@ void DiscTree::match(int node, Stack& todo, std::vector<std::size_t>& out) const
 
 void DiscTree::unifiable(const Tm& t, std::vector<std::size_t>& out) const {
   Stack todo{t.get()};
-  unify(0, todo, out);
+  walk(0, todo, out, true);
 }
 
 void DiscTree::matching(const Tm& t, std::vector<std::size_t>& out) const {
   Stack todo{t.get()};
-  match(0, todo, out);
+  walk(0, todo, out, false);
 }
 
 }  // namespace drim

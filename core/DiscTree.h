@@ -63,8 +63,8 @@ class DiscTree {
   void skip(int node, int parts, std::vector<int>& out) const;
   void all(int node, std::vector<std::size_t>& out) const;  // every rule below node
   int symbolOf(const Name& f) const;
-  void unify(int node, Stack& todo, std::vector<std::size_t>& out) const;
-  void match(int node, Stack& todo, std::vector<std::size_t>& out) const;
+  // The rules below node whose rest meets what is left of the term: unifying or matching.
+  void walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const;
 
   std::vector<Node> nodes_{Node{}};
   std::unordered_map<std::string, int> symbols_;

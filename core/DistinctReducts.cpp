@@ -69,12 +69,9 @@ bool sameArities(const Tm& l, const Tm& u) {
   }
   return true;
 }
-}  // namespace
-
-std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& ms) {
-  if (!plainTerm(t)) return std::nullopt;
-  for (const MatchedRule& m : ms)
-    if (!plainRule(m.nrule)) return std::nullopt;
+// The matches cut to the first copy of each rule at each position, the
+// redexes given back cut to the first, which stands alone.
+DistinctMatches firstCopies(const Tm& t, const MatchedRules& ms) {
   DistinctMatches out;
   for (size_t i = 0; i < ms.size(); ++i) {
     const MatchedRule& m = ms[i];
@@ -90,6 +87,14 @@ std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& 
     out.matches.push_back(m);
   }
   return out;
+}
+}  // namespace
+
+std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& ms) {
+  if (!plainTerm(t)) return std::nullopt;
+  for (const MatchedRule& m : ms)
+    if (!plainRule(m.nrule)) return std::nullopt;
+  return firstCopies(t, ms);
 }
 
 namespace {
@@ -389,21 +394,7 @@ std::optional<DistinctMatches> distinctMatchesBelowBinders(const Tm& t, const Ma
       for (size_t i = 0; i < f.args.size() && i < g->args.size(); ++i) todo.emplace_back(f.args[i].get(), g->args[i].get());
     }
   }
-  // The cut of distinctMatches.
-  DistinctMatches out;
-  for (size_t i = 0; i < ms.size(); ++i) {
-    const MatchedRule& m = ms[i];
-    bool copy = false;
-    for (size_t j = 0; j < i && !copy; ++j) copy = ms[j].pos == m.pos && ms[j].nrule.rule == m.nrule.rule;
-    if (copy) continue;
-    const Rule& r = m.nrule.rule;
-    if (r.lhs == r.rhs && sameArities(r.lhs, sel(t, m.pos))) {
-      if (out.loner) continue;
-      out.loner = out.matches.size();
-    }
-    out.matches.push_back(m);
-  }
-  return out;
+  return firstCopies(t, ms);
 }
 
 }  // namespace drim

@@ -212,28 +212,57 @@ TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
   }
 }
 
+// Walks left out find nothing, also where walking them would draw names
+// before failing: the pairs and the counter after them are those of every
+// ordered pair walked, each pair built right after its overlap.
 TEST(OverlapIndex, SamePairsAndNamesAsEveryPair) {
   NameSupply ns;
-  NRules rules{rule("1", f("f", {f("g", {X()}), c("a")}), c("b")), rule("2", f("g", {c("a")}), c("c")),
-               rule("3", f("k", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
-               rule("4", f("k", {lam("y", f("g", {v("y")}))}), c("c")), rule("5", c("a"), c("b")),
-               rule("6", f("f", {X(), X("Y")}), X())};
-  // Every ordered pair walked, each pair built right after its overlap.
-  std::vector<CP> want;
-  ns.set(5);
-  NRules nrs = numbering(rules);
-  for (const NRule& r1 : nrs)
-    for (const NRule& r2 : nrs) {
-      OverlapWalk w(ns, r1, r2);
-      while (auto o = w.next()) want.push_back(computeCP(ns, *o));
-    }
-  const int after = ns.value();
-  ns.set(5);
-  CriticalPairs pairs(ns, rules);
-  EXPECT_EQ(pairs.all(), want);
-  EXPECT_EQ(ns.value(), after);
-  std::vector<OVL> ovls;
-  for (const CP& cp : want) ovls.push_back(cp.ovl);
-  ns.set(5);
-  EXPECT_EQ(overlaps(ns, rules), ovls);
+  auto app = [](Tm a, Tm b) { return f("app", {std::move(a), std::move(b)}); };
+  const std::vector<NRules> systems{
+      {rule("1", f("f", {f("g", {X()}), c("a")}), c("b")), rule("2", f("g", {c("a")}), c("c")),
+       rule("3", f("k", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
+       rule("4", f("k", {lam("y", f("g", {v("y")}))}), c("c")), rule("5", c("a"), c("b")),
+       rule("6", f("f", {X(), X("Y")}), X())},
+      // a flex-flex pair draws a name before b clashes with a
+      {rule("1", f("h", {lam("x", lam("y", m("F", {v("x")}))), c("a")}), c("c")),
+       rule("2", f("h", {lam("x", lam("y", m("G", {v("y")}))), c("b")}), c("c")),
+       rule("3", f("h", {m("F"), X()}), X())},
+      // binder rules on a curried application
+      {rule("1", app(f("l1", {lam("x", m("F", {v("x")}))}), X()), m("F", {X()})),
+       rule("2", app(f("l2", {lam("x", m("F", {v("x")}))}), X()), m("F", {X()})),
+       rule("3", app(f("l2", {lam("x", m("F", {v("x")}))}), c("c")), app(f("l1", {lam("x", m("F", {v("x")}))}), c("c"))),
+       rule("4", f("l1", {lam("y", app(m("G", {v("y")}), c("c")))}), c("c"))},
+      // overlaps below binders, the last rule clashing with the others
+      {rule("1", f("g", {lam("x", f("k", {m("F", {v("x")}), c("a")}))}), c("a")), rule("2", f("k", {X(), c("a")}), X()),
+       rule("3", f("k", {lam("z", m("G", {v("z")})), c("b")}), c("b"))}};
+  for (size_t k = 0; k < systems.size(); ++k) {
+    std::vector<CP> want;
+    ns.set(5);
+    const NRules nrs = numbering(systems[k]);
+    for (const NRule& r1 : nrs)
+      for (const NRule& r2 : nrs) {
+        OverlapWalk w(ns, r1, r2);
+        while (auto o = w.next()) want.push_back(computeCP(ns, *o));
+      }
+    const int after = ns.value();
+    ns.set(5);
+    CriticalPairs pairs(ns, systems[k]);
+    EXPECT_EQ(pairs.all(), want) << "system " << k;
+    EXPECT_EQ(ns.value(), after) << "system " << k;
+    std::vector<OVL> ovls;
+    for (const CP& cp : want) ovls.push_back(cp.ovl);
+    ns.set(5);
+    EXPECT_EQ(overlaps(ns, systems[k]), ovls) << "system " << k;
+  }
+  // The second system's root clashes are left out, though walking them draws names.
+  const NRules nrs = numbering(systems[1]);
+  ns.set(0);
+  OverlapWalk clash(ns, nrs[0], nrs[1]);
+  EXPECT_FALSE(clash.next().has_value());
+  EXPECT_GT(ns.value(), 0);
+  std::vector<std::shared_ptr<const OverlapRule>> rs;
+  for (const NRule& r : nrs) rs.push_back(std::make_shared<const OverlapRule>(r));
+  const InnerIndex index(rs);
+  EXPECT_EQ(index.candidates(0), (std::vector<size_t>{0, 2}));
+  EXPECT_EQ(index.candidates(1), (std::vector<size_t>{1, 2}));
 }

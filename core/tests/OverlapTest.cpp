@@ -300,57 +300,6 @@ TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
   EXPECT_FALSE(unifyFirstOrder(m("FAIL"), c("a")).has_value());
 }
 
-// The pairs and the counter after them are those of walking every ordered
-// pair of rules and making each pair's reducts as its overlap is found, also
-// where walks left out would have drawn names before failing.
-TEST_F(OverlapsTest, PairsLeftOutOfTheWalkFindNothing) {
-  auto app = [](Tm a, Tm b) { return f("app", {std::move(a), std::move(b)}); };
-  const std::vector<NRules> systems{
-      // a flex-flex pair draws a name before b clashes with a
-      {rule("1", f("h", {lam("x", lam("y", m("F", {v("x")}))), c("a")}), c("c")),
-       rule("2", f("h", {lam("x", lam("y", m("G", {v("y")}))), c("b")}), c("c")),
-       rule("3", f("h", {m("F"), m("X")}), m("X"))},
-      // binder rules on a curried application
-      {rule("1", app(f("l1", {lam("x", m("F", {v("x")}))}), m("X")), m("F", {m("X")})),
-       rule("2", app(f("l2", {lam("x", m("F", {v("x")}))}), m("X")), m("F", {m("X")})),
-       rule("3", app(f("l2", {lam("x", m("F", {v("x")}))}), c("c")), app(f("l1", {lam("x", m("F", {v("x")}))}), c("c"))),
-       rule("4", f("l1", {lam("y", app(m("G", {v("y")}), c("c")))}), c("c"))},
-      // overlaps below binders, the last rule clashing with the others
-      {rule("1", f("g", {lam("x", f("k", {m("F", {v("x")}), c("a")}))}), c("a")),
-       rule("2", f("k", {m("X"), c("a")}), m("X")),
-       rule("3", f("k", {lam("z", m("G", {v("z")})), c("b")}), c("b"))}};
-  NameSupply ns;
-  for (size_t k = 0; k < systems.size(); ++k) {
-    const NRules numbered = numbering(systems[k]);
-    ns.set(7);
-    std::vector<CP> plain;
-    for (const NRule& r1 : numbered)
-      for (const NRule& r2 : numbered) {
-        OverlapWalk w(ns, r1, r2);
-        while (auto o = w.next()) plain.push_back(computeCP(ns, *o));
-      }
-    const int after = ns.value();
-    ns.set(7);
-    CriticalPairs pairs(ns, systems[k]);
-    EXPECT_EQ(pairs.all(), plain) << "system " << k;
-    EXPECT_EQ(ns.value(), after) << "system " << k;
-    ns.set(7);
-    std::vector<OVL> os;
-    for (const CP& cp : plain) os.push_back(cp.ovl);
-    EXPECT_EQ(overlaps(ns, systems[k]), os) << "system " << k;
-  }
-  // The first system's two root clashes are left out, though walking them draws names.
-  const NRules numbered = numbering(systems[0]);
-  OverlapWalk clash(ns, numbered[0], numbered[1]);
-  EXPECT_FALSE(clash.next().has_value());
-  EXPECT_GT(ns.value(), 0);
-  std::vector<std::shared_ptr<const OverlapRule>> rs;
-  for (const NRule& r : numbering(systems[0])) rs.push_back(std::make_shared<const OverlapRule>(r));
-  const InnerIndex index(rs);
-  EXPECT_EQ(index.candidates(0), (std::vector<size_t>{0, 2}));
-  EXPECT_EQ(index.candidates(1), (std::vector<size_t>{1, 2}));
-}
-
 TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
   NameSupply ns;
   NRules rs;
