@@ -233,10 +233,14 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
       Ty ty = sig.argTy(c->first, c->second);
       Tms args = g->args;
+      bool changed = false;
       if (nested)
-        for (size_t j = 0; j < args.size(); ++j)
-          args[j] = etaIn(ns, form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
-      Tm t2 = nested ? mkFun(g->f, args) : t;
+        for (size_t j = 0; j < args.size(); ++j) {
+          Tm a = etaIn(ns, form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
+          changed = changed || a.get() != args[j].get();
+          args[j] = std::move(a);
+        }
+      Tm t2 = changed ? mkFun(g->f, args) : t;
       return expandBy(ns,
           ty,
           [&](const Tms& extra) {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "driver/CrDriver.h"
@@ -17,7 +18,9 @@
 #include "io/External.h"
 #include "io/Files.h"
 #include "io/NotedError.h"
+#include "io/OutputFolder.h"
 #include "io/Process.h"
+#include "io/Stop.h"
 #include "io/Xml.h"
 #include "model/Depth.h"
 #include "model/SourcePlace.h"
@@ -122,6 +125,19 @@ std::vector<std::string> answerTargets(const std::string& command, const Options
   return out;
 }
 
+// The files that the run writes into the output folder, each with the base
+// names of the inputs it is written for.
+OutputFolder::Written writtenByRun(const std::string& command, const Options& opts, const std::string& dir,
+                                   const std::vector<std::string>& files) {
+  OutputFolder::Written out;
+  for (const auto& f : files) {
+    const std::string base = getBase(f);
+    for (auto& t : answerTargets(command, opts, dir, f)) out[std::move(t)].insert(base);
+    out[outdirPath(dir, fileName(f))].insert(base);
+  }
+  return out;
+}
+
 // The input's text as the drivers' loader: nothing reads the file again.
 Loader parsedText(const Input& in) {
   return [&in](const std::string&) { return parseTrs(in.text, in.path); };
@@ -155,15 +171,17 @@ void proverEnded(ProverEnd end, const std::string& prog, const std::string& what
 }
 
 void handleFile(Analysis& a, const std::string& command, const Options& opts, const InputSet& inputs,
-                const std::string& file, const std::string& prog, InputAtHand& at) {
+                OutputFolder* copies, const std::string& file, const std::string& prog, InputAtHand& at) {
   const Input& in = at.read(file);
   const OutDir outdir = getOutDir(opts);
   // Everything this file would replace is known before its first step: an
   // input of the run is never overwritten, not even in part. A copy of the
   // input onto itself is already in place.
   bool copy = false;
+  std::vector<std::string> answers;
   if (outdir && (command == "cr" || command == "sn")) {
-    std::vector<std::string> targets = answerTargets(command, opts, *outdir, file);
+    answers = answerTargets(command, opts, *outdir, file);
+    std::vector<std::string> targets = answers;
     const std::string copyPath = outdirPath(*outdir, fileName(file));
     copy = !sameFile(copyPath, file);
     if (copy) targets.push_back(copyPath);
@@ -180,7 +198,7 @@ void handleFile(Analysis& a, const std::string& command, const Options& opts, co
   if (command == "all") {
     std::cout << "in progress";
   } else if (command == "cr") {
-    if (copy) copyIntoOutdir(outdir, in);
+    if (copy) copies->copy(in, answers);
     const std::string timeout = getTimeout(opts);
     if (hasFlag(opts, OptKind::ACPH)) proverEnded(acph(timeout, outdir, programPath()), prog, "myacph", timeout);
     if (hasFlag(opts, OptKind::CSIho)) proverEnded(csiho(timeout, outdir, programPath()), prog, "mycsiho", timeout);
@@ -201,7 +219,7 @@ void handleFile(Analysis& a, const std::string& command, const Options& opts, co
     const auto format = getFormat(opts);
     use_outdir(file, outdir, format, printText(a.names, in, format, programPath));
   } else if (command == "sn") {
-    if (copy) copyIntoOutdir(outdir, in);
+    if (copy) copies->copy(in, answers);
     const std::string timeout = getTimeout(opts);
     for (const auto& p : wandaParams(opts))
       proverEnded(wanda(timeout, outdir, in, p, sanitizeParam(p)), prog, "mywanda (--wanda=" + p + ")", timeout);
@@ -287,6 +305,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         if (cands[0]->kind == OptKind::Timeout && !validTimeout(value))
           errors += "option `" + shown + "' needs a positive number of seconds (such as 60 or 2.5), not `" +
                     value + "'\n";
+        // No folder has the empty name (as for cp x '').
+        else if (cands[0]->kind == OptKind::OutDir && value.empty())
+          errors += "option `" + shown + "' needs a directory name, not an empty one\n";
         else
           cl.opts.push_back({cands[0]->kind, value});
       } else {
@@ -384,8 +405,10 @@ int runCommands(Analysis& a, const CommandLine& cl, const std::string& prog, Inp
   for (std::string& f : files)
     if (f == "-") f = "/dev/stdin";
   const InputSet inputs(files);
+  std::optional<OutputFolder> copies;
+  if (outdir && checks) copies.emplace(*outdir, writtenByRun(command, cl.opts, *outdir, files), inputs);
   for (const auto& f : files) {
-    handleFile(a, command, cl.opts, inputs, f, prog, at);
+    handleFile(a, command, cl.opts, inputs, copies ? &*copies : nullptr, f, prog, at);
     out.check();  // a lost answer ends the run before the next file
   }
   const bool known = command == "all" || checks || command == "print";
@@ -438,9 +461,11 @@ int runMain(int argc, char** argv) {
   };
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const StopSignals stop;
     // The run's one analysis; what still reads the thread's current one reads it too.
     Analysis analysis;
     onAnalysisStack([&] {
+      takeStopSignals();
       UseAnalysis use(analysis);
       status = runCommandLine(analysis, parseCommandLine(args), prog, at);
     });

@@ -15,16 +15,22 @@ namespace drim {
 
 GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig) { return generalSchema(a, rules, sig, true); }
 
-GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels) {
+namespace {
+// The event's entry in a's log mode, logged in a.
+GSSink logIn(Analysis& a) {
+  return [&a](const GSEvent& e) { lpr(a, showGSEvent(e, a.mode)); };
+}
+
+// Resets the termination log, runs the check and hands its text on: the
+// header, in Plain mode the log, and the mark. The text field stays empty.
+GSTriple runGeneralSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels,
+                          const std::function<void(std::string_view)>& put) {
   resetLog(a);
-  // Each event is logged as it comes; in Plain mode the text keeps what the
-  // log gets, the other modes print at once and keep nothing.
-  std::string text = schemaHeader();
-  auto log = [&](const GSEvent& e) {
-    std::string entry = showGSEvent(e, a.mode);
-    if (a.mode == LogMode::Plain) text += entry;
-    lpr(a, entry);
-  };
+  // Each event is logged as it comes; in Plain mode the log keeps it and the
+  // text takes the log once the check is done, the other modes print at once
+  // and keep nothing.
+  put(schemaHeader());
+  const GSSink log = logIn(a);
   GSTriple out{false, {}, {}};
   if (failedLabels) {
     GSOutcome gs = theGS(a.names, rules, sig, log);
@@ -33,17 +39,19 @@ GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig, bool fa
   } else {
     out.verdict = theGSVerdict(a.names, rules, sig, log);
   }
-  text += schemaMark(out.verdict);
+  // The log was reset above: in Plain mode it holds this check's entries alone.
+  if (a.mode == LogMode::Plain) put(a.log.text);
+  put(schemaMark(out.verdict));
+  return out;
+}
+}  // namespace
+
+GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels) {
+  std::string text;
+  GSTriple out = runGeneralSchema(a, rules, sig, failedLabels, [&text](std::string_view s) { text += s; });
   out.text = std::move(text);
   return out;
 }
-
-namespace {
-// The event's entry in a's log mode, logged in a.
-GSSink logIn(Analysis& a) {
-  return [&a](const GSEvent& e) { lpr(a, showGSEvent(e, a.mode)); };
-}
-}  // namespace
 
 Result ckSN(Analysis& a, const NRules& rules, const Sig& sig) {
   resetLog(a);
@@ -80,9 +88,11 @@ void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& l
     sig = sigDRIM(ds);
     rules = toDRIMReleasing(a.names, ds, sig);
   }
-  GSTriple gs = generalSchema(a, rules, sig, false);
-  std::string text = std::move(gs.text);
-  text += terminationTail(rules, sig, bool2result(gs.verdict));
+  // The answer is spooled as it is made, not held whole.
+  Spool text;
+  const bool verdict =
+      runGeneralSchema(a, rules, sig, false, [&text](std::string_view s) { text.put(s); }).verdict;
+  text.put(terminationTail(rules, sig, bool2result(verdict)));
   use_outdir(file, outdir, std::string("sn"), text);
 }
 

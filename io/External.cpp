@@ -98,11 +98,11 @@ ProverEnd external_exec(const std::string& timeout, const std::string& path,
   ensureRunnable(wrapper);
   std::vector<std::string> argv{"timeout", "--", timeout, wrapper, operandPath(path)};
   for (auto& w : words(param)) argv.push_back(std::move(w));
-  if (!outdir) return outcome(relayProgram(argv), wrapper);
+  if (!outdir) return outcome(relayProgram(argv, ProcessGroup::Own), wrapper);
   // The prover writes into a file of its own: the answer appears whole or
   // not at all, and two runs into one folder cannot mix their answers.
   PendingFile answer(outdirPath(*outdir, getBase(path) + "." + ext));
-  const ProverEnd end = outcome(runProgram(argv, answer.fd()), wrapper);
+  const ProverEnd end = outcome(runProgram(argv, answer.fd(), ProcessGroup::Own), wrapper);
   if (end == ProverEnd::ByItself) answer.commit();
   return end;
 }

@@ -42,10 +42,6 @@ std::string ioKind(int err) {
   }
 }
 
-std::string ioError(const std::string& path, const char* op, int err) {
-  const std::string why = err == EISDIR ? "is a directory" : std::strerror(err);
-  return path + ": " + op + ": " + ioKind(err) + " (" + why + ")";
-}
 
 std::string tooLong(const std::string& path) {
   return path + ": hGetContents: resource exhausted (longer than " +
@@ -66,14 +62,7 @@ bool writeAll(int fd, std::string_view text) {
 }
 
 // The permissions a newly created file gets: mkstemp makes it private.
-mode_t newFileMode() {
-  static const mode_t mask = [] {
-    const mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-  }();
-  return 0666 & ~mask;
-}
+mode_t newFileMode() { return 0666 & ~umaskOnce(); }
 
 // The identities of path as named and through symbolic links (one when equal).
 std::vector<std::pair<dev_t, ino_t>> idsOf(const std::string& path) {
@@ -152,6 +141,20 @@ StdoutBuf& stdoutBuf() {
 
 }  // namespace
 
+std::string ioError(const std::string& path, const char* op, int err) {
+  const std::string why = err == EISDIR ? "is a directory" : std::strerror(err);
+  return path + ": " + op + ": " + ioKind(err) + " (" + why + ")";
+}
+
+mode_t umaskOnce() {
+  static const mode_t mask = [] {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+  }();
+  return mask;
+}
+
 std::string fileName(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -208,7 +211,7 @@ Input readInput(const std::string& path) {
   struct stat st;
   if (::fstat(fd, &st) != 0) throw Error(ioError(path, "openFile", errno));
   if (S_ISDIR(st.st_mode)) throw Error(ioError(path, "openFile", EISDIR));
-  Input in{path, {}, S_ISREG(st.st_mode)};
+  Input in{path, {}, S_ISREG(st.st_mode), st.st_mode & 07777};
   if (in.regular) {
     if (static_cast<std::size_t>(st.st_size) > kMaxInputBytes) throw Error(tooLong(path));
     in.text.reserve(static_cast<std::size_t>(st.st_size));
@@ -231,9 +234,11 @@ Input readInput(const std::string& path) {
 
 std::string readFileText(const std::string& path) { return readInput(path).text; }
 
-PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
+PendingFile::PendingFile(std::string target, std::optional<mode_t> mode) : target_(std::move(target)) {
   struct stat st;
   if (::stat(target_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw Error(ioError(target_, "openFile", EISDIR));
+  // A replaced file keeps its permissions: a private answer stays private.
+  if (!mode && ::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
   const auto slash = target_.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
   // Known before anything is done for it (a prover run), not at the rename.
@@ -243,13 +248,23 @@ PendingFile::PendingFile(std::string target) : target_(std::move(target)) {
   // A short name of its own, so that any name the folder allows can be
   // the target.
   temp_ = dir + ".drim-XXXXXX";
-  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+  {
+    const StopHeld hold;
+    fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
+    if (fd_ >= 0) removes_.arm(temp_, StopRemoves::Kind::File);
+  }
   if (fd_ < 0) {
     const int err = errno;
     temp_.clear();
     throw Error(ioError(target_, "openFile", err));
   }
-  if (::fchmod(fd_, newFileMode()) != 0) throw Error(ioError(target_, "openFile", errno));
+  if (::fchmod(fd_, mode.value_or(newFileMode())) != 0) {
+    // No destructor runs for a constructor that throws.
+    const int err = errno;
+    ::close(fd_);
+    ::unlink(temp_.c_str());
+    throw Error(ioError(target_, "openFile", err));
+  }
 }
 
 PendingFile::~PendingFile() {
@@ -267,6 +282,7 @@ void PendingFile::commit() {
   if (rc != 0) throw Error(ioError(target_, "hPutStr", errno));
   if (::rename(temp_.c_str(), target_.c_str()) != 0) throw Error(ioError(target_, "openFile", errno));
   temp_.clear();
+  removes_.disarm();
 }
 
 void writeFileText(const std::string& path, const std::string& text) {
@@ -284,15 +300,21 @@ Spool::~Spool() {
 }
 
 void Spool::put(std::string_view s) {
-  buf_ += s;
   size_ += s.size();
-  if (buf_.size() >= kSpoolMemory) spill();
+  if (buf_.size() + s.size() < kSpoolMemory) {
+    buf_ += s;
+    return;
+  }
+  // A large piece goes to the file as it is, not through the buffer.
+  spill();
+  if (!writeAll(fd_, s)) throw Error(ioError("answer spool", "hPutStr", errno));
 }
 
 void Spool::spill() {
   if (fd_ < 0) {
     const char* dir = std::getenv("TMPDIR");
     std::string name = std::string(dir && *dir ? dir : "/tmp") + "/drim-answer-XXXXXX";
+    const StopHeld hold;  // named only for the moment between the two calls
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0) throw Error(ioError(name, "openTempFile", errno));
     ::unlink(name.c_str());
@@ -344,10 +366,6 @@ void use_outdir(const std::string& file, const OutDir& outdir, const std::string
   PendingFile out(outdirPath(*outdir, getBase(file) + "." + format));
   if (!text.writeTo(out.fd())) throw Error(ioError(out.target(), "hPutStr", errno));
   out.commit();
-}
-
-void copyIntoOutdir(const OutDir& outdir, const Input& in) {
-  if (outdir) writeFileText(outdirPath(*outdir, fileName(in.path)), in.text);
 }
 
 InputSet::InputSet(const std::vector<std::string>& paths) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "io/Stop.h"
+
 namespace drim {
 
 // The output directory of --outdir; absent: answers go to standard output.
@@ -22,6 +24,12 @@ using OutDir = std::optional<std::string>;
 // The most bytes one input may hold: a longer input, or one that never ends
 // (/dev/zero), is refused before it fills the memory.
 inline constexpr std::size_t kMaxInputBytes = std::size_t{256} << 20;
+
+// "PATH: OP: KIND (REASON)": a failed file operation as the run reports it.
+std::string ioError(const std::string& path, const char* op, int err);
+
+// The process's umask, read once.
+mode_t umaskOnce();
 
 // The path's file name: the part after its last '/'.
 std::string fileName(const std::string& path);
@@ -80,11 +88,13 @@ class Spool {
 void use_outdir(const std::string& file, const OutDir& outdir, const std::string& format, Spool& text);
 
 // One input read once: the path as given, its whole text, and whether it is
-// a regular file (which another program may read again by its name).
+// a regular file (which another program may read again by its name), with
+// its permission bits then.
 struct Input {
   std::string path;
   std::string text;
   bool regular = false;
+  mode_t mode = 0;
 };
 
 // Whether the input is a rule file: its name ends in ".trs"; not when it
@@ -103,18 +113,15 @@ std::string readFileText(const std::string& path);
 // replacing an existing file; a failure ends the run with its error.
 void writeFileText(const std::string& path, const std::string& text);
 
-// Writes the input's text into the output directory under its file name,
-// replacing a file of that name; nothing without a directory. A failed copy
-// ends the run.
-void copyIntoOutdir(const OutDir& outdir, const Input& in);
-
 // A file that is to replace target whole: a new file under a short
 // temporary name (".drim-XXXXXX") in target's folder, renamed onto target
 // by commit (a symbolic link there is replaced, never followed); removed
-// when it ends uncommitted. Errors end the run naming target.
+// when it ends uncommitted or a stop ends the run. It gets the permissions
+// given, else those of the regular file it replaces, else those that the
+// umask leaves. Errors end the run naming target.
 class PendingFile {
  public:
-  explicit PendingFile(std::string target);
+  explicit PendingFile(std::string target, std::optional<mode_t> mode = std::nullopt);
   ~PendingFile();
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
@@ -126,6 +133,7 @@ class PendingFile {
  private:
   std::string target_, temp_;
   int fd_ = -1;
+  StopRemoves removes_;
 };
 
 // The run's input files by identity (each as named and, through symbolic

@@ -12,9 +12,11 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <utility>
 
 #include "io/NotedError.h"
+#include "io/Stop.h"
 #include "model/Types.h"
 
 extern char** environ;
@@ -31,31 +33,45 @@ std::vector<char*> cArgs(const std::vector<std::string>& argv) {
   return out;
 }
 
-int waitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
-}  // namespace
-
-namespace {
+// A started program (none when it could not start: error tells why).
+struct Started {
+  std::unique_ptr<StopsWithUs> program;
+  int error = 0;
+  int wait() { return program ? program->wait() : -1; }
+};
 
 // Starts argv[0] from the search path with stdin from /dev/null (a program
 // that reads its input must not take the caller's stream) and stdout on
-// outFd (-1: ours). Gives the process, or the error of starting it.
-std::pair<pid_t, int> spawn(const std::vector<std::string>& argv, int outFd) {
+// outFd (-1: ours), in a process group of its own when asked, so that a stop
+// reaches all that it starts.
+Started spawn(const std::vector<std::string>& argv, int outFd, ProcessGroup group) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+  const StopHeld hold;
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  const sigset_t defaults = signalsToDefault();
+  posix_spawnattr_setsigmask(&attr, &hold.before());
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (group == ProcessGroup::Own) {
+    flags |= POSIX_SPAWN_SETPGROUP;
+    posix_spawnattr_setpgroup(&attr, 0);
+  }
+  posix_spawnattr_setflags(&attr, flags);
   auto args = cArgs(argv);
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  const int rc = posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
+  posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  return {rc == 0 ? pid : -1, rc};
+  Started out;
+  if (rc == 0)
+    out.program = std::make_unique<StopsWithUs>(pid, group == ProcessGroup::Own);
+  else
+    out.error = rc;
+  return out;
 }
 
 // A pipe whose ends are closed in started programs (but the one given as
@@ -109,34 +125,33 @@ std::optional<std::string> findOnPath(const std::string& name) {
   }
 }
 
-int runProgram(const std::vector<std::string>& argv, int outFd) {
+int runProgram(const std::vector<std::string>& argv, int outFd, ProcessGroup group) {
   if (outFd < 0) std::cout.flush();  // its output comes after what we printed
-  const pid_t pid = spawn(argv, outFd).first;
-  return pid < 0 ? -1 : waitFor(pid);
+  return spawn(argv, outFd, group).wait();
 }
 
-int relayProgram(const std::vector<std::string>& argv) {
+int relayProgram(const std::vector<std::string>& argv, ProcessGroup group) {
   std::cout.flush();
   const auto [in, out] = makePipe();
-  const pid_t pid = spawn(argv, out).first;
+  Started started = spawn(argv, out, group);
   ::close(out);
   // A failed write of ours is kept by the stream and reported later; the
   // program's output is still read to its end, so that it never blocks.
   drainPipe(in, [](const char* p, size_t n) { std::cout.write(p, static_cast<std::streamsize>(n)); });
-  return pid < 0 ? -1 : waitFor(pid);
+  return started.wait();
 }
 
 std::string readProgram(const std::vector<std::string>& argv, std::vector<std::string> advice) {
   const auto [in, out] = makePipe();
-  const auto [pid, rc] = spawn(argv, out);
+  Started started = spawn(argv, out, ProcessGroup::Ours);
   ::close(out);
-  if (pid < 0) {
+  if (!started.program) {
     ::close(in);
-    throw Error(argv[0] + ": cannot be started: " + std::strerror(rc));
+    throw Error(argv[0] + ": cannot be started: " + std::strerror(started.error));
   }
   std::string text;
   drainPipe(in, [&text](const char* p, size_t n) { text.append(p, n); });
-  const int status = waitFor(pid);
+  const int status = started.wait();
   if (status != 0)
     throw NotedError(argv[0] + ": failed with exit status " + std::to_string(status), {}, std::move(advice));
   return text;
@@ -145,9 +160,11 @@ std::string readProgram(const std::vector<std::string>& argv, std::vector<std::s
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
   std::string templ = std::string(base && *base ? base : "/tmp") + "/drim.XXXXXX";
+  const StopHeld hold;
   if (!mkdtemp(templ.data()))
     throw Error("cannot make a temporary directory: " + std::string(std::strerror(errno)));
   path_ = templ;
+  removes_.arm(path_, StopRemoves::Kind::Folder);
 }
 
 TempDir::~TempDir() {

@@ -179,6 +179,12 @@ std::string trs2afsm(NameSupply& ns, const RDecls& sections) {
   return drimtoAFSM(toDRIM(ns, sections), getFUN(sections));
 }
 
+std::string trs2afsm(NameSupply& ns, RDecls&& sections) {
+  const Sig sig = sigDRIM(sections);
+  const NRules rules = toDRIMReleasing(ns, sections, sig);
+  return drimtoAFSM(rules, getFUN(sections));
+}
+
 std::string trstoXML(NameSupply& ns, const RDecls& sections) {
   TempDir dir;
   std::string work = dir.file("tmpfile.afsm");

@@ -52,6 +52,7 @@ std::pair<NRules, Sig> loadXMLasDRIM(NameSupply& ns, const std::string& path);
 std::string drimtoXML(const NRules& rules, const Sig& decls);
 void drimtoXMLfile(const NRules& rules, const Sig& decls, const std::string& out);
 std::string trs2afsm(NameSupply& ns, const RDecls& sections);  // AFSM file of a parsed rule file
+std::string trs2afsm(NameSupply& ns, RDecls&& sections);  // the same, the parsed rules let go as they are translated
 std::string trstoXML(NameSupply& ns, const RDecls& sections);
 void trstoXMLfile(NameSupply& ns, const RDecls& sections, const std::string& out);
 

@@ -42,28 +42,51 @@ int xxSetCounter(int v) {
   return v;
 }
 
+namespace {
+std::string_view message(const Analysis::Log& log, size_t i) {
+  const size_t from = i == 0 ? 0 : log.ends[i - 1];
+  return std::string_view(log.text).substr(from, log.ends[i] - from);
+}
+
+void push(Analysis::Log& log, std::string_view msg) {
+  log.text += msg;
+  log.ends.push_back(log.text.size());
+}
+}  // namespace
+
+std::vector<std::string> Analysis::Log::entries() const {
+  std::vector<std::string> out;
+  out.reserve(ends.size());
+  for (size_t i = 0; i < ends.size(); ++i) out.emplace_back(message(*this, i));
+  return out;
+}
+
 std::vector<std::string> xxGetSNlog() {
-  const auto& log = cur().log;
-  return std::vector<std::string>(log.rbegin(), log.rend());
+  std::vector<std::string> out = cur().log.entries();
+  std::reverse(out.begin(), out.end());
+  return out;
 }
 
 std::vector<std::string> xxSetSNlog(std::vector<std::string> v) {
-  cur().log.assign(v.rbegin(), v.rend());
+  auto& log = cur().log;
+  log = Analysis::Log{"", {}};
+  for (auto it = v.rbegin(); it != v.rend(); ++it) push(log, *it);
   return v;
 }
 
 void xxResetSNlog() { resetLog(cur()); }
 
-void resetLog(Analysis& a) { a.log.assign(1, ""); }
+void resetLog(Analysis& a) { a.log = Analysis::Log{}; }
 
-size_t snLogSize() { return cur().log.size(); }
+size_t snLogSize() { return cur().log.ends.size(); }
 
 std::string snLogText(size_t from) {
   const auto& log = cur().log;
-  std::string out;
-  for (size_t i = from; i < log.size(); ++i) out += log[i];
-  return out;
+  if (from >= log.ends.size()) return "";
+  return std::string(snLogView().substr(from == 0 ? 0 : log.ends[from - 1]));
 }
+
+std::string_view snLogView() { return cur().log.text; }
 
 LogMode xxGetLogMode() { return cur().mode; }
 LogMode xxSetLogMode(LogMode m) { return cur().mode = m; }
@@ -72,7 +95,7 @@ void lpr(const std::string& msg) { lpr(cur(), msg); }
 
 void lpr(Analysis& a, const std::string& msg) {
   if (a.mode == LogMode::Plain)
-    a.log.push_back(msg);
+    push(a.log, msg);
   else if (a.echo)
     *a.echo << msg;
 }

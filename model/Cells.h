@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,16 @@ enum class LogMode { Terminal, TeX, Plain };
 struct Analysis {
   NameSupply names;               // the fresh-name counter and its draws
   LogMode mode = LogMode::Terminal;
-  std::vector<std::string> log{""};  // the termination log, oldest first
+  // The termination log, oldest first: its messages one after another in
+  // text, the i-th ending at ends[i] (a log of many short messages stays
+  // compact). It starts as one empty message.
+  struct Log {
+    std::string text;
+    std::vector<std::size_t> ends{0};
+    std::size_t size() const { return ends.size(); }   // the number of messages
+    std::vector<std::string> entries() const;          // the messages, oldest first
+  };
+  Log log;
   std::ostream* echo;             // where lpr prints outside Plain mode; nullptr: nowhere
   Analysis();                     // echo is standard output
 };
@@ -58,6 +68,7 @@ std::vector<std::string> xxSetSNlog(std::vector<std::string> v);
 void xxResetSNlog();           // back to the list holding one empty string
 size_t snLogSize();            // the number of messages in the log, a mark for snLogText
 std::string snLogText(size_t from = 0);  // oldest first from index from (0: the oldest), concatenated
+std::string_view snLogView();             // the same from the oldest, valid until the log changes
 
 LogMode xxGetLogMode();
 LogMode xxSetLogMode(LogMode m);  // stores m and gives it

@@ -2,6 +2,7 @@
 #include "model/Depth.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 
 #include <exception>
 #include <new>
@@ -30,17 +31,29 @@ void* runJob(void* arg) {
   return nullptr;
 }
 
+// Under a limit of address space, the stack takes at most an eighth of it
+// (but never less than the least), leaving the rest to the values.
+std::size_t firstStackBytes() {
+  rlimit lim;
+  if (getrlimit(RLIMIT_AS, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return kAnalysisStackBytes;
+  std::size_t bytes = kAnalysisStackBytes;
+  while (bytes > kLeastAnalysisStackBytes && bytes > lim.rlim_cur / 8) bytes /= 2;
+  return bytes;
+}
+
 }  // namespace
 
 void onAnalysisStack(const std::function<void()>& work) {
-  pthread_attr_t attr;
-  if (pthread_attr_init(&attr) != 0) throw std::bad_alloc();
   Job job{&work, nullptr};
   pthread_t thread;
-  const bool started = pthread_attr_setstacksize(&attr, kAnalysisStackBytes) == 0 &&
-                       pthread_create(&thread, &attr, runJob, &job) == 0;
-  pthread_attr_destroy(&attr);
-  // No stack of that size within the address space allowed.
+  bool started = false;
+  for (std::size_t bytes = firstStackBytes(); !started && bytes >= kLeastAnalysisStackBytes; bytes /= 2) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) throw std::bad_alloc();
+    started = pthread_attr_setstacksize(&attr, bytes) == 0 && pthread_create(&thread, &attr, runJob, &job) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  // No stack of those sizes within the address space allowed.
   if (!started) throw std::bad_alloc();
   pthread_join(thread, nullptr);
   if (job.thrown) std::rethrow_exception(job.thrown);

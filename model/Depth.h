@@ -39,15 +39,19 @@ inline void checkDepth(int depth) {
 
 // The analysis thread's stack: the unit tests' deepest walks take under 4 MB
 // (under 32 MB with the sanitizers). Only the pages a walk touches are used;
-// the rest is address space.
+// the rest is address space. Under a limit (ulimit -v) the stack takes at
+// most an eighth of it, and half as much again while it does not fit, down
+// to a quarter of its full size: still four times what the deepest walks need.
 #ifdef DRIM_SANITIZED_STACK
 inline constexpr std::size_t kAnalysisStackBytes = std::size_t{256} << 20;
 #else
 inline constexpr std::size_t kAnalysisStackBytes = std::size_t{64} << 20;
 #endif
+inline constexpr std::size_t kLeastAnalysisStackBytes = kAnalysisStackBytes / 4;
 
-// Runs work to its end on a thread with a stack of kAnalysisStackBytes and
-// throws here what it threw; std::bad_alloc when no such thread can be made.
+// Runs work to its end on a thread with a stack of kAnalysisStackBytes (or
+// less, as above) and throws here what it threw; std::bad_alloc when no such
+// thread can be made.
 void onAnalysisStack(const std::function<void()>& work);
 
 }  // namespace drim

@@ -14,10 +14,20 @@ namespace {
 }
 }  // namespace
 
+IndexedSig::IndexedSig(Sig sig) : sig_(std::move(sig)) {
+  first_.reserve(sig_.size());
+  for (std::size_t i = 0; i < sig_.size(); ++i) first_.emplace(sig_[i].name, i);
+}
+
 Ty lookupSig(const Name& name, const Sig& sig) {
   for (const Decl& d : sig)
     if (d.name == name) return d.type;
   return mkUnknown();
+}
+
+Ty lookupSig(const Name& name, const IndexedSig& sig) {
+  const Decl* d = sig.find(name);
+  return d ? d->type : mkUnknown();
 }
 
 
@@ -73,7 +83,8 @@ bool occurMvar(const Name& m, const Tm& t) {
 }
 
 namespace {
-void collectInto(const Sig& sig, const ArgCtx& c, const Tm& t, Sig& out) {
+template <class S>
+void collectInto(const S& sig, const ArgCtx& c, const Tm& t, Sig& out) {
   std::visit(
       overloaded{
           [](const TmV&) {},
@@ -83,7 +94,7 @@ void collectInto(const Sig& sig, const ArgCtx& c, const Tm& t, Sig& out) {
           },
           [&](const TmAbs& n) { collectInto(sig, c, n.body, out); },
           [&](const TmMeta& n) {
-            out.push_back(Decl{n.m, c ? argTyAt(c->first, c->second, sig) : mkUnknown()});
+            out.push_back(Decl{n.m, c ? argTyOf(c->first, c->second, lookupSig(c->first, sig)) : mkUnknown()});
             for (const Tm& a : n.args) collectInto(sig, std::nullopt, a, out);
           },
           [](const TmFlex&) { flexError("collect"); },
@@ -99,6 +110,12 @@ Sig collect(const Sig& sig, const ArgCtx& c, const Tm& t) {
 }
 
 Sig mvarSigTm(const Sig& sig, const Tm& t) { return collect(sig, std::nullopt, t); }
+
+Sig mvarSigTm(const IndexedSig& sig, const Tm& t) {
+  Sig out;
+  collectInto(sig, std::nullopt, t, out);
+  return out;
+}
 
 Sig mvarSigNRule(const Sig& sig, const NRules& rs) {
   Sig out;
@@ -133,11 +150,17 @@ Ty inferMvar(const Name& m, const NRules& rs, const Sig& sig) {
   return mkUnknown();
 }
 
-Ty typeOfTm(const Tm& t, const Sig& fsig, const Sig& msig) {
+namespace {
+template <class S>
+Ty headType(const Tm& t, const S& fsig, const Sig& msig) {
   if (const auto* f = std::get_if<TmFun>(&t->v)) return tgt(lookupSig(f->f, fsig));
   if (const auto* m = std::get_if<TmMeta>(&t->v)) return tgt(lookupSig(m->m, msig));
   if (std::holds_alternative<TmAbs>(t->v)) return mkUnknown();
   throw Error("typeOfTm: only applications and abstractions have a head type");
 }
+}  // namespace
+
+Ty typeOfTm(const Tm& t, const Sig& fsig, const Sig& msig) { return headType(t, fsig, msig); }
+Ty typeOfTm(const Tm& t, const IndexedSig& fsig, const Sig& msig) { return headType(t, fsig, msig); }
 
 }  // namespace drim

@@ -44,7 +44,9 @@
 
   Main runs: xsltproc xtc2tpdb-hor.xsl FILE, in the working folder.
 -->
-<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:exsl="http://exslt.org/common" xmlns:set="http://exslt.org/sets"
+    xmlns:t="urn:xtc2tpdb-hor:tables">
   <xsl:output method="text" encoding="US-ASCII"/>
 
   <xsl:variable name="NL" select="'&#10;'"/>
@@ -56,90 +58,148 @@
   <xsl:variable name="underscores"
     select="'________________________________________________________________'"/>
 
-  <!-- Key expressions may not use variables: the alphabets are spelled out. -->
+  <!-- Key patterns and expressions may not use variables: the alphabets
+       are spelled out. -->
   <xsl:key name="fun" match="funcDeclaration" use="normalize-space(name)"/>
   <xsl:key name="var" match="varDeclaration" use="normalize-space(var)"/>
-  <xsl:key name="varUp" match="varDeclaration"
-    use="translate(normalize-space(var), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"/>
   <xsl:key name="basic" match="basic" use="normalize-space(.)"/>
 
   <!-- Name tables ====================================================== -->
 
-  <!-- Names already in the target form; they keep it. -->
-  <xsl:variable name="keptFuns" select="//funcDeclaration[
+  <!-- Names already in the target form keep them: function symbols and base
+       types by name, readable variables by their names in upper case (the
+       first of each such name keeps it). -->
+  <xsl:key name="keptFun" use="normalize-space(name)" match="funcDeclaration[
       string-length(normalize-space(name)) &gt; 0
-      and translate(normalize-space(name), $word, '') = ''
-      and contains($lower, substring(normalize-space(name), 1, 1))
+      and translate(normalize-space(name),
+                    'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_', '') = ''
+      and contains('abcdefghijklmnopqrstuvwxyz', substring(normalize-space(name), 1, 1))
       and normalize-space(name) != 'ap'
       and not(substring(normalize-space(name), 1, 1) = 'x'
               and string-length(normalize-space(name)) &gt; 1
-              and translate(substring(normalize-space(name), 2), $digits, '') = '')]"/>
-  <xsl:variable name="readableVars" select="//varDeclaration[
+              and translate(substring(normalize-space(name), 2), '0123456789', '') = '')]"/>
+  <xsl:key name="readableUp"
+    use="translate(normalize-space(var), 'abcdefghijklmnopqrstuvwxyz', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')"
+    match="varDeclaration[
       string-length(normalize-space(var)) &gt; 0
-      and translate(normalize-space(var), $word, '') = ''
-      and contains($upper, substring(normalize-space(var), 1, 1))
+      and translate(normalize-space(var),
+                    'abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_', '') = ''
+      and contains('ABCDEFGHIJKLMNOPQRSTUVWXYZ', substring(normalize-space(var), 1, 1))
       and normalize-space(var) != 'FUN' and normalize-space(var) != 'VAR'
       and normalize-space(var) != 'RULES'
       and not(starts-with(normalize-space(var), 'COMMENT'))]"/>
-  <!-- Of readable variables equal up to case, the first keeps its name. -->
-  <xsl:variable name="keptVars" select="$readableVars[generate-id() = generate-id(
-      (key('varUp', translate(normalize-space(var), $lower, $upper)) [count(. | $readableVars) = count($readableVars)])[1])]"/>
-  <xsl:variable name="basics" select="//basic[generate-id() = generate-id(key('basic', normalize-space(.))[1])]"/>
-  <xsl:variable name="keptTypes" select="$basics[
+  <xsl:key name="keptType" use="normalize-space(.)" match="basic[
       string-length(normalize-space(.)) &gt; 0
-      and translate(normalize-space(.), concat($lower, $digits, '_'), '') = ''
-      and contains($lower, substring(normalize-space(.), 1, 1))]"/>
+      and translate(normalize-space(.), 'abcdefghijklmnopqrstuvwxyz0123456789_', '') = ''
+      and contains('abcdefghijklmnopqrstuvwxyz', substring(normalize-space(.), 1, 1))]"/>
+  <!-- In the tables made below: the names to rename by their part, the
+       renamed ones by their old names. -->
+  <xsl:key name="part" match="t:todo" use="@part"/>
+  <xsl:key name="renamed" match="t:renamed" use="@old"/>
 
-  <!-- Each table: a line break, then "old<TAB>new<NL>" per renamed name. -->
-  <xsl:variable name="funTable">
+  <xsl:variable name="doc" select="/"/>
+  <!-- The first basic type of each name. Only the first of each text is
+       looked up by name: a key's node set is copied whole at every call. -->
+  <xsl:variable name="basics" select="set:distinct(//basic)[
+      generate-id() = generate-id(key('basic', normalize-space(.))[1])]"/>
+
+  <!-- Each table: a <t:renamed old="..." new="..."/> per renamed name. -->
+  <xsl:variable name="funTable" select="exsl:node-set($funRenamed)"/>
+  <xsl:variable name="funRenamed">
     <xsl:call-template name="table">
       <xsl:with-param name="kind" select="'fun'"/>
-      <xsl:with-param name="todo" select="//funcDeclaration[count(. | $keptFuns) != count($keptFuns)]/name"/>
-      <xsl:with-param name="taken">
-        <xsl:text>|</xsl:text>
-        <xsl:for-each select="$keptFuns"><xsl:value-of select="normalize-space(name)"/>|</xsl:for-each>
-      </xsl:with-param>
+      <xsl:with-param name="todo" select="//funcDeclaration[not(key('keptFun', normalize-space(name)))]/name"/>
     </xsl:call-template>
   </xsl:variable>
-  <xsl:variable name="varTable">
+  <xsl:variable name="varTable" select="exsl:node-set($varRenamed)"/>
+  <xsl:variable name="varRenamed">
     <xsl:call-template name="table">
       <xsl:with-param name="kind" select="'var'"/>
-      <xsl:with-param name="todo" select="//varDeclaration[count(. | $keptVars) != count($keptVars)]/var"/>
-      <xsl:with-param name="taken">
-        <xsl:text>|</xsl:text>
-        <xsl:for-each select="$keptVars">
-          <xsl:value-of select="translate(normalize-space(var), $lower, $upper)"/>|</xsl:for-each>
-      </xsl:with-param>
+      <xsl:with-param name="todo" select="//varDeclaration[generate-id() != generate-id(
+          key('readableUp', translate(normalize-space(var), $lower, $upper))[1])]/var"/>
     </xsl:call-template>
   </xsl:variable>
-  <xsl:variable name="typeTable">
+  <xsl:variable name="typeTable" select="exsl:node-set($typeRenamed)"/>
+  <xsl:variable name="typeRenamed">
     <xsl:call-template name="table">
       <xsl:with-param name="kind" select="'type'"/>
-      <xsl:with-param name="todo" select="$basics[count(. | $keptTypes) != count($keptTypes)]"/>
-      <xsl:with-param name="taken">
-        <xsl:text>|</xsl:text>
-        <xsl:for-each select="$keptTypes"><xsl:value-of select="normalize-space(.)"/>|</xsl:for-each>
-      </xsl:with-param>
+      <xsl:with-param name="todo" select="$basics[not(key('keptType', normalize-space(.)))]"/>
     </xsl:call-template>
   </xsl:variable>
 
+  <!-- A new name ends in its candidate's key or in that key followed by "_"
+       and a number, so two names can meet only when their candidates' keys
+       agree up to trailing digits and "_": each such part is renamed on its
+       own, its names in document order, and the set of taken names stays
+       that of one part. -->
   <xsl:template name="table">
     <xsl:param name="kind"/>
     <xsl:param name="todo"/>
-    <xsl:param name="taken"/>
-    <xsl:variable name="folded">
-      <xsl:call-template name="rename">
-        <xsl:with-param name="kind" select="$kind"/>
-        <xsl:with-param name="todo" select="$todo"/>
-        <xsl:with-param name="taken" select="$taken"/>
-      </xsl:call-template>
+    <xsl:variable name="items">
+      <xsl:for-each select="$todo">
+        <xsl:variable name="candidate">
+          <xsl:call-template name="candidate">
+            <xsl:with-param name="kind" select="$kind"/>
+            <xsl:with-param name="name" select="normalize-space(.)"/>
+          </xsl:call-template>
+        </xsl:variable>
+        <xsl:variable name="key">
+          <xsl:call-template name="key">
+            <xsl:with-param name="kind" select="$kind"/>
+            <xsl:with-param name="name" select="$candidate"/>
+          </xsl:call-template>
+        </xsl:variable>
+        <t:todo old="{normalize-space(.)}" candidate="{$candidate}">
+          <xsl:attribute name="part">
+            <xsl:call-template name="stem">
+              <xsl:with-param name="s" select="$key"/>
+            </xsl:call-template>
+          </xsl:attribute>
+        </t:todo>
+      </xsl:for-each>
     </xsl:variable>
-    <xsl:value-of select="concat($NL, substring-after($folded, $NL))"/>
+    <xsl:for-each select="set:distinct(exsl:node-set($items)/t:todo/@part)">
+      <xsl:variable name="renamed">
+        <xsl:call-template name="rename">
+          <xsl:with-param name="kind" select="$kind"/>
+          <xsl:with-param name="todo" select="key('part', .)"/>
+          <xsl:with-param name="taken" select="'|'"/>
+        </xsl:call-template>
+      </xsl:variable>
+      <xsl:copy-of select="exsl:node-set($renamed)/t:renamed"/>
+    </xsl:for-each>
   </xsl:template>
 
-  <!-- The renamed names of $todo in document order, each avoiding $taken and
-       the ones before it. Result: the final taken keys, a line break, then
-       the table lines. Halving keeps the recursion shallow on large files. -->
+  <!-- s up to its last character that is neither a digit nor "_" (s has
+       one), found by halving. -->
+  <xsl:template name="stem">
+    <xsl:param name="s"/>
+    <xsl:param name="lo" select="1"/>
+    <xsl:param name="hi" select="string-length($s)"/>
+    <xsl:variable name="mid" select="floor(($lo + $hi) div 2)"/>
+    <xsl:choose>
+      <xsl:when test="$lo &gt;= $hi"><xsl:value-of select="substring($s, 1, $lo)"/></xsl:when>
+      <xsl:when test="translate(substring($s, $mid + 1, $hi - $mid), '0123456789_', '') != ''">
+        <xsl:call-template name="stem">
+          <xsl:with-param name="s" select="$s"/>
+          <xsl:with-param name="lo" select="$mid + 1"/>
+          <xsl:with-param name="hi" select="$hi"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="stem">
+          <xsl:with-param name="s" select="$s"/>
+          <xsl:with-param name="lo" select="$lo"/>
+          <xsl:with-param name="hi" select="$mid"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The names of $todo (of one part) renamed in document order, each
+       avoiding the kept names, $taken and the ones before it. Result: the
+       final taken keys and a line break as text, then a <t:renamed/> per
+       name. Halving keeps the recursion shallow on large files. -->
   <xsl:template name="rename">
     <xsl:param name="kind"/>
     <xsl:param name="todo"/>
@@ -148,17 +208,10 @@
     <xsl:choose>
       <xsl:when test="$n = 0"><xsl:value-of select="concat($taken, $NL)"/></xsl:when>
       <xsl:when test="$n = 1">
-        <xsl:variable name="old" select="normalize-space($todo)"/>
-        <xsl:variable name="candidate">
-          <xsl:call-template name="candidate">
-            <xsl:with-param name="kind" select="$kind"/>
-            <xsl:with-param name="name" select="$old"/>
-          </xsl:call-template>
-        </xsl:variable>
         <xsl:variable name="new">
           <xsl:call-template name="free">
             <xsl:with-param name="kind" select="$kind"/>
-            <xsl:with-param name="base" select="$candidate"/>
+            <xsl:with-param name="base" select="string($todo/@candidate)"/>
             <xsl:with-param name="taken" select="$taken"/>
             <xsl:with-param name="k" select="1"/>
           </xsl:call-template>
@@ -169,7 +222,8 @@
             <xsl:with-param name="name" select="$new"/>
           </xsl:call-template>
         </xsl:variable>
-        <xsl:value-of select="concat($taken, $key, '|', $NL, $old, $TAB, $new, $NL)"/>
+        <xsl:value-of select="concat($taken, $key, '|', $NL)"/>
+        <t:renamed old="{$todo/@old}" new="{$new}"/>
       </xsl:when>
       <xsl:otherwise>
         <xsl:variable name="half" select="floor($n div 2)"/>
@@ -187,8 +241,9 @@
             <xsl:with-param name="taken" select="substring-before($left, $NL)"/>
           </xsl:call-template>
         </xsl:variable>
-        <xsl:value-of select="concat(substring-before($right, $NL), $NL,
-                                     substring-after($left, $NL), substring-after($right, $NL))"/>
+        <xsl:value-of select="concat(substring-before($right, $NL), $NL)"/>
+        <xsl:copy-of select="exsl:node-set($left)/t:renamed"/>
+        <xsl:copy-of select="exsl:node-set($right)/t:renamed"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -260,8 +315,17 @@
         <xsl:with-param name="name" select="$name"/>
       </xsl:call-template>
     </xsl:variable>
+    <xsl:variable name="kept">
+      <xsl:for-each select="$doc">
+        <xsl:choose>
+          <xsl:when test="$kind = 'fun'"><xsl:if test="key('keptFun', $name)">1</xsl:if></xsl:when>
+          <xsl:when test="$kind = 'var'"><xsl:if test="key('readableUp', $key)">1</xsl:if></xsl:when>
+          <xsl:otherwise><xsl:if test="key('keptType', $name)">1</xsl:if></xsl:otherwise>
+        </xsl:choose>
+      </xsl:for-each>
+    </xsl:variable>
     <xsl:choose>
-      <xsl:when test="contains($taken, concat('|', $key, '|'))">
+      <xsl:when test="$kept = '1' or contains($taken, concat('|', $key, '|'))">
         <xsl:call-template name="free">
           <xsl:with-param name="kind" select="$kind"/>
           <xsl:with-param name="base" select="$base"/>
@@ -276,13 +340,13 @@
   <xsl:template name="lookup">
     <xsl:param name="table"/>
     <xsl:param name="name"/>
-    <xsl:variable name="entry" select="concat($NL, $name, $TAB)"/>
-    <xsl:choose>
-      <xsl:when test="contains($table, $entry)">
-        <xsl:value-of select="substring-before(substring-after($table, $entry), $NL)"/>
-      </xsl:when>
-      <xsl:otherwise><xsl:value-of select="$name"/></xsl:otherwise>
-    </xsl:choose>
+    <xsl:for-each select="$table">
+      <xsl:variable name="entry" select="key('renamed', $name)"/>
+      <xsl:choose>
+        <xsl:when test="$entry"><xsl:value-of select="$entry/@new"/></xsl:when>
+        <xsl:otherwise><xsl:value-of select="$name"/></xsl:otherwise>
+      </xsl:choose>
+    </xsl:for-each>
   </xsl:template>
 
   <!-- Output =========================================================== -->
@@ -418,10 +482,11 @@
     </xsl:for-each>
   </xsl:template>
 
-  <!-- x followed by the abstraction's number in its rule, in document order. -->
+  <!-- x followed by the abstraction's number in its rule, in document order:
+       the count walks back to the rule's start only. -->
   <xsl:template match="lambda" mode="bound">
-    <xsl:value-of select="concat('x', count(ancestor::lambda) + count(preceding::lambda)
-                                      - count(ancestor::rule[1]/preceding::lambda) + 1)"/>
+    <xsl:text>x</xsl:text>
+    <xsl:number level="any" count="lambda" from="rule"/>
   </xsl:template>
 
   <xsl:template name="arguments">
@@ -446,7 +511,9 @@
   </xsl:template>
 
   <!-- $allowed: the child elements that may occur, as "|a|b|"; $required:
-       those that must occur exactly once. -->
+       those that must occur exactly once. Called only where the caller's
+       test found that one of them does not hold: the test is one pass over
+       the children, the messages are made here. -->
   <xsl:template name="children">
     <xsl:param name="allowed"/>
     <xsl:param name="required" select="''"/>
@@ -490,9 +557,11 @@
 
   <xsl:template name="oneTerm">
     <xsl:variable name="n" select="count(*)"/>
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|funapp|var|application|lambda|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::funapp or self::var or self::application or self::lambda)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|funapp|var|application|lambda|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="$n != 1">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('a &lt;', name(), '&gt; with ', $n, ' terms instead of one')"/>
@@ -516,10 +585,12 @@
   </xsl:template>
 
   <xsl:template match="/problem" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|trs|strategy|startterm|status|metainformation|'"/>
-      <xsl:with-param name="required" select="'|trs|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::trs or self::strategy or self::startterm or self::status or self::metainformation)] or count(trs) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|trs|strategy|startterm|status|metainformation|'"/>
+        <xsl:with-param name="required" select="'|trs|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="trs" mode="check"/>
   </xsl:template>
 
@@ -529,27 +600,33 @@
         <xsl:with-param name="what" select="'a first-order problem (&lt;signature&gt;): only higher-order ones are read'"/>
       </xsl:call-template>
     </xsl:if>
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|rules|higherOrderSignature|comment|'"/>
-      <xsl:with-param name="required" select="'|rules|higherOrderSignature|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::rules or self::higherOrderSignature or self::comment)] or count(rules) != 1 or count(higherOrderSignature) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|rules|higherOrderSignature|comment|'"/>
+        <xsl:with-param name="required" select="'|rules|higherOrderSignature|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="trs/comment" mode="check"/>
 
   <xsl:template match="rules" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|rule|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::rule)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|rule|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="rule" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|lhs|rhs|'"/>
-      <xsl:with-param name="required" select="'|lhs|rhs|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::lhs or self::rhs)] or count(lhs) != 1 or count(rhs) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|lhs|rhs|'"/>
+        <xsl:with-param name="required" select="'|lhs|rhs|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
@@ -558,10 +635,12 @@
   </xsl:template>
 
   <xsl:template match="funapp" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|name|arg|'"/>
-      <xsl:with-param name="required" select="'|name|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::name or self::arg)] or count(name) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|name|arg|'"/>
+        <xsl:with-param name="required" select="'|name|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
@@ -570,9 +649,11 @@
   </xsl:template>
 
   <xsl:template match="application" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|funapp|var|application|lambda|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::funapp or self::var or self::application or self::lambda)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|funapp|var|application|lambda|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(*) != 2">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('an &lt;application&gt; with ', count(*), ' terms instead of two')"/>
@@ -582,9 +663,11 @@
   </xsl:template>
 
   <xsl:template match="lambda" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|var|type|funapp|application|lambda|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::var or self::type or self::funapp or self::application or self::lambda)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|var|type|funapp|application|lambda|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(*) != 3 or not(*[1][self::var]) or not(*[2][self::type])">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="'a &lt;lambda&gt; that is not a variable, its type and a term'"/>
@@ -594,24 +677,30 @@
   </xsl:template>
 
   <xsl:template match="higherOrderSignature" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|variableTypeInfo|functionSymbolTypeInfo|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::variableTypeInfo or self::functionSymbolTypeInfo)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|variableTypeInfo|functionSymbolTypeInfo|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="variableTypeInfo" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|varDeclaration|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::varDeclaration)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|varDeclaration|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="varDeclaration" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|var|type|'"/>
-      <xsl:with-param name="required" select="'|var|type|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::var or self::type)] or count(var) != 1 or count(type) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|var|type|'"/>
+        <xsl:with-param name="required" select="'|var|type|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(key('var', normalize-space(var))) &gt; 1">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('variable ', normalize-space(var), ' declared twice')"/>
@@ -621,17 +710,21 @@
   </xsl:template>
 
   <xsl:template match="functionSymbolTypeInfo" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|funcDeclaration|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::funcDeclaration)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|funcDeclaration|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:apply-templates select="*" mode="check"/>
   </xsl:template>
 
   <xsl:template match="funcDeclaration" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|name|typeDeclaration|'"/>
-      <xsl:with-param name="required" select="'|name|typeDeclaration|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::name or self::typeDeclaration)] or count(name) != 1 or count(typeDeclaration) != 1">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|name|typeDeclaration|'"/>
+        <xsl:with-param name="required" select="'|name|typeDeclaration|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(key('fun', normalize-space(name))) &gt; 1">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('function symbol ', normalize-space(name), ' declared twice')"/>
@@ -641,9 +734,11 @@
   </xsl:template>
 
   <xsl:template match="typeDeclaration" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|type|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::type)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|type|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="not(type)">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="'a &lt;typeDeclaration&gt; without &lt;type&gt;'"/>
@@ -653,9 +748,11 @@
   </xsl:template>
 
   <xsl:template match="type" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|basic|arrow|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::basic or self::arrow)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|basic|arrow|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(*) != 1">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('a &lt;type&gt; with ', count(*), ' parts instead of one')"/>
@@ -665,9 +762,11 @@
   </xsl:template>
 
   <xsl:template match="arrow" mode="check">
-    <xsl:call-template name="children">
-      <xsl:with-param name="allowed" select="'|type|'"/>
-    </xsl:call-template>
+    <xsl:if test="*[not(self::type)]">
+      <xsl:call-template name="children">
+        <xsl:with-param name="allowed" select="'|type|'"/>
+      </xsl:call-template>
+    </xsl:if>
     <xsl:if test="count(type) != 2">
       <xsl:call-template name="fail">
         <xsl:with-param name="what" select="concat('an &lt;arrow&gt; with ', count(type), ' types instead of two')"/>

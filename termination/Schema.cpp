@@ -361,6 +361,25 @@ Precedence::Precedence(const FunGraph& g) {
     }
   }
   reach_.resize(succ_.size());
+  mutual_.emplace(succ_);
+}
+
+bool Precedence::cyclic(const Name& f, const Name& g) const {
+  auto i = at_.find(f), j = at_.find(g);
+  return i != at_.end() && j != at_.end() && mutual_->both(i->second, j->second);
+}
+
+MutualReach::MutualReach(const std::vector<std::vector<size_t>>& succ) : comp_(succ.size()) {
+  std::vector<std::vector<int>> adj(succ.size());
+  for (size_t i = 0; i < succ.size(); ++i)
+    for (size_t j : succ[i]) adj[i].push_back(static_cast<int>(j));
+  const std::vector<std::vector<int>> comps = components(adj);
+  cyclic_.assign(comps.size(), false);
+  for (size_t c = 0; c < comps.size(); ++c) {
+    for (int v : comps[c]) comp_[static_cast<size_t>(v)] = c;
+    const int v = comps[c][0];
+    cyclic_[c] = comps[c].size() >= 2 || elem(v, adj[static_cast<size_t>(v)]);
+  }
 }
 
 bool Precedence::reaches(const Name& f, const Name& g) const {
@@ -372,8 +391,13 @@ bool Precedence::reaches(const Name& f, const Name& g) const {
 }
 
 std::vector<bool> reachableFrom(const std::vector<std::vector<size_t>>& succ, size_t i) {
+  return reachableFrom(succ, std::vector<size_t>{i});
+}
+
+std::vector<bool> reachableFrom(const std::vector<std::vector<size_t>>& succ, const std::vector<size_t>& from) {
   std::vector<bool> r(succ.size(), false);
-  std::vector<size_t> todo(succ[i]);
+  std::vector<size_t> todo;
+  for (size_t i : from) todo.insert(todo.end(), succ[i].begin(), succ[i].end());
   while (!todo.empty()) {
     const size_t k = todo.back();
     todo.pop_back();
@@ -391,17 +415,13 @@ bool SchemaOrder::plain(const Ty& ty) const {
   return b && !storing.count(b->name);
 }
 
-IndexedSig::IndexedSig(Sig sig) : sig_(std::move(sig)) {
-  first_.reserve(sig_.size());
-  for (std::size_t i = 0; i < sig_.size(); ++i) first_.emplace(sig_[i].name, i);
-}
-
 StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig) {
   return attach(st, equal, std::make_shared<const IndexedSig>(sig));
 }
 
 StatusTable attach(Status st, const std::vector<Name>& equal, std::shared_ptr<const IndexedSig> sig) {
-  return StatusTable{st, equal, std::move(sig), nullptr};
+  auto set = std::make_shared<const std::unordered_set<Name>>(equal.begin(), equal.end());
+  return StatusTable{st, equal, std::move(sig), nullptr, std::move(set)};
 }
 
 const Sig& detach(const StatusTable& tb) { return tb.sig->sig(); }
@@ -436,7 +456,7 @@ Tms strictSubtms(const Tm& s) {
 }
 
 // The result type of a term for gtstl: a variable or an abstraction is Unknown.
-Ty resultTy(const Sig& sig, const Sig& msig, const Tm& t) {
+Ty resultTy(const IndexedSig& sig, const Sig& msig, const Tm& t) {
   if (std::holds_alternative<TmV>(t->v) || std::holds_alternative<TmAbs>(t->v)) return mkUnknown();
   return typeOfTm(t, sig, msig);
 }
@@ -463,6 +483,11 @@ bool sup(NameSupply& ns, const Tm& s, const Tm& t) {
 }
 
 bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+  return gtSt(ns, IndexedSig(sig), msig, vars, s, t);
+}
+
+bool gtSt(NameSupply& ns, const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s,
+          const Tm& t) {
   const auto* sa = std::get_if<TmAbs>(&s->v);
   const auto* ta = std::get_if<TmAbs>(&t->v);
   if (sa && ta) {
@@ -481,6 +506,10 @@ bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Nam
 }
 
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
+  return gtstl(IndexedSig(sig), msig, vars, s, t);
+}
+
+bool gtstl(const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t) {
   const auto* m = std::get_if<TmMeta>(&t->v);
   if (!m) return false;
   // M[ts] is smaller only than a term holding M strictly inside: against

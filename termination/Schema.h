@@ -17,6 +17,7 @@
 
 #include "model/NameSupply.h"
 #include "model/Types.h"
+#include "model/Typing.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -58,6 +59,20 @@ std::pair<bool, std::vector<Name>> tesloop();
 
 // The nodes reached from i in one or more steps of the graph succ.
 std::vector<bool> reachableFrom(const std::vector<std::vector<std::size_t>>& succ, std::size_t i);
+// The nodes reached from some node of from in one or more steps.
+std::vector<bool> reachableFrom(const std::vector<std::vector<std::size_t>>& succ, const std::vector<std::size_t>& from);
+
+// Which nodes of the graph succ reach each other in one or more steps: the
+// strongly connected components, found once for all pairs.
+class MutualReach {
+ public:
+  explicit MutualReach(const std::vector<std::vector<std::size_t>>& succ);
+  bool both(std::size_t i, std::size_t j) const { return comp_[i] == comp_[j] && cyclic_[comp_[i]]; }
+
+ private:
+  std::vector<std::size_t> comp_;  // per node, its component
+  std::vector<bool> cyclic_;       // per component, whether a cycle runs through it
+};
 
 // The order of function symbols that the dependency graph backs: f is above
 // g when f reaches g and g does not reach f (no cycle joins them).
@@ -66,12 +81,13 @@ class Precedence {
   explicit Precedence(const FunGraph& g);
   bool reaches(const Name& f, const Name& g) const;  // f ->+ g
   bool above(const Name& f, const Name& g) const { return reaches(f, g) && !reaches(g, f); }
-  bool cyclic(const Name& f, const Name& g) const { return reaches(f, g) && reaches(g, f); }
+  bool cyclic(const Name& f, const Name& g) const;  // reaches(f, g) and reaches(g, f)
 
  private:
   std::unordered_map<Name, std::size_t> at_;
   std::vector<std::vector<std::size_t>> succ_;
   mutable std::vector<std::vector<bool>> reach_;  // per node, made when first asked
+  std::optional<MutualReach> mutual_;
 };
 
 // What the argument comparisons and accessibility of one check rest on:
@@ -89,23 +105,6 @@ struct SchemaOrder {
   bool plain(const Ty& ty) const;
 };
 
-// A signature with the first declaration of each name found by hash.
-class IndexedSig {
- public:
-  explicit IndexedSig(Sig sig);
-  IndexedSig(const IndexedSig&) = delete;  // the index points into sig
-  IndexedSig& operator=(const IndexedSig&) = delete;
-  const Sig& sig() const { return sig_; }
-  const Decl* find(std::string_view f) const {
-    auto it = first_.find(f);
-    return it == first_.end() ? nullptr : &sig_[it->second];
-  }
-
- private:
-  Sig sig_;
-  std::unordered_map<std::string_view, std::size_t> first_;
-};
-
 // Status table: every declaration of a signature with one status, and the equal set.
 // Without an order every symbol passes as a constructor and only the equal
 // set joins symbols, as tables made for one rule alone have it.
@@ -114,6 +113,9 @@ struct StatusTable {
   std::vector<Name> equal;
   std::shared_ptr<const IndexedSig> sig;
   std::shared_ptr<const SchemaOrder> order;
+  std::shared_ptr<const std::unordered_set<Name>> equalSet;  // equal, hashed
+  // f is in the equal set.
+  bool isEqual(const Name& f) const { return equalSet->count(f) != 0; }
 };
 // Every declaration of sig with the status st.
 StatusTable attach(Status st, const std::vector<Name>& equal, const Sig& sig);
@@ -206,8 +208,11 @@ bool bindsFreeVar(const std::vector<Name>& binders, const Tm& u);
 // of s that binds one of them stands for no subterm of an instance.
 bool sup(NameSupply& ns, const Tm& s, const Tm& t);
 // The argument comparison of recursive calls.
+bool gtSt(NameSupply& ns, const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s,
+          const Tm& t);
 bool gtSt(NameSupply& ns, const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 // Its meta-variable case: t = M[ts] of s's result type, M strictly in s, ts not all from vars.
+bool gtstl(const IndexedSig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 bool gtstl(const Sig& sig, const Sig& msig, const std::vector<Name>& vars, const Tm& s, const Tm& t);
 // Some strict subterm u of s with alphaWith(set, t, u).
 bool sup_(NameSupply& ns, const std::vector<Name>& set, const Tm& s, const Tm& t);

@@ -301,7 +301,7 @@ struct CC {
   const Name& f;
   const Tms& ls;
   Tm lhs;
-  const Sig& sig;
+  const IndexedSig& sig;
   std::optional<Sig> msig;
   std::optional<std::vector<Name>> vars;
   const GSSink& emit;
@@ -379,7 +379,7 @@ struct CC {
               }
               // f above g only where no cycle of the rules joins them, also
               // one that the cycle search did not report.
-              if (n.f != f && !(elem(f, tb.equal) && elem(n.f, tb.equal)) &&
+              if (n.f != f && !(tb.isEqual(f) && tb.isEqual(n.f)) &&
                   !(tb.order && tb.order->prec.cyclic(f, n.f))) {
                 report(gs::FunGreater{f, n.f});
                 return all(n.args);
@@ -409,7 +409,7 @@ struct CC {
 
 bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, const Tm& rhs, const GSSink& emit) {
   if (f == "ap") return false;
-  CC walk{tb, f, ls, mkFun(f, ls), detach(tb), std::nullopt, std::nullopt, emit, ns};
+  CC walk{tb, f, ls, mkFun(f, ls), *tb.sig, std::nullopt, std::nullopt, emit, ns};
   return walk.go(rhs);
 }
 
@@ -489,22 +489,17 @@ SortOrder::SortOrder(const Sig& sig, const std::vector<Name>& cons) {
       }
     }
   }
-  reach_.resize(nodes_.size());
-}
-
-bool SortOrder::reaches(size_t i, size_t j) const {
-  if (reach_[i].empty()) reach_[i] = reachableFrom(succ_, i);
-  return reach_[i][j];
 }
 
 std::pair<bool, Tys> SortOrder::illFounded() const {
+  const MutualReach mutual(succ_);
   // Its own sort at a negative place is positivity's to report.
   for (const Ctor& c : ctors_) {
     Tys bad{nodes_[c.sort]};
     for (const Ty& s : c.type->args)
       for (const Ty& a : mols(s)) {
         const size_t k = at_.at(ctorText(a));
-        if (k == c.sort || !reaches(c.sort, k) || !reaches(k, c.sort) || occurPositive(a, s)) continue;
+        if (k == c.sort || !mutual.both(c.sort, k) || occurPositive(a, s)) continue;
         if (std::find(bad.begin(), bad.end(), a) == bad.end()) bad.push_back(a);
       }
     if (bad.size() > 1) return {true, bad};
@@ -515,13 +510,18 @@ std::pair<bool, Tys> SortOrder::illFounded() const {
 std::unordered_set<Name> SortOrder::storingFunctions() const {
   // The other sorts are plain: nothing of theirs or of a sort below them
   // holds a function, so their computable terms are their terminating ones.
+  // The sorts above one that holds a function: found backwards from those, once.
+  std::vector<std::vector<size_t>> pred(nodes_.size());
+  for (size_t i = 0; i < succ_.size(); ++i)
+    for (size_t j : succ_[i]) pred[j].push_back(i);
+  std::vector<size_t> holders;
+  for (size_t j = 0; j < nodes_.size(); ++j)
+    if (holdsFunction_[j]) holders.push_back(j);
+  const std::vector<bool> above = reachableFrom(pred, holders);
   std::unordered_set<Name> out;
   for (size_t i = 0; i < nodes_.size(); ++i) {
     const auto* b = std::get_if<TyB>(&nodes_[i]->v);
-    if (!b) continue;
-    bool stores = holdsFunction_[i];
-    for (size_t j = 0; j < nodes_.size() && !stores; ++j) stores = holdsFunction_[j] && reaches(i, j);
-    if (stores) out.insert(b->name);
+    if (b && (holdsFunction_[i] || above[i])) out.insert(b->name);
   }
   return out;
 }

@@ -113,14 +113,12 @@ class SortOrder {
     const TyArrow* type;
     std::size_t sort;
   };
-  bool reaches(std::size_t i, std::size_t j) const;  // one or more steps
 
   std::unordered_map<std::string, std::size_t> at_;  // by constructor text
   Tys nodes_;
   std::vector<std::vector<std::size_t>> succ_;
   std::vector<bool> holdsFunction_;
   std::vector<Ctor> ctors_;
-  mutable std::vector<std::vector<bool>> reach_;  // per node, made when first asked
 };
 // SortOrder(sig, constructors).illFounded().
 std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& constructors);

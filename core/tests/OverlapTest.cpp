@@ -9,8 +9,8 @@
 #include "model/Cells.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/OwnAnalysis.h"
 
 namespace drim {
 namespace {
@@ -70,7 +70,7 @@ TEST(Unify, MetaTermsThroughTheLambdaTermUnifier) {
 
 class OverlapsTest : public ::testing::Test {
  protected:
-  CellsGuard cells_{LogMode::Plain};
+  OwnAnalysis cells_{LogMode::Plain};
 };
 
 TEST_F(OverlapsTest, NoRootOverlapOfARuleWithItself) {
@@ -121,7 +121,7 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
   EXPECT_EQ(innerLabel(os[0]), "2_xy");
   {
     // Colour comes only with the printing, in the log mode of that moment.
-    CellsGuard terminal(LogMode::Terminal);
+    OwnAnalysis terminal(LogMode::Terminal);
     EXPECT_EQ(innerLabel(os[0]), "2_\x1b[32mxy\x1b[0m");
   }
   EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x"), v("y")}), m("Z'", {v("x"), v("y")})}));

@@ -24,7 +24,10 @@ the examples folder, then the generated families at each size:
 - "approot": gen_systems.app_root, one_root on a curried application
   (sizes 4000, 8000, 16000 unless given);
 - "appspine": gen_systems.app_spine, binder rules on a curried application
-  spine (sizes 200, 400, 800, 1600 unless given).
+  spine (sizes 200, 400, 800, 1600 unless given);
+- "fomass": gen_systems.first_order_mass, size * 25 first-order rules of
+  about 170 bytes each (size 4000: 100,000 rules, 17 MB), timed with cr, sn
+  and print --format afsm: time and memory per input byte.
 Then the small hard inputs of HARD_INPUTS (nested binders, many redexes for
 development closedness, a deep self-overlap, a doubling meta-variable body,
 a development nesting past the bounds, a bare left side, redexes beside a
@@ -183,6 +186,7 @@ FAMILIES = [
     ("manypairs", lambda n: gen_systems.many_pairs(max(1, n // 40)), ["cr"], None),
     ("approot", gen_systems.app_root, ["cr"], [4000, 8000, 16000]),
     ("appspine", gen_systems.app_spine, ["cr"], [200, 400, 800, 1600]),
+    ("fomass", lambda n: gen_systems.first_order_mass(n * 25), ["cr", "sn", "print"], None),
 ]
 
 
@@ -198,7 +202,8 @@ def measure(prog, path, limit, repeat=1, command="cr"):
 
 def measure_once(prog, path, limit, command):
     try:
-        out = subprocess.run(["/usr/bin/time", "-v", "timeout", str(limit), prog, command, path, "--drim"],
+        tail = ["--format", "afsm"] if command == "print" else ["--drim"]
+        out = subprocess.run(["/usr/bin/time", "-v", "timeout", str(limit), prog, command, path] + tail,
                              capture_output=True, text=True)
     except OSError as e:
         sys.exit("cannot run %s: %s" % (prog, e))

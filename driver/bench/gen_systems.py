@@ -289,8 +289,53 @@ def app_spine(size):
             + ",\n  ".join(rules) + "\n)\n")
 
 
+def sn_cycle(size):
+    """size rules f_i(s(X), Y) -> f_{i+1 mod size}(X, s(Y)): one recursive
+    cycle through every symbol, so the termination check regards all of
+    them as equal and compares the arguments of every call."""
+    n = max(2, size)
+    fun = ["s : o -> o"] + ["f%d : o, o -> o" % i for i in range(n)]
+    rules = ["f%d(s(X), Y) -> f%d(X, s(Y))" % (i, (i + 1) % n) for i in range(n)]
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : o\n  Y : o\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+def sorts_cycle(size):
+    """size sorts t_i in one cycle: c_i : t_{i+1} -> t_i, f_i : t_i -> o and
+    f_i(c_i(X_i)) -> f_{i+1 mod size}(X_i) with X_i : t_{i+1}; a signature
+    and a variable list as long as the rules."""
+    n = max(2, size)
+    fun, var, rules = [], [], []
+    for i in range(n):
+        j = (i + 1) % n
+        fun += ["c%d : t%d -> t%d" % (i, j, i), "f%d : t%d -> o" % (i, i)]
+        var.append("X%d : t%d" % (i, j))
+        rules.append("f%d(c%d(X%d)) -> f%d(X%d)" % (i, i, i, j, i))
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  " + "\n  ".join(var) + "\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+def first_order_mass(size):
+    """size first-order rules of list functions, about 190 bytes per rule
+    with its declaration, every one with a head of its own over shared
+    constructors: a large file that only the reader, the translation and
+    the indexes see whole (one non-left-linear rule sends cr through
+    termination and joinability)."""
+    n = max(1, size)
+    fun = ["nil : list", "cons : nat -> list -> list", "zero : nat", "succ : nat -> nat",
+           "pair : nat -> list -> pr", "same : nat -> nat -> nat"]
+    rules = ["same(Head, Head) -> Head"]
+    for i in range(n):
+        fun.append("list_function_%06d : list -> nat -> pr" % i)
+        rules.append("list_function_%06d(cons(Head, cons(zero, Tail)), succ(Count)) -> "
+                     "pair(succ(Count), cons(succ(Head), cons(zero, Tail)))" % i)
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  Head : nat\n  Count : nat\n  Tail : list\n)"
+            "\n(RULES\n  " + ",\n  ".join(rules) + "\n)\n")
+
+
 FAMILIES = {"family": family, "oneroot": one_root, "binder": under_binder, "app": app_binders,
-            "manypairs": many_pairs, "approot": app_root, "appspine": app_spine}
+            "manypairs": many_pairs, "approot": app_root, "appspine": app_spine, "sncycle": sn_cycle,
+            "sortscycle": sorts_cycle, "fomass": first_order_mass}
 
 
 def main():

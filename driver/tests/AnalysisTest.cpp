@@ -116,7 +116,8 @@ TEST(Analysis, UseAnalysisLeavesTheThreadsOwnAnalysisAlone) {
     xxSetLogMode(LogMode::Plain);
     lpr("x");
     EXPECT_EQ(a.names.value(), 1);
-    EXPECT_EQ(a.log, (std::vector<std::string>{"", "x"}));
+    EXPECT_EQ(a.log.text, "x");
+    EXPECT_EQ(xxGetSNlog(), (std::vector<std::string>{"x", ""}));
   }
   EXPECT_EQ(xxGetLogMode(), LogMode::TeX);
   EXPECT_EQ(xxGetCounter(), 7);

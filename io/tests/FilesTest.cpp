@@ -17,6 +17,11 @@ TEST(Spool, LongTextComesOutWhole) {
     const std::string piece = "picture " + std::to_string(i) + std::string(static_cast<size_t>(i % 97), '-') + "\n";
     want += piece;
     text.put(piece);
+    if (i == 1000) {  // a piece larger than the memory part, between small ones
+      const std::string log(3u << 19, 'l');
+      want += log;
+      text.put(log);
+    }
   }
   use_outdir("dir/sys.trs", OutDir("."), "cr", text);
   EXPECT_EQ(readFileText("sys.cr"), want);

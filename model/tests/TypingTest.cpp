@@ -13,6 +13,9 @@ TEST(Typing, LookupTakesTheFirstDeclaration) {
   Sig sig{{"f", b("a")}, {"f", b("b")}};
   EXPECT_EQ(lookupSig("f", sig), b("a"));
   EXPECT_EQ(lookupSig("g", sig), mkUnknown());
+  const IndexedSig indexed(sig);
+  EXPECT_EQ(lookupSig("f", indexed), b("a"));
+  EXPECT_EQ(lookupSig("g", indexed), mkUnknown());
 }
 
 TEST(Typing, ArityCountsArgumentTypes) {
@@ -49,6 +52,7 @@ TEST(Typing, CollectPassesTheContextThroughAbstractions) {
   Sig got = collect(sig, std::nullopt, f("f", {m("M"), lam("x", m("N", {v("x")}))}));
   EXPECT_EQ(got, (Sig{{"M", b("a")}, {"N", arr({b("b")}, b("c"))}}));
   EXPECT_EQ(ctorText(mvarSigTm(sig, m("M", {m("N")}))), "[\"M\" ::: Unknown,\"N\" ::: Unknown]");
+  EXPECT_EQ(mvarSigTm(IndexedSig(sig), f("f", {m("M"), lam("x", m("N", {v("x")}))})), got);
 }
 
 TEST(Typing, MvarSigTmKeepsRepeatsAndMvarSigNRuleDropsThem) {
@@ -92,6 +96,10 @@ TEST(Typing, TypeOfTmGivesTheHeadsResult) {
   EXPECT_EQ(typeOfTm(m("M", {f("c")}), fsig, msig), b("m"));
   EXPECT_EQ(typeOfTm(lam("x", v("x")), fsig, msig), mkUnknown());
   EXPECT_THROW(typeOfTm(v("x"), fsig, msig), Error);
+  const IndexedSig indexed(fsig);
+  EXPECT_EQ(typeOfTm(f("f", {f("c")}), indexed, msig), b("o"));
+  EXPECT_EQ(typeOfTm(f("u"), indexed, msig), mkUnknown());
+  EXPECT_EQ(typeOfTm(m("M", {f("c")}), indexed, msig), b("m"));
 }
 
 TEST(Typing, IndexErrorSaysWhichArgumentAndWhy) {

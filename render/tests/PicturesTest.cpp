@@ -6,7 +6,7 @@
 #include "model/Cells.h"
 #include "model/CtorText.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
+#include "tests/support/OwnAnalysis.h"
 
 namespace drim {
 namespace {
@@ -15,7 +15,7 @@ using namespace test;
 
 class PicturesTest : public ::testing::Test {
  protected:
-  CellsGuard cells_{LogMode::Plain};
+  OwnAnalysis cells_{LogMode::Plain};
   // Rule 1 f(X) => a over rule 2 f(b) => c at the root.
   OVL ovl() const {
     return OVL{rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("c")), {}, {{"X", c("b")}}, {}};

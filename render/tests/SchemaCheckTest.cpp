@@ -33,7 +33,7 @@ std::pair<GSOutcome, Entries> run(Analysis& a, const NRules& rs, const Sig& sig)
   a.mode = LogMode::Plain;
   resetLog(a);
   GSOutcome out = theGS(ns, rs, sig, logIn(a));
-  Entries log = a.log;
+  Entries log = a.log.entries();
   log.erase(log.begin());
   EXPECT_EQ(texts(out.events, LogMode::Plain), log);  // the outcome carries what the sink got
   // The verdict alone comes with the same events, which only its sink sees.
@@ -101,7 +101,8 @@ TEST_F(SchemaCheck, FailedLabelsAreTestedOnlyWhenAskedFor) {
   for (const auto& e : log) EXPECT_EQ(e.find("(2)"), std::string::npos) << e;
   const size_t before = a.log.size();
   EXPECT_EQ(out.failed.get(ns, logIn(a)), std::vector<Name>{"1"});
-  const Entries after(a.log.rbegin(), a.log.rend());  // newest first
+  const Entries all = a.log.entries();
+  const Entries after(all.rbegin(), all.rend());  // newest first
   ASSERT_EQ(after.size(), before + 4);
   EXPECT_EQ(after[3], "Checking  (2) g(X) => X");
   EXPECT_EQ(after[0], " >>True\n");
@@ -270,7 +271,7 @@ TEST_F(SchemaCheck, TerminalModePrintsAtOnceAndLogsNothing) {
   std::string all;
   for (const auto& e : texts(out.events, LogMode::Terminal)) all += e;
   EXPECT_EQ(all, printed);
-  EXPECT_EQ(a.log, Entries{""});
+  EXPECT_EQ(a.log.entries(), Entries{""});
   const std::string ok = "\x1b[32m\x1b[1m>>OK\n\x1b[0m";
   EXPECT_EQ(printed, "Found constructors: \nChecking type order " + ok + "Checking positivity of constructors " + ok +
                          "Checking function dependency " + ok +
@@ -292,7 +293,7 @@ TEST_F(SchemaCheck, ConstructorsEventComesFirst) {
   auto [whole, log] = run(a, rs, natSig());
   resetLog(a);
   GSOutcome quiet = theGS(ns, rs, natSig());
-  EXPECT_EQ(a.log, Entries{""});
+  EXPECT_EQ(a.log.entries(), Entries{""});
   ASSERT_FALSE(quiet.events.empty());
   EXPECT_TRUE(std::holds_alternative<gs::Constructors>(quiet.events.front()));
   EXPECT_EQ(quiet.verdict, whole.verdict);

@@ -11,8 +11,8 @@
 #include "termination/ExplicitSubst.h"
 #include "termination/SPoly.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/OwnAnalysis.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -241,7 +241,7 @@ TEST(ExplicitSubst, BindingSystems) {
 
 TEST(ExplicitSubst, TranslatedSystemIsOriented) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   // f(g(x.M[x])) => M[c]: the packed constant leaves sub with one argument.
   const Sig sig{{"f", arr({b("o")}, b("o"))}, {"g", arr({arr({b("o")}, b("o"))}, b("o"))}, {"c", b("o")}};
   const NRule r = rule("1", f("f", {f("g", {lam("x", m("M", {v("x")}))})}), m("M", {f("c")}));
@@ -273,7 +273,7 @@ TEST(ExplicitSubst, TranslatedSystemIsOriented) {
 
 TEST(ExplicitSubst, UntranslatedSystemKeepsItsFirstRuleStrict) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   const Sig sig{{"f", arr({b("o")}, b("o"))}};
   const NRule loop = rule("1", f("f", {m("X")}), f("f", {m("X")}));
   testing::internal::CaptureStderr();

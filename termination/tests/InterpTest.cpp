@@ -4,8 +4,8 @@
 #include "model/Depth.h"
 #include "termination/Interp.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/OwnAnalysis.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -107,7 +107,7 @@ TEST(Interp, ModelOfASignature) {
 }
 
 TEST(Interp, MetaTerms) {
-  CellsGuard cells;
+  OwnAnalysis cells(LogMode::Terminal);
   SelModel model{{"f", {{mkEV("a0"), {1}}, {mkEV("a1"), {}}}},
                  {"c", {{mkEV("a2"), {}}}}};
   // f(x.F[x]) under f |-> a0 x1 + a1

@@ -6,8 +6,8 @@
 #include "model/Print.h"
 #include "termination/SPoly.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
+#include "tests/support/OwnAnalysis.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -57,7 +57,7 @@ std::vector<long> values(const std::string& msg, size_t n) {
 
 TEST(SPoly, StrictProjectionIsSatisfiable) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.answer.first.first, Result::YES);
   EXPECT_EQ(r.answer.second, "<sy expr>");
@@ -68,7 +68,7 @@ TEST(SPoly, StrictProjectionIsSatisfiable) {
 
 TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   Sig sig{{"f", mkArrow({o, o}, o)}, {"c", o}};
   Outcome r = solve(mkq(ns, {}, {}, sig));
   EXPECT_EQ(r.answer.first.first, Result::YES);
@@ -87,7 +87,7 @@ TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
 
 TEST(SPoly, NonDecreasingRuleIsUnsatisfiable) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, sigF));
   EXPECT_EQ(r.answer.first, std::make_pair(Result::MAYBE, std::string("Unsatisfiable")));
   // as a weak rule it holds
@@ -98,7 +98,7 @@ TEST(SPoly, NonDecreasingRuleIsUnsatisfiable) {
 
 TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   Sig sig{{"lam", mkArrow({mkArrow({o}, o)}, o)},
           {"app", mkArrow({o, o}, o)},
           {"c", o}};
@@ -121,7 +121,7 @@ TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
 
 TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   Sig sig{{"lam", mkArrow({mkArrow({o}, o)}, o)}, {"c", o}};
   NRule r1 = rule("1", f("lam", {mkAbs("x", f("c"))}), f("c"));
   Outcome r = solve(mkqB(ns, {}, {r1}, sig));
@@ -142,7 +142,7 @@ TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
 
 TEST(SPoly, TraceColoursInTerminalMode) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Terminal);
+  OwnAnalysis mode(LogMode::Terminal);
   Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.trace,
             "[ f(x)=a0x+a1 ] \n\n"
@@ -151,7 +151,7 @@ TEST(SPoly, TraceColoursInTerminalMode) {
 
 TEST(SPoly, AtMostEighteenRuleVariables) {
   NameSupply ns;
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   Tms args;
   for (int i = 1; i <= 20; ++i) args.push_back(m(std::string(1, 'X').append(std::to_string(i)).c_str()));
   Sig sig{{"g", mkArrow(std::vector<Ty>(20, o), o)}};
@@ -212,7 +212,7 @@ TEST(SPoly, TimeLimitIsPassedToTheSolver) {
   EXPECT_EQ(mysolver().timeoutMs, 180000u);
   // f(g(X,Y)) > g(f(f(X)), h(Y)) has no linear model, and the solver cannot
   // show it: a limit of one millisecond ends the search.
-  CellsGuard mode(LogMode::Plain);
+  OwnAnalysis mode(LogMode::Plain);
   Sig sig{{"f", mkArrow({o}, o)}, {"g", mkArrow({o, o}, o)}, {"h", mkArrow({o}, o)}};
   NRule r = rule("1", f("f", {f("g", {m("X"), m("Y")})}),
                  f("g", {f("f", {f("f", {m("X")})}), f("h", {m("Y")})}));

@@ -92,11 +92,26 @@ TEST(Schema, CycleSearch) {
   EXPECT_EQ(isLoop({{"f", {"g", "h"}}, {"g", {"h"}}}), (R{false, {}}));
 }
 
+TEST(Schema, MutualReachIsSharingACycle) {
+  // 0 -> 1 -> 2 -> 0, 3 -> 3, 4 -> 0, 5 alone.
+  const MutualReach m({{1}, {2}, {0}, {3}, {0}, {}});
+  EXPECT_TRUE(m.both(0, 2));
+  EXPECT_TRUE(m.both(2, 1));
+  EXPECT_TRUE(m.both(1, 1));
+  EXPECT_TRUE(m.both(3, 3));
+  EXPECT_FALSE(m.both(4, 4));
+  EXPECT_FALSE(m.both(4, 0));
+  EXPECT_FALSE(m.both(0, 3));
+  EXPECT_FALSE(m.both(5, 5));
+}
+
 TEST(Schema, StatusTable) {
   Sig sig{{"f", mkArrow({b("a")}, b("a"))}, {"g", b("a")}, {"f", b("b")}};
   StatusTable tb = attach(Status::RL, {"f", "g"}, sig);
   EXPECT_EQ(detach(tb), sig);
   EXPECT_EQ(tb.equal, (std::vector<Name>{"f", "g"}));
+  EXPECT_TRUE(tb.isEqual("g"));
+  EXPECT_FALSE(tb.isEqual("h"));
   EXPECT_EQ(getty(tb, "f"), mkArrow({b("a")}, b("a")));  // the first of its declarations
   EXPECT_EQ(getStatus(tb, "g"), Status::RL);
   EXPECT_EQ(errorOf([&] { getty(tb, "h"); }), "no fun sym h in getty");

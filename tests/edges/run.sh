@@ -154,5 +154,62 @@ main sn no.trs --wanda "-o a/b" --outdir pw
 check "a WANDA parameter with /: a safe answer name" "0 no.trs no.wanda-o_a_b" "$rc $(echo $(ls pw))"
 check "its answer" "  [-o]|  [a/b]" "$(sed -n 3p pw/no.wanda-o_a_b)|$(sed -n 4p pw/no.wanda-o_a_b)"
 
+# A stopped run: the answer beside a copy is about that copy or absent, no
+# temporary file is left, the prover ends with the program, and the status
+# is the signal's. The prover that sleeps has begun its answer, so the run is
+# stopped while an answer is written.
+cat > yes.trs <<'TRS'
+(FUN
+  f : o -> o
+  a : o
+  b : o
+)
+(RULES
+  f(a) -> b
+)
+TRS
+# stopped SIGNAL ARGS...: runs the program (signals at their defaults, as in
+# a terminal) with a prover that sleeps, and sends SIGNAL once the prover
+# runs; $rc is the status, $prover whether the prover still runs afterwards.
+stopped() {
+  local sig=$1 p i state
+  shift
+  rm -f pid
+  STANDIN=asleep PROVER_PID="$work/pid" env --default-signal=INT,TERM,HUP "$prog" "$@" > o 2> e &
+  p=$!
+  for i in $(seq 400); do [ -s pid ] && break; sleep 0.05; done
+  kill -"$sig" "$p"
+  { wait "$p"; } 2> /dev/null
+  rc=$?
+  state=$( [ -s pid ] && awk '{ print $3 }' "/proc/$(cat pid)/stat" 2> /dev/null)
+  prover=$( [ -n "$state" ] && [ "$state" != Z ] && echo running || echo ended)
+}
+for sig in INT:130 TERM:143 HUP:129; do
+  rm -rf st; cp yes.trs p.trs
+  "$prog" cr p.trs --drim --outdir st
+  cp no.trs p.trs
+  stopped "${sig%:*}" cr p.trs --acph --drim --outdir st
+  check "SIG${sig%:*} while a prover writes: status, the new copy alone, prover ended" \
+    "${sig#*:} p.trs|$(cat no.trs)|ended" "$rc $(echo $(ls -A st))|$(cat st/p.trs)|$prover"
+done
+rm -rf sw
+stopped TERM sn no.trs --wanda=x --outdir sw
+check "SIGTERM during a WANDA run: no working folder left" "143 no.trs|ended|" "$rc $(echo $(ls -A sw))|$prover|$(ls -A tmp)"
+
+# Permissions: a copy has its input's, a replaced answer keeps its own, a new
+# answer follows the umask.
+rm -rf pm; cp no.trs private.trs; chmod 600 private.trs
+(umask 022; "$prog" cr private.trs --drim --outdir pm)
+modes=$(stat -c %a pm/private.trs pm/private.cr)
+chmod 640 pm/private.cr
+(umask 022; "$prog" cr private.trs --drim --outdir pm)
+check "modes of a private input's copy, a new and a replaced answer" "600 644 640" "$(echo $modes $(stat -c %a pm/private.cr))"
+
+# A file-size limit fails the write with its error, and leaves no part.
+{ echo "(COMMENT"; head -c 3000000 /dev/zero | tr '\0' 'x'; echo ")"; } > large.trs
+(ulimit -f 2048; exec "$limit" 60 "$prog" cr large.trs --drim --outdir uf) > o 2> e; rc=$?
+check "a copy over ulimit -f" "1 Main: uf/large.trs: hPutStr: resource exhausted (File too large)|0" \
+  "$rc $(cat e)|$(leftovers uf)"
+
 echo "$fails failed"
 [ "$fails" = 0 ]

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Under a memory limit (ulimit -v) the program ends with "Main: out of memory"
-# and status 1, wherever memory runs out: never an abort.
+# and status 1, wherever memory runs out: never an abort; a small file is
+# answered under a small limit.
 # Usage: memory.sh MAIN
 set -u
 main=$1
@@ -56,5 +57,12 @@ for command in "cr --drim"; do
     fail "$command bare.trs with ulimit -v 1048576: status $got"
   fi
 done
+# A small file under a small limit: the analysis stack leaves room for the rest.
+printf '(FUN\n  f : o -> o\n  a : o\n  b : o\n)\n(RULES\n  f(a) -> b\n)\n' >small.trs
+"$main" cr small.trs --drim >want 2>&1
+(ulimit -v 65536 && exec "$main" cr small.trs --drim) >out 2>err
+if ! cmp -s want out || [ -s err ]; then
+  fail "cr small.trs with ulimit -v 65536"
+fi
 [ "$status" -eq 0 ] && echo "every run out of memory ended with Main: out of memory"
 exit "$status"

@@ -1,0 +1,6 @@
+YES
+
+by left-linear and orthogonality.
+
+about the earlier text
+YES
