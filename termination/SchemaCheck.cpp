@@ -327,8 +327,8 @@ struct CC {
     return gtSt(ns, sig, *msig, *vars, l, u);
   }
 
-  // Accessibility goes on from the i-th argument of g: through "ap" and
-  // the positive arguments of a constructor.
+  // Accessibility goes on from the i-th argument of g: through "ap" and the
+  // positive arguments of a constructor or of a symbol counted with them.
   bool opensTo(const TmFun& g, size_t i) const {
     if (g.f == "ap") return true;
     if (tb.order && !tb.order->constructors.count(g.f)) return false;
@@ -415,8 +415,9 @@ bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, con
 
 namespace {
 
-// below: a symbol that is no constructor lies on the way, so only a
-// meta-variable without arguments of a plain sort is reached: a subterm of a
+// below: a symbol that accessibility does not go through (a defined one not
+// counted with the constructors) lies on the way, so only a meta-variable
+// without arguments of a plain sort is reached: a subterm of a
 // terminating term terminates, but a function stored below a defined symbol
 // need not, and neither need one stored in a term of another sort there.
 // ty: the type of t where the symbol above gives it; null where none does.
