@@ -457,6 +457,94 @@ bool alphaIn(NameSupply& ns, const std::vector<Name>* syms, const Tm& s, const T
 }
 }  // namespace
 
+namespace {
+// Binders matched by their depth: a variable bound on both sides must be
+// bound by binders at one depth, a free one must have one name. Pairs found
+// equal below one abstraction are remembered there, so that a term small as
+// a graph is compared as a graph.
+class BinderDepths {
+ public:
+  bool equal(const Tm& s, const Tm& t) {
+    // Shared means equal unless a variable in it may be bound differently above.
+    if (s.get() == t.get() && (!bound_ || !(s->occurs & TmNode::kVar))) return true;
+    if (s->height != t->height || s->v.index() != t->v.index()) return false;
+    if (s->height == 1) return compare(s, t);
+    const Key key{s.get(), t.get(), frame_};
+    if (same_.count(key)) return true;
+    const bool r = compare(s, t);
+    if (r) same_.insert(key);
+    return r;
+  }
+
+ private:
+  bool compare(const Tm& s, const Tm& t) {
+    return std::visit(overloaded{
+                          [&](const TmV& x) {
+                            const Name& y = std::get<TmV>(t->v).name;
+                            const int dx = depth(left_, x.name), dy = depth(right_, y);
+                            return dx == dy && (dx >= 0 || x.name == y);
+                          },
+                          [&](const TmFun& f) {
+                            const auto& g = std::get<TmFun>(t->v);
+                            return f.f == g.f && args(f.args, g.args);
+                          },
+                          [&](const TmMeta& m) {
+                            const auto& n = std::get<TmMeta>(t->v);
+                            return m.m == n.m && args(m.args, n.args);
+                          },
+                          [&](const TmAbs& a) {
+                            const auto& b = std::get<TmAbs>(t->v);
+                            left_[a.x].push_back(bound_);
+                            right_[b.x].push_back(bound_);
+                            ++bound_;
+                            const long outer = frame_;
+                            frame_ = ++frames_;
+                            const bool r = equal(a.body, b.body);
+                            frame_ = outer;
+                            --bound_;
+                            left_[a.x].pop_back();
+                            right_[b.x].pop_back();
+                            return r;
+                          },
+                          [&](const TmFlex&) { return false; },
+                      },
+                      s->v);
+  }
+
+  struct Key {
+    const TmNode* s;
+    const TmNode* t;
+    long frame;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return (std::hash<const void*>{}(k.s) * 31 + std::hash<const void*>{}(k.t)) * 31 + std::hash<long>{}(k.frame);
+    }
+  };
+  std::unordered_set<Key, KeyHash> same_;
+  long frame_ = 0, frames_ = 0;  // the abstraction below which a pair is compared
+  using Depths = std::unordered_map<Name, std::vector<int>>;
+  static int depth(const Depths& d, const Name& x) {
+    auto it = d.find(x);
+    return it == d.end() || it->second.empty() ? -1 : it->second.back();
+  }
+  bool args(const Tms& ss, const Tms& ts) {
+    if (ss.size() != ts.size()) return false;
+    for (size_t i = 0; i < ss.size(); ++i)
+      if (!equal(ss[i], ts[i])) return false;
+    return true;
+  }
+  Depths left_, right_;
+  int bound_ = 0;
+};
+}  // namespace
+
+bool alphaEquiv(const Tm& s, const Tm& t) {
+  if (s.get() == t.get()) return true;
+  return BinderDepths().equal(s, t);
+}
+
 bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t) { return alphaIn(ns, nullptr, s, t); }
 bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t) { return alphaIn(ns, &syms, s, t); }
 

@@ -127,6 +127,23 @@ TEST(Subst, AlphaEquivalenceIsSound) {
   EXPECT_FALSE(alphaEq(ns, m("M", {f("a")}), m("M", {})));
 }
 
+// It takes no name supply: nothing is renamed.
+TEST(Subst, AlphaEquivalenceWithoutFreshNames) {
+  const Tm s = lam("x", lam("y", f("f", {v("x"), lam("z", v("y"))})));
+  EXPECT_TRUE(alphaEquiv(s, lam("y", lam("x", f("f", {v("y"), lam("y", v("x"))})))));
+  // The innermost binder of a name binds it.
+  EXPECT_FALSE(alphaEquiv(s, lam("y", lam("x", f("f", {v("y"), lam("x", v("x"))})))));
+  // Free names must agree; a free y is not a bound one.
+  EXPECT_FALSE(alphaEquiv(lam("x", f("f", {v("x"), v("y")})), lam("y", f("f", {v("y"), v("y")}))));
+  EXPECT_TRUE(alphaEquiv(f("f", {v("y")}), f("f", {v("y")})));
+  EXPECT_FALSE(alphaEquiv(f("f", {f("a")}), f("f", {f("a"), f("b")})));
+  // Shared below binders, compared as a graph.
+  Tm wx = v("x"), wy = v("y");
+  for (int i = 0; i < 40; ++i) wx = f("p", {wx, wx}), wy = f("p", {wy, wy});
+  EXPECT_TRUE(alphaEquiv(lam("x", lam("z", wx)), lam("y", lam("z", wy))));
+  EXPECT_FALSE(alphaEquiv(lam("x", lam("x", wx)), lam("y", lam("z", wy))));
+}
+
 // Terms small as graphs and huge as trees: no binder below the renamed one,
 // so they are compared as graphs.
 TEST(Subst, AlphaEquivalenceOfSharedTerms) {
