@@ -159,6 +159,30 @@ TEST(Subst, AlphaEquivalenceOfSharedTerms) {
   EXPECT_FALSE(alphaEq(ns, lam("x", wide(v("x"), v("y"))), lam("y", wide(v("y"), v("y")))));
 }
 
+// A term with binders, small as a graph and huge as a tree, is substituted
+// as a graph. A shared subterm whose substitution renames a binder is
+// substituted at each occurrence, drawing a name each time.
+TEST(Subst, SubstitutionKeepsSharing) {
+  NameSupply ns;
+  auto doubled = [](const Tm& leaf) {
+    Tm t = leaf;
+    for (int i = 0; i < 40; ++i) t = f("k", {lam("y", t), t});  // a tree of 2^41 - 1 nodes and more
+    return t;
+  };
+  const Tm t = doubled(f("g", {v("x"), m("M", {v("y")})}));
+  const Tm renamed = msubstvar(ns, t, {{"x", v("z")}});
+  const Tm expected = doubled(f("g", {v("z"), m("M", {v("y")})}));
+  EXPECT_EQ(renamed->shape, expected->shape);
+  EXPECT_EQ(renamed->height, expected->height);
+  const Tm instantiated = msubst(ns, t, {{"M", lam("u", f("h", {v("u")}))}});
+  EXPECT_EQ(instantiated->shape, doubled(f("g", {v("x"), f("h", {v("y")})}))->shape);
+  EXPECT_EQ(ns.value(), 0);
+  const Tm shared = lam("y", f("g", {v("x"), v("y")}));
+  ns.set(10);
+  EXPECT_EQ(msubstvar(ns, f("k", {shared, shared}), {{"x", v("y")}}),
+            f("k", {lam("y11", f("g", {v("y"), v("y11")})), lam("y12", f("g", {v("y"), v("y12")}))}));
+}
+
 TEST(Subst, AlphaWith) {
   NameSupply ns;
   EXPECT_TRUE(alphaWith(ns, {"f", "g"}, f("f", {f("a")}), f("g", {f("a")})));
