@@ -1,14 +1,14 @@
 // Polynomial-only termination drivers.
 #include "api/PolyTermination.h"
 
-#include "api/Flat.h"
-#include "api/Printing.h"
 #include <iostream>
 
+#include "api/Cells.h"
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include "api/Utilities.h"
 #include "core/Translate.h"
 #include "io/Loaders.h"
-#include "model/Cells.h"
 #include "model/CtorText.h"
 #include "model/PrintTy.h"
 #include "render/Afsm.h"
@@ -33,7 +33,7 @@ std::string ckSNb(LogMode logMode, const NRules& rs, const Sig& sig) {
   std::string text = ctorText(v);
   text += "\n\n******** Signature ********\n";
   for (const Decl& d : sig) text += showDeclAFSM(d);
-  text += showRulesAxs(rs, {});
+  text += showRulesAxs(logMode, rs, {});
   if (!a.empty()) {
     text += "******** Termination model ********\n";
     text += a;

@@ -111,18 +111,18 @@ std::string showSig(const Sig& s) {
   return b.take();
 }
 
-std::string showRulesAxs(const NRules& rules, const NRules& axioms) {
+std::string showRulesAxs(LogMode m, const NRules& rules, const NRules& axioms) {
   std::string out = "******** Computation rules ********\n";
-  out += showRules(rules);
+  out += showRules(m, rules);
   if (!axioms.empty()) {
     out += "\n******** Equational axioms ********\n";
-    out += showRules(axioms);
+    out += showRules(m, axioms);
   }
   return out;
 }
 
-std::string showDRIM(const NRules& rules, const Sig& sig) {
-  std::string out = showRulesAxs(rules, {});
+std::string showDRIM(LogMode m, const NRules& rules, const Sig& sig) {
+  std::string out = showRulesAxs(m, rules, {});
   out += "******** Signature ********\n";
   out += showSig(sig);
   return out;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/Ansi.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -14,9 +15,9 @@ std::string showTySeq(const Tys& ts, const std::string& open, const std::string&
 std::string showDecl(const Decl& d);  // "f : o -> o\n"
 std::string showSig(const Sig& s);    // the showDecl texts concatenated
 // Computation-rules header and rules; the axioms block only when there are axioms.
-std::string showRulesAxs(const NRules& rules, const NRules& axioms);
+std::string showRulesAxs(LogMode m, const NRules& rules, const NRules& axioms);
 // showRulesAxs without axioms, then the signature header and the signature.
-std::string showDRIM(const NRules& rules, const Sig& sig);
+std::string showDRIM(LogMode m, const NRules& rules, const Sig& sig);
 
 Tys src(const Ty& t);        // argument types of an arrow; [] otherwise
 Ty tgt(const Ty& t);         // result of an arrow; any other type itself

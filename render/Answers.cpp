@@ -48,10 +48,10 @@ std::string signatureText(const Sig& sig) {
 }
 }  // namespace
 
-std::string terminationTail(const NRules& rules, const Sig& sig, Result verdict) {
+std::string terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict) {
   std::string out = "\n" + signatureText(sig);
   out += "\n";
-  out += showRulesAxs(rules, {});
+  out += showRulesAxs(m, rules, {});
   out += "\n\n";
   out += ctorText(verdict);
   return out;
@@ -84,7 +84,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             out_(head_);
           },
           [&](const conf::Pair& p) {
-            std::string pic = showCPNumbered(pictureMode_, p.number, p.cp, p.forms);
+            std::string pic = showCPNumbered(pictureMode_, mode_, p.number, p.cp, p.forms);
             if (!decided_)
               stage_.put(pic);
             else if (filled_ < later_.size())
@@ -102,7 +102,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             }
             tail += criterionText(h.criterion);
             tail += ".\n\n";
-            tail += showDRIM(h.rules, h.sig);
+            tail += showDRIM(mode_, h.rules, h.sig);
             out_(tail);
             finish();
           },
@@ -113,7 +113,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             head_ += schemaHeader() + log_ + schemaMark(t.result == Result::YES);
             head_ += "\n\n" + signatureText(t.sig);
             head_ += "\n";
-            head_ += showRulesAxs(t.rules, {});
+            head_ += showRulesAxs(mode_, t.rules, {});
           },
           [&](const conf::Summary& s) {
             // The staged pictures with the later ones in their places.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/ConfluenceProof.h"
-#include "model/Cells.h"
+#include "model/Ansi.h"
 #include "model/Types.h"
 #include "render/Pictures.h"
 #include "termination/SchemaCheck.h"
@@ -26,7 +26,7 @@ std::string schemaHeader();
 std::string schemaMark(bool verdict);              // "#SN!" or "#No idea.."
 // The frame of the termination answer after the General Schema text: the
 // signature, the rules and the verdict on the last line.
-std::string terminationTail(const NRules& rules, const Sig& sig, Result verdict);
+std::string terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict);
 
 // Text put aside, handed on later in the order it was put.
 class TextStage {

@@ -1,4 +1,4 @@
-// The reasons of "not valid form" in words.
+// The reasons of "not valid form" in words, plain: they go to standard error.
 #include "render/FormText.h"
 
 #include "model/Print.h"
@@ -16,7 +16,7 @@ std::string formFaultText(const FormFault& f) {
   const std::string meta = "the meta-variable " + f.name;
   switch (f.kind) {
     case K::NotHeaded:
-      return "its left side " + showTm(f.term) + " is not headed by a function symbol";
+      return "its left side " + showTm(LogMode::Plain, f.term) + " is not headed by a function symbol";
     case K::PrimesMerge:
       return "the names " + f.name + " and " + f.other + " become one when the rule is renamed apart (a prime becomes d)";
     case K::FreeVariable:
@@ -30,13 +30,15 @@ std::string formFaultText(const FormFault& f) {
     case K::RightOnly:
       return meta + " occurs on the right side only";
     case K::MetaArgument:
-      return meta + " on the left side is applied to " + showTm(f.term) + ", not to a variable bound above it";
+      return meta + " on the left side is applied to " + showTm(LogMode::Plain, f.term) +
+             ", not to a variable bound above it";
     case K::MetaArgumentTwice:
       return meta + " on the left side is applied to the variable " + f.other + " twice";
     case K::MetaOnAbstraction:
-      return meta + " is applied to the abstraction " + showTm(f.term);
+      return meta + " is applied to the abstraction " + showTm(LogMode::Plain, f.term);
     case K::SpecialTerm:
-      return "a side is the term " + showTm(f.term) + ", which the joinability check does not handle";
+      return "a side is the term " + showTm(LogMode::Plain, f.term) +
+             ", which the joinability check does not handle";
     case K::Postponed:
       return "a side holds a postponed pair of the unifier";
   }

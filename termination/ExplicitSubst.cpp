@@ -206,9 +206,9 @@ std::tuple<Sig, NRules, NRule> mkSubsys(const NRules& rs, const Sig& sig) {
   return {std::move(nsig), std::move(rules), fr->rewritten};
 }
 
-std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, const NRules& rs, const Sig& sig) {
+std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, LogMode mode, const NRules& rs, const Sig& sig) {
   auto [nsig, nrules, rewritten] = mkSubsys(rs, sig);
-  const auto [answer, queryText] = satisfyWithLog(mkqB(ns, nrules, {rewritten}, nsig));
+  const auto [answer, queryText] = satisfyWithLog(mkqB(ns, mode, nrules, {rewritten}, nsig));
   std::string text = "******** Explicit substitution translation ********\n";
   text += queryText;
   text += answer.second;

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/Ansi.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
 
@@ -52,8 +53,9 @@ Ty toWHOASTy(const Ty& t);  // attV inside arrow argument types; a non-arrow end
 Sig toWHOAS(const Sig& sig);  // toWHOASTy of nfTy' of every type
 // (new signature, new rules, rewritten rule); no rules end the run.
 std::tuple<Sig, NRules, NRule> mkSubsys(const NRules& rs, const Sig& sig);
-// (verdict, report text, new rules) of the translated system's polynomial query.
-std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, const NRules& rs, const Sig& sig);
+// (verdict, report text, new rules) of the translated system's polynomial query,
+// its traces coloured as the log mode shows colours.
+std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, LogMode mode, const NRules& rs, const Sig& sig);
 NRule genKeyRel(const NRule& r);  // label "-key1" rule between the first arguments, or r
 
 bool isOVar(const Tm& t);        // an object variable

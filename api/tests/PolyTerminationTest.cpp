@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "api/PolyTermination.h"
-#include "model/Cells.h"
+#include "api/Cells.h"
 #include "reader/Parser.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"

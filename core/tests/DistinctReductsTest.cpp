@@ -115,7 +115,7 @@ TEST(DistinctReducts, DecidedAsListed) {
     ASSERT_TRUE(d);
     auto test = developmentTest(t, *d);
     ASSERT_TRUE(test);
-    for (const Tm& u : probes) EXPECT_EQ((*test)(u), has(listed[i], u)) << showTm(t) << " to " << showTm(u);
+    for (const Tm& u : probes) EXPECT_EQ((*test)(u), has(listed[i], u)) << showTm(LogMode::Plain, t) << " to " << showTm(LogMode::Plain, u);
   }
   // Hundreds of nested redexes: decided without a set formed.
   NRules collapse{rule("1", f("g", {X()}), X())};

@@ -113,8 +113,8 @@ TEST(Translate, RulesLabelsAndApCopies) {
   EXPECT_EQ(rs[2].label, "2");
   EXPECT_EQ(rs[3], apRule());
   EXPECT_EQ(rs[4], rule("3", f("c"), f("c")));
-  EXPECT_EQ(showNRule(rs[0]), "(1)  f(N) => ap(x.F[x],N)\n");
-  EXPECT_EQ(showNRule(rs[2]), "(2)  g(N) => ap(y.y,N)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[0]), "(1)  f(N) => ap(x.F[x],N)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[2]), "(2)  g(N) => ap(y.y,N)\n");
 }
 
 TEST(Translate, ApWithoutDeclarationIsAnIndexError) {

@@ -46,15 +46,15 @@ TEST(PrintTy, DeclarationsAndSignatures) {
 }
 
 TEST(PrintTy, Systems) {
-  EXPECT_EQ(showRulesAxs({}, {}), "******** Computation rules ********\n");
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, {}, {}), "******** Computation rules ********\n");
   NRules rs = {rule("1", c("a"), c("b")), rule("2", c("b"), c("c"))};
-  EXPECT_EQ(showRulesAxs(rs, {}), "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n");
-  EXPECT_EQ(showRulesAxs(rs, {rule("e", c("c"), c("a"))}),
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, rs, {}), "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n");
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, rs, {rule("e", c("c"), c("a"))}),
             "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n"
             "\n******** Equational axioms ********\n(e)  c => a\n");
-  EXPECT_EQ(showDRIM(rs, {}),
+  EXPECT_EQ(showDRIM(LogMode::Plain, rs, {}),
             "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n******** Signature ********\n");
-  EXPECT_EQ(showDRIM({}, {{"a", o}}),
+  EXPECT_EQ(showDRIM(LogMode::Plain, {}, {{"a", o}}),
             "******** Computation rules ********\n******** Signature ********\na : o\n");
 }
 
