@@ -9,8 +9,8 @@
 #include "core/Criteria.h"
 #include "core/Modulo.h"
 #include "core/Normalise.h"
-#include "model/PrintTy.h"
 #include "model/Utils.h"
+#include "render/Answers.h"
 #include "render/Pictures.h"
 
 namespace drim {

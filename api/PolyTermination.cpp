@@ -9,9 +9,7 @@
 #include "api/Utilities.h"
 #include "core/Translate.h"
 #include "io/Loaders.h"
-#include "model/CtorText.h"
-#include "model/PrintTy.h"
-#include "render/Afsm.h"
+#include "render/Answers.h"
 #include "termination/ExplicitSubst.h"
 #include "termination/SPoly.h"
 
@@ -30,9 +28,9 @@ std::pair<Result, std::string> funSNb(LogMode logMode, const NRules& rs, const S
 
 std::string ckSNb(LogMode logMode, const NRules& rs, const Sig& sig) {
   const auto [v, a] = funSNb(logMode, rs, sig);
-  std::string text = ctorText(v);
-  text += "\n\n******** Signature ********\n";
-  for (const Decl& d : sig) text += showDeclAFSM(d);
+  std::string text = verdictWord(v);
+  text += "\n\n";
+  text += signatureText(sig);
   text += showRulesAxs(logMode, rs, {});
   if (!a.empty()) {
     text += "******** Termination model ********\n";
@@ -41,6 +39,17 @@ std::string ckSNb(LogMode logMode, const NRules& rs, const Sig& sig) {
     text += snMark(v);
   }
   return text;
+}
+
+std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, LogMode mode, const NRules& rs, const Sig& sig) {
+  auto [nsig, nrules, rewritten] = mkSubsys(rs, sig);
+  const auto [answer, queryText] = satisfyWithLog(mkqB(ns, mode, nrules, {rewritten}, nsig));
+  std::string text = "******** Explicit substitution translation ********\n";
+  text += queryText;
+  text += answer.second;
+  text += "\n";
+  text += snMark(answer.first);
+  return {answer.first, std::move(text), std::move(nrules)};
 }
 
 std::string ckSNtrsB(const RDecls& ds) { return ckSNb(LogMode::Plain, toDRIM(ds), sigDRIM(ds)); }

@@ -210,7 +210,7 @@ void handleFile(Analysis& a, const std::string& command, const Options& opts, co
                              " --format trs > " + trs + "), then check the rule file (cr " + trs + " --drim)");
       }
       if (const std::optional<FormFault> fault = ckCRtrsfile(a, outdir, file, parsedText(in))) {
-        const std::string why = "not valid form: " + formFaultText(*fault);
+        const std::string why = refusalText(*fault);
         const std::optional<std::string> rule = at.ruleLine(ruleNumber(fault->label));
         pointAt(rule ? *rule + ": " + why : file + ": " + why);
       }

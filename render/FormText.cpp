@@ -11,6 +11,10 @@ std::string arguments(size_t n) { return std::to_string(n) + (n == 1 ? " argumen
 
 }  // namespace
 
+std::string notValidForm() { return "not valid form"; }
+
+std::string refusalText(const FormFault& f) { return notValidForm() + ": " + formFaultText(f); }
+
 std::string formFaultText(const FormFault& f) {
   using K = FormFault::Kind;
   const std::string meta = "the meta-variable " + f.name;

@@ -40,6 +40,21 @@ TEST(Answers, ShowResultFramesTheText) {
   EXPECT_EQ(showResult({Result::YES, ""}), "YES\n\nYES");
 }
 
+TEST(Answers, SystemListings) {
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, {}, {}), "******** Computation rules ********\n");
+  NRules rs = {rule("1", c("a"), c("b")), rule("2", c("b"), c("c"))};
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, rs, {}), "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n");
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, rs, {rule("e", c("c"), c("a"))}),
+            "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n"
+            "\n******** Equational axioms ********\n(e)  c => a\n");
+  EXPECT_EQ(showDRIM(LogMode::Plain, rs, {}),
+            "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n******** Signature ********\n");
+  EXPECT_EQ(showDRIM(LogMode::Plain, {}, {{"a", b("o")}}),
+            "******** Computation rules ********\n******** Signature ********\na : o\n");
+  EXPECT_EQ(signatureText({{"f", arr({b("o"), b("o")}, b("o"))}, {"a", b("o")}}),
+            "******** Signature ********\nf : o -> o -> o\na : o\n");
+}
+
 TEST(Answers, Refused) { EXPECT_EQ(render({conf::Refused{}}), "MAYBE\nnot valid form\nMAYBE"); }
 
 TEST(Answers, CriterionWithRedundantRules) {
