@@ -54,6 +54,14 @@ std::pair<Result, std::string> confluenceAnswer(Analysis& a, const NRules& rules
   return {r, std::move(body)};
 }
 
+// Rules outside the form that the check judges keep its answer ("not valid
+// form", a refused left side) and are not typed.
+std::pair<NRules, Sig> loadRules(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
+  LoadedSystem s = loadSystem(a, load, file, logMode);
+  if (headedLeftSides(s.rules) && checkableForm(s.rules, s.sig)) refuseIllTyped(s);
+  return {std::move(s.rules), std::move(s.sig)};
+}
+
 // A library entry point prints nothing: outside Plain mode the termination
 // check's log is dropped.
 std::pair<Result, std::string> ckCR(Analysis& a, const NRules& rules, const Sig& sig) {
