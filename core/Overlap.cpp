@@ -13,6 +13,7 @@
 #include "core/Variants.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
+#include "model/TmTable.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
@@ -215,9 +216,15 @@ bool verifiedUnifier(NameSupply& ns, const Tm& s, const Tm& t, const MSubst& th,
   return alphaEq(apart, msubst(apart, s, th), msubst(apart, t, th));
 }
 
-OverlapRule::OverlapRule(const NRule& numbered) {
+OverlapRule::OverlapRule(const NRule& numbered) : OverlapRule(numbered, nullptr) {}
+
+OverlapRule::OverlapRule(const NRule& numbered, TmTable* shared) {
   const NRule v1 = variant(numbered, "", "");
-  const NRule v2 = variant(numbered, "'", "'");
+  NRule v2 = variant(numbered, "'", "'");
+  if (shared) {
+    v2.rule.lhs = shared->intern(v2.rule.lhs);
+    v2.rule.rhs = shared->intern(v2.rule.rhs);
+  }
   for (const Tm& side : {v1.rule.lhs, v2.rule.lhs})
     for (Name& x : freevars(side)) global.push_back(std::move(x));
   std::tie(marker, lab) = splitMarker(v1.label);
@@ -228,6 +235,8 @@ OverlapRule::OverlapRule(const NRule& numbered) {
   for (const Position& p : positions) subterms.push_back(sel(outer.lhs, p));
   firstOrder = isFirstOrder(outer.lhs) && isFirstOrder(inner.lhs);
   arity = metaArities({&inner.lhs, &inner.rhs});
+  // Raising gives a meta-variable without arguments none to add: only the others are kept.
+  std::erase_if(arity, [](const auto& e) { return e.second == 0; });
 }
 
 OverlapWalk::OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2)
@@ -567,7 +576,10 @@ namespace drim {
 namespace {
 std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
   std::vector<std::shared_ptr<const OverlapRule>> out;
-  for (const NRule& r : numbering(rs)) out.push_back(std::make_shared<const OverlapRule>(r));
+  out.reserve(rs.size());
+  // The renamed copies of many rules repeat the same subterms: each is kept once.
+  TmTable shared;
+  for (const NRule& r : numbering(rs)) out.push_back(std::make_shared<const OverlapRule>(r, &shared));
   return out;
 }
 }  // namespace

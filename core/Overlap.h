@@ -13,6 +13,7 @@
 
 #include "core/Subst.h"
 #include "model/NameSupply.h"
+#include "model/TmTable.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -64,6 +65,8 @@ std::optional<FirstOrderUnified> unifyFirstOrder(const Tm& s, const Tm& t);
 // as outer rule (no suffixes) and as inner rule (suffix "'").
 struct OverlapRule {
   explicit OverlapRule(const NRule& numbered);
+  // The same, the renamed copy's subterms made one with equal ones in shared.
+  OverlapRule(const NRule& numbered, TmTable* shared);
   unsigned marker = 0;                   // the marker's character code (48 + i, or 'e' for an equation)
   std::string lab;                       // the label without it
   Rule outer, inner;
@@ -71,7 +74,8 @@ struct OverlapRule {
   std::vector<Tm> subterms;              // the outer left side's subterm at each position
   std::vector<Name> global;              // free object variables of the two left sides
   bool firstOrder = false;               // both left sides: function symbols and meta-variables without arguments
-  std::map<Name, std::size_t> arity;     // of each meta-variable of the inner rule: the most arguments it gets
+  // Of each meta-variable of the inner rule that gets arguments: the most it gets.
+  std::map<Name, std::size_t> arity;
 };
 
 // The overlaps of one ordered pair of numbered rules, one position at a time;

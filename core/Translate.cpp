@@ -10,6 +10,7 @@
 #include "core/ApForm.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
+#include "model/TmTable.h"
 #include "model/PrintTy.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
@@ -71,6 +72,8 @@ NRules translateRules(NameSupply& ns, const RDecls& ds, const Sig& sig, Release 
   const std::vector<RRule>& rules = firstSectionRef(ds, &RRules::rules);
   NRules out;
   out.reserve(rules.size());
+  // The rules of a large file repeat the same subterms: each is kept once.
+  TmTable shared;
   for (size_t i = 0; i < rules.size(); ++i) {
     NRules made;
     try {
@@ -79,7 +82,11 @@ NRules translateRules(NameSupply& ns, const RDecls& ds, const Sig& sig, Release 
       // Only here is it known which rule the refusal is about.
       throw RuleError(e.what(), i + 1);
     }
-    for (NRule& nr : made) out.push_back(std::move(nr));
+    for (NRule& nr : made) {
+      nr.rule.lhs = shared.intern(nr.rule.lhs);
+      nr.rule.rhs = shared.intern(nr.rule.rhs);
+      out.push_back(std::move(nr));
+    }
     release(i);
   }
   return out;

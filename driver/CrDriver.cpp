@@ -37,8 +37,8 @@ TerminationCheck generalSchemaCheck(Analysis& a, ConfluenceText& text) {
 // refused when it was.
 std::pair<Result, std::optional<FormFault>> answer(Analysis& a, const NRules& rules, const Sig& sig,
                                                    const TextSink& out, bool framed) {
-  SpoolStage stage;
-  ConfluenceText text(a.mode, 2, stage, out, framed);
+  SpoolStage stage, head;
+  ConfluenceText text(a.mode, 2, stage, head, out, framed);
   std::optional<FormFault> refused;
   confluenceProof(a.names, rules, sig, generalSchemaCheck(a, text), [&](const ConfEvent& e) {
     if (const auto* r = std::get_if<conf::Refused>(&e)) refused = r->why;
