@@ -37,8 +37,16 @@ struct SigIndex {
 enum class Form { Plain, AP };
 Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs);
 using NameSet = std::unordered_set<Name>;
-NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
-Tm trRTmIn(const NameSet& vs, const RTm& r);
+// What the rules of one file share while they are translated: one node per
+// meta-term, and the translations of raw subterms that several rules hold
+// (each kept alive with its translation, so that its address stays its own).
+struct TrShare {
+  TmTable table;
+  std::unordered_map<const RTmNode*, std::pair<RTm, Tm>> done;
+};
+NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r,
+                 TrShare* share = nullptr);
+Tm trRTmIn(const NameSet& vs, const RTm& r, TrShare* share = nullptr);
 
 // Declared variables become meta-variables named in upper case.
 Name upper(Name s) {
@@ -73,18 +81,18 @@ NRules translateRules(NameSupply& ns, const RDecls& ds, const Sig& sig, Release 
   NRules out;
   out.reserve(rules.size());
   // The rules of a large file repeat the same subterms: each is kept once.
-  TmTable shared;
+  TrShare shared;
   for (size_t i = 0; i < rules.size(); ++i) {
     NRules made;
     try {
-      made = trRruleIn(ns, index, std::to_string(i + 1), vs, rules[i]);
+      made = trRruleIn(ns, index, std::to_string(i + 1), vs, rules[i], &shared);
     } catch (const Error& e) {
       // Only here is it known which rule the refusal is about.
       throw RuleError(e.what(), i + 1);
     }
     for (NRule& nr : made) {
-      nr.rule.lhs = shared.intern(nr.rule.lhs);
-      nr.rule.rhs = shared.intern(nr.rule.rhs);
+      nr.rule.lhs = shared.table.intern(nr.rule.lhs);
+      nr.rule.rhs = shared.table.intern(nr.rule.rhs);
       out.push_back(std::move(nr));
     }
     release(i);
@@ -110,15 +118,22 @@ Sig sigDRIM(const RDecls& ds) {
   const Sig& decls = firstSectionRef(ds, &RFun::decls);
   Sig out;
   out.reserve(decls.size());
-  for (const Decl& d : decls) out.push_back(Decl{d.name, uncurTy(d.type)});
+  // Declarations of one type share its node; their flat type is made once.
+  std::unordered_map<const TyNode*, Ty> flat;
+  for (const Decl& d : decls) {
+    auto it = flat.find(d.type.get());
+    if (it == flat.end()) it = flat.emplace(d.type.get(), uncurTy(d.type)).first;
+    out.push_back(Decl{d.name, it->second});
+  }
   return out;
 }
 
 
 namespace {
-NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
-  Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
-  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), false);
+NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r,
+                 TrShare* share) {
+  Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs, share), true);
+  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs, share), false);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
@@ -130,7 +145,20 @@ NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vec
 }
 
 namespace {
-Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r) {
+Tm trNode(const NameSet& vs, const NameSet& bvs, const RTm& r, TrShare* share);
+
+// Without bound names the translation of a raw term depends on nothing
+// else: a subterm held by several rules is translated once.
+Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r, TrShare* share = nullptr) {
+  if (!share || !bvs.empty() || !r.shared()) return trNode(vs, bvs, r, share);
+  auto it = share->done.find(r.get());
+  if (it != share->done.end()) return it->second.second;
+  Tm out = share->table.intern(trNode(vs, bvs, r, share));
+  share->done.emplace(r.get(), std::pair{r, out});
+  return out;
+}
+
+Tm trNode(const NameSet& vs, const NameSet& bvs, const RTm& r, TrShare* share) {
   return std::visit(
       overloaded{
           [&](const RID& n) -> Tm {
@@ -144,17 +172,17 @@ Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r) {
             const auto* seq = std::get_if<RSeq>(&spine->v);
             DRIM_ASSERT(seq, "tr: an application spine is a sequence");
             const RTm& u = seq->head;
-            auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, bvs, a); }, seq->rest); };
+            auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, bvs, a, share); }, seq->rest); };
             if (const auto* id = std::get_if<RID>(&u->v)) {
               if (vs.count(id->name)) return mkMeta(upper(id->name), args());
               return mkFun(id->name, args());
             }
             if (const auto* v = std::get_if<RV>(&u->v)) return mkMeta(v->name, args());
             // A head that is no identifier: application by the symbol "ap".
-            return mkFun(AP_, {trIn(vs, bvs, n.fun), trIn(vs, bvs, n.arg)});
+            return mkFun(AP_, {trIn(vs, bvs, n.fun, share), trIn(vs, bvs, n.arg, share)});
           },
           [&](const RLam& n) -> Tm {
-            Tm body = trIn(vs, bvs, n.body);
+            Tm body = trIn(vs, bvs, n.body, share);
             for (auto it = n.xs.rbegin(); it != n.xs.rend(); ++it) body = mkAbs(*it, body);
             return body;
           },
@@ -164,9 +192,9 @@ Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r) {
 }
 
 // A name bound anywhere in r counts as bound everywhere in r.
-Tm trRTmIn(const NameSet& vs, const RTm& r) {
+Tm trRTmIn(const NameSet& vs, const RTm& r, TrShare* share) {
   Names bvs = boundvarsR(r);
-  return trIn(vs, NameSet(bvs.begin(), bvs.end()), r);
+  return trIn(vs, NameSet(bvs.begin(), bvs.end()), r, share);
 }
 }  // namespace
 

@@ -5,25 +5,23 @@ namespace drim {
 
 namespace {
 
-// The children of a node, left to right.
-void childrenOf(const TmNode& n, std::vector<const Tm*>& out) {
-  out.clear();
+// The children of a node, left to right: how many, and the i-th.
+size_t childCount(const TmNode& n) {
   switch (n.v.index()) {
-    case 1:
-      for (const Tm& a : std::get<TmFun>(n.v).args) out.push_back(&a);
-      break;
-    case 2:
-      out.push_back(&std::get<TmAbs>(n.v).body);
-      break;
-    case 3:
-      for (const Tm& a : std::get<TmMeta>(n.v).args) out.push_back(&a);
-      break;
-    case 4:
-      out.push_back(&std::get<TmFlex>(n.v).left);
-      out.push_back(&std::get<TmFlex>(n.v).right);
-      break;
-    default:
-      break;
+    case 1: return std::get<TmFun>(n.v).args.size();
+    case 2: return 1;
+    case 3: return std::get<TmMeta>(n.v).args.size();
+    case 4: return 2;
+    default: return 0;
+  }
+}
+
+const Tm& childAt(const TmNode& n, size_t i) {
+  switch (n.v.index()) {
+    case 1: return std::get<TmFun>(n.v).args[i];
+    case 2: return std::get<TmAbs>(n.v).body;
+    case 3: return std::get<TmMeta>(n.v).args[i];
+    default: return i == 0 ? std::get<TmFlex>(n.v).left : std::get<TmFlex>(n.v).right;
   }
 }
 
@@ -114,44 +112,38 @@ Tm TmTable::place(Tm n) {
 
 Tm TmTable::intern(const Tm& t) {
   if (holds(t)) return t;
-  struct Frame {
+  // Post-order with two stacks: the nodes being visited with the index of
+  // their next child, and the interned children made so far.
+  struct Visit {
     const Tm* t;
-    std::vector<const Tm*> kids;
-    Tms done;
-    bool changed = false;
+    size_t next;
+    size_t kids;  // how many children it has
   };
-  std::vector<Frame> stack;
-  auto open = [&](const Tm* u) {
-    Frame f{u, {}, {}, false};
-    childrenOf(**u, f.kids);
-    f.done.reserve(f.kids.size());
-    stack.push_back(std::move(f));
-  };
+  std::vector<Visit> todo;
+  std::vector<Tm> made;
+  auto open = [&](const Tm* u) { todo.push_back({u, 0, childCount(**u)}); };
   open(&t);
-  Tm result;
-  while (!stack.empty()) {
-    Frame& f = stack.back();
-    if (f.done.size() < f.kids.size()) {
-      const Tm* kid = f.kids[f.done.size()];
-      if (holds(*kid)) {
-        f.done.push_back(*kid);
-        continue;
-      }
-      open(kid);
+  while (true) {
+    Visit& v = todo.back();
+    if (v.next < v.kids) {
+      const Tm& kid = childAt(**v.t, v.next++);
+      if (holds(kid)) made.push_back(kid);
+      else open(&kid);
       continue;
     }
-    Tm made = place(f.changed ? withChildren(*f.t, std::move(f.done)) : *f.t);
-    stack.pop_back();
-    if (stack.empty()) {
-      result = std::move(made);
-      break;
-    }
-    Frame& parent = stack.back();
-    const Tm* orig = parent.kids[parent.done.size()];
-    parent.changed = parent.changed || made.get() != orig->get();
-    parent.done.push_back(std::move(made));
+    // Its children are the last v.kids of made, in order.
+    const size_t first = made.size() - v.kids;
+    bool changed = false;
+    for (size_t i = 0; i < v.kids; ++i) changed = changed || made[first + i].get() != childAt(**v.t, i).get();
+    Tm node = *v.t;
+    if (changed) node = withChildren(node, Tms(std::make_move_iterator(made.begin() + static_cast<std::ptrdiff_t>(first)),
+                                               std::make_move_iterator(made.end())));
+    made.resize(first);
+    todo.pop_back();
+    Tm placed = place(std::move(node));
+    if (todo.empty()) return placed;
+    made.push_back(std::move(placed));
   }
-  return result;
 }
 
 }  // namespace drim

@@ -158,15 +158,15 @@ tys: ty { $$ = PTys{{std::move($1.t)}, $1.d}; }
 ty: TWd { $$ = PTy{in.base(std::move($1)), 1}; }
   | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
   | TUpper TParL tys TParR { $$ = tyCon(std::move($1), std::move($3)); }
-  | tys TArrow ty { $$ = arrow(std::move($1), $3); }
+  | tys TArrow ty { $$ = arrow(in, std::move($1), $3); }
   | TParL ty TParR { $$ = std::move($2); }
-  | TSqL btys TSqR TLongArrow ty { $$ = arrow(std::move($2), $5); }
+  | TSqL btys TSqR TLongArrow ty { $$ = arrow(in, std::move($2), $5); }
   ;
 
 bty: TWd { $$ = PTy{in.base(std::move($1)), 1}; }
    | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
    | TUpper TParL btys TParR { $$ = tyCon(std::move($1), std::move($3)); }
-   | bty TLonglongArrow bty { $$ = arrow(PTys{{$1.t}, $1.d}, $3); }
+   | bty TLonglongArrow bty { $$ = arrow(in, PTys{{$1.t}, $1.d}, $3); }
    | TParL bty TParR { $$ = std::move($2); }
    ;
 

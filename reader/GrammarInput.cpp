@@ -85,6 +85,19 @@ RTm RTmTable::end() {
       4, [](const RTmNode& n) { return std::holds_alternative<REnd>(n.v); }, [] { return mkREnd(); });
 }
 
+Ty Input::arrowOf(Tys args, const Ty& result) {
+  std::string key;
+  auto add = [&key](const Ty& t) {
+    const TyNode* p = t.get();
+    key.append(reinterpret_cast<const char*>(&p), sizeof p);
+  };
+  add(result);
+  for (const Ty& a : args) add(a);
+  auto it = arrows.find(key);
+  if (it == arrows.end()) it = arrows.emplace(std::move(key), mkArrow(std::move(args), result)).first;
+  return it->second;
+}
+
 int checkDepth(int d) {
   if (d > kMaxReaderDepth)
     throw Error("rule file nested too deeply: terms and types may nest at most " +
@@ -109,8 +122,8 @@ PTys cons(PTy t, PTys ts) {
 PTy tyCon(std::string c, PTys args) {
   return PTy{mkTyCon(std::move(c), reversed(std::move(args.v))), checkDepth(args.d + 1)};
 }
-PTy arrow(PTys args, const PTy& result) {
-  return PTy{mkArrow(reversed(std::move(args.v)), result.t),
+PTy arrow(Input& in, PTys args, const PTy& result) {
+  return PTy{in.arrowOf(reversed(std::move(args.v)), result.t),
              checkDepth(std::max(args.d, result.d) + 1)};
 }
 

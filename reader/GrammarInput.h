@@ -71,6 +71,9 @@ struct Input {
   // One node per base type name: a large signature repeats a few base types.
   Ty base(std::string b);
   std::unordered_map<std::string, Ty> bases;
+  // One node per arrow of the same argument and result nodes, by their addresses.
+  Ty arrowOf(Tys args, const Ty& result);
+  std::unordered_map<std::string, Ty> arrows;
   RTmTable terms;
 };
 
@@ -100,7 +103,7 @@ PTm app(RTmTable& in, const PTm& s, const PTm& t);
 PTm seq(RTmTable& in, const PTm& head, const PTm& rest);
 PTys cons(PTy t, PTys ts);
 PTy tyCon(std::string c, PTys args);
-PTy arrow(PTys args, const PTy& result);
+PTy arrow(Input& in, PTys args, const PTy& result);
 
 // Builders of the native meta-terms.
 PMTm var(Name x);
