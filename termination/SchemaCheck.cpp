@@ -327,8 +327,8 @@ struct CC {
     return gtSt(ns, sig, *msig, *vars, l, u);
   }
 
-  // Accessibility goes on from the i-th argument of g: through "ap" and
-  // the positive arguments of a constructor.
+  // Accessibility goes on from the i-th argument of g: through "ap" and the
+  // positive arguments of a constructor or of a symbol counted with them.
   bool opensTo(const TmFun& g, size_t i) const {
     if (g.f == "ap") return true;
     if (tb.order && !tb.order->constructors.count(g.f)) return false;
@@ -386,7 +386,8 @@ struct CC {
               }
               const Status st = getStatus(tb, f);
               report(gs::FunEqual{f, n.f, st});
-              auto eq = [](const Tm& a, const Tm& b) { return a == b; };
+              // Arguments that differ only in bound names are equal.
+              auto eq = [](const Tm& a, const Tm& b) { return alphaEquiv(a, b); };
               if (mkext<Tm>(eq, st, [&](const Tm& a, const Tm& b) { return gtS(a, b); }, ls, n.args) &&
                   all(n.args))
                 return true;
@@ -415,8 +416,9 @@ bool cc(NameSupply& ns, const StatusTable& tb, const Name& f, const Tms& ls, con
 
 namespace {
 
-// below: a symbol that is no constructor lies on the way, so only a
-// meta-variable without arguments of a plain sort is reached: a subterm of a
+// below: a symbol that accessibility does not go through (a defined one not
+// counted with the constructors) lies on the way, so only a meta-variable
+// without arguments of a plain sort is reached: a subterm of a
 // terminating term terminates, but a function stored below a defined symbol
 // need not, and neither need one stored in a term of another sort there.
 // ty: the type of t where the symbol above gives it; null where none does.
