@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
-#include "model/CtorText.h"
-#include "model/Print.h"
 #include "model/Overloaded.h"
+#include "model/Print.h"
 #include "model/PrintTy.h"
 #include "render/Afsm.h"
+#include "render/FormText.h"
 #include "render/SchemaText.h"
 
 namespace drim {
@@ -39,24 +39,52 @@ std::string showResult(const std::pair<Result, std::string>& r) {
   return out;
 }
 
-std::string schemaHeader() { return "******** Modified General Schema criterion ********\n"; }
-
-std::string schemaMark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
-
 namespace {
+const char* const kSignature = "******** Signature ********\n";
+}  // namespace
+
+std::string showRulesAxs(LogMode m, const NRules& rules, const NRules& axioms) {
+  std::string out = "******** Computation rules ********\n";
+  out += showRules(m, rules);
+  if (!axioms.empty()) {
+    out += "\n******** Equational axioms ********\n";
+    out += showRules(m, axioms);
+  }
+  return out;
+}
+
+std::string showDRIM(LogMode m, const NRules& rules, const Sig& sig) {
+  std::string out = showRulesAxs(m, rules, {});
+  out += kSignature;
+  out += showSig(sig);
+  return out;
+}
+
 std::string signatureText(const Sig& sig) {
-  std::string out = "******** Signature ********\n";
+  std::string out = kSignature;
   for (const Decl& d : sig) out += showDeclAFSM(d);
   return out;
 }
-}  // namespace
 
-std::string terminationTail(const NRules& rules, const Sig& sig, Result verdict) {
+std::string schemaHeader() { return "******** Modified General Schema criterion ********\n"; }
+
+std::string schemaMark(bool verdict) { return snMark(verdict ? Result::YES : Result::MAYBE); }
+
+std::string snMark(Result v) {
+  switch (v) {
+    case Result::YES: return "#SN!";
+    case Result::NO: return "#Not SN..";
+    case Result::MAYBE: break;
+  }
+  return "#No idea..";
+}
+
+std::string terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict) {
   std::string out = "\n" + signatureText(sig);
   out += "\n";
-  out += showRulesAxs(rules, {});
+  out += showRulesAxs(m, rules, {});
   out += "\n\n";
-  out += ctorText(verdict);
+  out += verdictWord(verdict);
   return out;
 }
 
@@ -80,7 +108,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
       overloaded{
           [&](const conf::Refused&) {
             (*this)(conf::Verdict{Result::MAYBE});
-            out_("not valid form");
+            out_(notValidForm());
             finish();
           },
           [&](const conf::Verdict& v) {
@@ -94,7 +122,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             head_.pieces(out_);
           },
           [&](const conf::Pair& p) {
-            std::string pic = showCPNumbered(pictureMode_, p.number, p.cp, p.forms);
+            std::string pic = showCPNumbered(pictureMode_, mode_, p.number, p.cp, p.forms);
             if (!decided_)
               stage_.put(pic);
             else if (filled_ < later_.size())
@@ -112,7 +140,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             }
             tail += criterionText(h.criterion);
             tail += ".\n\n";
-            tail += showDRIM(h.rules, h.sig);
+            tail += showDRIM(mode_, h.rules, h.sig);
             out_(tail);
             finish();
           },
@@ -126,11 +154,11 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             head_.put(schemaMark(t.result == Result::YES));
             head_.put("\n\n" + signatureText(t.sig));
             head_.put("\n");
-            head_.put(showRulesAxs({}, {}));  // the header alone
+            head_.put(showRulesAxs(mode_, {}, {}));  // the header alone
             for (size_t i = 0; i < t.rules.size(); i += kRulesPerPiece) {
               const auto from = t.rules.begin() + static_cast<std::ptrdiff_t>(i);
-              head_.put(showRules(NRules(from, from + static_cast<std::ptrdiff_t>(
-                                                          std::min(kRulesPerPiece, t.rules.size() - i)))));
+              head_.put(showRules(mode_, NRules(from, from + static_cast<std::ptrdiff_t>(
+                                                                 std::min(kRulesPerPiece, t.rules.size() - i)))));
             }
           },
           [&](const conf::Summary& s) {
