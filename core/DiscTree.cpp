@@ -9,29 +9,78 @@
 
 namespace drim {
 
-int DiscTree::child(int node, const Key& k) {
-  Node& n = nodes_[static_cast<size_t>(node)];
-  int* slot = k.kind == Kind::Star ? &n.star : k.kind == Kind::Lam ? &n.lam : nullptr;
-  std::vector<std::pair<int, int>>* bySym = nullptr;
-  if (slot) {
-    if (*slot >= 0) return *slot;
-  } else {
-    bySym = &symbolEdges_[edgeKey(node, k.sym)];
-    for (const auto& [arity, c] : *bySym)
-      if (arity == k.arity) return c;
+namespace {
+std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  return x;
+}
+}  // namespace
+
+const DiscTree::SymbolSlot* DiscTree::findSlot(std::uint64_t key) const {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+    if (slots_[i].key == key) return &slots_[i];
+    if (slots_[i].key == kEmpty) return nullptr;
   }
-  const int c = static_cast<int>(nodes_.size());
-  if (slot) *slot = c;
-  else bySym->emplace_back(k.arity, c);
-  nodes_[static_cast<size_t>(node)].edges.emplace_back(k, c);  // n may have moved
-  nodes_.emplace_back();
-  return c;
 }
 
-const std::vector<std::pair<int, int>>* DiscTree::bySymbol(int node, int s) const {
-  if (s < 0) return nullptr;
-  auto it = symbolEdges_.find(edgeKey(node, s));
-  return it == symbolEdges_.end() ? nullptr : &it->second;
+DiscTree::SymbolSlot& DiscTree::slotFor(std::uint64_t key) {
+  if (2 * (used_ + 1) > slots_.size()) {
+    std::vector<SymbolSlot> old(std::max<size_t>(16, 2 * slots_.size()));
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const SymbolSlot& e : old) {
+      if (e.key == kEmpty) continue;
+      size_t i = mix(e.key) & mask;
+      while (slots_[i].key != kEmpty) i = (i + 1) & mask;
+      slots_[i] = e;
+    }
+  }
+  const size_t mask = slots_.size() - 1;
+  size_t i = mix(key) & mask;
+  while (slots_[i].key != key && slots_[i].key != kEmpty) i = (i + 1) & mask;
+  if (slots_[i].key == kEmpty) {
+    slots_[i].key = key;
+    ++used_;
+  }
+  return slots_[i];
+}
+
+int DiscTree::firstBySymbol(int node, int s) const {
+  if (s < 0) return -1;
+  const SymbolSlot* slot = findSlot(edgeKey(node, s));
+  return slot ? slot->first : -1;
+}
+
+int DiscTree::child(int node, const Key& k) {
+  SymbolSlot* slot = nullptr;
+  if (k.kind == Kind::Star || k.kind == Kind::Lam) {
+    const int c = k.kind == Kind::Star ? nodes_[static_cast<size_t>(node)].star : nodes_[static_cast<size_t>(node)].lam;
+    if (c >= 0) return c;
+  } else {
+    slot = &slotFor(edgeKey(node, k.sym));
+    for (int e = slot->first; e >= 0; e = edges_[static_cast<size_t>(e)].nextSym)
+      if (edges_[static_cast<size_t>(e)].key.arity == k.arity) return edges_[static_cast<size_t>(e)].child;
+  }
+  const int c = static_cast<int>(nodes_.size());
+  const int e = static_cast<int>(edges_.size());
+  nodes_.emplace_back();
+  edges_.push_back(Edge{k, c});
+  Node& n = nodes_[static_cast<size_t>(node)];
+  if (k.kind == Kind::Star) n.star = c;
+  else if (k.kind == Kind::Lam) n.lam = c;
+  else {
+    if (slot->last >= 0) edges_[static_cast<size_t>(slot->last)].nextSym = e;
+    else slot->first = e;
+    slot->last = e;
+  }
+  if (n.last >= 0) edges_[static_cast<size_t>(n.last)].next = e;
+  else n.first = e;
+  n.last = e;
+  return c;
 }
 
 void DiscTree::add(std::size_t rule, const Tm& lhs) {
@@ -56,7 +105,17 @@ void DiscTree::add(std::size_t rule, const Tm& lhs) {
     }
     node = child(node, k);
   }
-  nodes_[static_cast<size_t>(node)].rules.push_back(rule);
+  Node& n = nodes_[static_cast<size_t>(node)];
+  const int link = static_cast<int>(rules_.size());
+  rules_.push_back(RuleLink{rule, -1});
+  if (n.lastRule >= 0) rules_[static_cast<size_t>(n.lastRule)].next = link;
+  else n.rules = link;
+  n.lastRule = link;
+}
+
+void DiscTree::rulesAt(int node, std::vector<std::size_t>& out) const {
+  for (int r = nodes_[static_cast<size_t>(node)].rules; r >= 0; r = rules_[static_cast<size_t>(r)].next)
+    out.push_back(rules_[static_cast<size_t>(r)].rule);
 }
 
 int DiscTree::symbolOf(const Name& f) const {
@@ -69,14 +128,16 @@ void DiscTree::skip(int node, int parts, std::vector<int>& out) const {
     out.push_back(node);
     return;
   }
-  for (const auto& [k, c] : nodes_[static_cast<size_t>(node)].edges)
-    skip(c, parts - 1 + (k.kind == Kind::Sym ? k.arity : k.kind == Kind::Lam ? 1 : 0), out);
+  for (int e = nodes_[static_cast<size_t>(node)].first; e >= 0; e = edges_[static_cast<size_t>(e)].next) {
+    const Edge& d = edges_[static_cast<size_t>(e)];
+    skip(d.child, parts - 1 + (d.key.kind == Kind::Sym ? d.key.arity : d.key.kind == Kind::Lam ? 1 : 0), out);
+  }
 }
 
 void DiscTree::all(int node, std::vector<std::size_t>& out) const {
-  const Node& n = nodes_[static_cast<size_t>(node)];
-  out.insert(out.end(), n.rules.begin(), n.rules.end());
-  for (const auto& e : n.edges) all(e.second, out);
+  rulesAt(node, out);
+  for (int e = nodes_[static_cast<size_t>(node)].first; e >= 0; e = edges_[static_cast<size_t>(e)].next)
+    all(edges_[static_cast<size_t>(e)].child, out);
 }
 
 namespace {
@@ -89,7 +150,7 @@ void pushArgs(std::vector<const TmNode*>& todo, const TmFun& f, int arity) {
 void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const {
   const Node& n = nodes_[static_cast<size_t>(node)];
   if (todo.empty()) {
-    out.insert(out.end(), n.rules.begin(), n.rules.end());
+    rulesAt(node, out);
     return;
   }
   const TmNode* q = todo.back();
@@ -116,12 +177,12 @@ void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool u
       walk(n.lam, todo, out, unifying);
       todo.resize(depth);
     }
-    if (const auto* cs = f ? bySymbol(node, symbolOf(f->f)) : nullptr)
-      for (const auto& [arity, c] : *cs) {
-        pushArgs(todo, *f, arity);
-        walk(c, todo, out, unifying);
-        todo.resize(depth);
-      }
+    for (int e = f ? firstBySymbol(node, symbolOf(f->f)) : -1; e >= 0; e = edges_[static_cast<size_t>(e)].nextSym) {
+      const Edge& d = edges_[static_cast<size_t>(e)];
+      pushArgs(todo, *f, d.key.arity);
+      walk(d.child, todo, out, unifying);
+      todo.resize(depth);
+    }
   }
   todo.push_back(q);
 }

@@ -46,29 +46,53 @@ class DiscTree {
     int arity;  // for Sym
     bool operator==(const Key&) const = default;
   };
-  struct Node {
-    std::vector<std::pair<Key, int>> edges;  // to child nodes
-    int star = -1, lam = -1;                 // the children by a wildcard and by an abstraction
-    std::vector<std::size_t> rules;          // whose keys end here
+  // Flat arrays linked by index: a large rule set makes millions of nodes,
+  // most on a path of their own, and a few words each keep it small.
+  struct Edge {
+    Key key;
+    int child;
+    int next = -1;     // the node's next edge, in the order made
+    int nextSym = -1;  // the node's next edge by the same symbol
   };
-  // The children of node by symbol s: (argument count, child) pairs.
-  const std::vector<std::pair<int, int>>* bySymbol(int node, int s) const;
+  struct Node {
+    int star = -1, lam = -1;     // the children by a wildcard and by an abstraction
+    int first = -1, last = -1;   // edges to the children, in the order made
+    int rules = -1, lastRule = -1;  // into rules_: whose keys end here
+  };
+  struct RuleLink {
+    std::size_t rule;
+    int next;
+  };
+  // The edges of a node by one symbol, found by (node, symbol): open
+  // addressing, no allocation per entry.
+  struct SymbolSlot {
+    std::uint64_t key = kEmpty;
+    int first = -1, last = -1;  // the chain of edges by nextSym
+  };
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   static std::uint64_t edgeKey(int node, int s) {
     return (static_cast<std::uint64_t>(static_cast<unsigned>(node)) << 32) | static_cast<unsigned>(s);
   }
+  const SymbolSlot* findSlot(std::uint64_t key) const;
+  SymbolSlot& slotFor(std::uint64_t key);  // inserts
+  int firstBySymbol(int node, int s) const;  // the first edge, or -1
   using Stack = std::vector<const TmNode*>;  // what is left of the term to read; nullptr: anything
 
   int child(int node, const Key& k);
   // The nodes reached from node by reading one whole left-side part.
   void skip(int node, int parts, std::vector<int>& out) const;
   void all(int node, std::vector<std::size_t>& out) const;  // every rule below node
+  void rulesAt(int node, std::vector<std::size_t>& out) const;
   int symbolOf(const Name& f) const;
   // The rules below node whose rest meets what is left of the term: unifying or matching.
   void walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const;
 
   std::vector<Node> nodes_{Node{}};
+  std::vector<Edge> edges_;
+  std::vector<RuleLink> rules_;
   std::unordered_map<std::string, int> symbols_;
-  std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> symbolEdges_;  // by edgeKey
+  std::vector<SymbolSlot> slots_;  // a power of two long, at most half full
+  std::size_t used_ = 0;
 };
 
 }  // namespace drim

@@ -165,7 +165,8 @@ RuleSet::RuleSet(NRules rules)
       in.groundParts = in.quick && noteGroundParts(r.rule.lhs);
       if (in.quick && tree_) {
         in.inTree = true;
-        tree_->add(i, renamed(i, -1).rule.lhs);
+        // Renaming changes no key of the tree: the left side stands for its copy.
+        tree_->add(i, r.rule.lhs);
         treeHeads_[static_cast<size_t>(in.head)] = 1;
         continue;
       }

@@ -35,14 +35,22 @@ struct SigIndex {
 };
 
 enum class Form { Plain, AP };
-Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested);
+// The translations of raw subterms that several rules hold, and whether the
+// eta-expansion of rule sides (Form::Plain, nested) left one as it was, at
+// an argument place of base type or at none: there it comes out unchanged
+// again and draws nothing.
+using EtaKept = std::unordered_map<const TmNode*, bool>;
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested,
+           EtaKept* kept = nullptr);
 using NameSet = std::unordered_set<Name>;
 // What the rules of one file share while they are translated: one node per
-// meta-term, and the translations of raw subterms that several rules hold
-// (each kept alive with its translation, so that its address stays its own).
+// meta-term, the translations of raw subterms that several rules hold (each
+// kept alive with its translation, so that its address stays its own), and
+// which of those eta-expansion left as they were.
 struct TrShare {
   TmTable table;
   std::unordered_map<const RTmNode*, std::pair<RTm, Tm>> done;
+  EtaKept kept;
 };
 NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r,
                  TrShare* share = nullptr);
@@ -127,8 +135,9 @@ Sig sigDRIM(const RDecls& ds) {
 namespace {
 NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r,
                  TrShare* share) {
-  Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs, share), true);
-  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs, share), true);
+  EtaKept* kept = share ? &share->kept : nullptr;
+  Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs, share), true, kept);
+  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs, share), true, kept);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
@@ -163,6 +172,7 @@ Tm trIn(const NameSet& vs, Scope& sc, const RTm& r, TrShare* share = nullptr) {
   if (it != share->done.end()) return it->second.second;
   Tm out = share->table.intern(trNode(vs, sc, r, share));
   share->done.emplace(r.get(), std::pair{r, out});
+  share->kept.emplace(out.get(), false);
   return out;
 }
 
@@ -273,7 +283,20 @@ Tm expandBy(NameSupply& ns, const Ty& ty, const std::function<Tm(const Tms&)>& b
 // arrow type would match only itself, and both sides must be in the one
 // eta-long form, so that a bare argument and its expanded spelling are read
 // as one rule.
-Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
+Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested,
+         EtaKept* kept) {
+  // Unchanged, the application drew no name; its children's places do not
+  // depend on where it stands.
+  auto keptAlready = [&] {
+    if (!kept) return false;
+    auto it = kept->find(t.get());
+    return it != kept->end() && it->second;
+  };
+  auto keep = [&](const Tm& out) {
+    if (kept && out.get() == t.get())
+      if (auto it = kept->find(t.get()); it != kept->end()) it->second = true;
+    return out;
+  };
   if (c) {
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
       Ty ty = sig.argTy(c->first, c->second);
@@ -282,15 +305,18 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
     }
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
       Ty ty = sig.argTy(c->first, c->second);
+      const bool base = nested && !std::holds_alternative<TyArrow>(ty->v);
+      if (base && keptAlready()) return t;
       Tms args = g->args;
       bool changed = false;
       if (nested)
         for (size_t j = 0; j < args.size(); ++j) {
-          Tm a = etaIn(ns, form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
+          Tm a = etaIn(ns, form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested, kept);
           changed = changed || a.get() != args[j].get();
           args[j] = std::move(a);
         }
       Tm t2 = changed ? mkFun(g->f, args) : t;
+      if (base) return keep(t2);
       return expandBy(ns,
           ty,
           [&](const Tms& extra) {
@@ -302,13 +328,15 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
           form, false, g->f, Avoid{above, t2, {}});
     }
   }
-  auto go = [&](const Tm& u) { return etaIn(ns, form, sig, std::nullopt, u, above, nested); };
+  auto go = [&](const Tm& u) { return etaIn(ns, form, sig, std::nullopt, u, above, nested, kept); };
   return std::visit(
       overloaded{
           [&](const TmV&) { return t; },
           [&](const TmFun& n) {
+            if (nested && keptAlready()) return t;
             int j = 0;
-            return mapChildren(t, [&](const Tm& a) { return etaIn(ns, form, sig, ArgCtx{{n.f, ++j}}, a, above, nested); });
+            Tm out = mapChildren(t, [&](const Tm& a) { return etaIn(ns, form, sig, ArgCtx{{n.f, ++j}}, a, above, nested, kept); });
+            return nested ? keep(out) : out;
           },
           [&](const TmAbs& n) {
             above.push_back(n.x);
@@ -332,9 +360,9 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
       t->v);
 }
 
-Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested) {
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested, EtaKept* kept) {
   std::vector<Name> above;
-  return etaIn(ns, form, sig, c, t, above, nested);
+  return etaIn(ns, form, sig, c, t, above, nested, kept);
 }
 }  // namespace
 

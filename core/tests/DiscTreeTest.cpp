@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "model/Print.h"
 #include "tests/support/Build.h"
@@ -63,6 +64,25 @@ TEST(DiscTree, AMetaVariableAgainstAnAbstractionLeavesTheRestOpen) {
   // quickMatch gives up at the abstraction before it meets b against a
   EXPECT_EQ(found(tree, f("k", {lam("x", v("x")), c("b")}), false), std::vector<size_t>{0});
   EXPECT_EQ(found(tree, f("k", {c("c"), c("b")}), false), std::vector<size_t>{});
+}
+
+// Many heads, each with two argument counts: the index of edges by symbol
+// grows many times over, and every rule is still found where it was.
+TEST(DiscTree, ManyHeadsWithTwoArgumentCounts) {
+  constexpr size_t kHeads = 300;
+  auto head = [](size_t i) { return "h" + std::to_string(i); };
+  DiscTree tree;
+  for (size_t i = 0; i < kHeads; ++i) {
+    tree.add(2 * i, f(head(i), {c("a")}));
+    tree.add(2 * i + 1, f(head(i), {m("X"), c("b")}));
+  }
+  for (size_t i = 0; i < kHeads; ++i) {
+    const std::vector<size_t> both{2 * i, 2 * i + 1}, second{2 * i + 1};
+    EXPECT_EQ(found(tree, f(head(i), {c("a"), c("b")}), true), both) << i;
+    EXPECT_EQ(found(tree, f(head(i), {c("c"), c("b")}), false), second) << i;
+    EXPECT_EQ(found(tree, f(head(i), {c("c")}), true), second) << i;
+  }
+  EXPECT_EQ(found(tree, f("h", {c("a")}), true), std::vector<size_t>{});
 }
 
 TEST(DiscTree, DeepLeftSidesAreReadToABound) {
