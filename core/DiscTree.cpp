@@ -83,27 +83,61 @@ int DiscTree::child(int node, const Key& k) {
   return c;
 }
 
+int DiscTree::find(int node, const Key& k) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  if (k.kind == Kind::Star) return n.star;
+  if (k.kind == Kind::Lam) return n.lam;
+  for (int e = firstBySymbol(node, k.sym); e >= 0; e = edges_[static_cast<size_t>(e)].nextSym)
+    if (edges_[static_cast<size_t>(e)].key.arity == k.arity) return edges_[static_cast<size_t>(e)].child;
+  return -1;
+}
+
+void DiscTree::split(int node) {
+  Node& n = nodes_[static_cast<size_t>(node)];
+  const int from = n.tail, len = n.tailLen, rules = n.rules, lastRule = n.lastRule;
+  n.tail = n.tailLen = 0;
+  n.rules = n.lastRule = -1;
+  const int c = child(node, tailKeys_[static_cast<size_t>(from)]);  // n may have moved
+  Node& d = nodes_[static_cast<size_t>(c)];
+  d.tail = from + 1;
+  d.tailLen = len - 1;
+  d.rules = rules;
+  d.lastRule = lastRule;
+}
+
 void DiscTree::add(std::size_t rule, const Tm& lhs) {
-  int node = 0;
-  int keys = 0;
+  std::vector<Key> keys;
   std::vector<const TmNode*> todo{lhs.get()};
   while (!todo.empty()) {
     const TmNode* u = todo.back();
     todo.pop_back();
     Key k{Kind::Star, -1, 0};
-    if (keys < kMaxKeys) {
+    if (keys.size() < static_cast<size_t>(kMaxKeys)) {
       if (const auto* f = std::get_if<TmFun>(&u->v)) {
         auto [it, fresh] = symbols_.emplace(f->f, static_cast<int>(symbols_.size()));
         k = Key{Kind::Sym, it->second, static_cast<int>(f->args.size())};
         for (size_t i = f->args.size(); i-- > 0;) todo.push_back(f->args[i].get());
-        ++keys;
       } else if (const auto* a = std::get_if<TmAbs>(&u->v)) {
         k = Key{Kind::Lam, -1, 0};
         todo.push_back(a->body.get());
-        ++keys;
       }
     }
-    node = child(node, k);
+    keys.push_back(k);
+  }
+  int node = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (nodes_[static_cast<size_t>(node)].tailLen > 0) split(node);
+    const int next = find(node, keys[i]);
+    if (next >= 0) {
+      node = next;
+      continue;
+    }
+    node = child(node, keys[i]);
+    Node& n = nodes_[static_cast<size_t>(node)];
+    n.tail = static_cast<int>(tailKeys_.size());
+    n.tailLen = static_cast<int>(keys.size() - i - 1);
+    tailKeys_.insert(tailKeys_.end(), keys.begin() + static_cast<std::ptrdiff_t>(i + 1), keys.end());
+    break;
   }
   Node& n = nodes_[static_cast<size_t>(node)];
   const int link = static_cast<int>(rules_.size());
@@ -123,14 +157,24 @@ int DiscTree::symbolOf(const Name& f) const {
   return it == symbols_.end() ? -1 : it->second;
 }
 
-void DiscTree::skip(int node, int parts, std::vector<int>& out) const {
+void DiscTree::skip(int node, int parts, std::vector<std::pair<int, int>>& out) const {
   if (parts == 0) {
-    out.push_back(node);
+    out.emplace_back(node, 0);
+    return;
+  }
+  if (const Node& n = nodes_[static_cast<size_t>(node)]; n.tailLen > 0) {
+    // A left side's keys read a whole term: the tail holds the part.
+    int k = 0;
+    for (; parts > 0; ++k) {
+      const Key& key = tailKeys_[static_cast<size_t>(n.tail + k)];
+      parts = partsAfter(parts, key);
+    }
+    out.emplace_back(node, k);
     return;
   }
   for (int e = nodes_[static_cast<size_t>(node)].first; e >= 0; e = edges_[static_cast<size_t>(e)].next) {
     const Edge& d = edges_[static_cast<size_t>(e)];
-    skip(d.child, parts - 1 + (d.key.kind == Kind::Sym ? d.key.arity : d.key.kind == Kind::Lam ? 1 : 0), out);
+    skip(d.child, partsAfter(parts, d.key), out);
   }
 }
 
@@ -147,8 +191,38 @@ void pushArgs(std::vector<const TmNode*>& todo, const TmFun& f, int arity) {
 }
 }  // namespace
 
+// The tail read as the path of nodes it stands for: the same cases as walk,
+// each with one way on at most.
+void DiscTree::walkTail(int node, std::size_t k, const Stack& todo, std::vector<std::size_t>& out, bool unifying) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  const Key* keys = tailKeys_.data() + n.tail;
+  Stack st = todo;
+  while (!st.empty()) {
+    const TmNode* q = st.back();
+    st.pop_back();
+    const auto* f = q ? std::get_if<TmFun>(&q->v) : nullptr;
+    const auto* a = q ? std::get_if<TmAbs>(&q->v) : nullptr;
+    if (unifying ? !f && !a : !q) {
+      for (int parts = 1; parts > 0; ++k) parts = partsAfter(parts, keys[k]);
+      continue;
+    }
+    const Key& key = keys[k++];
+    if (key.kind == Kind::Star) {
+      if (!unifying && a) break;  // all the rules below: those at the end
+    } else if (key.kind == Kind::Lam) {
+      if (!(unifying && a)) return;
+      st.push_back(a->body.get());
+    } else {
+      if (!f || symbolOf(f->f) != key.sym) return;
+      pushArgs(st, *f, key.arity);
+    }
+  }
+  rulesAt(node, out);
+}
+
 void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const {
   const Node& n = nodes_[static_cast<size_t>(node)];
+  if (n.tailLen > 0) return walkTail(node, 0, todo, out, unifying);
   if (todo.empty()) {
     rulesAt(node, out);
     return;
@@ -161,9 +235,12 @@ void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool u
   // part of a left side; matching, a meta-variable or variable of the term
   // meets only a meta-variable.
   if (unifying ? !f && !a : !q) {
-    std::vector<int> next;
+    std::vector<std::pair<int, int>> next;
     skip(node, 1, next);
-    for (int k : next) walk(k, todo, out, unifying);
+    for (const auto& [k, read] : next) {
+      if (read > 0) walkTail(k, static_cast<size_t>(read), todo, out, unifying);
+      else walk(k, todo, out, unifying);
+    }
   } else {
     const size_t depth = todo.size();
     if (n.star >= 0) {

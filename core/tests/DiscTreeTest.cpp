@@ -85,6 +85,30 @@ TEST(DiscTree, ManyHeadsWithTwoArgumentCounts) {
   EXPECT_EQ(found(tree, f("h", {c("a")}), true), std::vector<size_t>{});
 }
 
+// A path that one rule alone takes is kept as the rest of its keys: a part
+// of the term that meets anything is passed over inside it, and what comes
+// after is still compared.
+TEST(DiscTree, PartsPassedOverInsideARulesOwnPath) {
+  DiscTree tree;
+  tree.add(0, f("h", {f("g", {c("a"), lam("x", m("F", {v("x")}))}), c("c")}));
+  tree.add(1, f("h", {m("X"), c("d")}));
+  const struct {
+    Tm term;
+    std::vector<size_t> unifiable, matching;
+  } cases[]{
+      {f("h", {m("Z"), c("c")}), {0}, {}},
+      {f("h", {m("Z"), c("d")}), {1}, {1}},
+      {f("h", {m("Z"), c("e")}), {}, {}},
+      {f("h", {f("g", {m("Z"), m("Y")}), c("c")}), {0}, {}},
+      {f("h", {f("g", {c("a"), lam("y", c("a"))}), c("c")}), {0}, {}},  // matching reads no binder
+      {f("h", {f("g", {c("b"), lam("y", c("a"))}), c("c")}), {}, {}},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(found(tree, k.term, true), k.unifiable) << showTm(LogMode::Plain, k.term);
+    EXPECT_EQ(found(tree, k.term, false), k.matching) << showTm(LogMode::Plain, k.term);
+  }
+}
+
 TEST(DiscTree, DeepLeftSidesAreReadToABound) {
   DiscTree tree;
   tree.add(0, chain("g", 500, c("a")));
