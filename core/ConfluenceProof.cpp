@@ -26,9 +26,10 @@ ShownForms compared(NameSupply& ns, NormalForms nfs, const NRules& axioms, const
   return out;
 }
 
-ShownForms shownForms(NameSupply& ns, const CP& cp, const RuleSet& rules, const NRules& axioms) {
-  std::optional<Tm> nf1 = normalise(ns, cp.outerReduct.second, rules);
-  std::optional<Tm> nf2 = nf1 ? normalise(ns, cp.innerReduct.second, rules) : std::nullopt;
+ShownForms shownForms(NameSupply& ns, const CP& cp, const RuleSet& rules, RememberedForms& memo,
+                      const NRules& axioms) {
+  std::optional<Tm> nf1 = normaliseCounted(ns, 0, cp.outerReduct.second, rules, memo).nf;
+  std::optional<Tm> nf2 = nf1 ? normaliseCounted(ns, 0, cp.innerReduct.second, rules, memo).nf : std::nullopt;
   return compared(ns, {std::move(nf1), std::move(nf2)}, axioms, cp.ovl.flex);
 }
 
@@ -74,8 +75,9 @@ void criterionProof(NameSupply& ns, const NRules& rules, const Sig& sig, const R
   sink(conf::Verdict{Result::YES});
   if (cc.criterion != Criterion::TrivialOverlapping) {
     cc.pairs->count();
+    RememberedForms memo;
     for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
-      const ShownForms forms = shownForms(ns, *cp, compiled, {});
+      const ShownForms forms = shownForms(ns, *cp, compiled, memo, {});
       sink(conf::Pair{i + 1, *cp, forms});
     }
   }
@@ -98,9 +100,11 @@ void joinabilityProof(NameSupply& ns, const NRules& rules, const Sig& sig, const
   Result verdict = sn;
   long total = 0, open = 0, draws = 0;
   std::vector<Later> later;
+  // The set's masks stay as they are from here on; many pairs share a large side.
+  RememberedForms memo;
   for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
     auto [joined, forms] =
-        isJoinEForms(ns, sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
+        isJoinEForms(ns, sn, cp->outerReduct.second, cp->innerReduct.second, compiled, memo, {}, cp->ovl.flex);
     // A pair that stands for no real peak decides nothing either way.
     verdict = resAnd(verdict, cc.pairs->trusted(i) ? resAnd(sn, joined.second) : Result::MAYBE);
     total += 1;
@@ -119,7 +123,7 @@ void joinabilityProof(NameSupply& ns, const NRules& rules, const Sig& sig, const
   long counter = ns.value();
   for (const Later& l : later) {
     ns.set(static_cast<int>((counter + l.drawsBefore) % 100));
-    const ShownForms shown = shownForms(ns, *l.cp, compiled, {});
+    const ShownForms shown = shownForms(ns, *l.cp, compiled, memo, {});
     sink(conf::Pair{l.pair + 1, *l.cp, shown});
     counter = ns.value();
   }

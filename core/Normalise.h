@@ -3,8 +3,10 @@
 // subterms.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,27 @@ struct Normalised {
   long draws;
 };
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules);
+// Normalisations that did not depend on the counter, by the start term's
+// hash: the start term, the step count it started at, the normal form
+// (nullopt: abandoned) and the draws made. Held by whoever normalises many
+// terms under one set while its masks stay as they are; at most kMaxNodes
+// nodes (counted as trees) are held in all.
+struct RememberedForms {
+  struct Entry {
+    int n;
+    Tm t;
+    std::optional<Tm> nf;
+    long draws;
+  };
+  std::unordered_multimap<std::uint64_t, Entry> entries;
+  long nodes = 0;
+  static constexpr long kMaxNodes = 1L << 20;
+  bool empty() const { return entries.empty(); }
+};
+// normaliseCounted, remembering in memo: run again on an equal term, a
+// normalisation that did not depend on the counter makes the same draws and
+// gives the same normal form, which is not searched for again.
+Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules, RememberedForms& memo);
 
 // The normal form reached within nine steps by the first-rule strategy; nullopt when abandoned.
 std::optional<Tm> normalise(NameSupply& ns, const Tm& t, const NRules& rules);
@@ -59,9 +82,9 @@ JoinOutcome isJoinE(NameSupply& ns, Result a, const Tm& s, const Tm& t, const NR
                     const TmPairs& flex);
 JoinOutcome isJoinEUnder(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
                     const TmPairs& flex);
-// isJoinEUnder, with the normal forms it found.
+// isJoinEUnder, with the normal forms it found, remembering in memo.
 std::pair<JoinOutcome, PairForms> isJoinEForms(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules,
-                                               const NRules& eqs, const TmPairs& flex);
+                                               RememberedForms& memo, const NRules& eqs, const TmPairs& flex);
 // isJoinE of every critical pair, combined with a.
 JoinVerdict joinableE(NameSupply& ns, Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
 JoinVerdict joinableEUnder(NameSupply& ns, Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps);

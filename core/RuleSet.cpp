@@ -217,7 +217,6 @@ bool RuleSet::noteGroundParts(const Tm& lhs) {
 void RuleSet::setActive(size_t i, bool on) {
   if (active(i) == on) return;
   active_[i] = on ? 1 : 0;
-  remembered_ = Memo{};
   if (info_[i].binder) activeBinders_ += on ? 1 : -1;
 }
 
@@ -226,16 +225,6 @@ NRules RuleSet::activeRules() const {
   for (size_t i = 0; i < rules_.size(); ++i)
     if (active(i)) out.push_back(rules_[i]);
   return out;
-}
-
-size_t RuleSet::firstActive(const NRule& r) const {
-  if (byLabel_.empty())
-    for (size_t i = 0; i < rules_.size(); ++i) byLabel_[rules_[i].label].push_back(i);
-  auto it = byLabel_.find(r.label);
-  if (it != byLabel_.end())
-    for (size_t i : it->second)
-      if (active(i) && rules_[i] == r) return i;
-  return rules_.size();
 }
 
 std::vector<size_t> RuleSet::candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs,

@@ -295,9 +295,7 @@ TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   NRule a1 = rule("1", c("a"), c("b")), a2 = rule("2", c("a"), c("c")), id = rule("3", lam("x", v("x")), c("a"));
   RuleSet set({a1, a2, a1, id});
   EXPECT_TRUE(set.drawsSuffix());
-  EXPECT_EQ(set.firstActive(a1), 0u);
   set.setActive(0, false);
-  EXPECT_EQ(set.firstActive(a1), 2u);
   set.setActive(3, false);
   EXPECT_FALSE(set.drawsSuffix());
   EXPECT_EQ(set.activeRules(), (NRules{a2, a1}));
@@ -308,7 +306,6 @@ TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   EXPECT_EQ(ms, plainMatches(ns, f("f", {c("a")}), {a2, a1}));
   set.setActive(3, true);
   EXPECT_TRUE(set.drawsSuffix());
-  EXPECT_EQ(set.firstActive(rule("9", c("a"), c("b"))), set.size());
 }
 
 TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
@@ -443,38 +440,40 @@ TEST(RuleSetSearch, OnePositionSelectionAsAllMatches) {
 }
 
 // A remembered normalisation gives the normal form and the draws of a fresh one.
-TEST(RuleSetRemembered, AsNormalisingAfresh) {
+TEST(RememberedForms, AsNormalisingAfresh) {
   NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()})), rule("2", f("k", {lam("x", X())}), X())};
-  const RuleSet kept(rules);
+  const RuleSet set(rules);
+  RememberedForms kept;
   for (const Tm& t : {chain("g", 40, c("a")), chain("g", 40, c("a")), chain("g", 45, v("z"))})
     for (int start : {0, 98}) {
       ns.set(start);
       const Normalised want = normaliseCounted(ns, 0, t, RuleSet(rules));
       const int after = ns.value();
       ns.set(start);
-      const Normalised got = normaliseCounted(ns, 0, t, kept);
+      const Normalised got = normaliseCounted(ns, 0, t, set, kept);
       EXPECT_EQ(got.nf, want.nf);
       EXPECT_EQ(got.draws, want.draws);
       EXPECT_EQ(got.counterFree, want.counterFree);
       EXPECT_EQ(ns.value(), after);
     }
-  EXPECT_FALSE(kept.remembered().empty());
+  EXPECT_FALSE(kept.empty());
 }
 
 // The remembered terms stay within a bound on their nodes: a term past it,
 // small as a graph, is normalised but not held.
-TEST(RuleSetRemembered, BoundedByNodes) {
+TEST(RememberedForms, BoundedByNodes) {
   NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()}))};
   Tm wide = c("a");
   for (int i = 0; i < 21; ++i) wide = f("p", {wide, wide});  // 2^22 - 1 nodes as a tree
-  const RuleSet kept(rules);
-  EXPECT_EQ(normaliseCounted(ns, 0, chain("h", 12, wide), kept).nf, std::nullopt);
-  EXPECT_TRUE(kept.remembered().empty());
+  const RuleSet set(rules);
+  RememberedForms kept;
+  EXPECT_EQ(normaliseCounted(ns, 0, chain("h", 12, wide), set, kept).nf, std::nullopt);
+  EXPECT_TRUE(kept.empty());
   const Tm small = chain("g", 40, c("a"));
-  normaliseCounted(ns, 0, small, kept);
-  EXPECT_FALSE(kept.remembered().empty());
-  EXPECT_GT(kept.remembered().nodes, 0);
-  EXPECT_LE(kept.remembered().nodes, RuleSet::kRememberedNodes);
+  normaliseCounted(ns, 0, small, set, kept);
+  EXPECT_FALSE(kept.empty());
+  EXPECT_GT(kept.nodes, 0);
+  EXPECT_LE(kept.nodes, RememberedForms::kMaxNodes);
 }
