@@ -74,9 +74,9 @@ void criterionProof(NameSupply& ns, const NRules& rules, const Sig& sig, const R
                     ConfCond& cc, const ConfSink& sink) {
   sink(conf::Verdict{Result::YES});
   if (cc.criterion != Criterion::TrivialOverlapping) {
-    cc.pairs->count();
+    cc.pairs->count(ns);
     RememberedForms memo;
-    for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
+    for (size_t i = 0; const CP* cp = cc.pairs->at(ns, i); ++i) {
       const ShownForms forms = shownForms(ns, *cp, compiled, memo, {});
       sink(conf::Pair{i + 1, *cp, forms});
     }
@@ -102,7 +102,7 @@ void joinabilityProof(NameSupply& ns, const NRules& rules, const Sig& sig, const
   std::vector<Later> later;
   // The set's masks stay as they are from here on; many pairs share a large side.
   RememberedForms memo;
-  for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
+  for (size_t i = 0; const CP* cp = cc.pairs->at(ns, i); ++i) {
     auto [joined, forms] =
         isJoinEForms(ns, sn, cp->outerReduct.second, cp->innerReduct.second, compiled, memo, {}, cp->ovl.flex);
     // A pair that stands for no real peak decides nothing either way.

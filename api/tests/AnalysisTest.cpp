@@ -136,7 +136,7 @@ TEST(Analysis, AnExplicitSupplyLeavesTheThreadsCounterAlone) {
       const NRules rules = toDRIM(ns, ds);
       std::string out = showRules(LogMode::Plain, rules);
       ConfCond cc = confCond(ns, rules);
-      const std::vector<CP>& cps = cc.pairs->all();
+      const std::vector<CP>& cps = cc.pairs->all(ns);
       out += std::to_string(cc.criterion ? static_cast<int>(*cc.criterion) : -1);
       RememberedForms memo;
       const RuleSet set(rules);
