@@ -100,7 +100,7 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
   auto finds = [&](const Tm& u) {
     RedexSearch again(ns, u, rules);
     if (rules.drawsSuffix()) ++suffixes;
-    const bool found = again.next().has_value();
+    const bool found = again.next(ns).has_value();
     free = free && again.suffixFree();
     return found;
   };
@@ -109,7 +109,7 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
     if (n == 10 || tooLarge(cur)) return done(std::nullopt);
     RedexSearch search(ns, cur, rules);
     if (rules.drawsSuffix()) ++suffixes;
-    std::optional<MatchedRule> m = search.next();
+    std::optional<MatchedRule> m = search.next(ns);
     free = free && search.suffixFree();
     if (!m) {
       // The normal-form test searches again; where that search provably

@@ -645,9 +645,9 @@ std::optional<Reduct> firstReductAt(NameSupply& ns, const RuleSet& set, const Po
   search.keepOnly(p);
   const bool quiet = quietContractions(set.renamed(0, search.suffix()), p, t);
   if (quiet) search.firstOnly();
-  std::optional<MatchedRule> first = search.next();
+  std::optional<MatchedRule> first = search.next(trial);
   bool more = false;
-  while (search.next()) more = true;
+  while (search.next(trial)) more = true;
   std::optional<Reduct> r = first ? reductOfFound(trial, t, *first) : Reduct{t, {}};
   if (!r || (more && !quiet)) return std::nullopt;
   ns = trial;

@@ -146,6 +146,9 @@ class CriticalPairs {
  public:
   explicit CriticalPairs(const NRules& rs);
   ~CriticalPairs();
+  // The index refers to the rules held here.
+  CriticalPairs(const CriticalPairs&) = delete;
+  CriticalPairs& operator=(const CriticalPairs&) = delete;
   bool noOverlap(NameSupply& ns);                   // computes the first overlap only
   const CP* at(NameSupply& ns, std::size_t i);      // the i-th pair (valid until the next call), or nullptr past the end
   std::vector<CP> all(NameSupply& ns);              // every pair

@@ -313,18 +313,18 @@ TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
   RuleSet plain({rule("1", f("f", {c("b")}), c("a")), rule("2", f("g", {X()}), lam("x", v("x")))});
   {
     RedexSearch s(ns, f("f", {c("a")}), plain);
-    EXPECT_FALSE(s.next());
+    EXPECT_FALSE(s.next(ns));
     EXPECT_TRUE(s.repeatsEmpty());  // rule 2 was never tried
   }
   {
     const RuleSet binders({rule("1", f("g", {lam("x", v("x"))}), c("a"))});
     RedexSearch s(ns, f("g", {f("f", {c("a")})}), binders);
-    EXPECT_FALSE(s.next());
+    EXPECT_FALSE(s.next(ns));
     EXPECT_FALSE(s.repeatsEmpty());  // tried with a binder that the suffix names
   }
   {
     RedexSearch s(ns, f("f", {c("b")}), plain);
-    EXPECT_TRUE(s.next());
+    EXPECT_TRUE(s.next(ns));
     EXPECT_FALSE(s.repeatsEmpty());
   }
 }
