@@ -32,17 +32,18 @@ using NormalForms = std::pair<std::optional<Tm>, std::optional<Tm>>;
 // The normal forms a verdict found, for the pair's picture: reusable when
 // finding them did not depend on the counter (the only draws named the
 // searches' suffixes, and no attempt used a copy that a suffix renames); a
-// second normalisation then gives the same terms and makes the same number of draws.
+// second normalisation then gives the same terms and draws as many suffixes
+// (RuleSet::drawSuffixes draws them again).
 struct PairForms {
   NormalForms nfs;
   bool reusable = false;
-  long draws = 0;
+  long suffixes = 0;
 };
-// A normalisation with what it drew: counterFree as for PairForms.
+// A normalisation with the suffixes its searches drew: counterFree as for PairForms.
 struct Normalised {
   std::optional<Tm> nf;
   bool counterFree;
-  long draws;
+  long suffixes;
 };
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules);
 

@@ -3,6 +3,7 @@
 // the left sides to the rules.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -66,6 +68,12 @@ class RuleSet {
 
   // Whether a search draws a counter value for its suffix: some active rule has a binder.
   bool drawsSuffix() const { return activeBinders_ > 0; }
+  // A search's suffix: where drawsSuffix, the next counter value that gives
+  // no binder of the rules a name of the system (ns.meets), the values passed
+  // over drawn too; -1 otherwise.
+  int drawSuffix(NameSupply& ns) const;
+  // n suffixes drawn again, as n searches would draw them.
+  void drawSuffixes(NameSupply& ns, long n) const;
 
   // The active rules tried at every position, those headed by a symbol of
   // heads that do not split on the first argument, and those of the
@@ -91,12 +99,12 @@ class RuleSet {
   // Normalisations under the active rules that did not depend on the
   // counter (see normaliseCounted), by the start term's hash: the start
   // term, the step count it started at, the normal form (nullopt: abandoned)
-  // and the draws made. Masking or unmasking a rule forgets them.
+  // and the suffixes drawn. Masking or unmasking a rule forgets them.
   struct Remembered {
     int n;
     Tm t;
     std::optional<Tm> nf;
-    long draws;
+    long suffixes;
   };
   // At most kRememberedNodes nodes (counted as trees) are held in all.
   struct Memo {
@@ -138,6 +146,11 @@ class RuleSet {
   bool cleanSplits_ = false;
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
+  std::vector<Name> binders_;  // the binder names of the rules as renaming makes them (ren), each once
+  // Per counter value, whether binders_ with it as suffix meet none of the
+  // names reserved in suffixFor_ (1), some (0), or not asked yet (-1).
+  mutable NameSupply::Reserved suffixFor_;
+  mutable std::array<signed char, 100> suffixFree_{};
   // By label (names inside rules_): made at the first firstActive, which
   // the many small sets of the critical pairs never ask.
   mutable std::unordered_map<std::string_view, std::vector<std::size_t>> byLabel_;
