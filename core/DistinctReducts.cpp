@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -67,12 +69,9 @@ bool sameArities(const Tm& l, const Tm& u) {
   }
   return true;
 }
-}  // namespace
-
-std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& ms) {
-  if (!plainTerm(t)) return std::nullopt;
-  for (const MatchedRule& m : ms)
-    if (!plainRule(m.nrule)) return std::nullopt;
+// The matches cut to the first copy of each rule at each position, the
+// redexes given back cut to the first, which stands alone.
+DistinctMatches firstCopies(const Tm& t, const MatchedRules& ms) {
   DistinctMatches out;
   for (size_t i = 0; i < ms.size(); ++i) {
     const MatchedRule& m = ms[i];
@@ -88,6 +87,14 @@ std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& 
     out.matches.push_back(m);
   }
   return out;
+}
+}  // namespace
+
+std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& ms) {
+  if (!plainTerm(t)) return std::nullopt;
+  for (const MatchedRule& m : ms)
+    if (!plainRule(m.nrule)) return std::nullopt;
+  return firstCopies(t, ms);
 }
 
 namespace {
@@ -355,21 +362,100 @@ std::optional<Tms> developments(const Tm& t, const DistinctMatches& d, size_t ca
 }  // namespace drim
 
 // ---------------------------------------------------------------------------
+// Matches below binders
+
+namespace drim {
+
+std::optional<DistinctMatches> distinctMatchesBelowBinders(const Tm& t, const MatchedRules& ms) {
+  // A starred symbol or a postponed pair would leave a match to the general matcher.
+  if (t->occurs & (TmNode::kStar | TmNode::kFlex)) return std::nullopt;
+  if (anySubterm(t, [](const Tm& u) {
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        return m && endsWith(m->m, "%");
+      }, TmNode::kMeta))
+    return std::nullopt;
+  for (const MatchedRule& m : ms) {
+    if (!plainRule(m.nrule) || (m.nrule.rule.rhs->occurs & TmNode::kStar)) return std::nullopt;
+    // Where a meta-variable of a left side meets an abstraction the matcher
+    // alone can tell the match. Once the redexes below are contracted, what a
+    // meta-variable stands against is headed as in t, or is what a
+    // meta-variable of a redex below stood against: never an abstraction.
+    std::vector<std::pair<const TmNode*, const TmNode*>> todo{{m.nrule.rule.lhs.get(), sel(t, m.pos).get()}};
+    while (!todo.empty()) {
+      auto [p, u] = todo.back();
+      todo.pop_back();
+      if (std::holds_alternative<TmMeta>(p->v)) {
+        if (std::holds_alternative<TmAbs>(u->v)) return std::nullopt;
+        continue;
+      }
+      const auto& f = std::get<TmFun>(p->v);
+      const auto* g = std::get_if<TmFun>(&u->v);
+      if (!g) return std::nullopt;
+      for (size_t i = 0; i < f.args.size() && i < g->args.size(); ++i) todo.emplace_back(f.args[i].get(), g->args[i].get());
+    }
+  }
+  return firstCopies(t, ms);
+}
+
+}  // namespace drim
+
+// ---------------------------------------------------------------------------
 // Deciding one reduct
 
 namespace drim {
 
 namespace {
 
+// Equality up to bound names of a and b, whose free variables are bound
+// alike (or not at all) outside them: by the position of each variable's
+// binder. Draws nothing.
+class SameUpToBinders {
+ public:
+  bool operator()(const TmNode& a, const TmNode& b) {
+    if (&a == &b && as_ == bs_) return true;
+    if (a.v.index() != b.v.index() || a.height != b.height) return false;
+    if (const auto* x = std::get_if<TmV>(&a.v)) {
+      const Name& y = std::get<TmV>(b.v).name;
+      const int i = index(as_, x->name), j = index(bs_, y);
+      return i == j && (i >= 0 || x->name == y);
+    }
+    if (const auto* x = std::get_if<TmAbs>(&a.v)) {
+      const auto& y = std::get<TmAbs>(b.v);
+      as_.push_back(&x->x);
+      bs_.push_back(&y.x);
+      const bool r = (*this)(*x->body, *y.body);
+      as_.pop_back();
+      bs_.pop_back();
+      return r;
+    }
+    const Tms* xs = argsOf(a);
+    const Tms* ys = argsOf(b);
+    if (!xs || *nameOf(a) != *nameOf(b) || xs->size() != ys->size()) return false;
+    for (size_t i = 0; i < xs->size(); ++i)
+      if (!(*this)(*(*xs)[i], *(*ys)[i])) return false;
+    return true;
+  }
+
+ private:
+  static int index(const std::vector<const Name*>& bound, const Name& x) {
+    for (size_t k = bound.size(); k-- > 0;)
+      if (*bound[k] == x) return static_cast<int>(bound.size() - 1 - k);
+    return -1;
+  }
+  std::vector<const Name*> as_, bs_;
+};
+
 // The nodes of t with the redexes at each, as Developments sees them; for a
 // candidate u the flags say whether a node develops to u by the empty set (1)
-// and by a non-empty one (2), memoised per node and subterm of u.
+// and by a non-empty one (2), memoised per node, subterm of u and the
+// binders above that subterm. Both terms are read as they are compared up to
+// bound names: a variable by the distance to its binder. A redex's
+// right side has no binder, so what its meta-variables stand for keeps the
+// binders it had in t.
 class DevelopsTo {
  public:
   DevelopsTo(const Tm& t, DistinctMatches d) : t_(t), d_(std::move(d)) {
-    NodeTable table = numberNodes(t);
-    nodes_ = std::move(table.nodes);
-    kids_ = std::move(table.kids);
+    number();
     at_.resize(nodes_.size());
     for (size_t i = 0; i < d_.matches.size(); ++i)
       if (d_.loner != i) addMatch(d_.matches[i]);
@@ -398,9 +484,21 @@ class DevelopsTo {
     return true;
   }
 
+  // Comparing a reduct of t with u up to bound names renames a binder of the
+  // reduct only where it meets a binder of u named otherwise, and draws only
+  // where that binder's body holds a binder named like u's.
+  bool decides(const Tm& u) const {
+    if (nested_.empty()) return true;
+    return !anySubterm(u, [&](const Tm& w) {
+      const auto* a = std::get_if<TmAbs>(&w->v);
+      return a && std::binary_search(nested_.begin(), nested_.end(), std::string_view(a->x));
+    }, TmNode::kAbs);
+  }
+
   bool reaches(const Tm& u) {
-    if (d_.loner && t_ == u) return true;
-    return (flags(0, u.get()) & 2) != 0;
+    keep_.push_back(u);  // its nodes key the table
+    if (d_.loner && SameUpToBinders()(*t_, *u)) return true;
+    return (flags(0, u.get(), 0) & 2) != 0;
   }
 
  private:
@@ -408,6 +506,86 @@ class DevelopsTo {
     const MatchedRule* m;
     std::vector<std::pair<const Name*, int>> binds;  // meta-variable, node id
   };
+
+  // Nodes in preorder with their children (an abstraction's body is its
+  // child); per variable the distance to its binder (-1: free); per node
+  // the nearest abstraction above it.
+  void number() {
+    struct Item {
+      const Tm* tm;
+      int parent;
+      bool leave;
+    };
+    std::vector<Item> todo{{&t_, -1, false}};
+    std::vector<const Name*> path;    // binder names above
+    std::vector<int> absAbove{-1};    // the nearest abstraction, per level of path
+    std::vector<std::string_view> nested;
+    while (!todo.empty()) {
+      Item it = todo.back();
+      todo.pop_back();
+      if (it.leave) {
+        path.pop_back();
+        absAbove.pop_back();
+        continue;
+      }
+      const int id = static_cast<int>(nodes_.size());
+      nodes_.push_back(it.tm);
+      kids_.emplace_back();
+      above_.push_back(absAbove.back());
+      var_.push_back(-1);
+      if (it.parent >= 0) kids_[static_cast<size_t>(it.parent)].push_back(id);
+      const TmNode& n = **it.tm;
+      if (const auto* x = std::get_if<TmV>(&n.v)) {
+        var_.back() = distance(path, x->name);
+      } else if (const auto* a = std::get_if<TmAbs>(&n.v)) {
+        for (const Name* y : path)
+          if (*y != a->x) {
+            nested.push_back(a->x);
+            break;
+          }
+        path.push_back(&a->x);
+        absAbove.push_back(id);
+        todo.push_back({it.tm, id, true});
+        todo.push_back({&a->body, id, false});
+      } else if (const Tms* args = argsOf(n)) {
+        for (size_t i = args->size(); i-- > 0;) todo.push_back({&(*args)[i], id, false});
+      } else {
+        ok_ = false;  // a postponed pair
+      }
+    }
+    for (auto& ks : kids_) std::sort(ks.begin(), ks.end());
+    std::sort(nested.begin(), nested.end());
+    nested.erase(std::unique(nested.begin(), nested.end()), nested.end());
+    nested_ = std::move(nested);
+  }
+
+  static int distance(const std::vector<const Name*>& path, const Name& x) {
+    for (size_t k = path.size(); k-- > 0;)
+      if (*path[k] == x) return static_cast<int>(path.size() - 1 - k);
+    return -1;
+  }
+
+  // The distance from node v up to the binder of x in t, or -1.
+  int distanceAt(int v, const Name& x) const {
+    int k = 0;
+    for (int a = above_[static_cast<size_t>(v)]; a >= 0; a = above_[static_cast<size_t>(a)], ++k)
+      if (std::get<TmAbs>((*nodes_[static_cast<size_t>(a)])->v).x == x) return k;
+    return -1;
+  }
+
+  // The distance from the binders of path p (innermost last) up to the binder of x, or -1.
+  int distanceIn(int p, const Name& x) const {
+    for (int k = 0; p > 0; p = paths_[static_cast<size_t>(p)].first, ++k)
+      if (*paths_[static_cast<size_t>(p)].second == x) return k;
+    return -1;
+  }
+
+  // The path of p with binder x below it.
+  int pathBelow(int p, const Name& x) {
+    auto [it, fresh] = pathIds_.try_emplace({p, &x}, static_cast<int>(paths_.size()));
+    if (fresh) paths_.emplace_back(p, &x);
+    return it->second;
+  }
 
   void addMatch(const MatchedRule& m) {
     int v = 0;
@@ -429,7 +607,7 @@ class DevelopsTo {
         continue;
       }
       const auto* f = std::get_if<TmFun>(&p->v);
-      if (!f) {
+      if (!f || !std::holds_alternative<TmFun>((*nodes_[static_cast<size_t>(id)])->v)) {
         ok_ = false;
         return;
       }
@@ -469,44 +647,55 @@ class DevelopsTo {
     return d;
   }
 
-  int flags(int v, const TmNode* u) {
-    const auto key = std::make_pair(v, u);
+  // u below the binders of path p.
+  int flags(int v, const TmNode* u, int p) {
+    const Key key{v, u, p};
     if (auto it = memo_.find(key); it != memo_.end()) return it->second;
     int out = 0;
     const TmNode& n = **nodes_[static_cast<size_t>(v)];
-    // No redex contracted here: the same node over developed arguments.
     const auto& ks = kids_[static_cast<size_t>(v)];
-    const Tms* uargs = argsOf(*u);
-    if (n.v.index() == u->v.index() && *nameOf(n) == *nameOf(*u) && (uargs ? uargs->size() : 0) == ks.size()) {
-      bool empty = true, some = false, all = true;
-      for (size_t i = 0; i < ks.size() && all; ++i) {
-        const int f = flags(ks[i], (*uargs)[i].get());
-        all = f != 0;
-        empty = empty && (f & 1);
-        some = some || (f & 2);
+    if (n.v.index() == u->v.index()) {
+      if (const auto* x = std::get_if<TmV>(&n.v)) {
+        const int i = var_[static_cast<size_t>(v)], j = distanceIn(p, std::get<TmV>(u->v).name);
+        if (i == j && (i >= 0 || x->name == std::get<TmV>(u->v).name)) out = 1;
+      } else if (const auto* a = std::get_if<TmAbs>(&u->v)) {
+        out = flags(ks[0], a->body.get(), pathBelow(p, a->x));
+      } else {
+        // No redex contracted here: the same node over developed arguments.
+        const Tms* uargs = argsOf(*u);
+        if (*nameOf(n) == *nameOf(*u) && uargs->size() == ks.size()) {
+          bool empty = true, some = false, all = true;
+          for (size_t i = 0; i < ks.size() && all; ++i) {
+            const int f = flags(ks[i], (*uargs)[i].get(), p);
+            all = f != 0;
+            empty = empty && (f & 1);
+            some = some || (f & 2);
+          }
+          if (all) out |= (empty ? 1 : 0) | (some ? 2 : 0);
+        }
       }
-      if (all) out |= (empty ? 1 : 0) | (some ? 2 : 0);
     }
     // A redex contracted here: its right side's instance.
     for (const Redex& rx : at_[static_cast<size_t>(v)]) {
       if (out & 2) break;
       std::vector<std::pair<int, const TmNode*>> values;  // bound node, the part of u it stands against
-      if (instanceOf(rx.m->nrule.rule.rhs, u, rx, values) &&
-          std::all_of(values.begin(), values.end(), [&](const auto& e) { return flags(e.first, e.second) != 0; }))
+      if (instanceOf(rx.m->nrule.rule.rhs, u, v, p, rx, values) &&
+          std::all_of(values.begin(), values.end(), [&](const auto& e) { return flags(e.first, e.second, p) != 0; }))
         out |= 2;
     }
     memo_.emplace(key, out);
     return out;
   }
 
-  // u has the shape of the right side r; values collects what its meta-variables stand against.
-  bool instanceOf(const Tm& r, const TmNode* u, const Redex& rx,
+  // u has the shape of the right side r of a redex at node v; values
+  // collects what its meta-variables stand against.
+  bool instanceOf(const Tm& r, const TmNode* u, int v, int p, const Redex& rx,
                   std::vector<std::pair<int, const TmNode*>>& values) const {
     if (const auto* m = std::get_if<TmMeta>(&r->v)) {
       for (const auto& [name, id] : rx.binds)
         if (*name == m->m) {
-          for (const auto& [bound, seen] : values)
-            if (bound == id && !(*seen == *u)) return false;  // a repeated meta-variable: one value
+          for (const auto& [bound, seen] : values)  // a repeated meta-variable: one value
+            if (bound == id && !SameUpToBinders()(*seen, *u)) return false;
           values.emplace_back(id, u);
           return true;
         }
@@ -517,16 +706,26 @@ class DevelopsTo {
       const auto* g = std::get_if<TmFun>(&u->v);
       if (!g || g->f != f->f || g->args.size() != f->args.size()) return false;
       for (size_t i = 0; i < f->args.size(); ++i)
-        if (!instanceOf(f->args[i], g->args[i].get(), rx, values)) return false;
+        if (!instanceOf(f->args[i], g->args[i].get(), v, p, rx, values)) return false;
       return true;
     }
+    // A variable of the right side is bound, in the reduct, by a binder above the redex, if any.
     const auto* x = std::get_if<TmV>(&u->v);
-    return x && x->name == std::get<TmV>(r->v).name;
+    if (!x) return false;
+    const Name& y = std::get<TmV>(r->v).name;
+    const int i = distanceAt(v, y), j = distanceIn(p, x->name);
+    return i == j && (i >= 0 || x->name == y);
   }
 
-  struct PairHash {
-    size_t operator()(const std::pair<int, const TmNode*>& k) const {
-      return std::hash<const TmNode*>()(k.second) * 31 + static_cast<size_t>(k.first);
+  struct Key {
+    int v;
+    const TmNode* u;
+    int p;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return (std::hash<const TmNode*>()(k.u) * 31 + static_cast<size_t>(k.v)) * 31 + static_cast<size_t>(k.p);
     }
   };
 
@@ -535,16 +734,23 @@ class DevelopsTo {
   bool ok_ = true;
   std::vector<const Tm*> nodes_;
   std::vector<std::vector<int>> kids_;
+  std::vector<int> above_;  // per node: the nearest abstraction above it, or -1
+  std::vector<int> var_;    // per variable: the distance to its binder, or -1
+  std::vector<std::string_view> nested_;  // binder names below a binder of another name, sorted
   std::vector<std::vector<Redex>> at_;
-  std::unordered_map<std::pair<int, const TmNode*>, int, PairHash> memo_;
+  std::vector<std::pair<int, const Name*>> paths_{{0, nullptr}};  // (path above, binder); 0: no binder
+  std::map<std::pair<int, const Name*>, int> pathIds_;
+  std::unordered_map<Key, int, KeyHash> memo_;
+  Tms keep_;
 };
 
 }  // namespace
 
-std::optional<std::function<bool(const Tm&)>> developmentTest(const Tm& t, const DistinctMatches& d) {
+std::optional<DevelopmentTest> developmentTest(const Tm& t, const DistinctMatches& d) {
   auto test = std::make_shared<DevelopsTo>(t, d);
   if (!test->shallow()) return std::nullopt;
-  return [test](const Tm& u) { return test->reaches(u); };
+  return DevelopmentTest{[test](const Tm& u) { return test->decides(u); },
+                         [test](const Tm& u) { return test->reaches(u); }};
 }
 
 }  // namespace drim

@@ -34,12 +34,26 @@ std::optional<DistinctMatches> distinctMatches(const Tm& t, const MatchedRules& 
 // than cap terms would have to be built.
 std::optional<Tms> developments(const Tm& t, const DistinctMatches& d, std::size_t cap, const Tms& skip);
 
-// For the matches that distinctMatches gave: a test whether a term is a
-// multi-step reduct of t, decided over the two terms (a node develops to a
-// term when it is a redex whose contractum's instance matches it, or the same
-// symbol over arguments that develop to its arguments) without listing the
-// reducts. nullopt when some contraction could nest deeply enough for the
-// matcher to refuse it: only listing the reducts shows where that happens.
-std::optional<std::function<bool(const Tm&)>> developmentTest(const Tm& t, const DistinctMatches& d);
+// Where t has binders but is otherwise as distinctMatches asks: the same cut,
+// provided that no meta-variable of a left side stands against an
+// abstraction (and no starred symbol is met), so that the matcher and the
+// instantiation of the right sides (first-order, without binders) draw no
+// fresh name. For the test below only: developments() takes no binder.
+std::optional<DistinctMatches> distinctMatchesBelowBinders(const Tm& t, const MatchedRules& ms);
+
+// For the matches that distinctMatches or distinctMatchesBelowBinders gave:
+// whether a term is a multi-step reduct of t up to bound names, decided over
+// the two terms (a node develops to a term when it is a redex whose
+// contractum's instance matches it, or the same symbol over arguments, or
+// the same binder over a body, that develop to its parts) without listing
+// the reducts; and whether that decides what comparing every reduct with
+// the term would, which draws a fresh name only where a binder of the reduct
+// met by one of the term named otherwise holds a binder named like it.
+// nullopt when some contraction could nest deeply enough for the matcher to
+// refuse it: only listing the reducts shows where that happens.
+struct DevelopmentTest {
+  std::function<bool(const Tm&)> decides, reaches;
+};
+std::optional<DevelopmentTest> developmentTest(const Tm& t, const DistinctMatches& d);
 
 }  // namespace drim

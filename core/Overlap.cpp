@@ -7,6 +7,7 @@
 
 #include "core/Normalise.h"
 #include "core/QuickMatch.h"
+#include "core/RedexSearch.h"
 #include "core/Rewrite.h"
 #include "core/RuleSet.h"
 #include "core/Subst.h"
@@ -88,6 +89,48 @@ bool rigidClash(const Tm& s, const Tm& t) {
   return false;
 }
 
+// A left side on which pattern unification raises no error: each
+// meta-variable over distinct variables bound above it, with one argument
+// count; no postponed pair; no name "FAIL" (which the flat form of a failure
+// would meet) or of a postponed pair; and so few names that a fresh one is
+// always found.
+bool smallPattern(const Tm& l) {
+  constexpr int kMostNames = 40;
+  int names = 0;
+  std::map<std::string_view, size_t> arity;
+  std::vector<std::string_view> bound;
+  bool ok = true;
+  auto walk = [&](auto& self, const Tm& t) -> void {
+    if (!ok) return;
+    const Name* n = nameOf(*t);
+    if (!n || *n == "FAIL" || flexSymbol(*n)) {
+      ok = false;
+      return;
+    }
+    if (!std::holds_alternative<TmFun>(t->v) && ++names > kMostNames) ok = false;
+    if (const auto* f = std::get_if<TmFun>(&t->v)) {
+      for (const Tm& a : f->args) self(self, a);
+    } else if (const auto* a = std::get_if<TmAbs>(&t->v)) {
+      bound.push_back(a->x);
+      self(self, a->body);
+      bound.pop_back();
+    } else if (const auto* m = std::get_if<TmMeta>(&t->v)) {
+      auto [it, fresh] = arity.emplace(m->m, m->args.size());
+      ok = ok && (fresh || it->second == m->args.size());
+      std::vector<std::string_view> seen;
+      for (const Tm& x : m->args) {
+        const auto* v = std::get_if<TmV>(&x->v);
+        ok = ok && v && std::find(bound.begin(), bound.end(), v->name) != bound.end() &&
+             std::find(seen.begin(), seen.end(), v->name) == seen.end();
+        if (v) seen.push_back(v->name);
+      }
+    }
+  };
+  if (l->height > DiscTree::kMaxKeys * 4) return false;
+  walk(walk, l);
+  return ok;
+}
+
 }  // namespace
 
 NRules numbering(const NRules& rs) {
@@ -119,7 +162,7 @@ std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs) {
   const InnerIndex index(nrs);
   std::vector<OVL> out;
   for (const auto& r1 : nrs) {
-    const std::vector<size_t> inners = index.candidates(*r1);
+    const std::vector<size_t> inners = index.candidates(static_cast<size_t>(&r1 - nrs.data()));
     for (size_t r2 : inners) {
       OverlapWalk w(ns, r1, nrs[r2]);
       while (auto o = w.next()) out.push_back(std::move(*o));
@@ -139,21 +182,19 @@ const Name* firstArgSymbol(const TmFun& f) {
 }
 }  // namespace
 
-InnerIndex::InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& rules) {
-  for (size_t i = 0; i < rules.size(); ++i) {
-    if (const auto* g = std::get_if<TmFun>(&rules[i]->inner.lhs->v)) {
-      byHead_[g->f].push_back(i);
-      const Name* a = rules[i]->firstOrder ? firstArgSymbol(*g) : nullptr;
-      if (a) byArg0_[g->f][*a].push_back(i);
-      else restOfHead_[g->f].push_back(i);
-    } else {
-      anyHead_.push_back(i);
-    }
+void InnerIndex::Heads::add(size_t i, const OverlapRule& r) {
+  if (const auto* g = std::get_if<TmFun>(&r.inner.lhs->v)) {
+    byHead[g->f].push_back(i);
+    const Name* a = r.firstOrder ? firstArgSymbol(*g) : nullptr;
+    if (a) byArg0[g->f][*a].push_back(i);
+    else restOfHead[g->f].push_back(i);
+  } else {
+    anyHead.push_back(i);
   }
 }
 
-std::vector<size_t> InnerIndex::candidates(const OverlapRule& outer) const {
-  std::vector<size_t> out = anyHead_;
+void InnerIndex::Heads::candidates(const OverlapRule& outer, std::vector<size_t>& out) const {
+  out.insert(out.end(), anyHead.begin(), anyHead.end());
   std::vector<std::pair<const Name*, const Name*>> seen;  // (head, first-argument symbol or none)
   auto add = [&](const std::vector<size_t>& rs) { out.insert(out.end(), rs.begin(), rs.end()); };
   for (const Tm& sub : outer.subterms)
@@ -165,17 +206,46 @@ std::vector<size_t> InnerIndex::candidates(const OverlapRule& outer) const {
         continue;
       seen.emplace_back(&h->f, a);
       if (!a) {
-        auto it = byHead_.find(h->f);
-        if (it != byHead_.end()) add(it->second);
+        auto it = byHead.find(h->f);
+        if (it != byHead.end()) add(it->second);
         continue;
       }
-      auto rest = restOfHead_.find(h->f);
-      if (rest != restOfHead_.end()) add(rest->second);
-      auto byA = byArg0_.find(h->f);
-      if (byA == byArg0_.end()) continue;
+      auto rest = restOfHead.find(h->f);
+      if (rest != restOfHead.end()) add(rest->second);
+      auto byA = byArg0.find(h->f);
+      if (byA == byArg0.end()) continue;
       auto it = byA->second.find(*a);
       if (it != byA->second.end()) add(it->second);
     }
+}
+
+InnerIndex::InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& rules) : rules_(rules) {
+  for (size_t i = 0; i < rules.size(); ++i) {
+    const OverlapRule& r = *rules[i];
+    all_.add(i, r);
+    if (!r.skeleton) {
+      others_.add(i, r);
+      continue;
+    }
+    skeletons_.add(i, r.inner.lhs);
+    deepest_.tm = std::max(deepest_.tm, r.depth.tm);
+    deepest_.lambda = std::max(deepest_.lambda, r.depth.lambda);
+  }
+}
+
+std::vector<size_t> InnerIndex::candidates(size_t r1) const {
+  const OverlapRule& outer = *rules_[r1];
+  std::vector<size_t> out;
+  // Raised over the binders, a meta-variable may take an abstraction and more arguments.
+  if (outer.skeleton &&
+      quickDepth(outer.depth, Depth{deepest_.tm + 2, deepest_.lambda + 2 * outer.binders + 2})) {
+    others_.candidates(outer, out);
+    for (const Tm& sub : outer.subterms) skeletons_.unifiable(sub, out);
+    // The last walk of all is made even where it finds nothing.
+    if (r1 + 1 == rules_.size()) out.push_back(r1);
+  } else {
+    all_.candidates(outer, out);
+  }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
@@ -228,6 +298,9 @@ OverlapRule::OverlapRule(const NRule& numbered) {
   for (const Position& p : positions) subterms.push_back(sel(outer.lhs, p));
   firstOrder = isFirstOrder(outer.lhs) && isFirstOrder(inner.lhs);
   arity = metaArities({&inner.lhs, &inner.rhs});
+  skeleton = smallPattern(outer.lhs) && smallPattern(inner.lhs);
+  depth = depthOf(inner.lhs);
+  for (const Position& p : positions) binders = std::max(binders, static_cast<int>(bvsUpto(p, outer.lhs).size()));
 }
 
 OverlapWalk::OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2)
@@ -529,6 +602,59 @@ Reducts stepOnly(NameSupply& ns, const RuleSet& set, const Position& p, const Tm
   if (auto rs = stepAt(ns, set, p, t, depth)) return std::move(*rs);
   return genRewrite(ns, selectOnly(p), LOG::OFF, set, t);
 }
+
+// Whether every contraction at p of rule (renamed for a search) or of one of
+// its variants, on a match that search found, draws no fresh name: the
+// matcher gives the match back without drawing (matchRedexAgain), and
+// instantiating the right side renames no binder. A binder is renamed only
+// where a name free in what is put below it meets it: the right side's
+// binders meet the values' free names (those of the redex), the values'
+// binders (the redex's, and argument names z1, z2, ...) meet the names of
+// the arguments put in (the right side's, the redex's, and the binders above
+// p that the variants bring in).
+bool quietContractions(const NRule& rule, const Position& p, const Tm& t) {
+  const Tm& l = rule.rule.lhs;
+  const Tm& r = rule.rule.rhs;
+  if (!(l->occurs & TmNode::kAbs) || ((l->occurs | r->occurs) & TmNode::kFlex)) return false;
+  const Tm sub = sel(t, p);
+  const SilentPattern sp = silentPattern(l);
+  if (!sp.ok || !quickDepth(depthOf(l), depthOf(sub))) return false;
+  const TermFacts facts = termFacts(sub);
+  if (!facts.clean || std::any_of(sp.binders.begin(), sp.binders.end(), [&](const Name& x) { return facts.names.count(x); }) ||
+      !silentAttempt(l, sp, sub))
+    return false;
+  const Names subFree = freevars(sub), subBound = boundvars(sub), rhsBound = boundvars(r);
+  Names met = freevars(r);
+  for (const Names* ns : {&subFree, &rhsBound}) met.insert(met.end(), ns->begin(), ns->end());
+  for (Name& x : bvsUpto(p, t)) met.push_back(std::move(x));
+  auto meets = [](const Names& xs, const Names& ys) {
+    return std::any_of(xs.begin(), xs.end(), [&](const Name& x) { return elem(x, ys); });
+  };
+  const bool zName = std::any_of(met.begin(), met.end(), [](const Name& x) { return !x.empty() && x[0] == 'z'; });
+  return !zName && !meets(rhsBound, subFree) && !meets(subBound, met);
+}
+
+// The first reduct of genRewrite with the one-rule set and selectOnly p,
+// with the same names drawn, where the reducts after it need not be made:
+// there is one match at p, or quietContractions holds (and the search may
+// then pass over the variants after the first match). The search runs on a
+// copy of the supply, taken over when it gives the reduct; nullopt (nothing
+// drawn) where that is not sure.
+std::optional<Reduct> firstReductAt(NameSupply& ns, const RuleSet& set, const Position& p, const Tm& t) {
+  if (set.size() != 1 || !set.active(0) || set.info(0).flex) return std::nullopt;
+  NameSupply trial = ns;
+  RedexSearch search(trial, t, set);
+  search.keepOnly(p);
+  const bool quiet = quietContractions(set.renamed(0, search.suffix()), p, t);
+  if (quiet) search.firstOnly();
+  std::optional<MatchedRule> first = search.next();
+  bool more = false;
+  while (search.next()) more = true;
+  std::optional<Reduct> r = first ? reductOfFound(trial, t, *first) : Reduct{t, {}};
+  if (!r || (more && !quiet)) return std::nullopt;
+  ns = trial;
+  return r;
+}
 }  // namespace
 
 CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSet, const RuleSet* innerSet) {
@@ -547,7 +673,10 @@ CP computeCP(NameSupply& ns, const OVL& o, bool& matched, const RuleSet* outerSe
   // Its match is restricted by the rule's own label, as anywhere else: the
   // binder names shown after the label below binders are no part of it.
   if (!innerSet) innerSet = &own2.emplace(NRules{r2});
-  std::vector<Reduct> innerRs = stepOnly(ns, *innerSet, o.pos, peak, depth);
+  std::vector<Reduct> innerRs;
+  if (auto rs = stepAt(ns, *innerSet, o.pos, peak, depth)) innerRs = std::move(*rs);
+  else if (auto r = firstReductAt(ns, *innerSet, o.pos, peak)) innerRs.push_back(std::move(*r));
+  else innerRs = genRewrite(ns, selectOnly(o.pos), LOG::OFF, *innerSet, peak);
   Tm inner = innerRs.size() > 1 ? innerRs.front().first : only(innerRs);
   // Without a match the engine hands back the peak itself, which is no reduct.
   matched = !outerRs.front().second.empty() && !innerRs.front().second.empty();
@@ -574,7 +703,7 @@ std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
 
 CriticalPairs::CriticalPairs(NameSupply& ns, const NRules& rs)
     : ns_(ns), rules_(overlapRules(rs)), index_(rules_), innerSets_(rules_.size()) {
-  if (!rules_.empty()) inners_ = index_.candidates(*rules_[0]);
+  if (!rules_.empty()) inners_ = index_.candidates(0);
 }
 
 CriticalPairs::~CriticalPairs() = default;
@@ -592,7 +721,7 @@ bool CriticalPairs::nextOverlap() {
       if (r2_ == inners_.size()) {
         if (from < rules_.size()) ns_.set(0);
         r2_ = 0;
-        if (++r1_ < rules_.size()) inners_ = index_.candidates(*rules_[r1_]);
+        if (++r1_ < rules_.size()) inners_ = index_.candidates(r1_);
         continue;
       }
       walk_.emplace(ns_, rules_[r1_], rules_[inners_[r2_]]);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/DiscTree.h"
+#include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
@@ -72,6 +74,12 @@ struct OverlapRule {
   std::vector<Name> global;              // free object variables of the two left sides
   bool firstOrder = false;               // both left sides: function symbols and meta-variables without arguments
   std::map<Name, std::size_t> arity;     // of each meta-variable of the inner rule: the most arguments it gets
+  // The left side is a small pattern on which the unifier raises no error
+  // (see InnerIndex): meta-variables over distinct object variables, each
+  // with one argument count, no postponed pair, no name "FAIL".
+  bool skeleton = false;
+  Depth depth;                           // of the left side
+  int binders = 0;                       // the most binders above a position of the outer left side
 };
 
 // The overlaps of one ordered pair of numbered rules, one position at a time;
@@ -100,18 +108,33 @@ class OverlapWalk {
 // rules are first-order, an inner rule whose first argument is headed by
 // another function symbol than the position's first argument clashes
 // rigidly there, which the walk passes over as well.
+// Of two skeleton rules (OverlapRule::skeleton) nested well within the
+// unifier's bounds, the inner one is left out too when its left side clashes
+// (DiscTree::unifiable) with the outer one's at every position: each
+// unification there fails, and raises no error, so the walk finds nothing;
+// the names it would draw are forgotten when the next walk resets the
+// counter. Only the last walk of all, whose names stay, is always made.
 class InnerIndex {
  public:
   explicit InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& rules);
-  std::vector<std::size_t> candidates(const OverlapRule& outer) const;  // indices, ascending
+  std::vector<std::size_t> candidates(std::size_t outer) const;  // indices, ascending
 
  private:
-  std::unordered_map<std::string, std::vector<std::size_t>> byHead_;
-  // The rules of byHead_ split in two: first-order with a function symbol
-  // heading the first argument (by head and that symbol), and the others.
-  std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> byArg0_;
-  std::unordered_map<std::string, std::vector<std::size_t>> restOfHead_;
-  std::vector<std::size_t> anyHead_;
+  // The rules by the head symbol of their inner left side (and, first-order,
+  // by the symbol heading its first argument).
+  struct Heads {
+    std::unordered_map<std::string, std::vector<std::size_t>> byHead;
+    std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> byArg0;
+    std::unordered_map<std::string, std::vector<std::size_t>> restOfHead;  // the others of byHead
+    std::vector<std::size_t> anyHead;
+    void add(std::size_t i, const OverlapRule& r);
+    void candidates(const OverlapRule& outer, std::vector<std::size_t>& out) const;  // appends
+  };
+  const std::vector<std::shared_ptr<const OverlapRule>>& rules_;
+  Heads all_;
+  Heads others_;        // the rules that are not skeleton rules
+  DiscTree skeletons_;  // the skeleton rules' inner left sides
+  Depth deepest_;       // of the skeleton rules' left sides
 };
 
 // The critical pairs of a rule list in the order of `overlaps`, each overlap

@@ -49,6 +49,25 @@ RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     candidates_ = rules_.candidates(heads, pairs, !rules_.hasCleanSplits() || facts().clean);
+    if (const DiscTree* tree = rules_.tree()) {
+      std::vector<size_t> found;
+      for (size_t k = 0; k < headNodes_.size(); ++k) {
+        if (!rules_.treeHead(headOf_[k])) continue;
+        found.clear();
+        tree->matching(*nodes_[static_cast<size_t>(headNodes_[k])].tm, found);
+        for (size_t i : found)
+          if (rules_.active(i)) treeHits_.emplace_back(i, headNodes_[k]);
+      }
+      std::sort(treeHits_.begin(), treeHits_.end());
+      treeHits_.erase(std::unique(treeHits_.begin(), treeHits_.end()), treeHits_.end());
+      treeNodes_.reserve(treeHits_.size());
+      for (const auto& [i, node] : treeHits_) {
+        treeNodes_.push_back(node);
+        if (candidates_.empty() || candidates_.back() != i) candidates_.push_back(i);
+      }
+      std::sort(candidates_.begin(), candidates_.end());
+      candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+    }
   }
   if (!candidates_.empty()) startRule();
 }
@@ -179,6 +198,14 @@ void RedexSearch::startRule() {
                                                     static_cast<size_t>(hi - lo));
     return;
   }
+  if (info.inTree) {
+    // Only where the tree found it: quickMatch fails everywhere else.
+    const auto lo = std::lower_bound(treeHits_.begin(), treeHits_.end(), std::make_pair(i, 0));
+    const auto hi = std::lower_bound(lo, treeHits_.end(), std::make_pair(i + 1, 0));
+    at_ = std::span<const int>(treeNodes_).subspan(static_cast<size_t>(lo - treeHits_.begin()),
+                                                    static_cast<size_t>(hi - lo));
+    return;
+  }
   if (info.quick && info.shape >= 0) {
     if (shapes_.empty()) shapes_.resize(static_cast<size_t>(rules_.shapeCount()));
     Shape& s = shapes_[static_cast<size_t>(info.shape)];
@@ -194,11 +221,28 @@ void RedexSearch::startRule() {
                                                   static_cast<size_t>(hi - lo));
 }
 
+bool RedexSearch::moreVariants(const NRule& rule) {
+  Lazy& z = *lazy_;
+  while (z.b < z.binders.size() && !z.free.empty()) {
+    const Name& b = z.binders[z.b];
+    const Name& v = z.free[z.v];
+    if (++z.v == z.free.size()) {
+      z.v = 0;
+      ++z.b;
+    }
+    if (v == b) continue;
+    variants_.emplace_back(mrename(ns_, b, v, rule.rule.lhs), mrename(ns_, b, v, rule.rule.rhs));
+    return true;
+  }
+  return false;
+}
+
 std::optional<MatchedRule> RedexSearch::next() {
   while (cand_ < candidates_.size()) {
     const size_t i = candidates_[cand_];
     const RuleSet::Info& info = rules_.info(i);
     const NRule& rule = rules_.renamed(i, suffix_);
+    if (variant_ == variants_.size() && lazy_ && !moreVariants(rule)) lazy_.reset();
     if (variant_ < variants_.size()) {
       const auto& [l, r] = variants_[variant_++];
       const Tm& sub = *nodes_[node_].tm;
@@ -224,7 +268,14 @@ std::optional<MatchedRule> RedexSearch::next() {
       found_ = true;
       if (info.binder) binderFound_ = true;
       if (only_ && !at(node_, *only_)) continue;
-      return MatchedRule{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
+      MatchedRule found{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
+      if (lazy_) {
+        // The variants after it would be made and tried without a trace.
+        lazy_.reset();
+        variants_.clear();
+        variant_ = 0;
+      }
+      return found;
     }
     if (pos_ == at_.size()) {
       if (recording_ >= 0) {
@@ -258,8 +309,16 @@ std::optional<MatchedRule> RedexSearch::next() {
       variants_.clear();
       continue;
     }
-    if (vary) variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
-    else variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    lazy_.reset();
+    if (vary && firstOnly_ && only_ && at(node_, *only_) && !info.quick && silentRule(true) &&
+        silentAttempt(rule.rule.lhs, rules_.silent(i, suffix_).lhs, *nodes_[static_cast<size_t>(node_)].tm)) {
+      lazy_ = Lazy{bvsUpto(positionOf(node_), t_), freevars(rule.rule.lhs)};
+      variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    } else if (vary) {
+      variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
+    } else {
+      variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
+    }
   }
   if (!done_) {
     done_ = true;

@@ -32,6 +32,11 @@ class RedexSearch {
   // are passed over untried. After keepOnly the two questions below are not
   // to be asked.
   void keepOnly(const Position& p) { only_ = p; }
+  // After keepOnly: at p, where the rule's variants are made and tried
+  // without drawing or failing (silentRule, silentAttempt), they are made one
+  // at a time, and those after a match there are passed over.
+  void firstOnly() { firstOnly_ = true; }
+  int suffix() const { return suffix_; }  // the counter value drawn for the renamed rules, or -1
   // When the search found nothing: a second search of the same term under the
   // same rules, right after this one, would find nothing either and draw only
   // its suffix (the attempts drew nothing and used no copy that the suffix renames).
@@ -77,6 +82,10 @@ class RedexSearch {
   // The function applications with an indexed head, by symbol id and then
   // in preorder: headOf_[k] is the symbol id of node headNodes_[k].
   std::vector<int> headOf_, headNodes_;
+  // The positions where the tree found a rule with RuleSet::Info::inTree:
+  // (rule, node) pairs sorted, so each rule's nodes come in preorder.
+  std::vector<std::pair<size_t, int>> treeHits_;
+  std::vector<int> treeNodes_;  // the nodes of treeHits_
   bool exact_ = false;  // every active rule at every position, as the plain search does
   // In the plain search, an indexed rule skips the positions headed otherwise:
   // the matcher fails there at the root without drawing, and no conversion
@@ -88,6 +97,15 @@ class RedexSearch {
   size_t pos_ = 0;
   std::vector<std::pair<Tm, Tm>> variants_;
   size_t variant_ = 0;
+  bool firstOnly_ = false;
+  // Variants made one at a time (firstOnly): the binders above the position
+  // and the left side's free variables, and the next pair of them to rename.
+  struct Lazy {
+    std::vector<Name> binders, free;
+    size_t b = 0, v = 0;
+  };
+  std::optional<Lazy> lazy_;
+  bool moreVariants(const NRule& rule);  // adds the next lazy variant; false when there is none
   int node_ = -1;
   bool done_ = false, found_ = false, quiet_ = true, binderFound_ = false;
   // Quick rules of one shape (RuleSet::Info::shape) fail at the same

@@ -211,6 +211,10 @@ Reduct rewritePoss(NameSupply& ns, const Tm& t, const Selection& s) { return con
 
 Reduct rewriteFound(NameSupply& ns, const Tm& t, const MatchedRule& m) { return contracted(reductOfFound(ns, t, {&m})); }
 
+std::optional<Reduct> reductOfFound(NameSupply& ns, const Tm& t, const MatchedRule& m) {
+  return reductOfFound(ns, t, std::vector<const MatchedRule*>{&m});
+}
+
 // ---------------------------------------------------------------------------
 // Steps
 

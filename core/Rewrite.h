@@ -64,6 +64,8 @@ ReductStream genRewriteStream(NameSupply& ns, const Selector& select, const NRul
 
 Reduct rewritePoss(NameSupply& ns, const Tm& t, const Selection& s);  // t with the selection contracted, deepest first
 Reduct rewriteFound(NameSupply& ns, const Tm& t, const MatchedRule& m);  // rewritePoss(t, {m}) for a match a search found in t
+// The same, nullopt where the redex no longer matches (as genRewrite drops such a selection).
+std::optional<Reduct> reductOfFound(NameSupply& ns, const Tm& t, const MatchedRule& m);
 // The same over references; nullopt when a redex no longer matches once the deeper ones are contracted.
 std::optional<Reduct> rewritePossRefs(NameSupply& ns, const Tm& t, std::vector<const MatchedRule*> s);
 // The contraction loop: the sorted matches contracted in turn, labels put in front.

@@ -38,13 +38,23 @@ int RuleSet::intern(std::string_view f) {
     byHead_.emplace_back();
     split_.emplace_back();
     cleanSplit_.emplace_back();
+    treeHeads_.push_back(0);
   }
   return it->second;
 }
 
+namespace {
+// Quick rules in a set that make the tree worth its walks.
+constexpr size_t kTreeRules = 16;
+}  // namespace
+
 RuleSet::RuleSet(NRules rules)
     : rules_(std::move(rules)), info_(rules_.size()), active_(rules_.size(), 1), copies_(rules_.size()) {
   suffixFree_.fill(1);  // no names reserved yet
+  size_t quick = 0;
+  for (const NRule& r : rules_)
+    if (quick < kTreeRules && std::holds_alternative<TmFun>(r.rule.lhs->v) && quickPattern(r.rule.lhs)) ++quick;
+  if (quick >= kTreeRules) tree_.emplace();
   for (size_t i = 0; i < rules_.size(); ++i) {
     const NRule& r = rules_[i];
     const unsigned char l = r.rule.lhs->occurs, rh = r.rule.rhs->occurs;
@@ -84,6 +94,12 @@ RuleSet::RuleSet(NRules rules)
       // The general matcher goes on with the other arguments after that
       // failure; where they draw nothing in a clean term, the same holds there.
       in.groundParts = in.quick && noteGroundParts(r.rule.lhs);
+      if (in.quick && tree_) {
+        in.inTree = true;
+        tree_->add(i, renamed(i, -1).rule.lhs);
+        treeHeads_[static_cast<size_t>(in.head)] = 1;
+        continue;
+      }
       in.arg0Clean = !in.quick && silentBesideFirst(r.rule.lhs);
       const TmFun* a0 =
           (in.quick || in.arg0Clean) && !f->args.empty() ? std::get_if<TmFun>(&f->args[0]->v) : nullptr;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DiscTree.h"
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "model/NameSupply.h"
@@ -25,7 +26,8 @@ namespace drim {
 //   per rule: Info, renamed copies (one per counter suffix, made on demand);
 //   index:    head symbol of the left side -> the rules with it, in list order,
 //             split by the symbol heading the first argument where a failure
-//             there is one that quickMatch reports without drawing.
+//             there is one that quickMatch reports without drawing;
+//   tree:     in a large set, the quick rules' left sides in a discrimination tree.
 // A search sees the active rules only, in list order, exactly as if the
 // masked rules had been taken out of the list.
 class RuleSet {
@@ -45,6 +47,10 @@ class RuleSet {
     // for the names of meta-variables): an id shared by the rules of that form.
     int shape = -1;
     bool groundParts = false;  // quick, with a deep ground part in its left side (see quickMatchByShape)
+    // A quick rule of a large set, found through the discrimination tree
+    // (tree()) at the positions where quickMatch may not fail, and not
+    // through the head index.
+    bool inTree = false;
   };
   // Symbols of the indexed left sides, by dense id; kNoSymbol for any other.
   static constexpr int kNoSymbol = -1;
@@ -85,6 +91,9 @@ class RuleSet {
   std::vector<std::size_t> candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs,
                                       bool clean = true) const;
   bool hasCleanSplits() const { return cleanSplits_; }  // some rule has Info::arg0Clean
+  // The left sides of the rules with Info::inTree, when there are enough of them.
+  const DiscTree* tree() const { return tree_ ? &*tree_ : nullptr; }
+  bool treeHead(int head) const { return treeHeads_[static_cast<size_t>(head)] != 0; }  // some such rule has it
   Depth maxDepth() const { return maxDepth_; }  // the deepest left sides
   int shapeCount() const { return shapes_; }     // the shape ids given out
 
@@ -144,6 +153,8 @@ class RuleSet {
   std::vector<std::vector<std::size_t>> split_;  // by head id: the rules split on the first argument
   std::vector<std::vector<std::size_t>> cleanSplit_;  // by head id: those of them with Info::arg0Clean
   bool cleanSplits_ = false;
+  std::optional<DiscTree> tree_;
+  std::vector<char> treeHeads_;  // by head id
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
   std::vector<Name> binders_;  // the binder names of the rules as renaming makes them (ren), each once

@@ -238,22 +238,23 @@ TmStream simustepsOf(NameSupply& ns, const Tm& t, std::shared_ptr<const MatchedR
 // Some multi-step reduct of a is alpha-equal to b: what streaming a's reducts
 // against b finds, with the same fresh names drawn. Where no name can be drawn
 // and no contraction nests too deeply, decided without listing the reducts.
+// The development test of t from its matches, where it can stand for the
+// listing (of the terms it decides).
+std::optional<DevelopmentTest> decided(const Tm& t, const MatchedRules& ms) {
+  if (ms.empty()) return std::nullopt;
+  std::optional<DistinctMatches> d = distinctMatches(t, ms);
+  if (!d) d = distinctMatchesBelowBinders(t, ms);
+  return d ? developmentTest(t, *d) : std::nullopt;
+}
+
 bool developsTo(NameSupply& ns, const RuleSet& rules, const Tm& a, const Tm& b) {
   auto ms = std::make_shared<const MatchedRules>(allMatches(ns, a, rules));
   if (ms->empty()) return alphaEq(ns, a, b);
-  if (auto d = distinctMatches(a, *ms))
-    if (auto test = developmentTest(a, *d)) return (*test)(b);
+  if (auto test = decided(a, *ms); test && test->decides(b)) return test->reaches(b);
   TmStream xs = simustepsOf(ns, a, ms);
   while (auto x = xs())
     if (alphaEq(ns, *x, b)) return true;
   return false;
-}
-
-// The development test of t from its matches, where it can stand for the listing.
-std::optional<std::function<bool(const Tm&)>> decided(const Tm& t, const MatchedRules& ms) {
-  if (ms.empty()) return std::nullopt;
-  auto d = distinctMatches(t, ms);
-  return d ? developmentTest(t, *d) : std::nullopt;
 }
 
 // isJoin(t1, multi-step reducts, one-step reducts, t2, true), the two halves
@@ -278,8 +279,8 @@ bool developsOrSteps(NameSupply& ns, const std::shared_ptr<const RuleSet>& rules
         held.push_back(std::move(*y));
       }
       if (met) return true;
-      if (test) {
-        if (std::any_of(held.begin(), held.end(), [&](const Tm& y) { return (*test)(y); })) return true;
+      if (test && std::all_of(held.begin(), held.end(), test->decides)) {
+        if (std::any_of(held.begin(), held.end(), test->reaches)) return true;
       } else {
         while ((x = xs()))
           for (const auto& y : held)
@@ -294,17 +295,18 @@ bool developsOrSteps(NameSupply& ns, const std::shared_ptr<const RuleSet>& rules
   const NameSupply start = ns;
   auto ms = std::make_shared<const MatchedRules>(allMatches(ns, t2, *rules));
   auto test = decided(t2, *ms);
-  if (test) {
-    if ((*test)(*x)) return true;
+  if (test && test->decides(*x)) {
+    if (test->reaches(*x)) return true;
   } else {
     TmStream ys = simustepsOf(ns, t2, ms);
     while (auto y = ys())
       if (alphaEq(ns, *x, *y)) return true;
   }
   return meetLater(ns, xs, start, [&](const Tms& rest, NameSupply& replay) {
-    if (!test) return firstMetAgain(replay, rest, simustepStream(replay, *rules, t2));
+    if (!test || !std::all_of(rest.begin(), rest.end(), test->decides))
+      return firstMetAgain(replay, rest, simustepStream(replay, *rules, t2));
     size_t k = 0;
-    while (k < rest.size() && !(*test)(rest[k])) ++k;
+    while (k < rest.size() && !test->reaches(rest[k])) ++k;
     return k;
   });
 }

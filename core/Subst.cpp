@@ -2,9 +2,13 @@
 #include "core/Subst.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/ApForm.h"
+#include "model/Depth.h"
 #include "model/Overloaded.h"
 #include "model/Print.h"
 #include "model/TmWalk.h"
@@ -144,18 +148,89 @@ Name freshApart(NameSupply& ns, const Name& x, const Tm& body, const MSubst& th)
   });
 }
 
+// The free object variables of some terms, each once, sorted. A subterm
+// held twice is walked once: a value that is small as a graph but huge as
+// a tree costs its graph.
+class FreeNames {
+ public:
+  // names: the values' free variables as freevars lists them, where the walk
+  // above might stop at a level too deep as freevars does.
+  std::vector<std::string_view> of(const Tms& ts, Names& names) {
+    std::vector<std::string_view> out;
+    for (const Tm& t : ts)
+      if (t->height > kMaxTermDepth) {
+        for (const Tm& u : ts)
+          for (Name& x : freevars(u)) names.push_back(std::move(x));
+        out.assign(names.begin(), names.end());
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+      }
+    for (const Tm& t : ts) merge(out, at(t));
+    return out;
+  }
+
+ private:
+  using Set = std::vector<std::string_view>;
+  static void merge(Set& into, const Set& more) {
+    Set both;
+    both.reserve(into.size() + more.size());
+    std::set_union(into.begin(), into.end(), more.begin(), more.end(), std::back_inserter(both));
+    into.swap(both);
+  }
+  const Set& at(const Tm& t) {
+    auto it = memo_.find(t.get());
+    if (it != memo_.end()) return it->second;
+    Set out;
+    if (t->occurs & (TmNode::kVar | TmNode::kFlex)) {
+      std::visit(overloaded{
+                     [&](const TmV& n) { out.push_back(n.name); },
+                     [&](const TmAbs& n) {
+                       out = at(n.body);
+                       auto x = std::lower_bound(out.begin(), out.end(), std::string_view(n.x));
+                       if (x != out.end() && *x == n.x) out.erase(x);
+                     },
+                     [&](const TmFlex&) { throw Error("freevars: a postponed flex-flex pair has no variables"); },
+                     [&](const auto& n) {  // TmFun, TmMeta
+                       for (const Tm& a : n.args) merge(out, at(a));
+                     },
+                 },
+                 t->v);
+    }
+    return memo_.emplace(t.get(), std::move(out)).first->second;  // the values hold the node
+  }
+  std::unordered_map<const TmNode*, Set> memo_;
+};
+
+bool among(const Name& x, const std::vector<std::string_view>& sorted) {
+  return std::binary_search(sorted.begin(), sorted.end(), std::string_view(x));
+}
+
+// A subterm held more than once whose substitution drew nothing is
+// substituted once: the same subterm under the same substitution gives the
+// same term again, drawing nothing.
+struct Remembered {
+  std::unordered_map<const TmNode*, Tm> done;
+  static bool worth(const Tm& t) { return t.shared() && t->height >= 4; }
+};
+
 // One object substitution with its domain and the free variables of its values.
 struct ObjSubst {
   const MSubst& th;
   std::vector<Name> dom;
-  std::vector<Name> valueVars;
+  std::vector<std::string_view> valueVars;  // sorted
+  Remembered memo = {};
 };
 
-Tm substObj(NameSupply& ns, const Tm& t, const ObjSubst& s) {
+Tm substObj(NameSupply& ns, const Tm& t, ObjSubst& s) {
   // No object variable below: nothing to replace, no binder to rename.
   if (!(t->occurs & (TmNode::kVar | TmNode::kFlex))) return t;
+  const bool worth = Remembered::worth(t);
+  if (worth)
+    if (auto it = s.memo.done.find(t.get()); it != s.memo.done.end()) return it->second;
+  const long before = ns.drawn();
   auto go = [&](const Tm& u) { return substObj(ns, u, s); };
-  return std::visit(
+  Tm r = std::visit(
       overloaded{
           [&](const TmV& n) {
             for (const auto& [k, v] : s.th)
@@ -172,7 +247,7 @@ Tm substObj(NameSupply& ns, const Tm& t, const ObjSubst& s) {
                 if (p.first != n.x) rest.push_back(p);
               return msubstvar(ns, t, rest);
             }
-            if (elem(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
+            if (among(n.x, s.valueVars) && anyFree(s.dom, n.body)) {
               Name x2 = freshApart(ns, n.x, n.body, s.th);
               return mkAbs(x2, substObj(ns, mrename(ns, x2, n.x, n.body), s));
             }
@@ -181,19 +256,26 @@ Tm substObj(NameSupply& ns, const Tm& t, const ObjSubst& s) {
           [&](const TmFlex&) -> Tm { throw Error("msubstvar: a postponed flex-flex pair cannot be substituted"); },
       },
       t->v);
+  if (worth && ns.drawn() == before) s.memo.done.emplace(t.get(), r);
+  return r;
 }
 
 struct MetaSubst {
   const MSubst& th;
   std::vector<Name> dom;
-  std::vector<Name> valueVars;
+  std::vector<std::string_view> valueVars;  // sorted
+  Remembered memo = {};
 };
 
-Tm substMeta(NameSupply& ns, const Tm& t, const MetaSubst& s) {
+Tm substMeta(NameSupply& ns, const Tm& t, MetaSubst& s) {
   // No meta-variable below: nothing to instantiate, no binder to rename.
   if (!(t->occurs & (TmNode::kMeta | TmNode::kFlex))) return t;
+  const bool worth = Remembered::worth(t);
+  if (worth)
+    if (auto it = s.memo.done.find(t.get()); it != s.memo.done.end()) return it->second;
+  const long before = ns.drawn();
   auto go = [&](const Tm& u) { return substMeta(ns, u, s); };
-  return std::visit(
+  Tm r = std::visit(
       overloaded{
           [&](const TmV&) { return t; },
           [&](const TmFun&) { return mapChildren(t, go); },
@@ -223,7 +305,7 @@ Tm substMeta(NameSupply& ns, const Tm& t, const MetaSubst& s) {
           },
           [&](const TmAbs& n) {
             std::vector<Name> bound;
-            if (elem(n.x, s.valueVars) && anyFree(true, s.dom, n.body, bound)) {
+            if (among(n.x, s.valueVars) && anyFree(true, s.dom, n.body, bound)) {
               Name x2 = freshApart(ns, n.x, n.body, s.th);
               return mkAbs(x2, substMeta(ns, mrename(ns, x2, n.x, n.body), s));
             }
@@ -232,13 +314,8 @@ Tm substMeta(NameSupply& ns, const Tm& t, const MetaSubst& s) {
           [&](const TmFlex&) -> Tm { throw Error("msubst: a postponed flex-flex pair cannot be substituted"); },
       },
       t->v);
-}
-
-std::vector<Name> freevarsOf(const Tms& ts) {
-  std::vector<Name> out;
-  for (const Tm& t : ts)
-    for (Name& x : freevars(t)) out.push_back(std::move(x));
-  return out;
+  if (worth && ns.drawn() == before) s.memo.done.emplace(t.get(), r);
+  return r;
 }
 
 }  // namespace
@@ -247,16 +324,24 @@ Tm mrename(NameSupply& ns, const Name& y, const Name& x, const Tm& t) { return m
 
 Tm msubstvar(NameSupply& ns, const Tm& t, const MSubst& th) {
   if (th.empty()) return t;
-  if (!(t->occurs & TmNode::kAbs)) return substObj(ns, t, ObjSubst{th, {}, {}});  // as in msubst
-  ObjSubst s{th, domain(th), freevarsOf(codomain(th))};
+  if (!(t->occurs & TmNode::kAbs)) {  // as in msubst
+    ObjSubst s{th, {}, {}};
+    return substObj(ns, t, s);
+  }
+  Names deep;
+  ObjSubst s{th, domain(th), FreeNames().of(codomain(th), deep)};
   return substObj(ns, t, s);
 }
 
 Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th) {
   if (th.empty()) return t;
   // The domain and the values' free variables matter at binders of t only.
-  if (!(t->occurs & TmNode::kAbs)) return substMeta(ns, t, MetaSubst{th, {}, {}});
-  MetaSubst s{th, domain(th), freevarsOf(codomain(th))};
+  if (!(t->occurs & TmNode::kAbs)) {
+    MetaSubst s{th, {}, {}};
+    return substMeta(ns, t, s);
+  }
+  Names deep;
+  MetaSubst s{th, domain(th), FreeNames().of(codomain(th), deep)};
   return substMeta(ns, t, s);
 }
 
@@ -371,6 +456,94 @@ bool alphaIn(NameSupply& ns, const std::vector<Name>* syms, const Tm& s, const T
   return false;
 }
 }  // namespace
+
+namespace {
+// Binders matched by their depth: a variable bound on both sides must be
+// bound by binders at one depth, a free one must have one name. Pairs found
+// equal below one abstraction are remembered there, so that a term small as
+// a graph is compared as a graph.
+class BinderDepths {
+ public:
+  bool equal(const Tm& s, const Tm& t) {
+    // Shared means equal unless a variable in it may be bound differently above.
+    if (s.get() == t.get() && (!bound_ || !(s->occurs & TmNode::kVar))) return true;
+    if (s->height != t->height || s->v.index() != t->v.index()) return false;
+    if (s->height == 1) return compare(s, t);
+    const Key key{s.get(), t.get(), frame_};
+    if (same_.count(key)) return true;
+    const bool r = compare(s, t);
+    if (r) same_.insert(key);
+    return r;
+  }
+
+ private:
+  bool compare(const Tm& s, const Tm& t) {
+    return std::visit(overloaded{
+                          [&](const TmV& x) {
+                            const Name& y = std::get<TmV>(t->v).name;
+                            const int dx = depth(left_, x.name), dy = depth(right_, y);
+                            return dx == dy && (dx >= 0 || x.name == y);
+                          },
+                          [&](const TmFun& f) {
+                            const auto& g = std::get<TmFun>(t->v);
+                            return f.f == g.f && args(f.args, g.args);
+                          },
+                          [&](const TmMeta& m) {
+                            const auto& n = std::get<TmMeta>(t->v);
+                            return m.m == n.m && args(m.args, n.args);
+                          },
+                          [&](const TmAbs& a) {
+                            const auto& b = std::get<TmAbs>(t->v);
+                            left_[a.x].push_back(bound_);
+                            right_[b.x].push_back(bound_);
+                            ++bound_;
+                            const long outer = frame_;
+                            frame_ = ++frames_;
+                            const bool r = equal(a.body, b.body);
+                            frame_ = outer;
+                            --bound_;
+                            left_[a.x].pop_back();
+                            right_[b.x].pop_back();
+                            return r;
+                          },
+                          [&](const TmFlex&) { return false; },
+                      },
+                      s->v);
+  }
+
+  struct Key {
+    const TmNode* s;
+    const TmNode* t;
+    long frame;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return (std::hash<const void*>{}(k.s) * 31 + std::hash<const void*>{}(k.t)) * 31 + std::hash<long>{}(k.frame);
+    }
+  };
+  std::unordered_set<Key, KeyHash> same_;
+  long frame_ = 0, frames_ = 0;  // the abstraction below which a pair is compared
+  using Depths = std::unordered_map<Name, std::vector<int>>;
+  static int depth(const Depths& d, const Name& x) {
+    auto it = d.find(x);
+    return it == d.end() || it->second.empty() ? -1 : it->second.back();
+  }
+  bool args(const Tms& ss, const Tms& ts) {
+    if (ss.size() != ts.size()) return false;
+    for (size_t i = 0; i < ss.size(); ++i)
+      if (!equal(ss[i], ts[i])) return false;
+    return true;
+  }
+  Depths left_, right_;
+  int bound_ = 0;
+};
+}  // namespace
+
+bool alphaEquiv(const Tm& s, const Tm& t) {
+  if (s.get() == t.get()) return true;
+  return BinderDepths().equal(s, t);
+}
 
 bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t) { return alphaIn(ns, nullptr, s, t); }
 bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t) { return alphaIn(ns, &syms, s, t); }

@@ -30,6 +30,7 @@ Tm msubst(NameSupply& ns, const Tm& t, const MSubst& th);  // meta-variables ins
 
 bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t);  // equal up to bound names
 bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t);  // symbols of syms also match
+bool alphaEquiv(const Tm& s, const Tm& t);  // equal up to bound names, drawing no fresh name
 
 MSubst matchTm(NameSupply& ns, const Tm& p, const Tm& t);  // pattern match, empty binder context
 MSubst matchB(NameSupply& ns, const BinderCtx& ctx, const Tm& p, const Tm& t);  // the same under a binder context

@@ -34,76 +34,71 @@ struct SigIndex {
 };
 
 enum class Form { Plain, AP };
-Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs);
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested);
 using NameSet = std::unordered_set<Name>;
 NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
 Tm trRTmIn(const NameSet& vs, const RTm& r);
 
-// Declared variables become meta-variables named in upper case.
-Name upper(Name s) {
+Name upper(const Name& s) { return metaName(s); }
+}  // namespace
+
+Name metaName(Name s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return s;
 }
-}  // namespace
-
-namespace {
-// The first section of a kind in place (none: an empty list).
-template <class Alt, class Out>
-const Out& firstSectionRef(const RDecls& ds, Out Alt::*field) {
-  static const Out none;
-  for (const auto& d : ds)
-    if (const auto* s = std::get_if<Alt>(&d)) return s->*field;
-  return none;
-}
-}  // namespace
 
 NRules toDRIM(NameSupply& ns, const RDecls& ds) { return toDRIM(ns, ds, sigDRIM(ds)); }
 
 namespace {
-// The rules of the first RULES section translated in order; release(i) is
-// told when the i-th parsed rule is no longer needed.
-template <class Release>
-NRules translateRules(NameSupply& ns, const RDecls& ds, const Sig& sig, Release release) {
+// The rules of every RULES section translated in file order, numbered on
+// across sections; release(rule) is told when a parsed rule is no longer needed.
+template <class Sections, class Release>
+NRules translateRules(NameSupply& ns, Sections& ds, const Sig& sig, Release release) {
   SigIndex index(sig);
   NameSet vs;
-  for (const Decl& d : firstSectionRef(ds, &RVar::decls)) vs.insert(d.name);
-  const std::vector<RRule>& rules = firstSectionRef(ds, &RRules::rules);
+  for (const auto& d : ds)
+    if (const auto* v = std::get_if<RVar>(&d))
+      for (const Decl& decl : v->decls) vs.insert(decl.name);
   NRules out;
-  out.reserve(rules.size());
-  for (size_t i = 0; i < rules.size(); ++i) {
-    NRules made;
-    try {
-      made = trRruleIn(ns, index, std::to_string(i + 1), vs, rules[i]);
-    } catch (const Error& e) {
-      // Only here is it known which rule the refusal is about.
-      throw RuleError(e.what(), i + 1);
-    }
-    for (NRule& nr : made) out.push_back(std::move(nr));
-    release(i);
-  }
+  size_t n = 0;
+  for (auto& d : ds)
+    if (auto* section = std::get_if<RRules>(&d))
+      for (auto& rule : section->rules) {
+        NRules made;
+        ++n;
+        try {
+          made = trRruleIn(ns, index, std::to_string(n), vs, rule);
+        } catch (const Error& e) {
+          // Only here is it known which rule the refusal is about.
+          throw RuleError(e.what(), n);
+        }
+        for (NRule& nr : made) out.push_back(std::move(nr));
+        release(rule);
+      }
   return out;
 }
 }  // namespace
 
 NRules toDRIM(NameSupply& ns, const RDecls& ds, const Sig& sig) {
-  return translateRules(ns, ds, sig, [](size_t) {});
+  return translateRules(ns, ds, sig, [](const RRule&) {});
 }
 
 NRules toDRIMReleasing(NameSupply& ns, RDecls& ds, const Sig& sig) {
-  RRules* section = nullptr;
-  for (RDecl& d : ds)
-    if ((section = std::get_if<RRules>(&d))) break;
   // Each parsed rule is let go as soon as it is translated, so that the
   // translated rules take the place of the parsed ones in memory.
-  return translateRules(ns, ds, sig, [&](size_t i) { section->rules[i] = RRule{}; });
+  return translateRules(ns, ds, sig, [](RRule& r) { r = RRule{}; });
 }
 
 Sig sigDRIM(const RDecls& ds) {
-  const Sig& decls = firstSectionRef(ds, &RFun::decls);
   Sig out;
-  out.reserve(decls.size());
-  for (const Decl& d : decls) out.push_back(Decl{d.name, uncurTy(d.type)});
+  // A repeated declaration adds nothing (the first one is looked up), and a
+  // symbol listed twice would also be counted among the constructors.
+  std::unordered_set<std::string_view> seen;
+  for (const RDecl& d : ds)
+    if (const auto* f = std::get_if<RFun>(&d))
+      for (const Decl& decl : f->decls)
+        if (seen.insert(decl.name).second) out.push_back(Decl{decl.name, uncurTy(decl.type)});
   return out;
 }
 
@@ -111,7 +106,7 @@ Sig sigDRIM(const RDecls& ds) {
 namespace {
 NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
   Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
-  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), false);
+  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), true);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
@@ -123,11 +118,22 @@ NRules trRrule(NameSupply& ns, const Sig& sig, const Name& label, const std::vec
 }
 
 namespace {
-Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r) {
+// The names bound where a subterm stands: a binder's name is bound in its body only.
+struct Scope {
+  const NameSet& outer;                          // bound everywhere
+  std::unordered_map<Name, int> binders;         // binders above, with their multiplicity
+  bool bound(const Name& x) const {
+    if (outer.count(x)) return true;
+    auto it = binders.find(x);
+    return it != binders.end() && it->second > 0;
+  }
+};
+
+Tm trIn(const NameSet& vs, Scope& sc, const RTm& r) {
   return std::visit(
       overloaded{
           [&](const RID& n) -> Tm {
-            if (bvs.count(n.name)) return mkV(n.name);
+            if (sc.bound(n.name)) return mkV(n.name);
             if (vs.count(n.name)) return mkMeta(upper(n.name), {});
             return mkFun(n.name, {});
           },
@@ -137,17 +143,20 @@ Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r) {
             const auto* seq = std::get_if<RSeq>(&spine->v);
             DRIM_ASSERT(seq, "tr: an application spine is a sequence");
             const RTm& u = seq->head;
-            auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, bvs, a); }, seq->rest); };
+            auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, sc, a); }, seq->rest); };
             if (const auto* id = std::get_if<RID>(&u->v)) {
-              if (vs.count(id->name)) return mkMeta(upper(id->name), args());
+              // A bound name applied is no variable of the rules: it stays a symbol.
+              if (vs.count(id->name) && !sc.bound(id->name)) return mkMeta(upper(id->name), args());
               return mkFun(id->name, args());
             }
             if (const auto* v = std::get_if<RV>(&u->v)) return mkMeta(v->name, args());
             // A head that is no identifier: application by the symbol "ap".
-            return mkFun(AP_, {trIn(vs, bvs, n.fun), trIn(vs, bvs, n.arg)});
+            return mkFun(AP_, {trIn(vs, sc, n.fun), trIn(vs, sc, n.arg)});
           },
           [&](const RLam& n) -> Tm {
-            Tm body = trIn(vs, bvs, n.body);
+            for (const Name& x : n.xs) ++sc.binders[x];
+            Tm body = trIn(vs, sc, n.body);
+            for (const Name& x : n.xs) --sc.binders[x];
             for (auto it = n.xs.rbegin(); it != n.xs.rend(); ++it) body = mkAbs(*it, body);
             return body;
           },
@@ -156,17 +165,18 @@ Tm trIn(const NameSet& vs, const NameSet& bvs, const RTm& r) {
       r->v);
 }
 
-// A name bound anywhere in r counts as bound everywhere in r.
-Tm trRTmIn(const NameSet& vs, const RTm& r) {
-  Names bvs = boundvarsR(r);
-  return trIn(vs, NameSet(bvs.begin(), bvs.end()), r);
+Tm trScoped(const NameSet& vs, const NameSet& outer, const RTm& r) {
+  Scope sc{outer, {}};
+  return trIn(vs, sc, r);
 }
+
+Tm trRTmIn(const NameSet& vs, const RTm& r) { return trScoped(vs, NameSet{}, r); }
 }  // namespace
 
 Tm trRTm(const std::vector<Name>& vs, const RTm& r) { return trRTmIn(NameSet(vs.begin(), vs.end()), r); }
 
 Tm tr(const std::vector<Name>& vs, const std::vector<Name>& bvs, const RTm& r) {
-  return trIn(NameSet(vs.begin(), vs.end()), NameSet(bvs.begin(), bvs.end()), r);
+  return trScoped(NameSet(vs.begin(), vs.end()), NameSet(bvs.begin(), bvs.end()), r);
 }
 
 namespace {
@@ -220,9 +230,10 @@ Tm expandBy(NameSupply& ns, const Ty& ty, const std::function<Tm(const Tms&)>& b
 
 // above: the binders on the path from the root of the rule side to t.
 // nested: the arguments of a function application at an argument place are
-// expanded too. A left side needs it: a bare meta-variable of arrow type
-// there would match only itself. On a right side the instance of a bare
-// meta-variable is already the abstraction its match gives.
+// expanded too. Rule sides need it: on a left side a bare meta-variable of
+// arrow type would match only itself, and both sides must be in the one
+// eta-long form, so that a bare argument and its expanded spelling are read
+// as one rule.
 Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
   if (c) {
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
@@ -282,9 +293,9 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
       t->v);
 }
 
-Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool lhs) {
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested) {
   std::vector<Name> above;
-  return etaIn(ns, form, sig, c, t, above, lhs);
+  return etaIn(ns, form, sig, c, t, above, nested);
 }
 }  // namespace
 
@@ -308,7 +319,7 @@ Tm addAP_tr(const std::vector<Name>& vs, const RTm& r) {
 NRules trRruleAP(NameSupply& ns, const Sig& sig, const Name& label, const std::vector<Name>& vs, const RRule& r) {
   SigIndex index(sig);
   Tm lhs = etaWith(ns, Form::AP, index, std::nullopt, addAP_tr(vs, r.lhs), true);
-  Tm rhs = etaWith(ns, Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), false);
+  Tm rhs = etaWith(ns, Form::Plain, index, std::nullopt, trRTm(vs, r.rhs), true);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;

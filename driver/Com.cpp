@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/WellFormed.h"
 #include "driver/CrDriver.h"
 #include "driver/SnDriver.h"
 #include "io/External.h"
@@ -138,18 +139,39 @@ OutputFolder::Written writtenByRun(const std::string& command, const Options& op
   return out;
 }
 
+// A line of its own on standard error: one that points into the input.
+void pointAt(const std::string& line) {
+  std::cout.flush();
+  std::cerr << line << '\n';
+}
+
+// The sections of a rule file's text, the system written: refused where two
+// names would become one, with a line for each name read as a constant.
+// written: whether text is the file itself (not a conversion of an XML
+// problem, whose symbols the conversion has renamed in part).
+RDecls writtenSystem(RDecls ds, const std::string& text, const std::string& file, bool written) {
+  refuseMergedNames(ds, written ? &text : nullptr, file);
+  const auto constants = undeclaredConstants(ds);
+  if (!constants.empty()) {
+    const std::vector<RRule> rules = getRULES(ds);
+    for (const auto& [n, name] : constants)
+      pointAt(ruleLocation(file, text, rules[n - 1].at, n, written) + ": " + constantWarning(name));
+  }
+  return ds;
+}
+
 // The input's text as the drivers' loader: nothing reads the file again.
 Loader parsedText(const Input& in) {
-  return [&in](const std::string&) { return parseTrs(in.text, in.path); };
+  return [&in](const std::string& file) { return writtenSystem(parseTrs(in.text, in.path), in.text, file, true); };
 }
 
 // An XML problem's rule-file text as the drivers' loader.
 Loader convertedText(InputAtHand& at, const std::function<std::string()>& xmlPath) {
-  return [&at, xmlPath](const std::string&) {
+  return [&at, xmlPath](const std::string& file) {
     std::string trs = loadXMLasTRSstr(xmlPath());
     RDecls sections = parseTrs(trs);
-    at.convertedTo(std::move(trs));
-    return sections;
+    at.convertedTo(trs);
+    return writtenSystem(std::move(sections), trs, file, false);
   };
 }
 
@@ -157,12 +179,6 @@ Loader convertedText(InputAtHand& at, const std::function<std::string()>& xmlPat
 void note(const std::string& prog, const std::string& line) {
   std::cout.flush();
   std::cerr << prog << ": " << line << '\n';
-}
-
-// A line of its own on standard error: one that points into the input.
-void pointAt(const std::string& line) {
-  std::cout.flush();
-  std::cerr << line << '\n';
 }
 
 // A prover that ran out of time: its answer so far stays as it came.

@@ -56,12 +56,12 @@ std::pair<Result, std::string> echoed(Analysis& a, const NRules& rules, const Si
 
 // The rules and signature of a loaded file; the parsed sections are let go
 // as they are translated, so that the check reuses their memory.
+// Rules outside the form that the check judges keep its answer ("not valid
+// form", a refused left side) and are not typed.
 std::pair<NRules, Sig> loadRules(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
-  RDecls ds = load(file);
-  a.mode = logMode;
-  Sig sig = sigDRIM(ds);
-  NRules rules = toDRIMReleasing(a.names, ds, sig);
-  return {std::move(rules), std::move(sig)};
+  LoadedSystem s = loadSystem(a, load, file, logMode);
+  if (headedLeftSides(s.rules) && checkableForm(s.rules, s.sig)) refuseIllTyped(s);
+  return {std::move(s.rules), std::move(s.sig)};
 }
 
 }  // namespace

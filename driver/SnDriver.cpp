@@ -1,9 +1,11 @@
 // The termination driver: General Schema text and the `sn --drim` answers.
 #include "driver/SnDriver.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "core/Translate.h"
+#include "core/WellFormed.h"
 #include "io/Loaders.h"
 #include "io/Xml.h"
 #include "model/Cells.h"
@@ -78,16 +80,35 @@ void sn_(Analysis& a, const NRules& rules, const Sig& sig) {
   std::cout << schemaMark(v) << "\n";
 }
 
-void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
+LoadedSystem loadSystem(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
   // The parsed sections are let go once translated: the check reuses their memory.
-  Sig sig;
-  NRules rules;
-  {
-    RDecls ds = load(file);
-    a.mode = logMode;
-    sig = sigDRIM(ds);
-    rules = toDRIMReleasing(a.names, ds, sig);
-  }
+  RDecls ds = load(file);
+  a.mode = logMode;
+  const auto applied = undeclaredApplied(ds);
+  LoadedSystem s;
+  s.sig = sigDRIM(ds);
+  s.vars = getVAR(ds);
+  // The translation's own refusals come first.
+  s.rules = toDRIMReleasing(a.names, ds, s.sig);
+  if (applied) throw RuleError(undeclaredMessage(applied->second), applied->first);
+  return s;
+}
+
+void refuseIllTyped(const LoadedSystem& s) {
+  if (auto fault = illTyped(s.rules, s.sig, s.vars)) throw RuleError(fault->message, fault->rule);
+}
+
+bool headedLeftSides(const NRules& rules) {
+  return std::all_of(rules.begin(), rules.end(),
+                     [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });
+}
+
+void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file) {
+  LoadedSystem loaded = loadSystem(a, load, file, logMode);
+  // A left side headed by a variable keeps the check's own refusal.
+  if (headedLeftSides(loaded.rules)) refuseIllTyped(loaded);
+  const NRules rules = std::move(loaded.rules);
+  const Sig sig = std::move(loaded.sig);
   // The answer is spooled as it is made, not held whole.
   Spool text;
   const bool verdict =

@@ -35,6 +35,20 @@ void sn_(Analysis& a, const NRules& rules, const Sig& sig);
 // A path to the file sections it holds.
 using Loader = std::function<RDecls(const std::string&)>;
 
+// A loaded file's system: its translated rules, signature and declared variables.
+struct LoadedSystem {
+  NRules rules;
+  Sig sig;
+  Sig vars;
+};
+// Loads file, sets the log mode and translates, letting the parsed rules go.
+// A name applied to arguments that no section declares ends the run.
+LoadedSystem loadSystem(Analysis& a, const Loader& load, const std::string& file, LogMode logMode);
+// Ends the run, naming the rule, when a rule is ill-typed.
+void refuseIllTyped(const LoadedSystem& s);
+// Whether every left side is headed by a function symbol (else the check refuses it).
+bool headedLeftSides(const NRules& rules);
+
 // Loads, sets the log mode, translates, checks and prints or writes DIR/BASE.sn.
 void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& load, const std::string& file);
 // ckSNtrs in Plain log mode for a rule file.

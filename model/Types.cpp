@@ -103,8 +103,11 @@ struct EqualWalk {
   static inline thread_local Pairs* queued = nullptr;
 
   static bool own(const Node& a, const Node& b) {
-    if constexpr (requires { a.height; })
+    if constexpr (requires { a.shape; }) {
       if (a.occurs != b.occurs || a.height != b.height || a.shape != b.shape) return false;
+    } else if constexpr (requires { a.allNames; }) {
+      if (a.height != b.height || a.allNames != b.allNames) return false;
+    }
     return a.v == b.v;
   }
 
@@ -186,6 +189,36 @@ void TmNode::cache() {
     from(x.right);
   }
 }
+std::uint64_t nameBit(const Name& x) { return std::uint64_t{1} << (std::hash<std::string_view>{}(x) & 63); }
+
+void TermNode::cache() {
+  auto from = [&](const Term& c) {
+    if (!c) return;
+    oNames |= c->oNames;
+    wNames |= c->wNames;
+    allNames |= c->allNames;
+    pairs = pairs || c->pairs;
+    height = std::max(height, c->height + 1);
+  };
+  if (const auto* o = std::get_if<TermO>(&v)) {
+    oNames = allNames = nameBit(o->name);
+  } else if (const auto* w = std::get_if<TermW>(&v)) {
+    wNames = allNames = nameBit(w->name);
+  } else if (const auto* a = std::get_if<TermApp>(&v)) {
+    from(a->fun);
+    from(a->arg);
+  } else if (const auto* l = std::get_if<TermAbs>(&v)) {
+    from(l->body);
+    allNames |= nameBit(l->x);
+  } else if (const auto* p = std::get_if<TermPair>(&v)) {
+    pairs = true;
+    from(p->left);
+    from(p->right);
+  } else if (std::holds_alternative<TermEnd>(v)) {
+    pairs = true;
+  }
+}
+
 TermNode::~TermNode() { Dismantler<TermNode>::run(v); }
 RTmNode::~RTmNode() { Dismantler<RTmNode>::run(v); }
 

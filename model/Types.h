@@ -140,11 +140,23 @@ struct TermPair { Term left, right; bool operator==(const TermPair&) const = def
 struct TermEnd { bool operator==(const TermEnd&) const = default; };
 struct TermNode {
   std::variant<TermW, TermO, TermC, TermApp, TermAbs, TermPair, TermEnd> v;
+  // Cached at construction, so that a search for a name can pass over a
+  // subterm without it: one bit (nameBit) per name of the object variables
+  // (bound or free), of the meta-variables, and of every variable and binder;
+  // and whether a postponed pair or End is below, which such searches refuse.
+  std::uint64_t oNames = 0, wNames = 0, allNames = 0;
+  bool pairs = false;
+  int height = 1;  // 1 for a leaf, one more per level of application or binder
   template <class A>
-  explicit TermNode(A&& alt) : v(std::forward<A>(alt)) {}
+  explicit TermNode(A&& alt) : v(std::forward<A>(alt)) { cache(); }
   bool operator==(const TermNode& o) const;
   ~TermNode();  // iterative: freeing a deep term must not overflow the stack
+
+ private:
+  void cache();
 };
+// The bit of a name in TermNode's masks.
+std::uint64_t nameBit(const Name& x);
 Term mkW(Name m);
 Term mkO(Name x);
 Term mkC(Name c);

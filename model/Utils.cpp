@@ -160,11 +160,13 @@ void boundvarsRGo(const RTm& t, Names& out, int depth) {
       t->v);
 }
 
+// Every section of a kind read in order as one: a file may repeat a kind.
 template <class Alt, class Out>
-Out firstSection(const RDecls& ds, Out Alt::*field) {
+Out allSections(const RDecls& ds, Out Alt::*field) {
+  Out out;
   for (const auto& d : ds)
-    if (const auto* s = std::get_if<Alt>(&d)) return s->*field;
-  return Out{};
+    if (const auto* s = std::get_if<Alt>(&d)) out.insert(out.end(), (s->*field).begin(), (s->*field).end());
+  return out;
 }
 
 
@@ -361,9 +363,9 @@ Names fvRules(const NRules& rs) {
 
 Names boundvarsR(const RTm& t) { Names out; boundvarsRGo(t, out, 0); return out; }
 
-std::vector<RRule> getRULES(const RDecls& ds) { return firstSection(ds, &RRules::rules); }
-Sig getFUN(const RDecls& ds) { return firstSection(ds, &RFun::decls); }
-Sig getVAR(const RDecls& ds) { return firstSection(ds, &RVar::decls); }
+std::vector<RRule> getRULES(const RDecls& ds) { return allSections(ds, &RRules::rules); }
+Sig getFUN(const RDecls& ds) { return allSections(ds, &RFun::decls); }
+Sig getVAR(const RDecls& ds) { return allSections(ds, &RVar::decls); }
 Names getVARS(const RDecls& ds) { return funsymsSig(getVAR(ds)); }
 
 Names funsymsSig(const Sig& s) {

@@ -29,11 +29,11 @@ Names fvRules(const Rules& rs);         // fvRule concatenated, first occurrence
 Names fvRules(const NRules& rs);        // the same over labelled rules
 Names boundvarsR(const RTm& t);         // bound names of a raw term, preorder
 
-// Readers of the first section of a kind; empty when there is none.
+// The sections of a kind joined in file order; empty when there is none.
 std::vector<RRule> getRULES(const RDecls& ds);
 Sig getFUN(const RDecls& ds);
 Sig getVAR(const RDecls& ds);
-Names getVARS(const RDecls& ds);  // names of the first VAR section
+Names getVARS(const RDecls& ds);  // names of the VAR sections
 
 // The entry's name, under three names.
 inline const Name& sel_var(const Decl& d) { return d.name; }

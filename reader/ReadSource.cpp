@@ -9,18 +9,22 @@
 
 namespace drim {
 
+const char* symbolWord(char c) {
+  switch (c) {
+    case '!': return "bang";
+    case '*': return "xtimes";
+    case '+': return "xplus";
+    case '/': return "xdiv";
+    default: return nullptr;
+  }
+}
+
 void replaceSymInto(std::string_view text, std::string& out, std::vector<Replaced>* replaced) {
   // The text between two replaced characters is copied in one piece.
   size_t from = 0;
   for (size_t i = 0; i < text.size(); ++i) {
-    const char* word = nullptr;
-    switch (text[i]) {
-      case '!': word = "bang"; break;
-      case '*': word = "xtimes"; break;
-      case '+': word = "xplus"; break;
-      case '/': word = "xdiv"; break;
-      default: continue;
-    }
+    const char* word = symbolWord(text[i]);
+    if (!word) continue;
     out.append(text, from, i - from);
     const auto begin = static_cast<uint32_t>(out.size());
     out += word;

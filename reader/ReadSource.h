@@ -12,6 +12,10 @@
 
 namespace drim {
 
+// The word that replaces "!", "*", "+" or "/" ("bang", "xtimes", "xplus",
+// "xdiv"); null for any other character.
+const char* symbolWord(char c);
+
 // One character replaced by a word: where the word stands in the output,
 // where the character stood in the text.
 struct Replaced {

@@ -386,7 +386,8 @@ struct CC {
               }
               const Status st = getStatus(tb, f);
               report(gs::FunEqual{f, n.f, st});
-              auto eq = [](const Tm& a, const Tm& b) { return a == b; };
+              // Arguments that differ only in bound names are equal.
+              auto eq = [](const Tm& a, const Tm& b) { return alphaEquiv(a, b); };
               if (mkext<Tm>(eq, st, [&](const Tm& a, const Tm& b) { return gtS(a, b); }, ls, n.args) &&
                   all(n.args))
                 return true;

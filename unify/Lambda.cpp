@@ -40,9 +40,12 @@ constexpr bool kObject = std::is_same_v<Leaf, TermO>;
 template <class Leaf>
 class NameIn {
  public:
-  explicit NameIn(const Name& x) : x_(x) {}
+  explicit NameIn(const Name& x) : x_(x), bit_(nameBit(x)) {}
   bool operator()(const Term& t, int d = 0) {
     checkLevel(d);
+    // Passed over where the walk would neither find x nor go too deep.
+    if (!t->pairs && !((kObject<Leaf> ? t->oNames : t->wNames) & bit_) && d + t->height <= kMaxTermDepth + 1)
+      return false;
     if (const bool* known = known_.find(t)) return *known;
     bool r = false;
     if (auto o = std::get_if<Leaf>(&t->v)) r = o->name == x_;
@@ -55,6 +58,7 @@ class NameIn {
 
  private:
   const Name& x_;
+  std::uint64_t bit_;
   NodeAnswers known_;
 };
 
@@ -158,12 +162,15 @@ class Beta {
 };
 
 // Freezing and thawing: leaf(t) for W and C leaves, one result per shared node.
-template <class Leaf>
+// wOnly: only meta-variable leaves change, so a subterm without one stays
+// (where the walk would not have gone too deep).
+template <class Leaf, bool wOnly = false>
 class MapLeaves {
  public:
   explicit MapLeaves(Leaf leaf) : leaf_(leaf) {}
   Term operator()(const Term& t, int d = 0) {
     checkLevel(d);
+    if (wOnly && !t->wNames && d + t->height <= kMaxTermDepth + 1) return t;
     if (const Term* done = memo_.find(t)) return *done;
     Term r = t;
     if (auto a = std::get_if<TermApp>(&t->v)) {
@@ -302,13 +309,20 @@ Name freshName(NameSupply& ns, const Name& base, const std::function<bool(const 
   throw Error("no fresh name for " + base + ": every suffix is taken");
 }
 
+bool freeIn(const Name& x, const Term& t) {
+  if (t->height > kMaxTermDepth + 1) return elem(x, fv(t));  // fails as fv fails
+  return NameIn<TermO>(x)(t);
+}
+
 bool occursIn(const Name& y, const Term& t) {
+  const std::uint64_t bit = nameBit(y);
+  if (!(t->allNames & bit)) return false;
   std::vector<const TermNode*> todo{t.get()};
   std::unordered_set<const TermNode*> seen;  // values share subterms: each node once
   while (!todo.empty()) {
     const TermNode* n = todo.back();
     todo.pop_back();
-    if (!seen.insert(n).second) continue;
+    if (!(n->allNames & bit) || !seen.insert(n).second) continue;
     if (auto w = std::get_if<TermW>(&n->v)) {
       if (w->name == y) return true;
     } else if (auto o = std::get_if<TermO>(&n->v)) {
@@ -369,10 +383,11 @@ Name unO(const Term& t) {
 }
 
 Term gr(const Term& t) {
-  return mapLeaves(t, [](const Term& leaf) -> Term {
+  auto freeze = [](const Term& leaf) -> Term {
     if (auto w = std::get_if<TermW>(&leaf->v)) return mkC("*" + w->name);
     return leaf;
-  });
+  };
+  return MapLeaves<decltype(freeze), true>(freeze)(t);
 }
 
 Term rg(const Term& t) {

@@ -26,6 +26,7 @@ Term xxNewW(NameSupply& ns, const Name& base);  // W of xxNewO base
 Name freshName(NameSupply& ns, const Name& base, const std::function<bool(const Name&)>& taken);
 // y is a meta-variable, object variable or binder of t (free or bound).
 bool occursIn(const Name& y, const Term& t);
+bool freeIn(const Name& x, const Term& t);  // x is among fv(t)
 
 // The disabled trace hook: gives x and writes nothing.
 template <class T>

@@ -2,8 +2,11 @@
 // the subterm tests.
 #include "unify/Lambda.h"
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "unify/LambdaWalk.h"
 
@@ -13,26 +16,47 @@ namespace {
 
 using namespace walk;
 
-Term dischargeD(const std::vector<std::pair<Term, Name>>& ps, const Term& t, int d) {
-  checkLevel(d);
-  if (ps.empty()) return t;
-  for (const auto& p : ps)
-    if (p.first == t) return mkO(p.second);
-  if (auto a = std::get_if<TermApp>(&t->v)) {
-    Term f = dischargeD(ps, a->fun, d + 1);
-    return reApp(t, *a, f, dischargeD(ps, a->arg, d + 1));
-  }
-  if (auto l = std::get_if<TermAbs>(&t->v)) {
-    // Below a binder that rebinds a name of a listed term, that text means
-    // something else: it is not the argument and stays as it is.
-    std::vector<std::pair<Term, Name>> inner;
-    inner.reserve(ps.size());
+// Each shared node is discharged once per list of listed terms (a list
+// shortened below a binder is another list), where the walk below it cannot
+// go too deep: a term small as a graph but huge as a tree costs its graph.
+class Discharge {
+ public:
+  using Ps = std::vector<std::pair<Term, Name>>;
+  Term operator()(const Ps& ps, const Term& t, int d) {
+    checkLevel(d);
+    if (ps.empty()) return t;
     for (const auto& p : ps)
-      if (!elem(l->x, fv(p.first))) inner.push_back(p);
-    return reLam(t, *l, dischargeD(inner, l->body, d + 1));
+      if (p.first == t) return mkO(p.second);
+    const bool remember = d + t->height - 1 <= kMaxTermDepth;
+    auto& memo = memo_[&ps];
+    if (remember)
+      if (const Term* done = memo.find(t)) return *done;
+    Term r = t;
+    if (auto a = std::get_if<TermApp>(&t->v)) {
+      Term f = (*this)(ps, a->fun, d + 1);
+      r = reApp(t, *a, f, (*this)(ps, a->arg, d + 1));
+    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+      // Below a binder that rebinds a name of a listed term, that text means
+      // something else: it is not the argument and stays as it is.
+      Ps inner;
+      inner.reserve(ps.size());
+      for (const auto& p : ps)
+        if (!elem(l->x, fv(p.first))) inner.push_back(p);
+      if (inner.size() == ps.size()) {
+        r = reLam(t, *l, (*this)(ps, l->body, d + 1));
+      } else {
+        lists_.push_back(std::make_unique<Ps>(std::move(inner)));  // its address keys a table
+        r = reLam(t, *l, (*this)(*lists_.back(), l->body, d + 1));
+      }
+    }
+    if (remember) memo.emplace(t, r);
+    return r;
   }
-  return t;
-}
+
+ private:
+  std::unordered_map<const Ps*, NodeMemo> memo_;
+  std::vector<std::unique_ptr<Ps>> lists_;
+};
 
 Term extD(const Names& vs, const Term& t, int d) {
   checkLevel(d);
@@ -153,7 +177,7 @@ Terms eqsel(const Names& names, const Terms& as, const Terms& bs) {
   return out;
 }
 
-Term discharge(const std::vector<std::pair<Term, Name>>& ps, const Term& t) { return dischargeD(ps, t, 0); }
+Term discharge(const std::vector<std::pair<Term, Name>>& ps, const Term& t) { return Discharge()(ps, t, 0); }
 
 Term abst(const Names& xs, const Term& t) {
   Term r = t;

@@ -6,6 +6,9 @@
 #include "unify/Unif.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +17,7 @@
 #include "model/CtorText.h"
 #include "model/Depth.h"
 #include "model/Overloaded.h"
+#include "unify/LambdaWalk.h"
 
 namespace drim {
 
@@ -91,7 +95,9 @@ std::vector<std::optional<size_t>> occurrences(const Terms& of, const Terms& in)
 class Engine {
  public:
   // names: every name of the problem, so that fresh names stay apart from them.
-  Engine(NameSupply& ns, std::unordered_set<Name> names) : ns_(ns), names_(std::move(names)) {}
+  // names: every name of the problem, gathered when a fresh name is first wanted.
+  using Names_ = std::unordered_set<Name>;
+  Engine(NameSupply& ns, std::function<Names_()> names) : ns_(ns), makeNames_(std::move(names)) {}
   NameSupply& supply() { return ns_; }
 
   // The last failure: the bindings made before it are dropped, those after
@@ -202,8 +208,8 @@ class Engine {
     Names vs;
     for (auto it = ctx.rbegin(); it != ctx.rend(); ++it) vs.push_back(it->second);
     // Apart from the pairs postponed before, also once the counter came round.
-    Name n = freshName(ns_, "%FLEX", [&](const Name& y) { return names_.count(y) != 0; });
-    names_.insert(n);
+    Name n = freshName(ns_, "%FLEX", [&](const Name& y) { return names().count(y) != 0; });
+    names().insert(n);
     return withBinding(std::move(th), n, mkPair(hnf(vs, mkW(f1), as), hnf(vs, mkW(f2), bs)));
   }
 
@@ -226,6 +232,7 @@ class Engine {
   // allowed is newest first, as its text shows in a failure message.
   Th prune(Side side, Ctx& ctx, const Terms& allowed, Th th, const Term& t, int d) {
     checkLevel(d);
+    if (passes(ctx, allowed, t, d)) return th;
     auto [h, args] = strip(devarE(th, t));
     if (auto l = std::get_if<TermAbs>(&h->v)) {
       Terms allowed2;
@@ -260,6 +267,44 @@ class Engine {
   }
 
  private:
+  // Whether pruning t leaves everything as it is, told without walking it as
+  // a tree: t has no meta-variable (nothing to bind, nothing bound to look
+  // up), no postponed pair, and every free variable of it stays (allowed, or
+  // bound by no binder of the context); and the walk would not go too deep.
+  bool passes(const Ctx& ctx, const Terms& allowed, const Term& t, int d) {
+    if (t->wNames || t->pairs || d + t->height - 1 > kMaxUnifierDepth) return false;
+    std::uint64_t bound = 0;
+    for (const auto& e : ctx) bound |= nameBit(e.second);
+    if (!(t->oNames & bound)) return true;
+    for (std::string_view y : freeOf(t))
+      if (inCtx(ctx, Name(y)) && !elem(mkO(Name(y)), allowed)) return false;
+    return true;
+  }
+
+  // The free object variables of a term, sorted, each once; per node, so
+  // that a shared node is looked at once.
+  const std::vector<std::string_view>& freeOf(const Term& t) {
+    if (const auto* known = free_.find(t)) return *known;
+    std::vector<std::string_view> out;
+    auto merge = [&](const std::vector<std::string_view>& more) {
+      std::vector<std::string_view> both;
+      std::set_union(out.begin(), out.end(), more.begin(), more.end(), std::back_inserter(both));
+      out.swap(both);
+    };
+    if (auto o = std::get_if<TermO>(&t->v)) {
+      out.push_back(o->name);
+    } else if (auto a = std::get_if<TermApp>(&t->v)) {
+      merge(freeOf(a->fun));
+      merge(freeOf(a->arg));
+    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+      out = freeOf(l->body);
+      auto it = std::lower_bound(out.begin(), out.end(), std::string_view(l->x));
+      if (it != out.end() && *it == l->x) out.erase(it);
+    }
+    free_.emplace(t, out);
+    return *free_.find(t);
+  }
+
   Th failE(UnifFailure::Kind kind, Terms terms) {
     failure_ = UnifFailure{kind, std::move(terms)};
     failTerm_.reset();
@@ -287,15 +332,15 @@ class Engine {
 
   // A new meta-variable "H" and a counter value, apart from every name of the problem.
   Term freshW() {
-    Name n = freshName(ns_, "H", [&](const Name& y) { return names_.count(y) != 0; });
-    names_.insert(n);
+    Name n = freshName(ns_, "H", [&](const Name& y) { return names().count(y) != 0; });
+    names().insert(n);
     return mkW(n);
   }
 
   // A new binder name for x, apart from the problem's names and the two bodies.
   Name fresh(const Name& x, const Term& a, const Term& b) {
-    Name n = freshName(ns_, x, [&](const Name& y) { return names_.count(y) || occursIn(y, a) || occursIn(y, b); });
-    names_.insert(n);
+    Name n = freshName(ns_, x, [&](const Name& y) { return names().count(y) || occursIn(y, a) || occursIn(y, b); });
+    names().insert(n);
     return n;
   }
 
@@ -308,7 +353,6 @@ class Engine {
     return {x, rename(ns_, x, a.x, a.body)};
   }
 
-  static bool freeIn(const Name& x, const Term& t) { return elem(x, fv(t)); }
 
   // The argument names z1, z2, ... of a binding, primed while one of them
   // occurs in the arguments or in the term they are abstracted from.
@@ -338,7 +382,13 @@ class Engine {
   }
 
   NameSupply& ns_;
-  std::unordered_set<Name> names_;
+  walk::NodeTable<std::vector<std::string_view>> free_;  // freeOf, the nodes held
+  Names_& names() {
+    if (!names_) names_ = makeNames_();
+    return *names_;
+  }
+  std::function<Names_()> makeNames_;
+  std::optional<Names_> names_;
   std::optional<UnifFailure> failure_;
   std::optional<Term> failTerm_;  // the failure's flat entry value, made when looked up
 };
@@ -375,9 +425,8 @@ Unified solved(Engine& e, Th th, bool failNamed, bool matching) {
 }
 
 Unified problem(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t, bool matching) {
-  std::unordered_set<Name> names = problemNames({&s, &t});
-  const bool failNamed = names.count("FAIL") != 0;
-  Engine e(ns, std::move(names));
+  const bool failNamed = occursIn("FAIL", s) || occursIn("FAIL", t);
+  Engine e(ns, [&] { return problemNames({&s, &t}); });
   Ctx c = reversed(ctx);
   Th th = e.unif(c, Th{}, s, matching ? gr(t) : t, 0);
   return solved(e, std::move(th), failNamed, matching);
@@ -392,64 +441,64 @@ Unified matchT(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& 
 
 LSubst punify(NameSupply& ns, const BinderCtx& ctx, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(ns, problemNames({&s, &t}));
+  Engine e(ns, [&] { return problemNames({&s, &t}); });
   return idempotent(ns, composeAll(ns, reversed(e.flatten(e.unif(c, Th{}, s, t, 0)))));
 }
 
 LSubst pmatch(NameSupply& ns, const BinderCtx& ctx, const Term& p, const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(ns, problemNames({&p, &t}));
+  Engine e(ns, [&] { return problemNames({&p, &t}); });
   return thaw(composeAll(ns, reversed(e.flatten(e.unif(c, Th{}, p, gr(t), 0)))));
 }
 
 // The steps below run one engine each and give its flat form.
 LSubst unif(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(ns, problemNames({&s, &t}, th));
+  Engine e(ns, [&] { return problemNames({&s, &t}, th); });
   return reversed(e.flatten(e.unif(c, reversed(th), s, t, 0)));
 }
 
 LSubst cases(NameSupply& ns, const BinderCtx& ctx, const LSubst& th, const Term& s, const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(ns, problemNames({&s, &t}, th));
+  Engine e(ns, [&] { return problemNames({&s, &t}, th); });
   return reversed(e.flatten(e.cases(c, reversed(th), s, t, 0)));
 }
 
 LSubst rigidrigid(NameSupply& ns, const BinderCtx& ctx, const Term& h1, const Terms& as, const Term& h2, const Terms& bs,
                   const LSubst& th) {
   Ctx c = reversed(ctx);
-  Engine e(ns, problemNames({}, th));
+  Engine e(ns, [&] { return problemNames({}, th); });
   return reversed(e.flatten(e.rigidrigid(c, h1, as, h2, bs, reversed(th), 0)));
 }
 
 LSubst flexflex(NameSupply& ns, const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                 const LSubst& th) {
-  Engine e(ns, problemNames({}, th));
+  Engine e(ns, [&] { return problemNames({}, th); });
   return reversed(e.flatten(e.flexflex(reversed(ctx), f1, as, f2, bs, reversed(th))));
 }
 
 LSubst flexflex1(NameSupply& ns, const Name& f, const Terms& as, const Terms& bs, const LSubst& th) {
-  Engine e(ns, problemNames({}, th));
+  Engine e(ns, [&] { return problemNames({}, th); });
   return reversed(e.flatten(e.flexflex1(f, as, bs, reversed(th))));
 }
 
 LSubst flexflex2(NameSupply& ns, const BinderCtx& ctx, const Name& f1, const Terms& as, const Name& f2, const Terms& bs,
                  const LSubst& th) {
-  Engine e(ns, problemNames({}, th));
+  Engine e(ns, [&] { return problemNames({}, th); });
   return reversed(e.flatten(e.flexflex2(reversed(ctx), f1, as, f2, bs, reversed(th))));
 }
 
 LSubst flexrigid(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Name& f, const Terms& as, const Term& t,
                  const LSubst& th) {
   Ctx c = reversed(ctx);
-  Engine e(ns, problemNames({&t}, th));
+  Engine e(ns, [&] { return problemNames({&t}, th); });
   return reversed(e.flatten(e.flexrigid(sideOf(side), c, f, as, t, reversed(th), 0)));
 }
 
 LSubst prune(NameSupply& ns, const std::string& side, const BinderCtx& ctx, const Terms& allowed, const LSubst& th,
              const Term& t) {
   Ctx c = reversed(ctx);
-  Engine e(ns, problemNames({&t}, th));
+  Engine e(ns, [&] { return problemNames({&t}, th); });
   return reversed(e.flatten(e.prune(sideOf(side), c, allowed, reversed(th), t, 0)));
 }
 

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/DistinctReducts.h"
 #include "core/Overlap.h"
 #include "core/Simul.h"
+#include "core/Subst.h"
 #include "model/Depth.h"
 #include "model/Print.h"
+#include "model/TmWalk.h"
 #include "tests/support/Build.h"
 
 using namespace drim;
@@ -115,7 +118,7 @@ TEST(DistinctReducts, DecidedAsListed) {
     ASSERT_TRUE(d);
     auto test = developmentTest(t, *d);
     ASSERT_TRUE(test);
-    for (const Tm& u : probes) EXPECT_EQ((*test)(u), has(listed[i], u)) << showTm(t) << " to " << showTm(u);
+    for (const Tm& u : probes) EXPECT_EQ(test->reaches(u), has(listed[i], u)) << showTm(t) << " to " << showTm(u);
   }
   // Hundreds of nested redexes: decided without a set formed.
   NRules collapse{rule("1", f("g", {X()}), X())};
@@ -124,14 +127,73 @@ TEST(DistinctReducts, DecidedAsListed) {
   ASSERT_TRUE(d);
   auto test = developmentTest(deep, *d);
   ASSERT_TRUE(test);
-  EXPECT_TRUE((*test)(c("a")));
-  EXPECT_FALSE((*test)(deep));
+  EXPECT_TRUE(test->reaches(c("a")));
+  EXPECT_FALSE(test->reaches(deep));
   // A contraction that nests past the matcher's bound: only listing can tell.
   NRules grow{rule("1", f("g", {X()}), chain("k", kMaxUnifierDepth, X()))};
   Tm two = chain("g", 2, c("a"));
   d = distinctMatches(two, allMatches(ns, two, grow));
   ASSERT_TRUE(d);
   EXPECT_FALSE(developmentTest(two, *d));
+}
+
+// Terms with binders: every listed reduct is accepted up to bound names,
+// and nothing else; listing draws no name where the test decides.
+TEST(DistinctReducts, DecidedAsListedBelowBinders) {
+  NameSupply ns;
+  NRules rules{rule("1", c("a"), c("c")), rule("2", f("f", {X()}), X()), rule("3", h(X(), X("Y")), h(X("Y"), X())),
+               rule("4", f("g", {X()}), h(X(), X()))};
+  const Tm body = f("k", {v("x"), m("G", {v("x")})});
+  const Tms terms{f("p", {c("a"), c("a"), lam("x", m("G", {v("x")}))}),
+                  lam("x", h(f("f", {c("a")}), f("g", {body}))),
+                  f("p", {lam("x", lam("y", h(v("y"), c("a")))), f("f", {f("g", {c("a")})}), c("a")}),
+                  lam("x", f("g", {f("f", {h(v("x"), f("k", {lam("y", v("y")), v("x")}))})}))};
+  std::vector<Tms> listed;
+  Tms probes = terms;
+  for (const Tm& t : terms) {
+    listed.push_back(plainSteps(ns, rules, t));
+    probes.insert(probes.end(), listed.back().begin(), listed.back().end());
+  }
+  // The probes once more with their binders renamed.
+  std::function<Tm(const Tm&)> primed = [&](const Tm& u) -> Tm {
+    if (const auto* a = std::get_if<TmAbs>(&u->v)) return lam(a->x + "'", mrename(ns, a->x + "'", a->x, primed(a->body)));
+    return mapChildren(u, primed);
+  };
+  for (size_t k = 0, n = probes.size(); k < n; ++k) probes.push_back(primed(probes[k]));
+  probes.push_back(lam("u", h(f("f", {c("a")}), f("g", {f("k", {v("u"), m("G", {v("u")})})}))));
+  probes.push_back(lam("u", h(c("a"), h(f("k", {v("x"), m("G", {v("x")})}), f("k", {v("u"), m("G", {v("u")})})))));
+  auto listedHas = [&](const Tms& ts, const Tm& u) {
+    return std::any_of(ts.begin(), ts.end(), [&](const Tm& x) { return alphaEq(ns, x, u); });
+  };
+  int undecided = 0;  // probes whose comparison with a reduct could draw a name
+  for (size_t i = 0; i < terms.size(); ++i) {
+    const Tm& t = terms[i];
+    const MatchedRules ms = allMatches(ns, t, rules);
+    ASSERT_FALSE(distinctMatches(t, ms));
+    auto d = distinctMatchesBelowBinders(t, ms);
+    ASSERT_TRUE(d) << showTm(t);
+    auto test = developmentTest(t, *d);
+    ASSERT_TRUE(test);
+    for (const Tm& u : probes) {
+      if (!test->decides(u)) {
+        ++undecided;
+        continue;
+      }
+      const long before = ns.drawn();
+      EXPECT_EQ(test->reaches(u), listedHas(listed[i], u)) << showTm(t) << " to " << showTm(u);
+      EXPECT_EQ(ns.drawn(), before);
+    }
+  }
+  EXPECT_GT(undecided, 0);
+  // A binder below one of another name meets a binder of the compared term named like it.
+  const Tm t = lam("x", f("k", {lam("y", c("a")), c("a")}));
+  auto d = distinctMatchesBelowBinders(t, allMatches(ns, t, rules));
+  ASSERT_TRUE(d);
+  EXPECT_TRUE(developmentTest(t, *d)->decides(lam("x", c("b"))));
+  EXPECT_FALSE(developmentTest(t, *d)->decides(lam("y", c("b"))));
+  // A meta-variable of a left side against an abstraction: the matcher alone tells.
+  const Tm g = f("f", {lam("x", v("x"))});
+  EXPECT_FALSE(distinctMatchesBelowBinders(g, allMatches(ns, g, rules)));
 }
 
 TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
@@ -150,28 +212,57 @@ TEST(DistinctReducts, OnlyWhereNoNameIsDrawn) {
   }
 }
 
+// Walks left out find nothing, also where walking them would draw names
+// before failing: the pairs and the counter after them are those of every
+// ordered pair walked, each pair built right after its overlap.
 TEST(OverlapIndex, SamePairsAndNamesAsEveryPair) {
   NameSupply ns;
-  NRules rules{rule("1", f("f", {f("g", {X()}), c("a")}), c("b")), rule("2", f("g", {c("a")}), c("c")),
-               rule("3", f("k", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
-               rule("4", f("k", {lam("y", f("g", {v("y")}))}), c("c")), rule("5", c("a"), c("b")),
-               rule("6", f("f", {X(), X("Y")}), X())};
-  // Every ordered pair walked, each pair built right after its overlap.
-  std::vector<CP> want;
-  ns.set(5);
-  NRules nrs = numbering(rules);
-  for (const NRule& r1 : nrs)
-    for (const NRule& r2 : nrs) {
-      OverlapWalk w(ns, r1, r2);
-      while (auto o = w.next()) want.push_back(computeCP(ns, *o));
-    }
-  const int after = ns.value();
-  ns.set(5);
-  CriticalPairs pairs(ns, rules);
-  EXPECT_EQ(pairs.all(), want);
-  EXPECT_EQ(ns.value(), after);
-  std::vector<OVL> ovls;
-  for (const CP& cp : want) ovls.push_back(cp.ovl);
-  ns.set(5);
-  EXPECT_EQ(overlaps(ns, rules), ovls);
+  auto app = [](Tm a, Tm b) { return f("app", {std::move(a), std::move(b)}); };
+  const std::vector<NRules> systems{
+      {rule("1", f("f", {f("g", {X()}), c("a")}), c("b")), rule("2", f("g", {c("a")}), c("c")),
+       rule("3", f("k", {lam("x", m("F", {v("x")}))}), m("F", {c("a")})),
+       rule("4", f("k", {lam("y", f("g", {v("y")}))}), c("c")), rule("5", c("a"), c("b")),
+       rule("6", f("f", {X(), X("Y")}), X())},
+      // a flex-flex pair draws a name before b clashes with a
+      {rule("1", f("h", {lam("x", lam("y", m("F", {v("x")}))), c("a")}), c("c")),
+       rule("2", f("h", {lam("x", lam("y", m("G", {v("y")}))), c("b")}), c("c")),
+       rule("3", f("h", {m("F"), X()}), X())},
+      // binder rules on a curried application
+      {rule("1", app(f("l1", {lam("x", m("F", {v("x")}))}), X()), m("F", {X()})),
+       rule("2", app(f("l2", {lam("x", m("F", {v("x")}))}), X()), m("F", {X()})),
+       rule("3", app(f("l2", {lam("x", m("F", {v("x")}))}), c("c")), app(f("l1", {lam("x", m("F", {v("x")}))}), c("c"))),
+       rule("4", f("l1", {lam("y", app(m("G", {v("y")}), c("c")))}), c("c"))},
+      // overlaps below binders, the last rule clashing with the others
+      {rule("1", f("g", {lam("x", f("k", {m("F", {v("x")}), c("a")}))}), c("a")), rule("2", f("k", {X(), c("a")}), X()),
+       rule("3", f("k", {lam("z", m("G", {v("z")})), c("b")}), c("b"))}};
+  for (size_t k = 0; k < systems.size(); ++k) {
+    std::vector<CP> want;
+    ns.set(5);
+    const NRules nrs = numbering(systems[k]);
+    for (const NRule& r1 : nrs)
+      for (const NRule& r2 : nrs) {
+        OverlapWalk w(ns, r1, r2);
+        while (auto o = w.next()) want.push_back(computeCP(ns, *o));
+      }
+    const int after = ns.value();
+    ns.set(5);
+    CriticalPairs pairs(ns, systems[k]);
+    EXPECT_EQ(pairs.all(), want) << "system " << k;
+    EXPECT_EQ(ns.value(), after) << "system " << k;
+    std::vector<OVL> ovls;
+    for (const CP& cp : want) ovls.push_back(cp.ovl);
+    ns.set(5);
+    EXPECT_EQ(overlaps(ns, systems[k]), ovls) << "system " << k;
+  }
+  // The second system's root clashes are left out, though walking them draws names.
+  const NRules nrs = numbering(systems[1]);
+  ns.set(0);
+  OverlapWalk clash(ns, nrs[0], nrs[1]);
+  EXPECT_FALSE(clash.next().has_value());
+  EXPECT_GT(ns.value(), 0);
+  std::vector<std::shared_ptr<const OverlapRule>> rs;
+  for (const NRule& r : nrs) rs.push_back(std::make_shared<const OverlapRule>(r));
+  const InnerIndex index(rs);
+  EXPECT_EQ(index.candidates(0), (std::vector<size_t>{0, 2}));
+  EXPECT_EQ(index.candidates(1), (std::vector<size_t>{1, 2}));
 }

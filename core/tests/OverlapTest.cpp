@@ -213,7 +213,16 @@ TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
        rule("3", c("*s"), c("d"))},
       // abstractions in the peak
       {rule("1", f("g", {lam("x", f("h", {v("x")}))}), c("a")), rule("2", f("h", {m("Y")}), c("b")),
-       rule("3", f("g", {m("F")}), f("h", {m("F")}))}};
+       rule("3", f("g", {m("F")}), f("h", {m("F")}))},
+      // nested binders: the raised inner rule's variants match at the position too
+      {rule("1", f("lam", {lam("x1", f("lam", {lam("x2", f("lam", {lam("x3", m("F", {v("x1")}))}))}))}),
+            m("F", {c("a")})),
+       rule("2", f("lam", {lam("x", m("G", {v("x")}))}), f("lam", {lam("y", m("G", {v("y")}))}))},
+      // a free name of the inner right side is a binder of the redex: its variants' contractions may draw
+      {rule("1", f("lam", {lam("x1", f("lam", {lam("y", f("lam", {lam("x3", m("F", {v("x1"), v("y")}))}))}))}),
+            c("a")),
+       rule("2", f("lam", {lam("x", m("G", {v("x")}))}), f("k", {v("y")}))}};
+  int several = 0;  // overlaps with more than one inner reduct
   for (size_t k = 0; k < systems.size(); ++k) {
     const std::vector<OVL> os = overlaps(ns, systems[k]);
     ASSERT_FALSE(os.empty()) << "system " << k;
@@ -229,8 +238,10 @@ TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
       EXPECT_EQ(cp.outerReduct.second, outer) << "system " << k;
       EXPECT_EQ(cp.innerReduct.second, innerRs.front().first) << "system " << k;
       EXPECT_EQ(after, ns.value()) << "system " << k;
+      if (innerRs.size() > 1) ++several;
     }
   }
+  EXPECT_GT(several, 2);
 }
 
 // Random first-order problems: the direct unifier gives the pattern

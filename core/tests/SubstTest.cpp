@@ -127,6 +127,23 @@ TEST(Subst, AlphaEquivalenceIsSound) {
   EXPECT_FALSE(alphaEq(ns, m("M", {f("a")}), m("M", {})));
 }
 
+// It takes no name supply: nothing is renamed.
+TEST(Subst, AlphaEquivalenceWithoutFreshNames) {
+  const Tm s = lam("x", lam("y", f("f", {v("x"), lam("z", v("y"))})));
+  EXPECT_TRUE(alphaEquiv(s, lam("y", lam("x", f("f", {v("y"), lam("y", v("x"))})))));
+  // The innermost binder of a name binds it.
+  EXPECT_FALSE(alphaEquiv(s, lam("y", lam("x", f("f", {v("y"), lam("x", v("x"))})))));
+  // Free names must agree; a free y is not a bound one.
+  EXPECT_FALSE(alphaEquiv(lam("x", f("f", {v("x"), v("y")})), lam("y", f("f", {v("y"), v("y")}))));
+  EXPECT_TRUE(alphaEquiv(f("f", {v("y")}), f("f", {v("y")})));
+  EXPECT_FALSE(alphaEquiv(f("f", {f("a")}), f("f", {f("a"), f("b")})));
+  // Shared below binders, compared as a graph.
+  Tm wx = v("x"), wy = v("y");
+  for (int i = 0; i < 40; ++i) wx = f("p", {wx, wx}), wy = f("p", {wy, wy});
+  EXPECT_TRUE(alphaEquiv(lam("x", lam("z", wx)), lam("y", lam("z", wy))));
+  EXPECT_FALSE(alphaEquiv(lam("x", lam("x", wx)), lam("y", lam("z", wy))));
+}
+
 // Terms small as graphs and huge as trees: no binder below the renamed one,
 // so they are compared as graphs.
 TEST(Subst, AlphaEquivalenceOfSharedTerms) {
@@ -140,6 +157,30 @@ TEST(Subst, AlphaEquivalenceOfSharedTerms) {
   EXPECT_FALSE(alphaEq(ns, lam("x", wide(v("x"), c("a"))), lam("y", wide(v("y"), c("b")))));
   // A free y on the left is caught.
   EXPECT_FALSE(alphaEq(ns, lam("x", wide(v("x"), v("y"))), lam("y", wide(v("y"), v("y")))));
+}
+
+// A term with binders, small as a graph and huge as a tree, is substituted
+// as a graph. A shared subterm whose substitution renames a binder is
+// substituted at each occurrence, drawing a name each time.
+TEST(Subst, SubstitutionKeepsSharing) {
+  NameSupply ns;
+  auto doubled = [](const Tm& leaf) {
+    Tm t = leaf;
+    for (int i = 0; i < 40; ++i) t = f("k", {lam("y", t), t});  // a tree of 2^41 - 1 nodes and more
+    return t;
+  };
+  const Tm t = doubled(f("g", {v("x"), m("M", {v("y")})}));
+  const Tm renamed = msubstvar(ns, t, {{"x", v("z")}});
+  const Tm expected = doubled(f("g", {v("z"), m("M", {v("y")})}));
+  EXPECT_EQ(renamed->shape, expected->shape);
+  EXPECT_EQ(renamed->height, expected->height);
+  const Tm instantiated = msubst(ns, t, {{"M", lam("u", f("h", {v("u")}))}});
+  EXPECT_EQ(instantiated->shape, doubled(f("g", {v("x"), f("h", {v("y")})}))->shape);
+  EXPECT_EQ(ns.value(), 0);
+  const Tm shared = lam("y", f("g", {v("x"), v("y")}));
+  ns.set(10);
+  EXPECT_EQ(msubstvar(ns, f("k", {shared, shared}), {{"x", v("y")}}),
+            f("k", {lam("y11", f("g", {v("y"), v("y11")})), lam("y12", f("g", {v("y"), v("y12")}))}));
 }
 
 TEST(Subst, AlphaWith) {

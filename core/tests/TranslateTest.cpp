@@ -25,9 +25,15 @@ TEST(Translate, IdentifiersByKind) {
   EXPECT_EQ(tr({}, {}, rapp(mkRV("w"), rid("a"))), m("w", {f("a")}));
 }
 
-TEST(Translate, BoundNamesCountEverywhereInTheTerm) {
-  // x is bound somewhere in the term, so the free x becomes an object variable too.
-  EXPECT_EQ(trRTm({}, rcall("f", {rid("x"), rlam({"x"}, rid("x"))})), f("f", {v("x"), lam("x", v("x"))}));
+TEST(Translate, BinderNamesAreBoundInTheirBodiesOnly) {
+  // The x outside the binder is the constant, or the declared variable.
+  EXPECT_EQ(trRTm({}, rcall("f", {rid("x"), rlam({"x"}, rid("x"))})), f("f", {f("x"), lam("x", v("x"))}));
+  EXPECT_EQ(trRTm({"x"}, rcall("f", {rlam({"x"}, rid("x")), rid("x")})), f("f", {lam("x", v("x")), m("X")}));
+  // Names given to tr are bound throughout.
+  EXPECT_EQ(tr({}, {"x"}, rcall("f", {rid("x")})), f("f", {v("x")}));
+  // A binder inside another of the same name ends with its body only.
+  RTm inner = rlam({"x"}, rcall("f", {rlam({"x"}, rid("x")), rid("x")}));
+  EXPECT_EQ(trRTm({"x"}, inner), lam("x", f("f", {lam("x", v("x")), v("x")})));
   // A bound name in head position is a function symbol.
   EXPECT_EQ(trRTm({}, rlam({"x"}, rapp(rid("x"), rid("a")))), lam("x", f("x", {f("a")})));
 }
@@ -61,6 +67,23 @@ TEST(Translate, EtaExpansionByArgumentTypes) {
   EXPECT_EQ(etaExpand(ns, sig, f("lam", {f("k", {f("c")})})), f("lam", {lam("x", f("k", {f("c"), v("x")}))}));
   // Meta-variables with arguments and abstractions are walked without context.
   EXPECT_EQ(etaExpand(ns, sig, m("P", {f("lam", {m("M")})})), m("P", {f("lam", {lam("x", m("M", {v("x")}))})}));
+}
+
+// Both sides of a rule are eta-long at every argument place, so a bare
+// argument and its expanded spelling make one rule.
+TEST(Translate, RuleSidesEtaLongBelowSymbols) {
+  NameSupply ns;
+  const Ty o2 = arr({o, o}, o);
+  RDecls ds{RFun{{{"f", arr({o}, o)}, {"k2", arr({o2}, o)}, {"h", arr({arr({o}, o)}, o)}, {"g", o2}}},
+            RVar{{{"K", o2}}},
+            RRules{{{rcall("k2", {rlam({"y", "x"}, rcall("f", {rcall("k2", {rid("K")})}))}),
+                     rcall("f", {rcall("k2", {rid("K")})})},
+                    {rcall("h", {rlam({"y"}, rcall("h", {rcall("g", {rid("y")})}))}),
+                     rcall("h", {rlam({"y"}, rcall("f", {rcall("h", {rcall("g", {rid("y")})})}))})}}}};
+  NRules rs = toDRIM(ns, ds);
+  ASSERT_EQ(rs.size(), 2u);
+  EXPECT_EQ(showNRule(rs[0]), "(1)  k2(y.x.f(k2(x1.x2.K[x1,x2]))) => f(k2(x3.x4.K[x3,x4]))\n");
+  EXPECT_EQ(showNRule(rs[1]), "(2)  h(y.h(x.g(y,x))) => h(y.f(h(x.g(y,x))))\n");
 }
 
 TEST(Translate, EtaExpansionIndexError) {
@@ -124,11 +147,11 @@ TEST(Translate, ApWithoutDeclarationIsAnIndexError) {
   EXPECT_NE(e.find("index error"), std::string::npos) << e;
 }
 
-TEST(Translate, SignatureIsUncurriedFromTheFirstFunSection) {
+TEST(Translate, SignatureIsUncurriedFromEveryFunSection) {
   NameSupply ns;
   Ty curried = arr({o}, arr({o}, o));
-  RDecls ds{RComment{"c"}, RFun{{{"f", curried}, {"c", o}}}, RFun{{{"g", o}}}};
-  EXPECT_EQ(sigDRIM(ds), (Sig{{"f", arr({o, o}, o)}, {"c", arr({}, o)}}));
+  RDecls ds{RComment{"c"}, RFun{{{"f", curried}, {"c", o}}}, RFun{{{"g", o}, {"c", o}}}};
+  EXPECT_EQ(sigDRIM(ds), (Sig{{"f", arr({o, o}, o)}, {"c", arr({}, o)}, {"g", arr({}, o)}}));
   EXPECT_TRUE(toDRIM(ns, ds).empty());
   EXPECT_TRUE(sigDRIM({}).empty());
 }
@@ -146,3 +169,14 @@ TEST(Translate, VariantTranslation) {
 }
 
 TEST(Translate, SectionsHaveNoSwap) { EXPECT_THROW(swap(RDecls{RRules{{{rid("a"), rid("b")}}}}), Error); }
+
+TEST(Translate, RepeatedSectionsReadAsOne) {
+  // The second VAR section's y is a variable, the second RULES section's rule is number 2.
+  RDecls ds{RFun{{{"f", arr({o}, o)}}}, RVar{{{"x", o}}}, RRules{{{rcall("f", {rid("x")}), rid("x")}}},
+            RVar{{{"y", o}}}, RRules{{{rcall("f", {rid("y")}), rid("y")}}}};
+  NameSupply ns;
+  NRules rs = toDRIM(ns, ds);
+  ASSERT_EQ(rs.size(), 2u);
+  EXPECT_EQ(rs[0], rule("1", f("f", {m("X")}), m("X")));
+  EXPECT_EQ(rs[1], rule("2", f("f", {m("Y")}), m("Y")));
+}

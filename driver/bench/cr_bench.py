@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Wall time and peak memory of `Main cr FILE --drim`, as one table.
 
-Usage: cr_bench.py PATH/TO/Main [--problems DIR] [--examples DIR]
-                   [--timeout S] [--repeat N] [--families F,...] [--no-files]
-                   [--no-hard] [SIZES...]
+Usage: cr_bench.py PATH/TO/Main [--before PATH/TO/OLD/Main] [--problems DIR]
+                   [--examples DIR] [--timeout S] [--repeat N] [--families F,...]
+                   [--no-files] [--no-hard] [SIZES...]
+       cr_bench.py PATH/TO/Main --small [--timeout S]
        (defaults: /work/shared/problems/tpdb-ho, the examples/ folder of the
-       source tree, 600 s, 1 run, every family, sizes 1000 2000 4000)
+       source tree, 600 s, 1 run, every family, sizes 1000 2000 4000 or the
+       family's own)
 
 Rows: (unless --no-files) every rule file of the problems folder (skipped when absent) and of
-the examples folder, then two generated families at each size:
+the examples folder, then the generated families at each size:
 - "groups": gen_systems.family, many symbols and few overlaps (one joinable
   critical pair per ten rules), through termination and joinability;
 - "pq": for k = size / 3 groups, p_i(X, X) -> X and p_i(a, X) -> a (not
@@ -19,18 +21,29 @@ the examples folder, then two generated families at each size:
   (binder rules sharing the head app); oneroot and binder also timed with sn;
 - "manypairs": gen_systems.many_pairs, size / 40 rules f^20(X) -> g_i(X)
   (size 4000: 100 rules, 195,002 critical pairs);
+- "approot": gen_systems.app_root, one_root on a curried application
+  (sizes 4000, 8000, 16000 unless given);
+- "appspine": gen_systems.app_spine, binder rules on a curried application
+  spine (sizes 200, 400, 800, 1600 unless given);
 - "fomass": gen_systems.first_order_mass, size * 25 first-order rules of
   about 170 bytes each (size 4000: 100,000 rules, 17 MB), timed with cr, sn
   and print --format afsm: time and memory per input byte.
 Then the small hard inputs of HARD_INPUTS (nested binders, many redexes for
 development closedness, a deep self-overlap, a doubling meta-variable body,
-a development nesting past the bounds, a bare left side), each at its scales
-(--no-hard leaves them out).
+a development nesting past the bounds, a bare left side, redexes beside a
+binder, nested binders whose body uses the outermost, a body doubling below
+a binder), each at its scales (--no-hard leaves them out).
+With --before, every row is measured with both programs, the build before
+first, side by side.
 Each run goes through /usr/bin/time -v (wall-clock time, maximum resident
 set size); with --repeat N the least time and memory of N runs are shown.
-For each family the growth exponents b of time = a * rules^b and of memory
-are fitted by least squares on the logarithms (time: CPU seconds, user + system,
-which a shared machine disturbs less than the wall clock). Not run by ctest.
+For each family and scaled hard input the growth exponents b of time =
+a * size^b and of memory are fitted by least squares on the logarithms
+(time: CPU seconds, user + system, which a shared machine disturbs less
+than the wall clock).
+--small runs cr and sn on every family and hard input at each size whose
+file stays under 5,000 bytes, and lists the runs over 1 CPU second or 200 MB
+(exit status 1 when there is one). Not run by ctest.
 """
 import glob
 import math
@@ -100,6 +113,30 @@ def outgrowing(n):
                  ["f(X) -> " + "g(" * n + "X" + ")" * n, "f(" * 20 + "a" + ")" * 20 + " -> a"])
 
 
+def redexes_beside_binder(n):
+    """h(a, ..., a, \\x. G(x)) -> b (n a's) beside a -> c: each pair's inner
+    side holds n - 1 redexes next to a binder."""
+    return _decl(["h : " + "o, " * n + "(o -> o) -> o", "a : o", "b : o", "c : o"], ["G : o -> o"],
+                 ["h(" + "a, " * n + "\\x. G(x)) -> b", "a -> c"])
+
+
+def nested_outer(n):
+    """n nested binders whose innermost body uses the outermost one, beside
+    lam(\\x. G(x)) -> c below each."""
+    l = "F(x1)"
+    for i in range(n, 0, -1):
+        l = "lam(\\x%d. %s)" % (i, l)
+    return _decl(["lam : (o -> o) -> o", "a : o", "c : o"], ["F : o -> o", "G : o -> o"],
+                 [l + " -> F(a)", "lam(\\x. G(x)) -> c"])
+
+
+def doubling_below_binder(_):
+    """k(\\x. k(\\y. x, x), X) -> k(\\x. X, b) beside k(F, X) -> k(\\x. F(F(x)), X):
+    normalising the first left side doubles a body below a binder at each step."""
+    return _decl(["k : (t -> t), t -> t", "b : t"], ["F : t -> t", "X : t"],
+                 ["k(\\x. k(\\y. x, x), X) -> k(\\x. X, b)", "k(F, X) -> k(\\x. F(F(x)), X)"])
+
+
 def bare_left_side(_):
     """A bare meta-variable as a left side (refused by the termination check)."""
     return _decl(["q : o, o, o -> o", "fold : o, o -> o", "c : o", "d : o"], ["M : o", "N : o"],
@@ -114,35 +151,42 @@ HARD_INPUTS = [
     ("doubling body", doubling_body, [1]),
     ("outgrowing development", outgrowing, [500]),
     ("bare left side", bare_left_side, [1]),
+    ("redexes beside a binder", redexes_beside_binder, [10, 14, 18, 22]),
+    ("nested binders, outer variable", nested_outer, [20, 40, 80, 100]),
+    ("doubling body below a binder", doubling_below_binder, [1]),
 ]
 
 
-def hard_rows(prog, limit, d, repeat=1):
+def hard_rows(progs, limit, d, repeat=1):
     fits = []
     for name, make, scales in HARD_INPUTS:
-        points = []
+        points = [[] for _ in progs]
         for n in scales:
             text = make(n)
-            path = os.path.join(d, "hard-%s-%d.trs" % (name.replace(" ", "-"), n))
+            path = os.path.join(d, "hard-%s-%d.trs" % (name.replace(" ", "-").replace(",", ""), n))
             with open(path, "w") as f:
                 f.write(text)
-            secs, rss, verdict, cpu = measure(prog, path, limit, repeat)
-            row(name, "n=%d" % n, secs, rss, verdict, cpu)
-            if verdict != "timeout":
-                points.append((n, secs))
+            runs = [measure(prog, path, limit, repeat) for prog in progs]
+            row(name, "n=%d" % n, runs)
+            for k, (secs, rss, verdict, cpu) in enumerate(runs):
+                if verdict != "timeout":
+                    points[k].append((n, cpu, rss / 1024.0))
         if len(scales) > 1:
-            fits.append((name, exponent(points)))
+            fits.append((name, [fit(p) for p in points]))
     return fits
 
 
+# (name, maker, commands, sizes when none are given): one system per size.
 FAMILIES = [
-    ("groups", gen_systems.family, ["cr"]),
-    ("pq", pq_family, ["cr"]),
-    ("oneroot", gen_systems.one_root, ["cr", "sn"]),
-    ("binder", gen_systems.under_binder, ["cr", "sn"]),
-    ("app", gen_systems.app_binders, ["cr"]),
-    ("manypairs", lambda n: gen_systems.many_pairs(max(1, n // 40)), ["cr"]),
-    ("fomass", lambda n: gen_systems.first_order_mass(n * 25), ["cr", "sn", "print"]),
+    ("groups", gen_systems.family, ["cr"], None),
+    ("pq", pq_family, ["cr"], None),
+    ("oneroot", gen_systems.one_root, ["cr", "sn"], None),
+    ("binder", gen_systems.under_binder, ["cr", "sn"], None),
+    ("app", gen_systems.app_binders, ["cr"], None),
+    ("manypairs", lambda n: gen_systems.many_pairs(max(1, n // 40)), ["cr"], None),
+    ("approot", gen_systems.app_root, ["cr"], [4000, 8000, 16000]),
+    ("appspine", gen_systems.app_spine, ["cr"], [200, 400, 800, 1600]),
+    ("fomass", lambda n: gen_systems.first_order_mass(n * 25), ["cr", "sn", "print"], None),
 ]
 
 
@@ -179,12 +223,25 @@ def measure_once(prog, path, limit, command):
     return secs, rss, verdict, cpu
 
 
-def row(name, size, secs, rss, verdict, cpu):
-    print("%-44s %8s %9.3f %9.3f %9.1f  %s" % (name, size, secs, cpu, rss / 1024.0, verdict[:40]))
+def header(progs):
+    cols = "%9s %9s %9s" % ("wall s", "cpu s", "peak MB")
+    if len(progs) == 1:
+        print("%-44s %8s %s  %s" % ("problem", "size", cols, "verdict"))
+    else:
+        print("%-44s %8s %s | %s  %s" % ("problem", "size", cols, cols, "verdict (before | after)"))
+
+
+def row(name, size, runs):
+    """One line: per program (the build before, then the one measured) its
+    wall and CPU seconds and peak memory, then the verdicts."""
+    cells = " | ".join("%9.3f %9.3f %9.1f" % (secs, cpu, rss / 1024.0) for secs, rss, _, cpu in runs)
+    verdicts = " | ".join(r[2][:20] for r in runs)
+    print("%-44s %8s %s  %s" % (name, size, cells, verdicts))
+    sys.stdout.flush()
 
 
 def exponent(points):
-    """Least-squares slope of log(time) over log(rules)."""
+    """Least-squares slope of log(y) over log(x)."""
     pts = [(math.log(n), math.log(max(t, 1e-3))) for n, t in points]
     if len(pts) < 2:
         return float("nan")
@@ -192,6 +249,50 @@ def exponent(points):
     my = sum(y for _, y in pts) / len(pts)
     sxx = sum((x - mx) ** 2 for x, _ in pts)
     return sum((x - mx) * (y - my) for x, y in pts) / sxx if sxx else float("nan")
+
+
+def fit(points):
+    """(time exponent, memory exponent) of (size, cpu, MB) points."""
+    return exponent([(n, t) for n, t, _ in points]), exponent([(n, m) for n, _, m in points])
+
+
+# ---------------------------------------------------------------------------
+# Small inputs: every family and hard input at each size whose text stays
+# under a limit, each checked against a time and a memory bound.
+
+def small_inputs(limit_bytes):
+    """(name, text) of every family and hard input below limit_bytes."""
+    makers = [(name, make) for name, make, _, _ in FAMILIES] + [(name, make) for name, make, _ in HARD_INPUTS]
+    for name, make in makers:
+        n, last = 1, None
+        while n < 100000:
+            text = make(n)
+            if len(text.encode()) >= limit_bytes:
+                break
+            if text != last:
+                yield "%s n=%d" % (name, n), text
+            last = text
+            n = n + 1 if n < 24 else n + max(1, n // 8)
+
+
+def small_sweep(prog, limit, d, most_secs, most_mb, limit_bytes):
+    worst, over = (0.0, ""), []
+    count = 0
+    for name, text in small_inputs(limit_bytes):
+        path = os.path.join(d, "small.trs")
+        with open(path, "w") as f:
+            f.write(text)
+        for command in ("cr", "sn"):
+            secs, rss, verdict, cpu = measure_once(prog, path, limit, command)
+            count += 1
+            if cpu > worst[0]:
+                worst = (cpu, "%s (%s)" % (name, command))
+            if cpu > most_secs or rss / 1024.0 > most_mb or verdict == "timeout":
+                over.append("%s (%s): %.2f s, %.0f MB, %s" % (name, command, cpu, rss / 1024.0, verdict))
+    print("%d runs of inputs under %d bytes; the slowest: %s, %.2f CPU s" % (count, limit_bytes, worst[1], worst[0]))
+    for o in over:
+        print("over %.1f s or %.0f MB: %s" % (most_secs, most_mb, o))
+    return not over
 
 
 def main():
@@ -208,6 +309,8 @@ def main():
     no_files = False
     sizes = []
     hard = True
+    before = None
+    small = False
     while args:
         a = args.pop(0)
         if a == "--problems":
@@ -224,43 +327,51 @@ def main():
             repeat = int(args.pop(0))
         elif a == "--families":
             families = args.pop(0).split(",")
+        elif a == "--before":
+            before = os.path.abspath(args.pop(0))
+        elif a == "--small":
+            small = True
         elif a.isdigit():
             sizes.append(int(a))
         else:
             sys.exit(__doc__)
-    sizes = sizes or [1000, 2000, 4000]
+    if small:
+        with tempfile.TemporaryDirectory() as d:
+            sys.exit(0 if small_sweep(prog, min(limit, 60), d, 1.0, 200.0, 5000) else 1)
+    progs = [before, prog] if before else [prog]
 
-    print("%-44s %8s %9s %9s %9s  %s" % ("problem", "size", "wall s", "cpu s", "peak MB", "verdict"))
+    header(progs)
     for folder in () if no_files else (problems, examples):
         if not os.path.isdir(folder):
             print("(no folder %s: skipped)" % folder)
             continue
         for path in sorted(glob.glob(os.path.join(folder, "*.trs"))):
-            secs, rss, verdict, cpu = measure(prog, path, limit, repeat)
-            row(os.path.basename(path), "%dB" % os.path.getsize(path), secs, rss, verdict, cpu)
+            runs = [measure(p, path, limit, repeat) for p in progs]
+            row(os.path.basename(path), "%dB" % os.path.getsize(path), runs)
     fits = []
     with tempfile.TemporaryDirectory() as d:
-        for fam, make, commands in FAMILIES:
+        for fam, make, commands, own in FAMILIES:
             if families and fam not in families:
                 continue
             for command in commands:
-                points, mem = [], []
-                for n in sizes:
+                points = [[] for _ in progs]
+                for n in sizes or own or [1000, 2000, 4000]:
                     text = make(n)
                     path = os.path.join(d, "%s%d.trs" % (fam, n))
                     with open(path, "w") as f:
                         f.write(text)
                     rules = rule_count(text)
-                    secs, rss, verdict, cpu = measure(prog, path, limit, repeat, command)
-                    row("%s family %s" % (fam, command), "%dr" % rules, secs, rss, verdict, cpu)
-                    if verdict != "timeout":
-                        points.append((rules, cpu))
-                        mem.append((rules, rss / 1024.0))
-                fits.append(("%s %s" % (fam, command), exponent(points), exponent(mem)))
+                    runs = [measure(p, path, limit, repeat, command) for p in progs]
+                    row("%s family %s" % (fam, command), "%dr" % rules, runs)
+                    for k, (secs, rss, verdict, cpu) in enumerate(runs):
+                        if verdict != "timeout":
+                            points[k].append((rules, cpu, rss / 1024.0))
+                fits.append(("%s %s family" % (fam, command), [fit(p) for p in points]))
         if hard:
-            fits += [(name, b, float("nan")) for name, b in hard_rows(prog, limit, d, repeat)]
-    for fam, b, m in fits:
-        print("fitted growth exponent, %s family: time %.2f, memory %.2f" % (fam, b, m))
+            fits += hard_rows(progs, limit, d, repeat)
+    for name, per in fits:
+        print("fitted growth exponents, %s: %s" % (
+            name, " | ".join("time %.2f, memory %.2f" % f for f in per)))
 
 
 if __name__ == "__main__":

@@ -12,11 +12,12 @@ Usage:
       development-closedness test enumerates sets of redexes).
   gen_systems.py family DIR SIZE...
       one large system per size: many symbols and few overlaps (see family()).
-  gen_systems.py oneroot|binder|app|manypairs DIR SIZE...
+  gen_systems.py oneroot|binder|app|manypairs|approot|appspine DIR SIZE...
       one large system per size of the families one_root (half the rules on
       one root symbol), under_binder (overlaps below a binder), app_binders
       (binder rules sharing the head app), many_pairs (size rules f^20(X) ->
-      g_i(X)); see the functions.
+      g_i(X)), app_root (one_root on a curried application), app_spine
+      (binder rules on a curried application spine); see the functions.
 
 The same seed always gives the same files. Not run by ctest.
 """
@@ -257,6 +258,37 @@ def many_pairs(size):
             + ",\n  ".join(rules) + "\n)\n")
 
 
+def app_root(size):
+    """one_root written with the curried application app : t -> t -> t: for
+    k = size / 2 groups, app(top, app(f_i, app(g_i, X))) -> app(top, a_i) and
+    app(g_i, X) -> b_i; every left side is headed by app, half of them with
+    top as the first argument."""
+    k = max(1, size // 2)
+    fun = ["app : t -> t -> t", "top : t"]
+    rules = []
+    for i in range(k):
+        fun += ["f%d : t" % i, "g%d : t" % i, "a%d : t" % i, "b%d : t" % i]
+        rules += ["app(top, app(f%d, app(g%d, X))) -> app(top, a%d)" % (i, i, i), "app(g%d, X) -> b%d" % (i, i)]
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : t\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
+def app_spine(size):
+    """About size binder rules on a curried application spine: for k = size / 2
+    groups, app(app(m_i, \\x. F(x)), X) -> F(app(m_i, X)) and
+    app(app(m_i, \\x. F(x)), c) -> F(c); every left side is headed by app with
+    app heading its first argument, and the two rules of a group overlap at
+    the root in a pair that does not join."""
+    k = max(1, size // 2)
+    fun = ["app : t -> t -> t", "c : t"] + ["m%d : t" % i for i in range(k)]
+    rules = []
+    for i in range(k):
+        rules.append("app(app(m%d, \\x. F(x)), X) -> F(app(m%d, X))" % (i, i))
+        rules.append("app(app(m%d, \\x. F(x)), c) -> F(c)" % i)
+    return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : t\n  F : t -> t\n)\n(RULES\n  "
+            + ",\n  ".join(rules) + "\n)\n")
+
+
 def sn_cycle(size):
     """size rules f_i(s(X), Y) -> f_{i+1 mod size}(X, s(Y)): one recursive
     cycle through every symbol, so the termination check regards all of
@@ -302,8 +334,8 @@ def first_order_mass(size):
 
 
 FAMILIES = {"family": family, "oneroot": one_root, "binder": under_binder, "app": app_binders,
-            "manypairs": many_pairs, "sncycle": sn_cycle, "sortscycle": sorts_cycle,
-            "fomass": first_order_mass}
+            "manypairs": many_pairs, "approot": app_root, "appspine": app_spine, "sncycle": sn_cycle,
+            "sortscycle": sorts_cycle, "fomass": first_order_mass}
 
 
 def main():

@@ -47,7 +47,8 @@ TEST(Utils, RawBoundNamesAndSections) {
   Sig f1 = {{"f", mkB("o")}}, f2 = {{"g", mkB("o")}}, v1 = {{"x", mkB("o")}, {"y", mkB("o")}};
   RRule rr{mkRID("a"), mkRID("b")};
   RDecls ds = {RComment{"c"}, RFun{f1}, RVar{v1}, RFun{f2}, RRules{{rr}}, RVar{{}}};
-  EXPECT_EQ(getFUN(ds), f1);
+  // Every section of a kind, in file order.
+  EXPECT_EQ(getFUN(ds), (Sig{f1[0], f2[0]}));
   EXPECT_EQ(getVAR(ds), v1);
   EXPECT_EQ(getVARS(ds), (Names{"x", "y"}));
   EXPECT_EQ(getRULES(ds), std::vector<RRule>{rr});

@@ -6,6 +6,11 @@ independent reference, on random small rule systems.
   difftest.py long PROGRAM SEED COUNT|DURATION [--out DIR] [--expect-open KINDS]
   difftest.py check PROGRAM FILE...
   difftest.py emit DIR N SEED
+  difftest.py faulty PROGRAM SEED COUNT|DURATION [--out DIR]
+
+faulty writes each generated system with one slip (see faults.py): the
+program must refuse it with a message, or answer exactly as for the system
+the file states; a verdict on another system is a finding.
 
 A duration is a number followed by s, m or h. KINDS is a comma-separated list
 of finding kinds that are reported but do not fail the run (faults known to
@@ -16,10 +21,17 @@ Finding kinds:
   cr-no-unsound   cr says NO, the reference proves confluence
   join-line       a =#= line of a NO answer that is not two distinct normal
                   forms reachable from the pair's peak
-  flip-order, flip-rename, flip-eta
-                  YES turned into NO (or back) by reordering the rules,
-                  renaming consistently, or writing arguments eta-expanded
-                  or bare
+  flip-order, flip-declorder, flip-rename, flip-eta, flip-binder, flip-split
+                  the verdict of cr or sn (YES, NO, MAYBE, or a refusal)
+                  changed by reordering the rules or the declarations,
+                  renaming consistently, writing arguments eta-expanded or
+                  bare, naming binders like fresh names, or splitting the
+                  RULES or VAR section in two
+  flip-order-normalise
+                  cr's verdict changed by reordering the rules where the
+                  termination check agrees and normalisation decides (it
+                  contracts the first rule in list order and gives up after
+                  nine steps); not between YES and NO
   sn-yes-looping  sn (or the termination part of cr) says YES, the
                   reference shows a looping reduction
   crash           exit status other than 0 and 1, or a signal
@@ -42,12 +54,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import horef as H  # noqa: E402
 import reference as R  # noqa: E402
 from generate import FAMILIES, generate  # noqa: E402
+from faults import FAULTS, make_fault  # noqa: E402
 from seeds import SEEDS  # noqa: E402
 from systems import (Sys, read_file, read_printed, rename, eta_sites, sig_sorts,  # noqa: E402
                      bound_names, rename_binders, _eta)
 
 KINDS = ['cr-yes-unsound', 'cr-no-unsound', 'join-line', 'pair-line', 'flip-order',
-         'flip-rename', 'flip-eta', 'flip-binder', 'sn-yes-looping', 'crash', 'timeout']
+         'flip-order-normalise', 'flip-declorder', 'flip-rename', 'flip-eta', 'flip-binder', 'flip-split',
+         'sn-yes-looping', 'crash', 'timeout']
 TIMEOUT = 10
 
 
@@ -59,10 +73,17 @@ class Run:
 
     @property
     def verdict(self):
+        """cr's first line; sn's last (for sn, the answer's only verdict)."""
         if self.status != 'ok':
             return None
-        lines = self.out.split('\n')
-        return lines[0].strip() if lines else None
+        lines = self.out.strip().split('\n')
+        first, last = lines[0].strip(), lines[-1].strip()
+        return first if first in ('YES', 'NO', 'MAYBE') else last
+
+    @property
+    def outcome(self):
+        """The verdict, or how the run ended without one."""
+        return self.verdict if self.status == 'ok' else self.status
 
 
 class Program:
@@ -121,6 +142,20 @@ def pictures(out):
         else:
             i += 1
     return found
+
+
+def by_normal_forms(x, y):
+    """Whether a change of cr's answer under rule order comes from the
+    order that normalisation fixes: the termination check agrees, the two
+    answers do not contradict each other (YES against NO), and one of them
+    rests on normal forms (redundant rules deleted, a pair judged by its
+    normal forms or given up after the bounded number of steps)."""
+    if x.status != 'ok' or y.status != 'ok' or {x.verdict, y.verdict} == {'YES', 'NO'}:
+        return False
+    if sn_in_cr(x.out) and sn_in_cr(y.out) and sn_in_cr(x.out) != sn_in_cr(y.out):
+        return False
+    marks = ('deleting redundant rules', '=OK=', '=#=', '*NO HOPE*')
+    return any(m in r.out for r in (x, y) for m in marks)
 
 
 def sn_in_cr(out):
@@ -404,6 +439,22 @@ def variants(sysm, rng):
         renamed = sysm.copy(rules=[(rename_binders(l, choose), rename_binders(r, choose))
                                    for l, r in sysm.rules])
         out.append(('flip-binder', lambda kept: restrict(renamed, kept)))
+    if len(sysm.fun) > 1 or len(sysm.var) > 1:
+        fo, vo = list(sysm.fun), list(sysm.var)
+        rng.shuffle(fo)
+        rng.shuffle(vo)
+        out.append(('flip-declorder', lambda kept: restrict(sysm, kept).copy(fun=fo, var=vo)))
+    if n > 1 or len(sysm.var) > 1:
+        cut_r = rng.randrange(1, n) if n > 1 else None
+        cut_v = rng.randrange(1, len(sysm.var)) if len(sysm.var) > 1 else None
+
+        def split(kept):
+            sub = restrict(sysm, kept)
+            style = dict(sub.style)
+            style['split_rules'] = cut_r
+            style['split_var'] = cut_v
+            return sub.copy(style=style)
+        out.append(('flip-split', split))
     if eta_sites(sysm):
         def eta(kept):
             sub = restrict(sysm, kept)
@@ -488,10 +539,23 @@ class Checker:
                 out.append(('sn-yes-looping', 'sn says YES; %s loops' % R.show(loop)))
         return out
 
-    def flip(self, sysm, transform, kept):
-        a = self.verdict(restrict(sysm, kept)).verdict
-        b = self.verdict(transform(kept)).verdict
-        return {a, b} == {'YES', 'NO'}, a, b
+    def flip(self, sysm, transform, kept, kind):
+        """The finding kind when cr's or sn's outcome differs on the variant
+        (None when neither does; a time-out on either side decides nothing),
+        with the two outcomes."""
+        runs = {}
+        for command in ('cr', 'sn'):
+            x = self.verdict(restrict(sysm, kept), command)
+            y = self.verdict(transform(kept), command)
+            runs[command] = (x, y)
+        for command in ('sn', 'cr'):
+            x, y = runs[command]
+            if x.outcome != y.outcome and 'timeout' not in (x.outcome, y.outcome):
+                a, b = '%s %s' % (command, x.outcome), '%s %s' % (command, y.outcome)
+                if kind == 'flip-order' and command == 'cr' and by_normal_forms(x, y):
+                    return 'flip-order-normalise', a, b
+                return kind, a, b
+        return None, '', ''
 
     def check(self, sysm, stats=None):
         """All findings of one system, each minimised by dropping rules."""
@@ -521,15 +585,16 @@ class Checker:
             return findings
         for kind, transform in variants(sysm, self.rng('variants' + sysm.text())):
             t = transform(everything)
-            rv = self.verdict(t)
-            for k, why in self.run_faults(t, rv, 'cr on a variant'):
-                findings.append(Finding(k, sysm.family, t.text(), why))
-            flipped, a, b = self.flip(sysm, transform, everything)
-            if not flipped:
+            for command in ('cr', 'sn'):
+                rv = self.verdict(t, command)
+                for k, why in self.run_faults(t, rv, command + ' on a variant'):
+                    findings.append(Finding(k, sysm.family, t.text(), why))
+            found, a, b = self.flip(sysm, transform, everything, kind)
+            if not found:
                 continue
-            kept = minimise(everything, lambda kept: self.flip(sysm, transform, kept)[0])
-            _, a, b = self.flip(sysm, transform, kept)
-            findings.append(Finding(kind, sysm.family, restrict(sysm, kept).text(),
+            kept = minimise(everything, lambda kept: self.flip(sysm, transform, kept, kind)[0] == found)
+            _, a, b = self.flip(sysm, transform, kept, kind)
+            findings.append(Finding(found, sysm.family, restrict(sysm, kept).text(),
                                     '%s here, %s on the variant' % (a, b),
                                     transform(kept).text()))
         return findings
@@ -665,6 +730,74 @@ def report(stats, expect_open):
     return 1 if bad or stats['errors'] else 0
 
 
+def judge_fault(prog, kind, faulty, twin):
+    """How the program took a faulty file, for cr and sn: refused, not valid
+    form (cr), as written (the twin's outcome), or another (a finding)."""
+    out = []
+    for command in ('cr', 'sn'):
+        r = prog.run(command, faulty.text())
+        if r.status in ('crash', 'timeout'):
+            out.append((command, r.status, ''))
+            continue
+        if r.status == 'refused':
+            message = [x for x in r.err.split('\n') if x.startswith('Main: ')]
+            out.append((command, 'refused' if message else 'another',
+                        message[0] if message else 'status 1 without a message'))
+            continue
+        if command == 'cr' and r.verdict == 'MAYBE' and 'not valid form' in r.out:
+            out.append((command, 'not-valid-form', ''))
+            continue
+        if twin is not None:
+            t = prog.run(command, twin.text())
+            warned = kind != 'renamed-symbol' or 'read as a constant' in r.err
+            if t.outcome == r.outcome and warned:
+                out.append((command, 'as-written', r.verdict))
+                continue
+            out.append((command, 'another', '%s here, %s on the file as written' % (r.outcome, t.outcome)))
+            continue
+        out.append((command, 'another', '%s on a file that states no system' % r.verdict))
+    return out
+
+
+def run_faulty(program, seed, stop, out_dir=None):
+    rng = random.Random(seed)
+    families = list(FAMILIES)
+    table = defaultdict(Counter)
+    findings = []
+    n = 0
+    start = time.time()
+    while not stop(n, time.time() - start):
+        sysm = generate(rng, families[n % len(families)])
+        kind = FAULTS[n % len(FAULTS)]
+        n += 1
+        made = make_fault(sysm, kind, rng)
+        if made is None:
+            table[kind]['no place'] += 1
+            continue
+        faulty, twin = made
+        table[kind]['files'] += 1
+        for command, how, why in judge_fault(program, kind, faulty, twin):
+            table[kind]['%s %s' % (command, how)] += 1
+            if how == 'another':
+                findings.append((kind, command, why, faulty.text()))
+                if out_dir:
+                    with open(os.path.join(out_dir, '%s-%03d.trs' % (kind, len(findings))), 'w') as h:
+                        h.write(faulty.text())
+                        h.write('(COMMENT %s, %s: %s)\n' % (kind, command, why.replace('(', '[').replace(')', ']')))
+    elapsed = time.time() - start
+    print('==== %d systems in %.0f s, %d program runs' % (n, elapsed, program.runs))
+    cols = ['files', 'cr refused', 'cr not-valid-form', 'cr as-written', 'cr another',
+            'sn refused', 'sn as-written', 'sn another', 'timeout']
+    print('%-18s' % 'fault' + ''.join('%19s' % c for c in cols))
+    for kind in FAULTS:
+        t = table[kind]
+        t['timeout'] = t['cr timeout'] + t['sn timeout'] + t['cr crash'] + t['sn crash']
+        print('%-18s' % kind + ''.join('%19d' % t[c] for c in cols))
+    for kind, command, why, text in findings[:5]:
+        print('\n== %s (%s): %s\n%s' % (kind, command, why, text))
+    return 1 if findings else 0
+
+
 def parse_duration(s):
     m = re.fullmatch(r'(\d+(?:\.\d+)?)([smh])', s)
     if not m:
@@ -690,6 +823,11 @@ def main(argv):
     c = sub.add_parser('check', help='all checks on given rule files')
     c.add_argument('program')
     c.add_argument('files', nargs='+')
+    fa = sub.add_parser('faulty', help='systems with one slip each')
+    fa.add_argument('program')
+    fa.add_argument('seed', type=int)
+    fa.add_argument('amount', help='number of systems, or a duration such as 30m')
+    fa.add_argument('--out', help='directory for every finding file')
     e = sub.add_parser('emit', help='write generated systems, run nothing')
     e.add_argument('dir')
     e.add_argument('n', type=int)
@@ -725,6 +863,12 @@ def main(argv):
                 print('%s: %s, %d findings' % (f, checker.verdict(sysm).verdict, len(fs)))
                 bad += len(fs)
             return 1 if bad else 0
+        if a.mode == 'faulty':
+            d = parse_duration(a.amount)
+            stop = (lambda n, t: t >= d) if d is not None else (lambda n, t: n >= int(a.amount))
+            if a.out:
+                os.makedirs(a.out, exist_ok=True)
+            return run_faulty(prog, a.seed, stop, a.out)
         if a.mode == 'quick':
             stats = run_loop(prog, a.seed, lambda n, t: t >= a.seconds)
         else:

@@ -146,10 +146,10 @@ def _term_text(sysm, t, side, path, bare, side_free):
                 names.add(b[1])
                 b = b[2]
             if e is not None and not (names & side_free):
-                head, prefix = e
+                ahead, prefix = e  # the argument's own head, not the term's
                 q = p + (0,) * len(names)
-                parts.append(head if not prefix else '%s(%s)' % (
-                    head, ', '.join(_term_text(sysm, x, side, q + (j,), bare, side_free)
+                parts.append(ahead if not prefix else '%s(%s)' % (
+                    ahead, ', '.join(_term_text(sysm, x, side, q + (j,), bare, side_free)
                                     for j, x in enumerate(prefix))))
                 continue
         parts.append(_term_text(sysm, a, side, p, bare, side_free))
@@ -173,23 +173,34 @@ def render(sysm, bare=None):
     for n, ks in sysm.fun:
         if n in used_f:
             ty = _sorted_type(*sorts[n]) if sorts and n in sorts else _type_text(ks, bracket)
+            ty = sysm.style.get('types', {}).get(n) or ty
             lines.append('  %s : %s' % (_fun_text(sysm, n), ty))
     lines.append(')')
     vs = [(n, a) for n, a in sysm.var if n in used_m]
+    vs += [(n, a) for n, a in sysm.style.get('extra_vars', ())]
     if vs:
+        # split_var k: the VAR section written as two, the second from entry k on
+        cut = sysm.style.get('split_var')
         lines.append('(VAR')
-        for n, a in vs:
+        for j, (n, a) in enumerate(vs):
+            if cut and j == cut:
+                lines.append(')')
+                lines.append('(VAR')
             ty = _sorted_type(*vsorts[n]) if vsorts and n in vsorts else _var_type(a)
             lines.append('  %s : %s' % (n, ty))
         lines.append(')')
-    lines.append('(RULES')
     rl = []
     for i, (l, r) in enumerate(sysm.rules):
         lt = _term_text(sysm, l, (i, 0), (), bare, freevars(l))
         rt = _term_text(sysm, r, (i, 1), (), bare, freevars(r))
         rl.append('  %s -> %s' % (lt, rt))
-    lines.append(',\n'.join(rl))
-    lines.append(')')
+    # split_rules k: the RULES section written as two, the second from rule k on
+    cut = sysm.style.get('split_rules')
+    parts = [rl[:cut], rl[cut:]] if cut and 0 < cut < len(rl) else [rl]
+    for part in parts:
+        lines.append('(RULES')
+        lines.append(',\n'.join(part))
+        lines.append(')')
     return '\n'.join(lines) + '\n'
 
 

@@ -298,6 +298,14 @@ TEST(Unif, NoBlowUpOnLargeTerms) {
   }
   r = unify0(ns, {{'B', "x0"}}, l, L("x0", rt));
   EXPECT_EQ(r.size(), 1u);
+  // a body small as a graph but huge as a tree, bound with its variable abstracted
+  Term body = g({O("y"), C("a")});
+  for (int i = 0; i < 40; ++i) body = g({L("u", body), body});
+  r = pmatch(ns, {}, L("x", A(W("F"), {O("x")})), L("y", body));
+  ASSERT_EQ(r.size(), 1u);
+  const Term* v = std::get_if<TermAbs>(&r[0].second->v) ? &std::get<TermAbs>(r[0].second->v).body : nullptr;
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ((*v)->height, body->height);
 }
 
 TEST(Unif, DeepTermsEndTheRunWithAMessage) {

@@ -1,0 +1,347 @@
+// The checks that make a rule file's sections the system that was written.
+#include "core/WellFormed.h"
+
+#include <functional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/ApForm.h"
+#include "core/Translate.h"
+#include "model/Print.h"
+#include "model/Overloaded.h"
+#include "model/PrintTy.h"
+#include "model/Utils.h"
+#include "reader/AsWritten.h"
+
+namespace drim {
+
+namespace {
+
+// A name met in a rule: applied to arguments or not, and whether a binder
+// above it binds it (a bound name applied stays a symbol, as the translation reads it).
+using UseVisitor = std::function<void(const Name&, bool applied, bool bound)>;
+
+// Walks a raw term as the translation reads it, binders scoping their bodies.
+class UseWalk {
+ public:
+  explicit UseWalk(const UseVisitor& visit) : visit_(visit) {}
+  void walk(const RTm& r) {
+    std::visit(overloaded{
+                   [&](const RID& n) { visit_(n.name, false, bound(n.name)); },
+                   [&](const RApp& n) {
+                     const RTm spine = flatR(r);
+                     const auto* seq = std::get_if<RSeq>(&spine->v);
+                     if (!seq) return;
+                     if (const auto* id = std::get_if<RID>(&seq->head->v)) {
+                       visit_(id->name, true, bound(id->name));
+                       for (RTm cur = seq->rest;;) {
+                         if (const auto* s = std::get_if<RSeq>(&cur->v)) {
+                           walk(s->head);
+                           cur = s->rest;
+                           continue;
+                         }
+                         if (!std::holds_alternative<REnd>(cur->v)) walk(cur);
+                         break;
+                       }
+                       return;
+                     }
+                     // Any other head is applied by the symbol "ap".
+                     if (!std::holds_alternative<RV>(seq->head->v)) visit_(AP_, true, false);
+                     walk(n.fun);
+                     walk(n.arg);
+                   },
+                   [&](const RLam& n) {
+                     for (const Name& x : n.xs) ++binders_[x];
+                     walk(n.body);
+                     for (const Name& x : n.xs) --binders_[x];
+                   },
+                   [&](const auto&) {},
+               },
+               r->v);
+  }
+
+ private:
+  bool bound(const Name& x) const {
+    auto it = binders_.find(x);
+    return it != binders_.end() && it->second > 0;
+  }
+  const UseVisitor& visit_;
+  std::unordered_map<Name, int> binders_;
+};
+
+template <class Alt, class F>
+void forEachDecl(const RDecls& ds, F f) {
+  for (const RDecl& d : ds)
+    if (const auto* s = std::get_if<Alt>(&d))
+      for (const Decl& decl : s->decls) f(decl);
+}
+
+// f(rule number, raw rule) over every RULES section, numbered on.
+template <class F>
+void forEachRule(const RDecls& ds, F f) {
+  size_t n = 0;
+  for (const RDecl& d : ds)
+    if (const auto* s = std::get_if<RRules>(&d))
+      for (const RRule& r : s->rules) f(++n, r);
+}
+
+std::unordered_set<Name> declared(const RDecls& ds, bool vars) {
+  std::unordered_set<Name> out;
+  auto add = [&](const Decl& d) { out.insert(d.name); };
+  if (vars)
+    forEachDecl<RVar>(ds, add);
+  else
+    forEachDecl<RFun>(ds, add);
+  return out;
+}
+
+// Every name the rules use as a symbol: f(rule number, name, applied).
+template <class F>
+void forEachSymbolUse(const RDecls& ds, F f) {
+  const auto vars = declared(ds, true);
+  forEachRule(ds, [&](size_t n, const RRule& r) {
+    const UseVisitor visit = [&](const Name& x, bool applied, bool bound) {
+      if (bound && !applied) return;
+      if (!bound && vars.count(x)) return;
+      f(n, x, applied);
+    };
+    UseWalk w(visit);
+    w.walk(r.lhs);
+    w.walk(r.rhs);
+  });
+}
+
+// A type with every arrow result merged into its arrow: a -> b -> c is (a, b) -> c.
+Ty flatTy(const Ty& t) {
+  return std::visit(overloaded{
+                        [&](const TyArrow& a) -> Ty {
+                          Tys args;
+                          for (const Ty& x : a.args) args.push_back(flatTy(x));
+                          Ty r = flatTy(a.result);
+                          if (const auto* ra = std::get_if<TyArrow>(&r->v)) {
+                            args.insert(args.end(), ra->args.begin(), ra->args.end());
+                            r = ra->result;
+                          }
+                          return args.empty() ? r : mkArrow(std::move(args), r);
+                        },
+                        [&](const TyCon& c) -> Ty {
+                          Tys args;
+                          for (const Ty& x : c.args) args.push_back(flatTy(x));
+                          return mkTyCon(c.con, std::move(args));
+                        },
+                        [&](const auto&) { return t; },
+                    },
+                    t->v);
+}
+
+// A type as the messages show it: "(o -> o), o -> o".
+std::string tyText(const Ty& t) {
+  const Ty f = flatTy(t);
+  const auto* a = std::get_if<TyArrow>(&f->v);
+  if (!a) return std::holds_alternative<TyUnknown>(f->v) ? "?" : showTy(f);
+  std::string out;
+  for (size_t i = 0; i < a->args.size(); ++i) {
+    if (i) out += ", ";
+    const bool arrow = std::holds_alternative<TyArrow>(a->args[i]->v);
+    out += arrow ? "(" + tyText(a->args[i]) + ")" : tyText(a->args[i]);
+  }
+  return out + " -> " + tyText(a->result);
+}
+
+}  // namespace
+
+void refuseMergedNames(const RDecls& ds, const std::string* text, const std::string& file) {
+  // The names of a file with none of the four characters are as written.
+  const std::optional<MarkedSections> marked = text ? parseTrsMarked(*text) : std::nullopt;
+  const RDecls& named = marked ? marked->sections : ds;
+  auto written = [&](const Name& n) { return marked ? marked->asWritten(n) : n; };
+  auto renamed = [&](const Name& n) { return marked ? marked->renamed(n) : n; };
+  std::unordered_map<Name, Name> firstWritten;  // final name -> the first name written for it
+  auto meet = [&](const Name& finalName, const Name& as) {
+    auto [it, fresh] = firstWritten.emplace(finalName, as);
+    if (!fresh && it->second != as)
+      throw Error(file + ": the names " + it->second + " and " + as + " both become " + finalName +
+                  ": rename one of them");
+  };
+  for (const RDecl& d : named) {
+    if (const auto* f = std::get_if<RFun>(&d))
+      for (const Decl& decl : f->decls) meet(renamed(decl.name), written(decl.name));
+    if (const auto* v = std::get_if<RVar>(&d))
+      for (const Decl& decl : v->decls) meet(metaName(renamed(decl.name)), written(decl.name));
+  }
+  forEachSymbolUse(named, [&](size_t, const Name& x, bool) { meet(renamed(x), written(x)); });
+
+  // One name, two declarations: kept apart only if they agree.
+  std::unordered_map<Name, Ty> funs, vars;
+  auto once = [&](std::unordered_map<Name, Ty>& seen, const Decl& d) {
+    auto [it, fresh] = seen.emplace(d.name, d.type);
+    if (!fresh && !(flatTy(it->second) == flatTy(d.type)))
+      throw Error(file + ": " + d.name + " is declared twice, with the types " + tyText(it->second) + " and " +
+                  tyText(d.type) + ": keep one of them");
+  };
+  forEachDecl<RFun>(ds, [&](const Decl& d) { once(funs, d); });
+  forEachDecl<RVar>(ds, [&](const Decl& d) {
+    once(vars, d);
+    if (auto it = funs.find(d.name); it != funs.end())
+      throw Error(file + ": " + d.name + " is declared both as a symbol of type " + tyText(it->second) +
+                  " and as a variable of type " + tyText(d.type) + ": rename one of them");
+  });
+}
+
+std::optional<std::pair<size_t, Name>> undeclaredApplied(const RDecls& ds) {
+  const auto funs = declared(ds, false);
+  std::optional<std::pair<size_t, Name>> out;
+  forEachSymbolUse(ds, [&](size_t n, const Name& x, bool applied) {
+    if (applied && !out && !funs.count(x)) out = {n, x};
+  });
+  return out;
+}
+
+std::vector<std::pair<size_t, Name>> undeclaredConstants(const RDecls& ds) {
+  const auto funs = declared(ds, false);
+  std::vector<std::pair<size_t, Name>> out;
+  std::unordered_set<Name> warned;
+  forEachSymbolUse(ds, [&](size_t n, const Name& x, bool applied) {
+    if (!applied && !funs.count(x) && warned.insert(x).second) out.push_back({n, x});
+  });
+  return out;
+}
+
+std::string undeclaredMessage(const Name& name) {
+  return "index error: argument 1 of " + name + " has no type, as " + name + " is not declared";
+}
+
+std::string constantWarning(const Name& name) {
+  return "warning: " + name + " is declared nowhere and is read as a constant (declare it in VAR to make it a variable)";
+}
+
+namespace {
+
+bool agree(const Ty& a, const Ty& b) {
+  if (std::holds_alternative<TyUnknown>(a->v) || std::holds_alternative<TyUnknown>(b->v)) return true;
+  const auto* x = std::get_if<TyArrow>(&a->v);
+  const auto* y = std::get_if<TyArrow>(&b->v);
+  if (x && y) {
+    if (x->args.size() != y->args.size()) return false;
+    for (size_t i = 0; i < x->args.size(); ++i)
+      if (!agree(x->args[i], y->args[i])) return false;
+    return agree(x->result, y->result);
+  }
+  if (const auto* c = std::get_if<TyCon>(&a->v)) {
+    const auto* d = std::get_if<TyCon>(&b->v);
+    if (!d || c->con != d->con || c->args.size() != d->args.size()) return false;
+    for (size_t i = 0; i < c->args.size(); ++i)
+      if (!agree(c->args[i], d->args[i])) return false;
+    return true;
+  }
+  return !x && !y && a == b;
+}
+
+// The type left after n arguments of a head of (flat) type t.
+Ty afterArgs(const Ty& t, size_t n) {
+  const auto* a = std::get_if<TyArrow>(&t->v);
+  if (!a || n == 0) return t;
+  if (n == a->args.size()) return a->result;
+  return mkArrow(Tys(a->args.begin() + static_cast<std::ptrdiff_t>(n), a->args.end()), a->result);
+}
+
+struct IllTyped {
+  std::string message;
+};
+
+// Infers and checks one rule's sides; throws IllTyped at the first fault.
+class TypeWalk {
+ public:
+  TypeWalk(const std::unordered_map<Name, Ty>& funs, const std::unordered_map<Name, Ty>& metas)
+      : funs_(funs), metas_(metas) {}
+
+  Ty infer(const Tm& t) {
+    return std::visit(overloaded{
+                          [&](const TmV& n) -> Ty {
+                            auto it = bound_.find(n.name);
+                            return it == bound_.end() || it->second.empty() ? mkUnknown() : it->second.back();
+                          },
+                          [&](const TmFun& n) { return applied(t, n.f, lookup(funs_, n.f), n.args); },
+                          [&](const TmMeta& n) { return applied(t, n.m, lookup(metas_, n.m), n.args); },
+                          [&](const TmAbs& n) -> Ty {
+                            bound_[n.x].push_back(mkUnknown());
+                            Ty body = infer(n.body);
+                            bound_[n.x].pop_back();
+                            return flatTy(mkArrow({mkUnknown()}, body));
+                          },
+                          [&](const TmFlex&) { return mkUnknown(); },
+                      },
+                      t->v);
+  }
+
+  // where: the place of t, for the message ("" at a side's root).
+  void check(const Tm& t, const Ty& expected, const std::string& where) {
+    if (const auto* a = std::get_if<TmAbs>(&t->v)) {
+      if (std::holds_alternative<TyUnknown>(expected->v)) {
+        infer(t);
+        return;
+      }
+      const auto* arrow = std::get_if<TyArrow>(&expected->v);
+      if (!arrow)
+        throw IllTyped{showTm_(t) + " is an abstraction where " + tyText(expected) + " is expected" + where};
+      bound_[a->x].push_back(arrow->args.front());
+      check(a->body, afterArgs(expected, 1), where);
+      bound_[a->x].pop_back();
+      return;
+    }
+    const Ty found = infer(t);
+    if (!agree(found, expected))
+      throw IllTyped{showTm_(t) + " has type " + tyText(found) + " where " + tyText(expected) + " is expected" +
+                     where};
+  }
+
+ private:
+  static Ty lookup(const std::unordered_map<Name, Ty>& m, const Name& x) {
+    auto it = m.find(x);
+    return it == m.end() ? mkUnknown() : it->second;
+  }
+
+  Ty applied(const Tm& t, const Name& head, const Ty& ty, const Tms& args) {
+    if (std::holds_alternative<TyUnknown>(ty->v)) {
+      for (const Tm& a : args) infer(a);
+      return mkUnknown();
+    }
+    const auto* arrow = std::get_if<TyArrow>(&ty->v);
+    const size_t takes = arrow ? arrow->args.size() : 0;
+    if (args.size() > takes)
+      throw IllTyped{showTm_(t) + " gives " + head + " " + std::to_string(args.size()) +
+                     (args.size() == 1 ? " argument" : " arguments") + ", but its type " + tyText(ty) + " takes " +
+                     std::to_string(takes)};
+    for (size_t i = 0; i < args.size(); ++i)
+      check(args[i], arrow->args[i], " (argument " + std::to_string(i + 1) + " of " + head + ")");
+    return afterArgs(ty, args.size());
+  }
+
+  const std::unordered_map<Name, Ty>& funs_;
+  const std::unordered_map<Name, Ty>& metas_;
+  std::unordered_map<Name, std::vector<Ty>> bound_;
+};
+
+}  // namespace
+
+std::optional<IllTypedRule> illTyped(const NRules& rules, const Sig& sig, const Sig& vars) {
+  std::unordered_map<Name, Ty> funs, metas;
+  for (const Decl& d : sig) funs.emplace(d.name, flatTy(d.type));
+  for (const Decl& d : vars) metas.emplace(metaName(d.name), flatTy(d.type));
+  for (const NRule& r : rules) {
+    if (r.label == AP_) continue;  // the fixed beta rule, over variables of its own
+    TypeWalk w(funs, metas);
+    try {
+      const Ty left = w.infer(r.rule.lhs);
+      const Ty right = w.infer(r.rule.rhs);
+      if (!agree(left, right))
+        throw IllTyped{"its left side " + showTm_(r.rule.lhs) + " has type " + tyText(left) + " and its right side " +
+                       showTm_(r.rule.rhs) + " the type " + tyText(right)};
+    } catch (const IllTyped& e) {
+      return IllTypedRule{ruleNumber(r.label), "rule " + r.label + " is ill-typed: " + e.message};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace drim
