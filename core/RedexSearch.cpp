@@ -12,6 +12,7 @@
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
+#include "model/TmWalk.h"
 
 namespace drim {
 
@@ -58,6 +59,9 @@ RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns
         for (size_t i : found)
           if (rules_.active(i)) treeHits_.emplace_back(i, headNodes_[k]);
       }
+    }
+    if (const RuleSet::Spines* sp = rules_.spines()) spineHits(*sp);
+    if (!treeHits_.empty()) {
       std::sort(treeHits_.begin(), treeHits_.end());
       treeHits_.erase(std::unique(treeHits_.begin(), treeHits_.end()), treeHits_.end());
       treeNodes_.reserve(treeHits_.size());
@@ -70,6 +74,81 @@ RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns
     }
   }
   if (!candidates_.empty()) startRule();
+}
+
+bool RedexSearch::spinesQuiet(const RuleSet::Spines& sp) {
+  if (!facts().clean) return false;
+  const std::string suffix = suffix_ < 0 ? std::string() : std::to_string(suffix_);
+  for (const Name& b : sp.binders)
+    if (facts().names.count(b + suffix)) return false;
+  // No abstraction of theirs meets a variable; no meta-variable of theirs
+  // meets binders nested past the argument names.
+  std::vector<std::pair<const TmNode*, size_t>> todo{{t_.get(), 0}};  // (node, abstractions right above it)
+  while (!todo.empty()) {
+    auto [n, chain] = todo.back();
+    todo.pop_back();
+    if (const auto* a = std::get_if<TmAbs>(&n->v)) {
+      if (chain + 1 + sp.metaArgs > kMaxArgNames) return false;
+      if (sp.absBody && std::holds_alternative<TmV>(a->body->v)) return false;
+      todo.emplace_back(a->body.get(), chain + 1);
+    } else if (const Tms* args = argsOf(*n)) {
+      const auto* f = std::get_if<TmFun>(&n->v);
+      const int id = f ? rules_.symbolId(f->f) : RuleSet::kNoSymbol;
+      for (size_t k = 0; k < args->size(); ++k) {
+        if (id != RuleSet::kNoSymbol && std::holds_alternative<TmV>((*args)[k]->v) &&
+            sp.absArgs.count({id, static_cast<int>(k)}))
+          return false;
+        todo.emplace_back((*args)[k].get(), 0);
+      }
+    }
+  }
+  return true;
+}
+
+void RedexSearch::spineHits(const RuleSet::Spines& sp) {
+  const bool quiet = spinesQuiet(sp);
+  auto add = [&](const std::vector<size_t>& rs, int node) {
+    for (size_t i : rs)
+      if (rules_.active(i)) treeHits_.emplace_back(i, node);
+  };
+  for (size_t k = 0; k < headNodes_.size(); ++k) {
+    const int h = headOf_[k];
+    if (static_cast<size_t>(h) >= sp.heads.size() || !sp.heads[static_cast<size_t>(h)]) continue;
+    const int node = headNodes_[k];
+    // The position's spine; open where it ends at a symbol without arguments,
+    // whose match pairs no first argument.
+    std::vector<int> g;
+    bool open = false;
+    for (const TmNode* u = nodes_[static_cast<size_t>(node)].tm->get();;) {
+      const auto* f = std::get_if<TmFun>(&u->v);
+      const int id = f ? rules_.symbolId(f->f) : RuleSet::kNoSymbol;
+      if (id == RuleSet::kNoSymbol) break;
+      g.push_back(id);
+      if (f->args.empty()) {
+        open = true;
+        break;
+      }
+      u = f->args[0].get();
+    }
+    // The spines of g's length or shorter that start it; where g is open, the
+    // longer ones too; where nothing can be passed over, every spine of the head.
+    auto startsWith = [](const std::vector<int>& key, const std::vector<int>& pre) {
+      return key.size() >= pre.size() && std::equal(pre.begin(), pre.end(), key.begin());
+    };
+    if (!quiet || g.empty()) {
+      const std::vector<int> head{h};
+      for (auto it = sp.rules.lower_bound(head); it != sp.rules.end() && it->first[0] == h; ++it)
+        add(it->second, node);
+      continue;
+    }
+    std::vector<int> pre{g[0]};
+    for (size_t l = 1; l < g.size(); ++l) {
+      pre.push_back(g[l]);
+      if (auto it = sp.rules.find(pre); it != sp.rules.end()) add(it->second, node);
+    }
+    if (open)
+      for (auto it = sp.rules.upper_bound(g); it != sp.rules.end() && startsWith(it->first, g); ++it) add(it->second, node);
+  }
 }
 
 void RedexSearch::walk() {
@@ -198,7 +277,7 @@ void RedexSearch::startRule() {
                                                     static_cast<size_t>(hi - lo));
     return;
   }
-  if (info.inTree) {
+  if (info.inTree || info.bySpine) {
     // Only where the tree found it: quickMatch fails everywhere else.
     const auto lo = std::lower_bound(treeHits_.begin(), treeHits_.end(), std::make_pair(i, 0));
     const auto hi = std::lower_bound(lo, treeHits_.end(), std::make_pair(i + 1, 0));

@@ -62,6 +62,9 @@ class RedexSearch {
   Position positionOf(int node) const;
   void startRule();
   const TermFacts& facts();  // of t, made at the first need
+  // Whether the spine index may pass over the positions whose spine differs (RuleSet::Spines).
+  bool spinesQuiet(const RuleSet::Spines& sp);
+  void spineHits(const RuleSet::Spines& sp);  // adds the positions of the rules with Info::bySpine
   // Whether silentAttempt may be asked of the current rule's left side in t
   // (t clean, apart from the rule's binder names), and with varied, of its
   // variants too (made without drawing); known once per rule.
@@ -82,8 +85,9 @@ class RedexSearch {
   // The function applications with an indexed head, by symbol id and then
   // in preorder: headOf_[k] is the symbol id of node headNodes_[k].
   std::vector<int> headOf_, headNodes_;
-  // The positions where the tree found a rule with RuleSet::Info::inTree:
-  // (rule, node) pairs sorted, so each rule's nodes come in preorder.
+  // The positions where the tree found a rule with RuleSet::Info::inTree,
+  // or where a rule with RuleSet::Info::bySpine may be tried: (rule, node)
+  // pairs sorted, so each rule's nodes come in preorder.
   std::vector<std::pair<size_t, int>> treeHits_;
   std::vector<int> treeNodes_;  // the nodes of treeHits_
   bool exact_ = false;  // every active rule at every position, as the plain search does

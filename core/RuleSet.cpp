@@ -7,6 +7,7 @@
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
+#include "model/Overloaded.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
 
@@ -44,9 +45,70 @@ int RuleSet::intern(std::string_view f) {
 }
 
 namespace {
-// Quick rules in a set that make the tree worth its walks.
+// Quick rules in a set that make the tree worth its walks; rules of the
+// spine index likewise.
 constexpr size_t kTreeRules = 16;
+
+// A part of a left side beside its spine that meets any part of a clean term
+// without drawing or failing but at a clash of symbols, given the conditions
+// of RuleSet::Spines: no variable of its own but as a meta-variable's
+// argument, no postponed pair.
+bool quietPart(const Tm& p) {
+  return std::visit(overloaded{
+                        [](const TmV&) { return false; },
+                        [](const TmFlex&) { return false; },
+                        [](const TmMeta&) { return true; },
+                        [](const TmAbs& a) { return quietPart(a.body); },
+                        [](const TmFun& f) { return std::all_of(f.args.begin(), f.args.end(), quietPart); },
+                    },
+                    p->v);
+}
+
+// The nodes of a left side's spine, from its head down.
+std::vector<const TmFun*> spineOf(const Tm& lhs) {
+  std::vector<const TmFun*> out;
+  const Tm* u = &lhs;
+  while (const auto* f = std::get_if<TmFun>(&(*u)->v)) {
+    out.push_back(f);
+    if (f->args.empty()) break;
+    u = &f->args[0];
+  }
+  return out;
+}
 }  // namespace
+
+bool RuleSet::noteSpine(size_t i, const Tm& lhs) {
+  const std::vector<const TmFun*> spine = spineOf(lhs);
+  if (spine.size() < 2 || !silentPattern(lhs).ok) return false;
+  for (size_t j = 0; j < spine.size(); ++j)
+    for (size_t k = j + 1 < spine.size() ? 1 : 0; k < spine[j]->args.size(); ++k)
+      if (!quietPart(spine[j]->args[k])) return false;
+  Spines& sp = *spines_;
+  std::vector<int> key;
+  for (const TmFun* f : spine) key.push_back(intern(f->f));
+  sp.heads.resize(symbols_.size(), 0);
+  sp.heads[static_cast<size_t>(key[0])] = 1;
+  sp.rules[key].push_back(i);
+  // What its parts may meet in a term, and the names they bind.
+  std::vector<std::pair<const TmNode*, const TmNode*>> todo{{lhs.get(), nullptr}};  // (node, parent)
+  while (!todo.empty()) {
+    auto [n, parent] = todo.back();
+    todo.pop_back();
+    if (const auto* a = std::get_if<TmAbs>(&n->v)) {
+      if (parent && std::holds_alternative<TmAbs>(parent->v)) sp.absBody = true;
+      if (std::find(sp.binders.begin(), sp.binders.end(), ren(a->x)) == sp.binders.end()) sp.binders.push_back(ren(a->x));
+      todo.emplace_back(a->body.get(), n);
+    } else if (const auto* f = std::get_if<TmFun>(&n->v)) {
+      for (size_t k = 0; k < f->args.size(); ++k) {
+        if (std::holds_alternative<TmAbs>(f->args[k]->v)) sp.absArgs.emplace(intern(f->f), static_cast<int>(k));
+        todo.emplace_back(f->args[k].get(), n);
+      }
+    } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
+      sp.metaArgs = std::max(sp.metaArgs, m->args.size());
+    }
+  }
+  return true;
+}
 
 RuleSet::RuleSet(NRules rules)
     : rules_(std::move(rules)), info_(rules_.size()), active_(rules_.size(), 1), copies_(rules_.size()) {
@@ -55,6 +117,11 @@ RuleSet::RuleSet(NRules rules)
   for (const NRule& r : rules_)
     if (quick < kTreeRules && std::holds_alternative<TmFun>(r.rule.lhs->v) && quickPattern(r.rule.lhs)) ++quick;
   if (quick >= kTreeRules) tree_.emplace();
+  size_t binders = 0;
+  for (const NRule& r : rules_)
+    if (binders < kTreeRules && (r.rule.lhs->occurs & TmNode::kAbs) && std::holds_alternative<TmFun>(r.rule.lhs->v))
+      ++binders;
+  if (binders >= kTreeRules) spines_.emplace();
   for (size_t i = 0; i < rules_.size(); ++i) {
     const NRule& r = rules_[i];
     const unsigned char l = r.rule.lhs->occurs, rh = r.rule.rhs->occurs;
@@ -98,6 +165,10 @@ RuleSet::RuleSet(NRules rules)
         in.inTree = true;
         tree_->add(i, renamed(i, -1).rule.lhs);
         treeHeads_[static_cast<size_t>(in.head)] = 1;
+        continue;
+      }
+      if (!in.quick && spines_ && noteSpine(i, renamed(i, -1).rule.lhs)) {
+        in.bySpine = true;
         continue;
       }
       in.arg0Clean = !in.quick && silentBesideFirst(r.rule.lhs);

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,7 +29,8 @@ namespace drim {
 //   index:    head symbol of the left side -> the rules with it, in list order,
 //             split by the symbol heading the first argument where a failure
 //             there is one that quickMatch reports without drawing;
-//   tree:     in a large set, the quick rules' left sides in a discrimination tree.
+//   tree:     in a large set, the quick rules' left sides in a discrimination tree;
+//   spines:   in a large set, the other rules with binders by their spines.
 // A search sees the active rules only, in list order, exactly as if the
 // masked rules had been taken out of the list.
 class RuleSet {
@@ -51,7 +54,28 @@ class RuleSet {
     // (tree()) at the positions where quickMatch may not fail, and not
     // through the head index.
     bool inTree = false;
+    // A rule of a large set with binders, found through its spine (spines())
+    // and not through the head index.
+    bool bySpine = false;
   };
+  // The spine of a left side: the symbols heading it, its first argument,
+  // that one's first argument, and so on. A rule whose spine is not the
+  // start of a position's fails there at the first symbol that differs (or
+  // at a binder, variable or meta-variable where its spine goes on), before
+  // anything beside the spine is met; when nothing beside its spine can draw
+  // a name or fail but by a clash there, no attempt at that position draws
+  // or raises. That holds (see RedexSearch) in a clean term none of whose
+  // names is a binder name of those rules, where none of their abstractions
+  // meets a variable, and whose binders do not nest past kMaxArgNames.
+  struct Spines {
+    std::map<std::vector<int>, std::vector<std::size_t>> rules;  // by spine (symbol ids, two or more)
+    std::vector<char> heads;      // by head id: some spine starts with it
+    std::vector<Name> binders;    // of their left sides, as renamed but for the suffix
+    std::set<std::pair<int, int>> absArgs;  // (symbol id, argument index) that an abstraction of theirs takes
+    bool absBody = false;         // some abstraction of theirs is the body of another
+    std::size_t metaArgs = 0;     // the most arguments a meta-variable of theirs takes
+  };
+  const Spines* spines() const { return spines_ ? &*spines_ : nullptr; }
   // Symbols of the indexed left sides, by dense id; kNoSymbol for any other.
   static constexpr int kNoSymbol = -1;
   int symbolId(std::string_view f) const {
@@ -155,6 +179,9 @@ class RuleSet {
   bool cleanSplits_ = false;
   std::optional<DiscTree> tree_;
   std::vector<char> treeHeads_;  // by head id
+  std::optional<Spines> spines_;
+  // Whether rule i may be found by its spine, noting it in spines_.
+  bool noteSpine(std::size_t i, const Tm& lhs);
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
   std::vector<Name> binders_;  // the binder names of the rules as renaming makes them (ren), each once

@@ -12,6 +12,7 @@
 #include "model/Depth.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
+#include "tests/support/ErrorOf.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -160,6 +161,47 @@ TEST(RuleSetSearch, BinderRulesAsThePlainSearch) {
     sameSearch(ns, t, rules);
     sameKept(ns, t, rules);
   }
+}
+
+// A large set of binder rules on an application spine, found by their
+// spines: positions whose spine differs, is shorter, ends at a symbol without
+// arguments or at a binder; terms where an abstraction of the rules meets a
+// variable, that bind a name of the rules' renamed binders, or that are not
+// clean, where every rule of a head is tried.
+TEST(RuleSetSearch, SpinesOfALargeSetAsThePlainSearch) {
+  NameSupply ns;
+  auto app = [](Tm a, Tm b) { return f("app", {std::move(a), std::move(b)}); };
+  auto lam1 = [](const Name& x, Tm body) { return f("lam", {lam(x, std::move(body))}); };
+  NRules rules;
+  for (int i = 0; i < 10; ++i) {
+    const Tm mi = c("m" + std::to_string(i));
+    rules.push_back(rule(std::to_string(2 * i + 1), app(app(mi, lam1("x", m("F", {v("x")}))), X()), m("F", {X()})));
+    rules.push_back(rule(std::to_string(2 * i + 2), app(app(mi, lam1("x", m("F", {v("x")}))), c("c")), c("c")));
+  }
+  rules.push_back(rule("21", app(c("m3"), X()), c("c")));
+  const RuleSet set(rules);
+  ASSERT_TRUE(set.spines());
+  EXPECT_TRUE(set.info(0).bySpine);
+  EXPECT_FALSE(set.info(20).bySpine);
+  const Tm body = lam1("y", app(v("y"), c("c")));
+  const Tms terms{app(app(c("m3"), body), c("c")),
+                  app(app(c("m7"), body), app(app(c("m3"), body), c("a"))),
+                  app(app(c("zz"), body), c("c")),
+                  app(c("m3"), c("c")),
+                  f("app", {}),
+                  app(f("app", {}), c("c")),
+                  app(lam("z", v("z")), c("c")),
+                  app(app(c("m2"), lam1("x1", v("x1"))), lam1("x42", lam1("x0", v("x0")))),
+                  lam("y", app(app(c("m5"), lam1("y", v("y"))), c("c")))};
+  for (const Tm& t : terms) {
+    sameSearch(ns, t, rules);
+    sameKept(ns, t, rules);
+  }
+  // An abstraction of a rule against a variable: the matcher's error, from both searches.
+  const Tm bare = lam("z", app(app(c("m2"), f("lam", {v("z")})), c("c")));
+  const std::string error = errorOf([&] { plainMatches(ns, bare, rules); });
+  EXPECT_NE(error, kNoError);
+  EXPECT_EQ(errorOf([&] { allMatches(ns, bare, rules); }), error);
 }
 
 // Where silentAttempt holds, the matcher draws nothing, and silentMatch gives its answer.

@@ -275,16 +275,16 @@ def app_root(size):
 
 def app_spine(size):
     """About size binder rules on a curried application spine: for k = size / 2
-    groups, app(app(m_i, \\x. F(x)), X) -> F(app(m_i, X)) and
-    app(app(m_i, \\x. F(x)), c) -> F(c); every left side is headed by app with
-    app heading its first argument, and the two rules of a group overlap at
-    the root in a pair that does not join."""
+    groups, app(app(m_i, lam(\\x. F(x))), X) -> F(app(m_i, X)) and
+    app(app(m_i, lam(\\x. F(x))), c) -> F(c); every left side is headed by
+    app with app heading its first argument, and the two rules of a group
+    overlap at the root in a pair that does not join."""
     k = max(1, size // 2)
-    fun = ["app : t -> t -> t", "c : t"] + ["m%d : t" % i for i in range(k)]
+    fun = ["app : t -> t -> t", "lam : (t -> t) -> t", "c : t"] + ["m%d : t" % i for i in range(k)]
     rules = []
     for i in range(k):
-        rules.append("app(app(m%d, \\x. F(x)), X) -> F(app(m%d, X))" % (i, i))
-        rules.append("app(app(m%d, \\x. F(x)), c) -> F(c)" % i)
+        rules.append("app(app(m%d, lam(\\x. F(x))), X) -> F(app(m%d, X))" % (i, i))
+        rules.append("app(app(m%d, lam(\\x. F(x))), c) -> F(c)" % i)
     return ("(FUN\n  " + "\n  ".join(fun) + "\n)\n(VAR\n  X : t\n  F : t -> t\n)\n(RULES\n  "
             + ",\n  ".join(rules) + "\n)\n")
 
