@@ -1,7 +1,7 @@
 // The fixed entry points over the thread's name supply.
 #include "api/Flat.h"
 
-#include "model/Cells.h"
+#include "api/Cells.h"
 
 namespace drim {
 
@@ -24,10 +24,14 @@ std::vector<OVL> overlapsE(const NRules& rules, const NRules& axioms) {
 std::vector<CP> cpairsE(const NRules& rules, const NRules& axioms) { return cpairsE(threadNames(), rules, axioms); }
 NRules toDRIM(const RDecls& ds) { return toDRIM(threadNames(), ds); }
 Tm etaExpand(const Sig& sig, const Tm& t) { return etaExpand(threadNames(), sig, t); }
-Query mkq(const NRules& weak, const NRules& strict, const Sig& sig) { return mkq(threadNames(), weak, strict, sig); }
-Query mkqB(const NRules& weak, const NRules& strict, const Sig& sig) { return mkqB(threadNames(), weak, strict, sig); }
+Query mkq(const NRules& weak, const NRules& strict, const Sig& sig) {
+  return mkq(threadNames(), xxGetLogMode(), weak, strict, sig);
+}
+Query mkqB(const NRules& weak, const NRules& strict, const Sig& sig) {
+  return mkqB(threadNames(), xxGetLogMode(), weak, strict, sig);
+}
 std::string showCPsE(int mode, const NRules& rules, const NRules& axioms, const std::vector<CP>& cps) {
-  return showCPsE(threadNames(), mode, rules, axioms, cps);
+  return showCPsE(threadNames(), mode, xxGetLogMode(), rules, axioms, cps);
 }
 
 }  // namespace drim

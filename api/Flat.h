@@ -1,5 +1,6 @@
 // The fixed entry points over the thread's name supply: each runs the
-// explicit form, declared in the engine's own header, with threadNames().
+// explicit form, declared in the engine's own header, with threadNames()
+// and, where it colours text, the thread's log mode.
 #pragma once
 
 #include <string>

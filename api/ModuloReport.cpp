@@ -1,30 +1,31 @@
 #include "api/ModuloReport.h"
 
-#include "api/Flat.h"
-#include "api/Printing.h"
 #include <string>
 #include <vector>
 
+#include "api/Cells.h"
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include "core/Criteria.h"
 #include "core/Modulo.h"
 #include "core/Normalise.h"
-#include "model/Cells.h"
-#include "model/PrintTy.h"
 #include "model/Utils.h"
+#include "render/Answers.h"
 #include "render/Pictures.h"
 
 namespace drim {
 
 Result crimodE(int mode, const NRules& rules, const NRules& axioms) {
+  const LogMode log = xxGetLogMode();
   if (!axioms.empty() && !linearRules(rules)) {
-    prin(showRulesAxs(rules, axioms) + "*Computation rules must be linear for checking CR modulo.");
+    prin(showRulesAxs(log, rules, axioms) + "*Computation rules must be linear for checking CR modulo.");
     return Result::MAYBE;
   }
   const std::vector<CP> cps = cpairsE(rules, axioms);
   const JoinVerdict j = joinableE(Result::YES, rules, axioms, cps);
   const std::string modulo = axioms.empty() ? "" : " modulo E";
-  std::string out = showRulesAxs(rules, axioms);
-  out += showCPsE(mode, rules, axioms, cps);
+  std::string out = showRulesAxs(log, rules, axioms);
+  out += showCPsE(threadNames(), mode, log, rules, axioms, cps);
   out += "#";
   if (j.verdict == Result::YES)
     out += "Joinable" + modulo + "!";

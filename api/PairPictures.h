@@ -5,16 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "core/Overlap.h"
-#include "core/RuleSet.h"
+#include "model/Ansi.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
 
-std::string showCPsE(NameSupply& ns, int mode, const NRules& rules, const NRules& axioms,
-                     const std::vector<CP>& cps);  // numbered pictures with join lines
-std::string showCPsEUnder(NameSupply& ns, int mode, const RuleSet& rules, const NRules& axioms,
-                          const std::vector<CP>& cps);  // the same under the active rules of a set
+// Numbered pictures with join lines in picture mode `mode`, coloured as the log mode `log` shows colours.
+std::string showCPsE(NameSupply& ns, int mode, LogMode log, const NRules& rules, const NRules& axioms,
+                     const std::vector<CP>& cps);
+// Text forms, joining the constructor-text overloads: the pictures in mode 0
+// at every precedence, coloured by the thread's log mode.
+void ctorText(std::string& out, int prec, const OVL& o);
+void ctorText(std::string& out, int prec, const CP& c);
 
 }  // namespace drim

@@ -1,17 +1,15 @@
 // Polynomial-only termination drivers.
 #include "api/PolyTermination.h"
 
-#include "api/Flat.h"
-#include "api/Printing.h"
 #include <iostream>
 
+#include "api/Cells.h"
+#include "api/Flat.h"
+#include "api/Printing.h"
 #include "api/Utilities.h"
 #include "core/Translate.h"
 #include "io/Loaders.h"
-#include "model/Cells.h"
-#include "model/CtorText.h"
-#include "model/PrintTy.h"
-#include "render/Afsm.h"
+#include "render/Answers.h"
 #include "termination/ExplicitSubst.h"
 #include "termination/SPoly.h"
 
@@ -30,10 +28,10 @@ std::pair<Result, std::string> funSNb(LogMode logMode, const NRules& rs, const S
 
 std::string ckSNb(LogMode logMode, const NRules& rs, const Sig& sig) {
   const auto [v, a] = funSNb(logMode, rs, sig);
-  std::string text = ctorText(v);
-  text += "\n\n******** Signature ********\n";
-  for (const Decl& d : sig) text += showDeclAFSM(d);
-  text += showRulesAxs(rs, {});
+  std::string text = verdictWord(v);
+  text += "\n\n";
+  text += signatureText(sig);
+  text += showRulesAxs(logMode, rs, {});
   if (!a.empty()) {
     text += "******** Termination model ********\n";
     text += a;
@@ -41,6 +39,17 @@ std::string ckSNb(LogMode logMode, const NRules& rs, const Sig& sig) {
     text += snMark(v);
   }
   return text;
+}
+
+std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, LogMode mode, const NRules& rs, const Sig& sig) {
+  auto [nsig, nrules, rewritten] = mkSubsys(rs, sig);
+  const auto [answer, queryText] = satisfyWithLog(mkqB(ns, mode, nrules, {rewritten}, nsig));
+  std::string text = "******** Explicit substitution translation ********\n";
+  text += queryText;
+  text += answer.second;
+  text += "\n";
+  text += snMark(answer.first);
+  return {answer.first, std::move(text), std::move(nrules)};
 }
 
 std::string ckSNtrsB(const RDecls& ds) { return ckSNb(LogMode::Plain, toDRIM(ds), sigDRIM(ds)); }

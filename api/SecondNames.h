@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "api/Cells.h"
 #include "api/Flat.h"
 #include "api/ModuloReport.h"
 #include "core/Subst.h"
 #include "core/Translate.h"
 #include "io/Loaders.h"
-#include "model/Cells.h"
 #include "model/Print.h"
 #include "model/Typing.h"
 #include "render/Afsm.h"
@@ -19,7 +19,7 @@
 
 namespace drim {
 
-inline std::string showNRules(const NRules& rs) { return showRules(rs); }
+inline std::string showNRules(LogMode m, const NRules& rs) { return showRules(m, rs); }
 inline Ty typeOf(const Name& name, const Sig& sig) { return lookupSig(name, sig); }
 inline LogMode setLogMode(LogMode m) { return xxSetLogMode(m); }
 template <class T> T xxlprt(const std::string& msg, T v) { return xxlpr(msg, std::move(v)); }

@@ -1,16 +1,18 @@
 // Directory converters, rule searches and small interactive utilities.
 #include "api/Utilities.h"
 
+#include "api/Cells.h"
 #include "api/Flat.h"
 #include "api/Printing.h"
 #include "core/ApForm.h"
+#include "core/Overlap.h"
 #include "core/Subst.h"
 #include "core/Translate.h"
 #include "core/Variants.h"
+#include "io/External.h"
 #include "io/Files.h"
 #include "io/Process.h"
 #include "io/Xml.h"
-#include "model/Cells.h"
 #include "model/Print.h"
 #include "model/Utils.h"
 #include "reader/Parser.h"
@@ -73,10 +75,14 @@ std::vector<Name> lhsMatRhs(const NRules& rs) {
 std::vector<std::tuple<Name, std::string, std::string, std::string>> my(const std::string& path) {
   std::vector<std::tuple<Name, std::string, std::string, std::string>> out;
   searchLhsInRhs(toDRIM(loadXMLasTRS(path)), [&](const NRule& r, const Tm& t, const MSubst& m) {
-    out.emplace_back(r.label, showTm(r.rule.lhs), showTm(t), showSubst(m));
+    const LogMode log = xxGetLogMode();
+    out.emplace_back(r.label, showTm(log, r.rule.lhs), showTm(log, t), showSubst(log, m));
   });
   return out;
 }
+
+std::string unify(const Tm& s, const Tm& t) { return showSubst(xxGetLogMode(), unifyTm(threadNames(), s, t)); }
+std::string match(const Tm& p, const Tm& t) { return showSubst(xxGetLogMode(), matchTm(threadNames(), p, t)); }
 
 bool hasFail(const MSubst& s) { return hasFailIn(s); }
 bool hasFail(const LSubst& s) { return hasFailIn(s); }
@@ -91,6 +97,10 @@ Tm abs(const std::vector<Name>& xs, const Tm& t) {
 
 Name xxNewVar(NameSupply& ns, const Name& x) { return x + std::to_string(ns.draw()); }
 Name xxNewVar(const Name& x) { return xxNewVar(threadNames(), x); }
+
+void wandatrs(const std::string& file, const std::string& param, const std::string& suffix) {
+  wanda(threadNames(), default_timeout, std::nullopt, file, param, suffix);
+}
 
 void ls() { runProgram({"ls"}); }
 void pwd() { runProgram({"pwd"}); }

@@ -33,7 +33,7 @@ void xml2xtrsDir(const std::string& in, const std::string& out);   // ld_wr_ of 
 
 // Labels of rules whose left side matches a proper, non-variable subterm of their right side, once per subterm.
 std::vector<Name> lhsMatRhs(const NRules& rs);
-// The same search on an XML problem: (label, left side, subterm, match) texts.
+// The same search on an XML problem: (label, left side, subterm, match) texts in the thread's log mode.
 std::vector<std::tuple<Name, std::string, std::string, std::string>> my(const std::string& path);
 
 // (key, first value, second value) where the keys agree and the values differ,
@@ -48,6 +48,11 @@ std::vector<std::tuple<K, V, V>> diff(const std::vector<std::pair<K, V>>& as, co
   return out;
 }
 
+// The substitution's text (showSubst) of unifyTm and matchTm, over the
+// thread's name supply and in its log mode.
+std::string unify(const Tm& s, const Tm& t);
+std::string match(const Tm& p, const Tm& t);
+
 bool hasFail(const MSubst& s);  // an entry named "FAIL"
 bool hasFail(const LSubst& s);  // the same over lambda-terms
 bool noFail(const MSubst& s);   // no entry named "FAIL"
@@ -56,6 +61,9 @@ bool noFail(const LSubst& s);   // the same over lambda-terms
 Tm abs(const std::vector<Name>& xs, const Tm& t);  // x1.x2. ... t, the first name outermost
 Name xxNewVar(NameSupply& ns, const Name& x);      // x followed by the next counter value
 Name xxNewVar(const Name& x);                      // the same over the thread's name supply
+
+// WANDA on a file with the default time-out, its answer on standard output.
+void wandatrs(const std::string& file, const std::string& param, const std::string& suffix);
 
 // Outside programs started with argument lists; their status is ignored.
 void ls();                         // ls

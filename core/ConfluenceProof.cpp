@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Criteria.h"
@@ -32,13 +34,39 @@ ShownForms shownForms(NameSupply& ns, const CP& cp, const RuleSet& rules, const 
 
 namespace {
 
-// Each redundant rule takes out one equal rule, the first one.
+// Each redundant rule takes out one equal rule, the first one still there:
+// a rule named k times takes out its first k copies. Equal rules share their
+// label, so the rules to take out are found by label in one pass.
 NRules without(NRules rules, const NRules& gone) {
+  if (gone.empty()) return rules;
+  struct Pending {
+    const NRule* rule;
+    size_t times;
+  };
+  std::unordered_map<std::string_view, std::vector<Pending>> byLabel;
   for (const NRule& g : gone) {
-    auto it = std::find(rules.begin(), rules.end(), g);
-    if (it != rules.end()) rules.erase(it);
+    std::vector<Pending>& same = byLabel[g.label];
+    auto it = std::find_if(same.begin(), same.end(), [&](const Pending& p) { return *p.rule == g; });
+    if (it != same.end())
+      ++it->times;
+    else
+      same.push_back({&g, 1});
   }
-  return rules;
+  NRules kept;
+  kept.reserve(rules.size());
+  for (NRule& r : rules) {
+    auto b = byLabel.find(r.label);
+    if (b != byLabel.end()) {
+      auto it = std::find_if(b->second.begin(), b->second.end(),
+                             [&](const Pending& p) { return p.times > 0 && *p.rule == r; });
+      if (it != b->second.end()) {
+        --it->times;
+        continue;
+      }
+    }
+    kept.push_back(std::move(r));
+  }
+  return kept;
 }
 
 void criterionProof(NameSupply& ns, const NRules& rules, const Sig& sig, const RuleSet& compiled, const NRules& red,

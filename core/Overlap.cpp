@@ -379,8 +379,6 @@ MUnified unifyBT(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, 
   return toMeta(unifyT(ns, ctx, metaTOlterm(s), metaTOlterm(t)));
 }
 
-std::string unify(NameSupply& ns, const Tm& s, const Tm& t) { return showSubst(unifyTm(ns, s, t)); }
-
 namespace {
 // Syntactic unification by the unifier's steps on first-order terms: the
 // heads looked up through the bindings made so far; two meta-variables bind

@@ -34,7 +34,6 @@ MSubst unifyB(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, con
 MSubst unifyTm(NameSupply& ns, const Tm& s, const Tm& t);  // unifyB with the empty context
 // unifyB as a value, drawing the same names.
 MUnified unifyBT(NameSupply& ns, const std::vector<std::pair<char, Name>>& ctx, const Tm& s, const Tm& t);
-std::string unify(NameSupply& ns, const Tm& s, const Tm& t);  // showSubst of unifyTm
 CP computeCP(NameSupply& ns, const OVL& o);  // peak and its two one-step reducts
 // The same; matched tells whether both reducts come from a match of their rule.
 CP computeCP(NameSupply& ns, const OVL& o, bool& matched);

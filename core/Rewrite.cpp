@@ -243,7 +243,8 @@ Reducts genRewrite(NameSupply& ns, const Selector& select, LOG log, const RuleSe
   for (const auto& s : sels)
     if (auto r = reductOfFound(ns, t, refsOf(s))) out.push_back(std::move(*r));
   if (out.empty()) return mytrace(log, "*no further matched", Reducts{Reduct{t, {}}});
-  if (log == LOG::ON) mytrace(log, rewriteInfo(t, out), 0);
+  // The trace goes to standard error, without colours.
+  if (log == LOG::ON) mytrace(log, rewriteInfo(LogMode::Plain, t, out), 0);
   return out;
 }
 
@@ -300,9 +301,9 @@ std::string showLabs(const std::vector<Name>& labs) {
   return out;
 }
 
-std::string rewriteInfo(const Tm& t, const Reducts& rs) {
+std::string rewriteInfo(LogMode m, const Tm& t, const Reducts& rs) {
   DRIM_ASSERT(!rs.empty(), "rewriteInfo: no reduct");
-  std::string head = showTm(t);
+  std::string head = showTm(m, t);
   std::string out = head;
   for (size_t i = 0; i < rs.size(); ++i) {
     if (i) {
@@ -312,7 +313,7 @@ std::string rewriteInfo(const Tm& t, const Reducts& rs) {
     out += '-';
     out += showLabs(rs[i].second);
     out += "-> ";
-    out += showTm(rs[i].first);
+    out += showTm(m, rs[i].first);
   }
   return out;
 }

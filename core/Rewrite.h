@@ -12,6 +12,7 @@
 
 #include "core/ApForm.h"
 #include "core/Match.h"
+#include "model/Ansi.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
 
@@ -82,7 +83,7 @@ ReductFn onestepReducts(std::shared_ptr<const RuleSet> rules);
 const Tm& fstMated(const Reducts& rs);            // the term of the first reduct
 Tms eqsteps(const NRules& unused, const Tm& t);   // [t]
 
-std::string rewriteInfo(const Tm& t, const Reducts& rs);  // derivation text, rs non-empty
+std::string rewriteInfo(LogMode m, const Tm& t, const Reducts& rs);  // derivation text, rs non-empty
 std::string showLabs(const std::vector<Name>& labs);      // "" or "(l1,l2)"
 
 }  // namespace drim

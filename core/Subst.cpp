@@ -556,8 +556,6 @@ MSubst matchB(NameSupply& ns, const BinderCtx& ctx, const Tm& p, const Tm& t) {
 
 MSubst matchLterms(NameSupply& ns, const Term& p, const Term& t) { return ltermsubTOmetasub(pmatch(ns, BinderCtx{}, p, t)); }
 
-std::string match(NameSupply& ns, const Tm& p, const Tm& t) { return showSubst(matchTm(ns, p, t)); }
-
 MUnified toMeta(const Unified& u) { return MUnified{u.failure, ltermsubTOmetasub(u.subst)}; }
 
 MUnified matchT(NameSupply& ns, const Tm& p, const Tm& t) {

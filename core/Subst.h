@@ -35,7 +35,6 @@ bool alphaEquiv(const Tm& s, const Tm& t);  // equal up to bound names, drawing 
 MSubst matchTm(NameSupply& ns, const Tm& p, const Tm& t);  // pattern match, empty binder context
 MSubst matchB(NameSupply& ns, const BinderCtx& ctx, const Tm& p, const Tm& t);  // the same under a binder context
 MSubst matchLterms(NameSupply& ns, const Term& p, const Term& t);  // matchTm of metaTOlterm(p) and metaTOlterm(t)
-std::string match(NameSupply& ns, const Tm& p, const Tm& t);  // showSubst of matchTm
 
 // MUnified = Unified over meta-terms: a substitution, and the failure when
 // there is no solution (the flat forms above list it as the entry "FAIL").

@@ -283,7 +283,7 @@ class TypeWalk {
       }
       const auto* arrow = std::get_if<TyArrow>(&expected->v);
       if (!arrow)
-        throw IllTyped{showTm_(t) + " is an abstraction where " + tyText(expected) + " is expected" + where};
+        throw IllTyped{showTm_(LogMode::Plain, t) + " is an abstraction where " + tyText(expected) + " is expected" + where};
       bound_[a->x].push_back(arrow->args.front());
       check(a->body, afterArgs(expected, 1), where);
       bound_[a->x].pop_back();
@@ -291,7 +291,7 @@ class TypeWalk {
     }
     const Ty found = infer(t);
     if (!agree(found, expected))
-      throw IllTyped{showTm_(t) + " has type " + tyText(found) + " where " + tyText(expected) + " is expected" +
+      throw IllTyped{showTm_(LogMode::Plain, t) + " has type " + tyText(found) + " where " + tyText(expected) + " is expected" +
                      where};
   }
 
@@ -309,7 +309,7 @@ class TypeWalk {
     const auto* arrow = std::get_if<TyArrow>(&ty->v);
     const size_t takes = arrow ? arrow->args.size() : 0;
     if (args.size() > takes)
-      throw IllTyped{showTm_(t) + " gives " + head + " " + std::to_string(args.size()) +
+      throw IllTyped{showTm_(LogMode::Plain, t) + " gives " + head + " " + std::to_string(args.size()) +
                      (args.size() == 1 ? " argument" : " arguments") + ", but its type " + tyText(ty) + " takes " +
                      std::to_string(takes)};
     for (size_t i = 0; i < args.size(); ++i)
@@ -335,8 +335,8 @@ std::optional<IllTypedRule> illTyped(const NRules& rules, const Sig& sig, const 
       const Ty left = w.infer(r.rule.lhs);
       const Ty right = w.infer(r.rule.rhs);
       if (!agree(left, right))
-        throw IllTyped{"its left side " + showTm_(r.rule.lhs) + " has type " + tyText(left) + " and its right side " +
-                       showTm_(r.rule.rhs) + " the type " + tyText(right)};
+        throw IllTyped{"its left side " + showTm_(LogMode::Plain, r.rule.lhs) + " has type " + tyText(left) + " and its right side " +
+                       showTm_(LogMode::Plain, r.rule.rhs) + " the type " + tyText(right)};
     } catch (const IllTyped& e) {
       return IllTypedRule{ruleNumber(r.label), "rule " + r.label + " is ill-typed: " + e.message};
     }

@@ -226,7 +226,7 @@ void handleFile(Analysis& a, const std::string& command, const Options& opts, co
                              " --format trs > " + trs + "), then check the rule file (cr " + trs + " --drim)");
       }
       if (const std::optional<FormFault> fault = ckCRtrsfile(a, outdir, file, parsedText(in))) {
-        const std::string why = "not valid form: " + formFaultText(*fault);
+        const std::string why = refusalText(*fault);
         const std::optional<std::string> rule = at.ruleLine(ruleNumber(fault->label));
         pointAt(rule ? *rule + ": " + why : file + ": " + why);
       }
@@ -238,7 +238,7 @@ void handleFile(Analysis& a, const std::string& command, const Options& opts, co
     if (copy) copies->copy(in, answers);
     const std::string timeout = getTimeout(opts);
     for (const auto& p : wandaParams(opts))
-      proverEnded(wanda(timeout, outdir, in, p, sanitizeParam(p)), prog, "mywanda (--wanda=" + p + ")", timeout);
+      proverEnded(wanda(a.names, timeout, outdir, in, p, sanitizeParam(p)), prog, "mywanda (--wanda=" + p + ")", timeout);
     if (hasFlag(opts, OptKind::Drim))
       ckSNtrs(a, LogMode::Plain, outdir, isRuleFile(in) ? parsedText(in) : convertedText(at, programPath), file);
   } else {
@@ -478,11 +478,10 @@ int runMain(int argc, char** argv) {
   try {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const StopSignals stop;
-    // The run's one analysis; what still reads the thread's current one reads it too.
+    // The run's one analysis, handed down to every command.
     Analysis analysis;
     onAnalysisStack([&] {
       takeStopSignals();
-      UseAnalysis use(analysis);
       status = runCommandLine(analysis, parseCommandLine(args), prog, at);
     });
   } catch (const std::bad_alloc&) {

@@ -1,12 +1,11 @@
 // The built-in confluence check wired: load, proof, answer text, output.
 #include "driver/CrDriver.h"
 
-#include <iostream>
 #include <utility>
 
 #include "core/ConfluenceProof.h"
-#include "core/Translate.h"
 #include "io/Loaders.h"
+#include "render/Answers.h"
 #include "termination/SchemaCheck.h"
 
 namespace drim {
@@ -47,15 +46,14 @@ std::pair<Result, std::optional<FormFault>> answer(Analysis& a, const NRules& ru
   return {text.verdict(), std::move(refused)};
 }
 
-// The answer with its log, outside Plain mode, where the analysis echoes it.
-std::pair<Result, std::string> echoed(Analysis& a, const NRules& rules, const Sig& sig) {
+}  // namespace
+
+std::pair<Result, std::string> confluenceAnswer(Analysis& a, const NRules& rules, const Sig& sig) {
   std::string body;
   const Result r = answer(a, rules, sig, [&](std::string_view s) { body += s; }, false).first;
   return {r, std::move(body)};
 }
 
-// The rules and signature of a loaded file; the parsed sections are let go
-// as they are translated, so that the check reuses their memory.
 // Rules outside the form that the check judges keep its answer ("not valid
 // form", a refused left side) and are not typed.
 std::pair<NRules, Sig> loadRules(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
@@ -64,20 +62,16 @@ std::pair<NRules, Sig> loadRules(Analysis& a, const Loader& load, const std::str
   return {std::move(s.rules), std::move(s.sig)};
 }
 
-}  // namespace
-
 // A library entry point prints nothing: outside Plain mode the termination
-// check's log is dropped; cr and crtrs print it.
+// check's log is dropped.
 std::pair<Result, std::string> ckCR(Analysis& a, const NRules& rules, const Sig& sig) {
-  std::ostream* const saved = std::exchange(a.echo, nullptr);
-  try {
-    auto r = echoed(a, rules, sig);
-    a.echo = saved;
-    return r;
-  } catch (...) {
-    a.echo = saved;
-    throw;
-  }
+  // The echo comes back also when an error ends the check.
+  struct Silence {
+    Analysis& a;
+    std::ostream* saved;
+    ~Silence() { a.echo = saved; }
+  } silence{a, std::exchange(a.echo, nullptr)};
+  return confluenceAnswer(a, rules, sig);
 }
 
 void ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file) {
@@ -91,22 +85,6 @@ std::optional<FormFault> ckCRtrsfile(Analysis& a, const OutDir& outdir, const st
   std::optional<FormFault> refused = answer(a, rules, sig, [&](std::string_view s) { text.put(s); }, true).second;
   use_outdir(file, outdir, "cr", text);
   return refused;
-}
-
-std::pair<Result, std::string> ckCRtrs(Analysis& a, LogMode logMode, const OutDir&, const Loader& load,
-                                       const std::string& file) {
-  const auto [rules, sig] = loadRules(a, load, file, logMode);
-  return ckCR(a, rules, sig);
-}
-
-void crtrs(Analysis& a, const std::string& file) {
-  const auto [rules, sig] = loadRules(a, safeLoadtrs, file, LogMode::Terminal);
-  std::cout << showResult(echoed(a, rules, sig)) << '\n';
-}
-
-void cr(Analysis& a, const NRules& rules, const Sig& sig) {
-  a.mode = LogMode::Terminal;
-  std::cout << showResult(echoed(a, rules, sig)) << '\n';
 }
 
 }  // namespace drim

@@ -2,7 +2,6 @@
 #include "driver/SnDriver.h"
 
 #include <algorithm>
-#include <iostream>
 
 #include "core/Translate.h"
 #include "core/WellFormed.h"
@@ -17,12 +16,11 @@ namespace drim {
 
 GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig) { return generalSchema(a, rules, sig, true); }
 
-namespace {
-// The event's entry in a's log mode, logged in a.
 GSSink logIn(Analysis& a) {
   return [&a](const GSEvent& e) { lpr(a, showGSEvent(e, a.mode)); };
 }
 
+namespace {
 // Resets the termination log, runs the check and hands its text on: the
 // header, in Plain mode the log, and the mark. The text field stays empty.
 GSTriple runGeneralSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels,
@@ -53,31 +51,6 @@ GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig, bool fa
   GSTriple out = runGeneralSchema(a, rules, sig, failedLabels, [&text](std::string_view s) { text += s; });
   out.text = std::move(text);
   return out;
-}
-
-Result ckSN(Analysis& a, const NRules& rules, const Sig& sig) {
-  resetLog(a);
-  a.mode = LogMode::Plain;
-  return bool2result(theGSVerdict(a.names, rules, sig, logIn(a)));
-}
-
-void sn(Analysis& a, const NRules& rules, const Sig& sig) {
-  // Only the constructor entry is logged in the mode in force; the rest of
-  // the check goes to the terminal, before the mark.
-  bool first = true;
-  const GSSink log = logIn(a);
-  const bool v = theGSVerdict(a.names, rules, sig, [&](const GSEvent& e) {
-    log(e);
-    if (first) a.mode = LogMode::Terminal;
-    first = false;
-  });
-  lpr(a, schemaMark(v) + "\n");
-}
-
-void sn_(Analysis& a, const NRules& rules, const Sig& sig) {
-  a.mode = LogMode::Terminal;
-  const bool v = theGSVerdict(a.names, rules, sig, logIn(a));
-  std::cout << schemaMark(v) << "\n";
 }
 
 LoadedSystem loadSystem(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
@@ -113,7 +86,7 @@ void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& l
   Spool text;
   const bool verdict =
       runGeneralSchema(a, rules, sig, false, [&text](std::string_view s) { text.put(s); }).verdict;
-  text.put(terminationTail(rules, sig, bool2result(verdict)));
+  text.put(terminationTail(a.mode, rules, sig, bool2result(verdict)));
   use_outdir(file, outdir, std::string("sn"), text);
 }
 
@@ -124,9 +97,5 @@ void ckSNtrsfile(Analysis& a, const OutDir& outdir, const std::string& file) {
 void ckSNxml(Analysis& a, const OutDir& outdir, const std::string& file) {
   ckSNtrs(a, LogMode::Plain, outdir, safeLoadXMLasTRS, file);
 }
-
-void sntrs(Analysis& a, const std::string& file) { ckSNtrs(a, LogMode::Terminal, std::nullopt, safeLoadtrs, file); }
-
-void snXML(Analysis& a, const std::string& file) { ckSNtrs(a, LogMode::Plain, std::nullopt, safeLoadXMLasTRS, file); }
 
 }  // namespace drim

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "io/Files.h"
 #include "model/Cells.h"
@@ -23,18 +24,11 @@ struct GSTriple {
 GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig);
 // The same; without failedLabels they stay empty and the check keeps nothing for them.
 GSTriple generalSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels);
-
-// The check alone, in Plain log mode with a fresh log: YES or MAYBE.
-Result ckSN(Analysis& a, const NRules& rules, const Sig& sig);
-// The check with its first entry in the log mode in force and the rest on
-// the terminal, then "#SN!" or "#No idea..".
-void sn(Analysis& a, const NRules& rules, const Sig& sig);
-// The check on the terminal, then its mark as a line.
-void sn_(Analysis& a, const NRules& rules, const Sig& sig);
+// Each event of the check as its entry in a's log mode, logged in a.
+GSSink logIn(Analysis& a);
 
 // A path to the file sections it holds.
 using Loader = std::function<RDecls(const std::string&)>;
-
 // A loaded file's system: its translated rules, signature and declared variables.
 struct LoadedSystem {
   NRules rules;
@@ -55,9 +49,5 @@ void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& l
 void ckSNtrsfile(Analysis& a, const OutDir& outdir, const std::string& file);
 // ckSNtrs in Plain log mode for an XML problem.
 void ckSNxml(Analysis& a, const OutDir& outdir, const std::string& file);
-// The check of a rule file in Terminal log mode, printed.
-void sntrs(Analysis& a, const std::string& file);
-// The check of an XML problem in Plain log mode, printed.
-void snXML(Analysis& a, const std::string& file);
 
 }  // namespace drim

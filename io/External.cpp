@@ -4,10 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "model/Cells.h"
+#include "io/Xml.h"
 #include "model/Types.h"
 #include "reader/Parser.h"
-#include "io/Xml.h"
 
 namespace drim {
 
@@ -125,16 +124,16 @@ ProverEnd csiho(const std::string& timeout, const OutDir& outdir, const std::str
   return external_exec(timeout, file, "mycsiho", "csiho", outdir, "");
 }
 
-ProverEnd wanda(const std::string& timeout, const OutDir& outdir, const std::string& file,
+ProverEnd wanda(NameSupply& ns, const std::string& timeout, const OutDir& outdir, const std::string& file,
                 const std::string& param, const std::string& suffix) {
-  return wanda(timeout, outdir, readInput(file), param, suffix);
+  return wanda(ns, timeout, outdir, readInput(file), param, suffix);
 }
 
-ProverEnd wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
+ProverEnd wanda(NameSupply& ns, const std::string& timeout, const OutDir& outdir, const Input& in,
                 const std::string& param, const std::string& suffix) {
   std::string workName, workText;
   if (isRuleFile(in)) {
-    workText = trs2afsm(threadNames(), parseTrs(in.text, in.path));
+    workText = trs2afsm(ns, parseTrs(in.text, in.path));
     workName = getBase(in.path) + ".afsm";
   } else {
     workText = in.text;
@@ -144,10 +143,6 @@ ProverEnd wanda(const std::string& timeout, const OutDir& outdir, const Input& i
   std::string work = dir.file(workName);
   writeFileText(work, workText);
   return external_exec(timeout, work, "mywanda", "wanda" + suffix, outdir, param);
-}
-
-void wandatrs(const std::string& file, const std::string& param, const std::string& suffix) {
-  wanda(default_timeout, std::nullopt, file, param, suffix);
 }
 
 }  // namespace drim

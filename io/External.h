@@ -6,6 +6,7 @@
 
 #include "io/Files.h"
 #include "io/Process.h"
+#include "model/NameSupply.h"
 
 namespace drim {
 
@@ -49,14 +50,14 @@ class ProgramInput {
 
 ProverEnd acph(const std::string& timeout, const OutDir& outdir, const std::string& file);
 ProverEnd csiho(const std::string& timeout, const OutDir& outdir, const std::string& file);
-// One WANDA run on a private working copy (AFSM text of a rule file, else
-// the file itself); the answer file is DIR/BASE(file).wanda + suffix.
-ProverEnd wanda(const std::string& timeout, const OutDir& outdir, const std::string& file,
+// One WANDA run on a private working copy (AFSM text of a rule file, its
+// fresh names drawn from ns, else the file itself); the answer file is
+// DIR/BASE(file).wanda + suffix.
+ProverEnd wanda(NameSupply& ns, const std::string& timeout, const OutDir& outdir, const std::string& file,
                 const std::string& param, const std::string& suffix);
 // The same over the text of an input already read; an input that is no
 // rule file (isRuleFile) is handed on unchanged.
-ProverEnd wanda(const std::string& timeout, const OutDir& outdir, const Input& in,
+ProverEnd wanda(NameSupply& ns, const std::string& timeout, const OutDir& outdir, const Input& in,
                 const std::string& param, const std::string& suffix);
-void wandatrs(const std::string& file, const std::string& param, const std::string& suffix);
 
 }  // namespace drim

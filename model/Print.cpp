@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "model/Cells.h"
 #include "model/Depth.h"
 #include "model/Overloaded.h"
 #include "model/PrintTy.h"
@@ -24,30 +23,30 @@ std::string_view closing(std::string_view open) {
   return open;
 }
 
-void tmRaw(const Tm& t, TextBuf& b, int depth);
+void tmRaw(const Tm& t, TextBuf& b, int depth, LogMode m);
 
-void tmSmart(const Tm& t, TextBuf& b, int depth) {
+void tmSmart(const Tm& t, TextBuf& b, int depth, LogMode m) {
   size_t from = b.mark();
-  tmRaw(t, b, depth);
+  tmRaw(t, b, depth, m);
   b.smartPar(from);
 }
 
-void seq(const Tms& ts, std::string_view open, std::string_view sep, TextBuf& b, int depth) {
+void seq(const Tms& ts, std::string_view open, std::string_view sep, TextBuf& b, int depth, LogMode m) {
   if (ts.empty()) return;
   b << open;
   for (size_t i = 0; i < ts.size(); ++i) {
     if (i) b << sep;
-    tmSmart(ts[i], b, depth);
+    tmSmart(ts[i], b, depth, m);
   }
   b << closing(open);
 }
 
-[[gnu::noinline]] void flexRaw(const TmFlex& n, TextBuf& b, int depth) {
-  auto [open, close] = ansiParts(Color::Green);
+[[gnu::noinline]] void flexRaw(const TmFlex& n, TextBuf& b, int depth, LogMode m) {
+  auto [open, close] = ansiParts(m, Color::Green);
   b << open;
-  tmRaw(n.left, b, depth + 1);
+  tmRaw(n.left, b, depth + 1, m);
   b << "<->";
-  tmRaw(n.right, b, depth + 1);
+  tmRaw(n.right, b, depth + 1, m);
   b << close;
 }
 
@@ -64,41 +63,41 @@ const char* infixOp(const Name& f, size_t arity) {
 }
 
 // Kept free of locals with destructors: it recurses once per level.
-void tmRaw(const Tm& t, TextBuf& b, int depth) {
+void tmRaw(const Tm& t, TextBuf& b, int depth, LogMode m) {
   checkDepth(depth);
   std::visit(
       overloaded{
           [&](const TmV& n) { b << n.name; },
           [&](const TmAbs& n) {
             b << n.x << '.';
-            tmRaw(n.body, b, depth + 1);
+            tmRaw(n.body, b, depth + 1, m);
           },
           [&](const TmMeta& n) {
             b << n.m;
-            seq(n.args, "[", ",", b, depth + 1);
+            seq(n.args, "[", ",", b, depth + 1, m);
           },
           [&](const TmFun& n) {
             const Tms& as = n.args;
             if (const char* op = infixOp(n.f, as.size())) {
               b << '(';
-              tmRaw(as[0], b, depth + 1);
+              tmRaw(as[0], b, depth + 1, m);
               b << op;
-              tmRaw(as[1], b, depth + 1);
+              tmRaw(as[1], b, depth + 1, m);
               b << ')';
             } else if (as.size() == 3 && n.f == "pqu") {
               b << '(';
-              tmRaw(as[1], b, depth + 1);
+              tmRaw(as[1], b, depth + 1, m);
               b << " ?<";
-              tmSmart(as[0], b, depth + 1);
+              tmSmart(as[0], b, depth + 1, m);
               b << "> ";
-              tmRaw(as[2], b, depth + 1);
+              tmRaw(as[2], b, depth + 1, m);
               b << ')';
             } else {
               b << n.f;
-              seq(as, "(", ",", b, depth + 1);
+              seq(as, "(", ",", b, depth + 1, m);
             }
           },
-          [&](const TmFlex& n) { flexRaw(n, b, depth); },
+          [&](const TmFlex& n) { flexRaw(n, b, depth, m); },
       },
       t->v);
 }
@@ -108,6 +107,7 @@ void tmRaw(const Tm& t, TextBuf& b, int depth) {
 struct Hat {
   const Position& want;
   TextBuf& b;
+  LogMode mode;
 
   void args(const Tms& ts, std::string_view open, size_t depth, bool onPath) {
     if (ts.empty()) return;
@@ -130,7 +130,7 @@ struct Hat {
   }
 
   [[gnu::noinline]] void highlighted(const Tm& t, size_t depth) {
-    auto [open, close] = ansiParts(Color::Match);
+    auto [open, close] = ansiParts(mode, Color::Match);
     b << open;
     text(t, depth, true);
     b << close;
@@ -191,15 +191,15 @@ struct Hat {
   }
 };
 
-void ruleText(const Rule& r, TextBuf& b) {
-  tmSmart(r.lhs, b, 0);
+void ruleText(const Rule& r, TextBuf& b, LogMode m) {
+  tmSmart(r.lhs, b, 0, m);
   b << " => ";
-  tmSmart(r.rhs, b, 0);
+  tmSmart(r.rhs, b, 0, m);
 }
 
-void nruleText(const NRule& r, TextBuf& b) {
+void nruleText(const NRule& r, TextBuf& b, LogMode m) {
   b << '(' << r.label << ")  ";
-  ruleText(r.rule, b);
+  ruleText(r.rule, b, m);
 }
 
 }  // namespace
@@ -215,66 +215,66 @@ std::string smartPar(const std::string& s) {
   return s;
 }
 
-std::string showTm_(const Tm& t) {
+std::string showTm_(LogMode m, const Tm& t) {
   TextBuf b;
-  tmRaw(t, b, 0);
+  tmRaw(t, b, 0, m);
   return b.take();
 }
 
-std::string showTm(const Tm& t) {
+std::string showTm(LogMode m, const Tm& t) {
   TextBuf b;
-  tmSmart(t, b, 0);
+  tmSmart(t, b, 0, m);
   return b.take();
 }
 
-std::string showSeq(const Tms& ts, const std::string& open, const std::string& sep) {
+std::string showSeq(LogMode m, const Tms& ts, const std::string& open, const std::string& sep) {
   TextBuf b;
-  seq(ts, open, sep, b, 0);
+  seq(ts, open, sep, b, 0, m);
   return b.take();
 }
 
-std::string showRule(const Rule& r) {
+std::string showRule(LogMode m, const Rule& r) {
   TextBuf b;
-  ruleText(r, b);
+  ruleText(r, b, m);
   return b.take();
 }
 
-std::string showNRule(const NRule& r) {
+std::string showNRule(LogMode m, const NRule& r) {
   TextBuf b;
-  nruleText(r, b);
+  nruleText(r, b, m);
   b << '\n';
   return b.take();
 }
 
-std::string showNRule_(const NRule& r) {
+std::string showNRule_(LogMode m, const NRule& r) {
   TextBuf b;
-  nruleText(r, b);
+  nruleText(r, b, m);
   return b.take();
 }
 
-std::string showRules(const NRules& rs) {
+std::string showRules(LogMode m, const NRules& rs) {
   TextBuf b;
   for (const auto& r : rs) {
-    nruleText(r, b);
+    nruleText(r, b, m);
     b << '\n';
   }
   return b.take();
 }
 
 
-std::string showSubst(const MSubst& s) {
+std::string showSubst(LogMode m, const MSubst& s) {
   TextBuf b;
   for (size_t i = 0; i < s.size(); ++i) {
     if (i) b << ", ";
     b << s[i].first << "|-> ";
-    tmSmart(s[i].second, b, 0);
+    tmSmart(s[i].second, b, 0, m);
   }
   return b.take();
 }
 
-std::string showTmHat(int /*unused*/, const Position& pos, const Tm& t) {
+std::string showTmHat(LogMode m, const Position& pos, const Tm& t) {
   TextBuf b;
-  Hat{pos, b}.node(t, 0, true);
+  Hat{pos, b, m}.node(t, 0, true);
   b.smartPar(0);
   return b.take();
 }
@@ -296,22 +296,22 @@ const Tm& rhs(const NRule& r) { return r.rule.rhs; }
 const Name& label(const NRule& r) { return r.label; }
 const MSubst& getenv(const OVL& o) { return o.unifier; }
 
-std::string innerLabel(const Name& label, const std::vector<Name>& binders) {
+std::string innerLabel(LogMode m, const Name& label, const std::vector<Name>& binders) {
   if (binders.empty()) return label;
   std::string names;
   for (const Name& b : binders) names += b;
-  return label + "_" + ansi(Color::Green, names);
+  return label + "_" + ansi(m, Color::Green, names);
 }
 
-std::string innerLabel(const OVL& o) { return innerLabel(o.inner.label, o.binders); }
+std::string innerLabel(LogMode m, const OVL& o) { return innerLabel(m, o.inner.label, o.binders); }
 
-POVL injPOVL(const OVL& o) {
-  return POVL{o.outer, {{NRule{innerLabel(o), o.inner.rule}, o.pos}}, o.unifier, o.flex};
+POVL injPOVL(LogMode m, const OVL& o) {
+  return POVL{o.outer, {{NRule{innerLabel(m, o), o.inner.rule}, o.pos}}, o.unifier, o.flex};
 }
 
-PCP injPCP(const CP& cp) {
-  return PCP{injPOVL(cp.ovl), cp.outerReduct, cp.peak,
-             {{innerLabel(cp.innerReduct.first, cp.ovl.binders)}, cp.innerReduct.second}};
+PCP injPCP(LogMode m, const CP& cp) {
+  return PCP{injPOVL(m, cp.ovl), cp.outerReduct, cp.peak,
+             {{innerLabel(m, cp.innerReduct.first, cp.ovl.binders)}, cp.innerReduct.second}};
 }
 
 OVL getOVL(const POVL& p) {

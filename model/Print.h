@@ -1,12 +1,14 @@
 // The system's notation for meta-terms, rules, labelled rules and
 // substitutions; the shared bracket and parenthesis helpers; rule and
-// overlap accessors; the three-valued conjunction; pr of printable values.
+// overlap accessors; the three-valued conjunction. A printer that can meet
+// a postponed pair or a highlight takes the log mode that colours it.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "model/Ansi.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -41,17 +43,18 @@ std::vector<int> which(R&& rel, const T& v, const std::vector<T>& xs) {
   return wh(std::forward<R>(rel), 1, v, xs);
 }
 
-std::string showTm_(const Tm& t);   // raw text: f(a,b), M[a,b], x.t, operators
-std::string showTm(const Tm& t);    // smartPar of the raw text
+// Postponed pairs are green on the terminal.
+std::string showTm_(LogMode m, const Tm& t);   // raw text: f(a,b), M[a,b], x.t, operators
+std::string showTm(LogMode m, const Tm& t);    // smartPar of the raw text
 // "" for no terms, else bra(open, terms by showTm joined by sep).
-std::string showSeq(const Tms& ts, const std::string& open, const std::string& sep);
-std::string showRule(const Rule& r);      // "l => r"
-std::string showNRule(const NRule& r);    // "(label)  l => r\n"
-std::string showNRule_(const NRule& r);   // showNRule without the final "\n"
-std::string showRules(const NRules& rs);  // the showNRule texts concatenated
-std::string showSubst(const MSubst& s);   // "x|-> a, y|-> f(b)"
-// The term's text with the subterm at pos highlighted by ansi Match (first argument unused).
-std::string showTmHat(int unused, const Position& pos, const Tm& t);
+std::string showSeq(LogMode m, const Tms& ts, const std::string& open, const std::string& sep);
+std::string showRule(LogMode m, const Rule& r);      // "l => r"
+std::string showNRule(LogMode m, const NRule& r);    // "(label)  l => r\n"
+std::string showNRule_(LogMode m, const NRule& r);   // showNRule without the final "\n"
+std::string showRules(LogMode m, const NRules& rs);  // the showNRule texts concatenated
+std::string showSubst(LogMode m, const MSubst& s);   // "x|-> a, y|-> f(b)"
+// The term's text with the subterm at pos highlighted by ansi Match in the log mode m.
+std::string showTmHat(LogMode m, const Position& pos, const Tm& t);
 // AFSM identifier mangling: "+" -> "xplus", "*" -> "xtimes", "'" -> "d".
 std::string showIdAFSM(const std::string& id);
 
@@ -61,10 +64,10 @@ const Name& label(const NRule& r);    // label
 const MSubst& getenv(const OVL& o);   // the overlap's unifier
 // The inner rule's label as shown: below binders followed by "_" and their
 // names (green on the terminal).
-std::string innerLabel(const OVL& o);
-std::string innerLabel(const Name& label, const std::vector<Name>& binders);
-POVL injPOVL(const OVL& o);           // the overlap as a parallel one with one inner rule (its label as shown)
-PCP injPCP(const CP& cp);             // the critical pair as a parallel one
+std::string innerLabel(LogMode m, const OVL& o);
+std::string innerLabel(LogMode m, const Name& label, const std::vector<Name>& binders);
+POVL injPOVL(LogMode m, const OVL& o);  // the overlap as a parallel one with one inner rule (its label as shown)
+PCP injPCP(LogMode m, const CP& cp);    // the critical pair as a parallel one
 OVL getOVL(const POVL& p);            // back from a parallel overlap with exactly one inner rule
 TBool andT(TBool a, TBool b);         // TUnknown wins over TFalse, TFalse over TTrue
 

@@ -1,4 +1,4 @@
-// Printers of types, signatures and systems; currying.
+// Printers of types and signatures; currying.
 #include "model/PrintTy.h"
 
 #include "model/Depth.h"
@@ -109,23 +109,6 @@ std::string showSig(const Sig& s) {
   TextBuf b;
   for (const auto& d : s) declText(d, b);
   return b.take();
-}
-
-std::string showRulesAxs(const NRules& rules, const NRules& axioms) {
-  std::string out = "******** Computation rules ********\n";
-  out += showRules(rules);
-  if (!axioms.empty()) {
-    out += "\n******** Equational axioms ********\n";
-    out += showRules(axioms);
-  }
-  return out;
-}
-
-std::string showDRIM(const NRules& rules, const Sig& sig) {
-  std::string out = showRulesAxs(rules, {});
-  out += "******** Signature ********\n";
-  out += showSig(sig);
-  return out;
 }
 
 Tys src(const Ty& t) {

@@ -1,5 +1,5 @@
-// The system's notation for types, signature entries, signatures and whole
-// systems, and the operations that reshape types (uncurrying, currying).
+// The system's notation for types, signature entries and signatures, and
+// the operations that reshape types (uncurrying, currying).
 #pragma once
 
 #include <string>
@@ -13,10 +13,6 @@ std::string showTy(const Ty& t);  // "o", "(o -> o)", "((o,o) -> o)", "c(a,b)", 
 std::string showTySeq(const Tys& ts, const std::string& open, const std::string& sep);
 std::string showDecl(const Decl& d);  // "f : o -> o\n"
 std::string showSig(const Sig& s);    // the showDecl texts concatenated
-// Computation-rules header and rules; the axioms block only when there are axioms.
-std::string showRulesAxs(const NRules& rules, const NRules& axioms);
-// showRulesAxs without axioms, then the signature header and the signature.
-std::string showDRIM(const NRules& rules, const Sig& sig);
 
 Tys src(const Ty& t);        // argument types of an arrow; [] otherwise
 Ty tgt(const Ty& t);         // result of an arrow; any other type itself

@@ -1,10 +1,11 @@
 // The answers of `cr` and `sn`.
 #include "render/Answers.h"
 
-#include "model/CtorText.h"
 #include "model/Overloaded.h"
+#include "model/Print.h"
 #include "model/PrintTy.h"
 #include "render/Afsm.h"
+#include "render/FormText.h"
 #include "render/SchemaText.h"
 
 namespace drim {
@@ -36,24 +37,52 @@ std::string showResult(const std::pair<Result, std::string>& r) {
   return out;
 }
 
-std::string schemaHeader() { return "******** Modified General Schema criterion ********\n"; }
-
-std::string schemaMark(bool verdict) { return verdict ? "#SN!" : "#No idea.."; }
-
 namespace {
+const char* const kSignature = "******** Signature ********\n";
+}  // namespace
+
+std::string showRulesAxs(LogMode m, const NRules& rules, const NRules& axioms) {
+  std::string out = "******** Computation rules ********\n";
+  out += showRules(m, rules);
+  if (!axioms.empty()) {
+    out += "\n******** Equational axioms ********\n";
+    out += showRules(m, axioms);
+  }
+  return out;
+}
+
+std::string showDRIM(LogMode m, const NRules& rules, const Sig& sig) {
+  std::string out = showRulesAxs(m, rules, {});
+  out += kSignature;
+  out += showSig(sig);
+  return out;
+}
+
 std::string signatureText(const Sig& sig) {
-  std::string out = "******** Signature ********\n";
+  std::string out = kSignature;
   for (const Decl& d : sig) out += showDeclAFSM(d);
   return out;
 }
-}  // namespace
 
-std::string terminationTail(const NRules& rules, const Sig& sig, Result verdict) {
+std::string schemaHeader() { return "******** Modified General Schema criterion ********\n"; }
+
+std::string schemaMark(bool verdict) { return snMark(verdict ? Result::YES : Result::MAYBE); }
+
+std::string snMark(Result v) {
+  switch (v) {
+    case Result::YES: return "#SN!";
+    case Result::NO: return "#Not SN..";
+    case Result::MAYBE: break;
+  }
+  return "#No idea..";
+}
+
+std::string terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict) {
   std::string out = "\n" + signatureText(sig);
   out += "\n";
-  out += showRulesAxs(rules, {});
+  out += showRulesAxs(m, rules, {});
   out += "\n\n";
-  out += ctorText(verdict);
+  out += verdictWord(verdict);
   return out;
 }
 
@@ -71,7 +100,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
       overloaded{
           [&](const conf::Refused&) {
             (*this)(conf::Verdict{Result::MAYBE});
-            out_("not valid form");
+            out_(notValidForm());
             finish();
           },
           [&](const conf::Verdict& v) {
@@ -84,7 +113,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             out_(head_);
           },
           [&](const conf::Pair& p) {
-            std::string pic = showCPNumbered(pictureMode_, p.number, p.cp, p.forms);
+            std::string pic = showCPNumbered(pictureMode_, mode_, p.number, p.cp, p.forms);
             if (!decided_)
               stage_.put(pic);
             else if (filled_ < later_.size())
@@ -102,7 +131,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             }
             tail += criterionText(h.criterion);
             tail += ".\n\n";
-            tail += showDRIM(h.rules, h.sig);
+            tail += showDRIM(mode_, h.rules, h.sig);
             out_(tail);
             finish();
           },
@@ -113,7 +142,7 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             head_ += schemaHeader() + log_ + schemaMark(t.result == Result::YES);
             head_ += "\n\n" + signatureText(t.sig);
             head_ += "\n";
-            head_ += showRulesAxs(t.rules, {});
+            head_ += showRulesAxs(mode_, t.rules, {});
           },
           [&](const conf::Summary& s) {
             // The staged pictures with the later ones in their places.

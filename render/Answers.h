@@ -1,5 +1,6 @@
 // The answers of `cr` and `sn`: the confluence answer made from its events,
-// and the frame of the termination answer. Every literal of both is here.
+// the frame of the termination answer, and the system's listing in them.
+// Every literal of both is here.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "core/ConfluenceProof.h"
-#include "model/Cells.h"
+#include "model/Ansi.h"
 #include "model/Types.h"
 #include "render/Pictures.h"
 #include "termination/SchemaCheck.h"
@@ -21,12 +22,20 @@ std::string criterionText(Criterion c);            // "left-linear and ..."
 // The verdict, "\n", the text, "\n", the verdict.
 std::string showResult(const std::pair<Result, std::string>& r);
 
+// Computation-rules header and rules; the axioms block only when there are axioms.
+std::string showRulesAxs(LogMode m, const NRules& rules, const NRules& axioms);
+// showRulesAxs without axioms, then the signature header and the signature.
+std::string showDRIM(LogMode m, const NRules& rules, const Sig& sig);
+// The signature header and the declarations in AFSM notation, one a line.
+std::string signatureText(const Sig& sig);
+
 // The General Schema text: its header, the entries that the log kept, the mark.
 std::string schemaHeader();
 std::string schemaMark(bool verdict);              // "#SN!" or "#No idea.."
+std::string snMark(Result v);                      // "#SN!", "#Not SN.." or "#No idea.."
 // The frame of the termination answer after the General Schema text: the
 // signature, the rules and the verdict on the last line.
-std::string terminationTail(const NRules& rules, const Sig& sig, Result verdict);
+std::string terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict);
 
 // Text put aside, handed on later in the order it was put.
 class TextStage {

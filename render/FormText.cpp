@@ -1,4 +1,4 @@
-// The reasons of "not valid form" in words.
+// The reasons of "not valid form" in words, plain: they go to standard error.
 #include "render/FormText.h"
 
 #include "model/Print.h"
@@ -11,12 +11,16 @@ std::string arguments(size_t n) { return std::to_string(n) + (n == 1 ? " argumen
 
 }  // namespace
 
+std::string notValidForm() { return "not valid form"; }
+
+std::string refusalText(const FormFault& f) { return notValidForm() + ": " + formFaultText(f); }
+
 std::string formFaultText(const FormFault& f) {
   using K = FormFault::Kind;
   const std::string meta = "the meta-variable " + f.name;
   switch (f.kind) {
     case K::NotHeaded:
-      return "its left side " + showTm(f.term) + " is not headed by a function symbol";
+      return "its left side " + showTm(LogMode::Plain, f.term) + " is not headed by a function symbol";
     case K::PrimesMerge:
       return "the names " + f.name + " and " + f.other + " become one when the rule is renamed apart (a prime becomes d)";
     case K::MarkedMeta:
@@ -32,13 +36,15 @@ std::string formFaultText(const FormFault& f) {
     case K::RightOnly:
       return meta + " occurs on the right side only";
     case K::MetaArgument:
-      return meta + " on the left side is applied to " + showTm(f.term) + ", not to a variable bound above it";
+      return meta + " on the left side is applied to " + showTm(LogMode::Plain, f.term) +
+             ", not to a variable bound above it";
     case K::MetaArgumentTwice:
       return meta + " on the left side is applied to the variable " + f.other + " twice";
     case K::MetaOnAbstraction:
-      return meta + " is applied to the abstraction " + showTm(f.term);
+      return meta + " is applied to the abstraction " + showTm(LogMode::Plain, f.term);
     case K::SpecialTerm:
-      return "a side is the term " + showTm(f.term) + ", which the joinability check does not handle";
+      return "a side is the term " + showTm(LogMode::Plain, f.term) +
+             ", which the joinability check does not handle";
     case K::Postponed:
       return "a side holds a postponed pair of the unifier";
   }

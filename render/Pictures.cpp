@@ -2,7 +2,6 @@
 #include "render/Pictures.h"
 
 #include "core/Translate.h"
-#include "model/Cells.h"
 #include "model/Print.h"
 #include "termination/SchemaCheck.h"
 
@@ -23,11 +22,11 @@ void ckMode(int mode) {
 }
 
 // The peak is centred; each mode marks it its own way.
-std::string peakText(int mode, const Tm& u) {
+std::string peakText(int mode, LogMode log, const Tm& u) {
   ckMode(mode);
-  if (mode == 0) return ansi(Color::Bold, showTm(u));
-  if (mode == 1) return "\\rbox{" + showTm(u) + "}";
-  return showTm(u);
+  if (mode == 0) return ansi(log, Color::Bold, showTm(log, u));
+  if (mode == 1) return "\\rbox{" + showTm(log, u) + "}";
+  return showTm(log, u);
 }
 
 std::string joinMark(int mode) {
@@ -37,70 +36,70 @@ std::string joinMark(int mode) {
 
 }  // namespace
 
-std::string showRes(bool eq, bool eqE) {
+std::string showRes(LogMode log, bool eq, bool eqE) {
   if (eq) return " =OK= ";
-  if (eqE) return ansi(Color::GreenBold, " =E= ");
-  return ansi(Color::Red, " =#= ");
+  if (eqE) return ansi(log, Color::GreenBold, " =E= ");
+  return ansi(log, Color::Red, " =#= ");
 }
 
-std::string showCPNumbered(int mode, std::size_t n, const CP& cp, const ShownForms& forms) {
-  std::string pic = ansi(Color::Bold, std::to_string(n));
+std::string showCPNumbered(int mode, LogMode log, std::size_t n, const CP& cp, const ShownForms& forms) {
+  std::string pic = ansi(log, Color::Bold, std::to_string(n));
   pic += ": ";
-  pic += showCP(mode, cp);
-  pic += showJoin(mode, forms);
+  pic += showCP(mode, log, cp);
+  pic += showJoin(mode, log, forms);
   pic += "\n";
   return pic;
 }
 
-std::string showCP(int mode, const CP& cp) {
-  std::string out = showOVL(mode, cp.ovl);
-  out += centering(peakText(mode, cp.peak));
+std::string showCP(int mode, LogMode log, const CP& cp) {
+  std::string out = showOVL(mode, log, cp.ovl);
+  out += centering(peakText(mode, log, cp.peak));
   out += "\n";
   const int a = mode == 0 ? 0 : -3;
-  out += lastCenter(a, showTm(cp.outerReduct.second) + " <-(" + cp.outerReduct.first + ")-" + joinMark(mode));
-  out += "-(" + innerLabel(cp.innerReduct.first, cp.ovl.binders) + ")-> " + showTm(cp.innerReduct.second);
+  out += lastCenter(a, showTm(log, cp.outerReduct.second) + " <-(" + cp.outerReduct.first + ")-" + joinMark(mode));
+  out += "-(" + innerLabel(log, cp.innerReduct.first, cp.ovl.binders) + ")-> " + showTm(log, cp.innerReduct.second);
   out += "\n";
   return out;
 }
 
-std::string showJoin(int mode, const ShownForms& forms) {
+std::string showJoin(int mode, LogMode log, const ShownForms& forms) {
   const NormalForms& nfs = forms.nfs;
-  if (!nfs.first || !nfs.second) return ansi(Color::Red, "  *NO HOPE*");
+  if (!nfs.first || !nfs.second) return ansi(log, Color::Red, "  *NO HOPE*");
   ckMode(mode);
   const Tm& nf1 = *nfs.first;
   const Tm& nf2 = *nfs.second;
   const int a = mode == 2 ? 1 : 4;
-  std::string out = lastCenter(a, "---> " + showTm(nf1));
-  out += showRes(forms.equal, forms.equalE);
-  out += showTm(nf2);
+  std::string out = lastCenter(a, "---> " + showTm(log, nf1));
+  out += showRes(log, forms.equal, forms.equalE);
+  out += showTm(log, nf2);
   out += " <---";
   return out;
 }
 
-std::string showOVL(int, const OVL& o) {
-  std::string out = fixed(ansi(Color::Bold, "Overlap ") + bra("(", o.outer.label) + "-" + bra("(", innerLabel(o)) +
-                          "--- " + showSubst(o.unifier) + dashes);
+std::string showOVL(int, LogMode log, const OVL& o) {
+  std::string out = fixed(ansi(log, Color::Bold, "Overlap ") + bra("(", o.outer.label) + "-" +
+                          bra("(", innerLabel(log, o)) + "--- " + showSubst(log, o.unifier) + dashes);
   out += "\n   L: ";
-  out += showTmHat(0, o.pos, o.outer.rule.lhs);
+  out += showTmHat(log, o.pos, o.outer.rule.lhs);
   out += ruleArr;
-  out += showTm(o.outer.rule.rhs);
+  out += showTm(log, o.outer.rule.rhs);
   out += "\n   R: ";
-  out += showTm(o.inner.rule.lhs);
+  out += showTm(log, o.inner.rule.lhs);
   out += " => ";
-  out += showTm(o.inner.rule.rhs);
+  out += showTm(log, o.inner.rule.rhs);
   out += "\n";
   return out;
 }
 
-std::string showPOVL(int, const POVL& o) {
+std::string showPOVL(int, LogMode log, const POVL& o) {
   std::string inner;
   for (const auto& [r, p] : o.inners) inner += bra("(", r.label);
-  std::string out = fixed(ansi(Color::Bold, "Parallel overlap ") + bra("(", o.outer.label) + "-" + bra("{", inner) +
-                          "--- " + showSubst(o.unifier) + dashes);
-  out += "\n   L: " + showTm(o.outer.rule.lhs) + " => " + showTm(o.outer.rule.rhs);
+  std::string out = fixed(ansi(log, Color::Bold, "Parallel overlap ") + bra("(", o.outer.label) + "-" +
+                          bra("{", inner) + "--- " + showSubst(log, o.unifier) + dashes);
+  out += "\n   L: " + showTm(log, o.outer.rule.lhs) + " => " + showTm(log, o.outer.rule.rhs);
   out += "\n   R: {";
   for (const auto& [r, p] : o.inners)
-    out += showTm(r.rule.lhs) + " => " + showTm(r.rule.rhs) + "  at " + showPos(p) + "\n       ";
+    out += showTm(log, r.rule.lhs) + " => " + showTm(log, r.rule.rhs) + "  at " + showPos(p) + "\n       ";
   return out;
 }
 
@@ -121,8 +120,5 @@ std::string showPos(const Position& p) {
   for (int i : p) out += std::to_string(i);
   return out;
 }
-
-void ctorText(std::string& out, int, const OVL& o) { out += showOVL(0, o); }
-void ctorText(std::string& out, int, const CP& c) { out += showCP(0, c); }
 
 }  // namespace drim

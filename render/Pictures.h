@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/ConfluenceProof.h"
+#include "model/Ansi.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -18,18 +19,16 @@ std::string centering(const std::string& s);  // s centred on a 76-column line
 
 
 using TextSink = std::function<void(std::string_view)>;        // receives text piece by piece
-std::string showCP(int mode, const CP& cp);                         // one picture without its join line
+// The pictures in picture mode `mode`, coloured as the log mode `log` shows colours.
+std::string showCP(int mode, LogMode log, const CP& cp);          // one picture without its join line
 // Picture number n of cp with the join line of the forms it shows and a line break.
-std::string showCPNumbered(int mode, std::size_t n, const CP& cp, const ShownForms& forms);
-std::string showJoin(int mode, const ShownForms& forms);            // join line, no line break
-std::string showOVL(int mode, const OVL& o);                        // header and the two rules
-std::string showPOVL(int mode, const POVL& o);                      // header and rules of a parallel overlap
-std::string fixed(const std::string& s);                             // header cut to the line width
-std::string lastCenter(int a, const std::string& s);                // s right-aligned near the centre
-std::string showPos(const Position& p);                              // "e" for the root, else the indices
-std::string showRes(bool eq, bool eqE);                              // join mark " =OK= ", " =E= " or " =#= "
-// Text forms, joining the constructor-text overloads: the pictures in mode 0 at every precedence.
-void ctorText(std::string& out, int prec, const OVL& o);
-void ctorText(std::string& out, int prec, const CP& c);
+std::string showCPNumbered(int mode, LogMode log, std::size_t n, const CP& cp, const ShownForms& forms);
+std::string showJoin(int mode, LogMode log, const ShownForms& forms);  // join line, no line break
+std::string showOVL(int mode, LogMode log, const OVL& o);         // header and the two rules
+std::string showPOVL(int mode, LogMode log, const POVL& o);       // header and rules of a parallel overlap
+std::string fixed(const std::string& s);                           // header cut to the line width
+std::string lastCenter(int a, const std::string& s);              // s right-aligned near the centre
+std::string showPos(const Position& p);                            // "e" for the root, else the indices
+std::string showRes(LogMode log, bool eq, bool eqE);               // join mark " =OK= ", " =E= " or " =#= "
 
 }  // namespace drim

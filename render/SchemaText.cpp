@@ -42,13 +42,13 @@ std::string showGSEvent(const GSEvent& e, LogMode m) {
             return "\n" + ansi(m, Color::RedUnderline, "Try again using status " + showStatus(x.status) + "\n");
           },
           [&](const gs::Checking& x) {
-            return ansi(m, Color::Bold, "Checking  (" + x.label + ") " + showRule(x.rule));
+            return ansi(m, Color::Bold, "Checking  (" + x.label + ") " + showRule(m, x.rule));
           },
           [&](const gs::RuleVerdict& x) {
             return ansi(m, Color::GreenBold, std::string(" >>") + (x.passed ? "True" : "False")) + "\n";
           },
           [&](const gs::MetaAcc& x) {
-            return "\n (meta " + x.meta + ")[is acc in " + ansi(m, Color::Blue, showSeq(x.ls, "", ",")) + "] ";
+            return "\n (meta " + x.meta + ")[is acc in " + ansi(m, Color::Blue, showSeq(m, x.ls, "", ",")) + "] ";
           },
           [&](const gs::Proj&) { return ansi(m, Color::Red, "\n (proj)"); },
           [](const gs::FunGreater& x) { return "\n (fun " + x.f + ">" + x.g + ")"; },
@@ -56,9 +56,9 @@ std::string showGSEvent(const GSEvent& e, LogMode m) {
             return "\n (fun " + x.f + "=" + x.g + ") subterm comparison of args w. lex" + showStatus(x.status);
           },
           [](const gs::ConstGreater& x) { return "(const " + x.a + ">" + x.b + ")"; },
-          [](const gs::FlexFail& x) { return "(fail at " + showTm(x.lhs) + " ni " + showTm(x.t) + ")\n"; },
-          [&](const gs::IsAcc& x) { return "[is acc in " + ansi(m, Color::Blue, showTm(x.t)) + "] "; },
-          [&](const gs::IsPositive& x) { return "[is positive in " + ansi(m, Color::Blue, showTm(x.t)) + "] "; },
+          [&](const gs::FlexFail& x) { return "(fail at " + showTm(m, x.lhs) + " ni " + showTm(m, x.t) + ")\n"; },
+          [&](const gs::IsAcc& x) { return "[is acc in " + ansi(m, Color::Blue, showTm(m, x.t)) + "] "; },
+          [&](const gs::IsPositive& x) { return "[is positive in " + ansi(m, Color::Blue, showTm(m, x.t)) + "] "; },
           [](const gs::NotThisSide&) { return std::string("[not this side]"); },
       },
       e);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "model/Cells.h"
+#include "model/Ansi.h"
 #include "termination/SchemaCheck.h"
 
 namespace drim {

@@ -10,7 +10,6 @@
 #include "model/TmWalk.h"
 #include "model/Typing.h"
 #include "model/Utils.h"
-#include "termination/SPoly.h"
 
 namespace drim {
 
@@ -63,15 +62,6 @@ bool anySubtm(const Tm& t, P&& p) {
 }
 
 }  // namespace
-
-std::string snMark(Result v) {
-  switch (v) {
-    case Result::YES: return "#SN!";
-    case Result::NO: return "#Not SN..";
-    case Result::MAYBE: break;
-  }
-  return "#No idea..";
-}
 
 const Tms& casevars() {
   static const Tms cv{mkAbs(kX, var(mkV(kX))), mkAbs(kX, var(metaA()))};
@@ -204,17 +194,6 @@ std::tuple<Sig, NRules, NRule> mkSubsys(const NRules& rs, const Sig& sig) {
   for (int i = 0; i < fr->count; ++i) subArgs.push_back(t);
   nsig.push_back(Decl{SUB_, mkArrow(std::move(subArgs), t)});
   return {std::move(nsig), std::move(rules), fr->rewritten};
-}
-
-std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, const NRules& rs, const Sig& sig) {
-  auto [nsig, nrules, rewritten] = mkSubsys(rs, sig);
-  const auto [answer, queryText] = satisfyWithLog(mkqB(ns, nrules, {rewritten}, nsig));
-  std::string text = "******** Explicit substitution translation ********\n";
-  text += queryText;
-  text += answer.second;
-  text += "\n";
-  text += snMark(answer.first);
-  return {answer.first, std::move(text), std::move(nrules)};
 }
 
 NRule genKeyRel(const NRule& r) {

@@ -1,6 +1,5 @@
 // Translation of a system whose right side applies a meta-variable to a term
-// into explicit-substitution form, oriented by the polynomial prover, and the
-// test for binding systems.
+// into explicit-substitution form, and the test for binding systems.
 #pragma once
 
 #include <optional>
@@ -8,7 +7,6 @@
 #include <tuple>
 #include <vector>
 
-#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -52,8 +50,6 @@ Ty toWHOASTy(const Ty& t);  // attV inside arrow argument types; a non-arrow end
 Sig toWHOAS(const Sig& sig);  // toWHOASTy of nfTy' of every type
 // (new signature, new rules, rewritten rule); no rules end the run.
 std::tuple<Sig, NRules, NRule> mkSubsys(const NRules& rs, const Sig& sig);
-// (verdict, report text, new rules) of the translated system's polynomial query.
-std::tuple<Result, std::string, NRules> xsubMeth(NameSupply& ns, const NRules& rs, const Sig& sig);
 NRule genKeyRel(const NRule& r);  // label "-key1" rule between the first arguments, or r
 
 bool isOVar(const Tm& t);        // an object variable
@@ -61,7 +57,5 @@ bool isMetaAppTm(const Tm& t);   // a meta-variable with some argument that is n
 bool isMetaAppTmR(const Tm& t);  // isMetaAppTm, or an application of "ap"
 bool noMetaApp(const NRule& r);  // no such subterm on either side
 bool bindingCRS(const NRules& rs, const Sig& sig);  // every rule passes noMetaApp (sig unused)
-
-std::string snMark(Result v);  // "#SN!", "#Not SN.." or "#No idea.."
 
 }  // namespace drim

@@ -161,7 +161,8 @@ Poly interpTo(const std::map<Name, int>& idx, size_t n, const std::map<Name, Pol
             for (const auto& a : v.args) args.push_back(interpTo(idx, n, model, a, depth + 1));
             return substPoly(it->second, args);
           },
-          [&](const TmFlex&) -> Poly { throw Error("'inte' cannot interpret " + showTm(t)); },
+          // Standard error carries no colours.
+          [&](const TmFlex&) -> Poly { throw Error("'inte' cannot interpret " + showTm(LogMode::Plain, t)); },
       },
       t->v);
 }

@@ -6,7 +6,6 @@
 #include <iostream>
 #include <unordered_map>
 
-#include "model/Cells.h"
 #include "model/Overloaded.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
@@ -22,15 +21,15 @@ namespace {
 
 // The model is fixed (and its names drawn) when the query is built; the
 // traces and the solver variables come when it runs.
-Query makeQuery(const NRules& weak, const NRules& strict, const Sig& sig, const Model& model,
+Query makeQuery(LogMode mode, const NRules& weak, const NRules& strict, const Sig& sig, const Model& model,
                 const std::string& notice) {
   SelModel sel = selModel(model);
   Names names = coffs(model);
   return Query{[=](SyRun& run) -> std::pair<Sy, SyAux> {
     std::cerr << notice + "[ " + showModel(sig, sel) + " ] \n" << '\n';
     auto [cenv, ccond] = mkcenv(run, names);
-    auto s = mkConstraint(run, syGt, ">", strict, sel, cenv);
-    auto w = mkConstraint(run, syGe, ">=", weak, sel, cenv);
+    auto s = mkConstraint(run, mode, syGt, ">", strict, sel, cenv);
+    auto w = mkConstraint(run, mode, syGe, ">=", weak, sel, cenv);
     SyAux aux = s.second;
     aux.insert(aux.end(), w.second.begin(), w.second.end());
     return {syAnd({ccond, syAnd({s.first, w.first})}), aux};
@@ -38,7 +37,7 @@ Query makeQuery(const NRules& weak, const NRules& strict, const Sig& sig, const 
 }
 }  // namespace
 
-Query mkq(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& sig) {
+Query mkq(NameSupply& ns, LogMode mode, const NRules& weak, const NRules& strict, const Sig& sig) {
   ns.set(0);
   Masks all;
   for (const NRules* rs : {&strict, &weak})
@@ -47,34 +46,34 @@ Query mkq(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& s
       all.insert(all.end(), m.begin(), m.end());
     }
   Model model = filModel(ns, sig, toAdj(all));
-  return makeQuery(weak, strict, sig, model, "");
+  return makeQuery(mode, weak, strict, sig, model, "");
 }
 
-Query mkqB(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& sig) {
+Query mkqB(NameSupply& ns, LogMode mode, const NRules& weak, const NRules& strict, const Sig& sig) {
   ns.set(0);
   Model model;
   model.reserve(sig.size());
   for (const auto& d : sig)
     model.emplace_back(d.name, mkPoly(ns, d.name, static_cast<int>(src(d.type).size()), {}));
-  return makeQuery(weak, strict, sig, model, mes_bind);
+  return makeQuery(mode, weak, strict, sig, model, mes_bind);
 }
 
-Query mkQuery(NameSupply& ns, const NRules& weak, const Sig& sig) { return mkq(ns, weak, {}, sig); }
+Query mkQuery(NameSupply& ns, LogMode mode, const NRules& weak, const Sig& sig) { return mkq(ns, mode, weak, {}, sig); }
 
-std::pair<Sy, SyAux> mkConstraint(SyRun& run, const SyCmp& cmp, const std::string& cmpText,
+std::pair<Sy, SyAux> mkConstraint(SyRun& run, LogMode mode, const SyCmp& cmp, const std::string& cmpText,
                                   const NRules& rs, const SelModel& model, const SyEnv& cenv) {
   std::vector<Sy> parts;
   SyAux aux;
   parts.reserve(rs.size());
   for (const auto& r : rs) {
-    auto [c, a] = tran(run, cmp, cmpText, r, model, cenv);
+    auto [c, a] = tran(run, mode, cmp, cmpText, r, model, cenv);
     parts.push_back(std::move(c));
     aux.insert(aux.end(), a.begin(), a.end());
   }
   return {sand(parts), aux};
 }
 
-std::pair<Sy, SyAux> tran(SyRun& run, const SyCmp& cmp, const std::string& cmpText,
+std::pair<Sy, SyAux> tran(SyRun& run, LogMode mode, const SyCmp& cmp, const std::string& cmpText,
                           const NRule& r, const SelModel& model, const SyEnv& cenv) {
   const Tm& l = r.rule.lhs;
   const Tm& rr = r.rule.rhs;
@@ -94,9 +93,9 @@ std::pair<Sy, SyAux> tran(SyRun& run, const SyCmp& cmp, const std::string& cmpTe
     if (i) trace += ',';
     trace += vs[i];
   }
-  trace += "|- [[" + showTm(l) + "]]= " + ansi(Color::Blue, showpoly(pl)) + " " +
-           ansi(Color::Bold, cmpText) + " " + ansi(Color::Red, showpoly(pr)) + " =[[" +
-           showTm(rr) + "]]\n";
+  trace += "|- [[" + showTm(mode, l) + "]]= " + ansi(mode, Color::Blue, showpoly(pl)) + " " +
+           ansi(mode, Color::Bold, cmpText) + " " + ansi(mode, Color::Red, showpoly(pr)) + " =[[" +
+           showTm(mode, rr) + "]]\n";
   std::cerr << trace << '\n';
 
   auto [xenv, premise] = mkxenv(run, names);

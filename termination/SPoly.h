@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/Ansi.h"
 #include "model/Types.h"
 #include "termination/Interp.h"
 #include "termination/Poly.h"
@@ -31,17 +32,18 @@ struct Query {
 // The notice that mkqB puts before its trace.
 extern const std::string mes_bind;
 
-// Resets the counter, draws the coefficients of the masked model of sig.
-Query mkq(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& sig);
+// Resets the counter, draws the coefficients of the masked model of sig;
+// the traces are coloured as the log mode shows colours.
+Query mkq(NameSupply& ns, LogMode mode, const NRules& weak, const NRules& strict, const Sig& sig);
 // The same without masks, with mes_bind before the trace.
-Query mkqB(NameSupply& ns, const NRules& weak, const NRules& strict, const Sig& sig);
-Query mkQuery(NameSupply& ns, const NRules& weak, const Sig& sig);  // mkq weak [] sig
+Query mkqB(NameSupply& ns, LogMode mode, const NRules& weak, const NRules& strict, const Sig& sig);
+Query mkQuery(NameSupply& ns, LogMode mode, const NRules& weak, const Sig& sig);  // mkq weak [] sig
 
 // Conjunction of the tran constraints of rs, with their auxiliary lists.
-std::pair<Sy, SyAux> mkConstraint(SyRun& run, const SyCmp& cmp, const std::string& cmpText,
+std::pair<Sy, SyAux> mkConstraint(SyRun& run, LogMode mode, const SyCmp& cmp, const std::string& cmpText,
                                   const NRules& rs, const SelModel& model, const SyEnv& cenv);
 // forall vars >= 1. [[l]] cmp [[r]]; writes the rule's trace line to standard error.
-std::pair<Sy, SyAux> tran(SyRun& run, const SyCmp& cmp, const std::string& cmpText,
+std::pair<Sy, SyAux> tran(SyRun& run, LogMode mode, const SyCmp& cmp, const std::string& cmpText,
                           const NRule& r, const SelModel& model, const SyEnv& cenv);
 // New existential variables for names, and the condition that all are >= 1.
 std::pair<SyEnv, Sy> mkcenv(SyRun& run, const Names& names);

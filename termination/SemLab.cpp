@@ -44,7 +44,7 @@ Tm xxHSLpi(const std::string& caller, const Tms& ts) {
 
 Tm xxFirstArg(const Tm& t) {
   const auto* f = std::get_if<TmFun>(&t->v);
-  if (!f) throw Error("xxFirstArg: not a function application: " + showTm(t));
+  if (!f) throw Error("xxFirstArg: not a function application: " + showTm(LogMode::Plain, t));
   return xxHSLpi("xxFirstArg", f->args);
 }
 
@@ -55,7 +55,7 @@ Name pickName(const Tm& t) {
   if (const auto* f = std::get_if<TmFun>(&(*cur)->v)) return f->f;
   if (const auto* m = std::get_if<TmMeta>(&(*cur)->v)) {
     if (m->args.empty()) return m->m;
-    throw Error("pickName: " + showTm(*cur));
+    throw Error("pickName: " + showTm(LogMode::Plain, *cur));
   }
   throw Error("pickName: a postponed flex-flex pair");
 }

@@ -25,17 +25,17 @@ const char* const fText = "(FUN\n  f : o -> o\n  g : o -> o\n)\n(VAR\n  X : o\n)
 
 TEST(Fixtures, ConstantTerms) {
   using namespace drim::fixtures;
-  EXPECT_EQ(showTm(bot()), "bot");
-  EXPECT_EQ(showTm(fhha()), "f(h(h(a)))");
-  EXPECT_EQ(showTm(s6()), "f(x.f(xd7.g(f(z2.H5,z2.H2),xd7),H5),z1.H2)");
+  EXPECT_EQ(showTm(LogMode::Plain, bot()), "bot");
+  EXPECT_EQ(showTm(LogMode::Plain, fhha()), "f(h(h(a)))");
+  EXPECT_EQ(showTm(LogMode::Plain, s6()), "f(x.f(xd7.g(f(z2.H5,z2.H2),xd7),H5),z1.H2)");
   EXPECT_EQ(&bot(), &bot());
   EXPECT_EQ(sig().size(), 2u);
-  EXPECT_EQ(showRules(re()),
+  EXPECT_EQ(showRules(LogMode::Plain, re()),
             "(1)  app(abs(x.T[x]),S) => T[S]\n"
             "(2)  app(abs(y.abs(x.M[y,x])),S) => abs(x.app(abs(y.M[y,x]),S))\n"
             "(3)  app(app(abs(x.T[x]),S),U) => app(abs(x.app(T[x],U)),S)\n");
   // The stored match is ignored: the rule is matched again at [1].
-  EXPECT_EQ(showTm(s3().first), "f(h'(h(a)))");
+  EXPECT_EQ(showTm(LogMode::Plain, s3().first), "f(h'(h(a)))");
   EXPECT_EQ(s3().second, std::vector<Name>{"3"});
 }
 
@@ -44,7 +44,7 @@ TEST(Fixtures, RewritingOnARuleFile) {
   InTempDir d;
   std::filesystem::create_directory("ex");
   writeFileText("ex/454.trs", "(FUN\n  f : o -> o\n  h : o -> o\n  k : o -> o\n)\n(VAR\n  X : o\n)\n(RULES\n  h(X) -> k(X)\n)\n");
-  EXPECT_EQ(showRules(rus()), "(1)  h(X) => k(X)\n");
+  EXPECT_EQ(showRules(LogMode::Plain, rus()), "(1)  h(X) => k(X)\n");
   ASSERT_EQ(s1().size(), 3u);
   ASSERT_EQ(s2().size(), 3u);
   EXPECT_EQ(s5(), s5_());

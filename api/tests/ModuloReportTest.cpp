@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Modulo.h"
-#include "model/Cells.h"
+#include "api/Cells.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
 

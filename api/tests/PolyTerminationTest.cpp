@@ -1,10 +1,13 @@
 // Termination by polynomial interpretations alone: answer texts, log mode,
-// rule files and directories of them.
+// rule files and directories of them, and the explicit-substitution
+// translation they orient.
 #include <gtest/gtest.h>
 
+#include "api/Cells.h"
 #include "api/PolyTermination.h"
-#include "model/Cells.h"
+#include "model/Print.h"
 #include "reader/Parser.h"
+#include "termination/SPoly.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
 #include "tests/support/TempFiles.h"
@@ -131,4 +134,48 @@ TEST(PolyTermination, DirectoryOfBindingSystems) {
   TempDir none;
   writeIn(none, "app.trs", "(FUN f : (o -> o) -> o c : o)\n(VAR F : o -> o)\n(RULES f(F) -> F(c))\n");
   EXPECT_EQ(captured([&] { good(none.path()); }).first, "");
+}
+
+TEST(PolyTermination, ExplicitSubstitutionsOriented) {
+  NameSupply ns;
+  // f(g(x.M[x])) => M[c]: the packed constant leaves sub with one argument.
+  const Sig sig{{"f", arr({b("o")}, b("o"))}, {"g", arr({arr({b("o")}, b("o"))}, b("o"))}, {"c", b("o")}};
+  const NRule r = rule("1", f("f", {f("g", {lam("x", m("M", {v("x")}))})}), m("M", {f("c")}));
+  testing::internal::CaptureStderr();
+  const auto [verdict, text, rules] = xsubMeth(ns, LogMode::Plain, {r}, sig);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(verdict, Result::YES);
+  EXPECT_EQ(showRules(LogMode::Plain, rules),
+            "(1)  f(g(x.M[x])) => sub(x.M[x])\n"
+            "(sub-varx)  sub(x.var(x)) => c\n"
+            "(sub-varA)  sub(x.var(A)) => var(A)\n"
+            "(sub-f)  sub(x.f(J1[x])) => f(sub(x.J1[x]))\n"
+            "(sub-g)  sub(x.g(y.J1[y,x])) => g(sub(x.y.J1[y,x]))\n"
+            "(sub-c)  sub(x.c) => c\n");
+  const std::string head =
+      "******** Explicit substitution translation ********\n<sy expr>#Satisfiable with the values\na0=";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_NE(text.find(", a8="), std::string::npos);
+  EXPECT_EQ(text.find(", a9="), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 5), "\n#SN!");
+  // The model line, the strict rewritten rule, then all six rules that must not increase.
+  EXPECT_EQ(trace.substr(0, mes_bind.size() + 3), mes_bind + "[ f");
+  const size_t strict = trace.find("M|- [[f(g(x.M[x]))]]= (a0*a2)x+((a0*a3)+a1) > a7x+a8 =[[sub(x.M[x])]]\n\n");
+  const size_t weak = trace.find("M|- [[f(g(x.M[x]))]]= (a0*a2)x+((a0*a3)+a1) >= a7x+a8 =[[sub(x.M[x])]]\n\n");
+  EXPECT_NE(strict, std::string::npos) << trace;
+  EXPECT_LT(strict, weak);
+  EXPECT_NE(trace.find("|- [[sub(x.c)]]= ((a7*a4)+a8) >= a4 =[[c]]\n\n"), std::string::npos);
+}
+
+TEST(PolyTermination, UntranslatedSystemKeepsItsFirstRuleStrict) {
+  NameSupply ns;
+  const Sig sig{{"f", arr({b("o")}, b("o"))}};
+  const NRule loop = rule("1", f("f", {m("X")}), f("f", {m("X")}));
+  testing::internal::CaptureStderr();
+  const auto [verdict, text, rules] = xsubMeth(ns, LogMode::Plain, {loop}, sig);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(verdict, Result::MAYBE);
+  EXPECT_EQ(rules, NRules{loop});
+  EXPECT_EQ(text,
+            "******** Explicit substitution translation ********\n<sy expr>Unsatisfiable\n#No idea..");
 }

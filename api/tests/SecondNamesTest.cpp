@@ -16,7 +16,7 @@ TEST(SecondNames, GiveWhatTheFirstNamesGive) {
   const Ty o = b("o");
   const NRules rs{rule("1", f("f", {m("X")}), m("X"))};
   const Sig sig{{"f", arr({o}, o)}};
-  EXPECT_EQ(showNRules(rs), showRules(rs));
+  EXPECT_EQ(showNRules(LogMode::Plain, rs), showRules(LogMode::Plain, rs));
   EXPECT_EQ(typeOf("f", sig), lookupSig("f", sig));
   EXPECT_EQ(typeOf("g", sig), lookupSig("g", sig));
   EXPECT_EQ(setLogMode(LogMode::Plain), LogMode::Plain);

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "api/SemLabAttempt.h"
-#include "model/Cells.h"
+#include "api/Cells.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
 #include "tests/support/CellsGuard.h"
@@ -54,7 +54,7 @@ TEST(SemLabAttempt, LabelledSystemPassesTheSchema) {
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(verdict, Result::YES);
   ASSERT_EQ(rules.size(), 1u);
-  EXPECT_EQ(showNRule(rules[0]), "(1L)  f(c(X)) => f%(d(X))\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rules[0]), "(1L)  f(c(X)) => f%(d(X))\n");
   const std::string head =
       "******** Higher-order semantic labelling ********\n"
       "---- Calculating weak model with key decreasingness..\n"

@@ -8,7 +8,7 @@
 #include "io/Files.h"
 #include "io/Loaders.h"
 #include "io/Process.h"
-#include "model/Cells.h"
+#include "api/Cells.h"
 #include "model/Print.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
@@ -105,7 +105,7 @@ TEST(Utilities, FailMarks) {
 TEST(Utilities, AbsAndFreshNames) {
   CellsGuard cells;
   const Tm t = f("f", {v("x"), v("y")});
-  EXPECT_EQ(showTm(abs({"x", "y"}, t)), "x.y.f(x,y)");
+  EXPECT_EQ(showTm(LogMode::Plain, abs({"x", "y"}, t)), "x.y.f(x,y)");
   EXPECT_EQ(abs({"x", "y"}, t), lam("x", lam("y", t)));
   EXPECT_EQ(abs({}, t).get(), t.get());
   xxSetCounter(41);

@@ -14,7 +14,7 @@ TEST(ApForm, ApRuleIsTheFixedBetaRule) {
   EXPECT_EQ(apRule().rule.lhs, f("ap", {lam("x", m("M", {v("x")})), m("N")}));
   EXPECT_EQ(apRule().rule.rhs, m("M", {m("N")}));
   EXPECT_EQ(&apRule(), &apRule());
-  EXPECT_EQ(showNRule(apRule()), "(ap)  ap(x.M[x],N) => M[N]\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, apRule()), "(ap)  ap(x.M[x],N) => M[N]\n");
 }
 
 TEST(ApForm, HasAP) {

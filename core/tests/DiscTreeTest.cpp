@@ -50,9 +50,9 @@ TEST(DiscTree, FindsTheLeftSidesWithoutAClash) {
       {f("h", {c("a"), c("c"), c("d")}), {}, {}},
   };
   for (const auto& k : cases) {
-    EXPECT_EQ(found(tree, k.term, true), k.unifiable) << showTm(k.term);
+    EXPECT_EQ(found(tree, k.term, true), k.unifiable) << showTm(LogMode::Plain, k.term);
     if (k.term->occurs & TmNode::kAbs) continue;
-    EXPECT_EQ(found(tree, k.term, false), k.matching) << showTm(k.term);
+    EXPECT_EQ(found(tree, k.term, false), k.matching) << showTm(LogMode::Plain, k.term);
   }
 }
 

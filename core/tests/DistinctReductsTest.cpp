@@ -118,7 +118,7 @@ TEST(DistinctReducts, DecidedAsListed) {
     ASSERT_TRUE(d);
     auto test = developmentTest(t, *d);
     ASSERT_TRUE(test);
-    for (const Tm& u : probes) EXPECT_EQ(test->reaches(u), has(listed[i], u)) << showTm(t) << " to " << showTm(u);
+    for (const Tm& u : probes) EXPECT_EQ(test->reaches(u), has(listed[i], u)) << showTm(LogMode::Plain, t) << " to " << showTm(LogMode::Plain, u);
   }
   // Hundreds of nested redexes: decided without a set formed.
   NRules collapse{rule("1", f("g", {X()}), X())};
@@ -171,7 +171,7 @@ TEST(DistinctReducts, DecidedAsListedBelowBinders) {
     const MatchedRules ms = allMatches(ns, t, rules);
     ASSERT_FALSE(distinctMatches(t, ms));
     auto d = distinctMatchesBelowBinders(t, ms);
-    ASSERT_TRUE(d) << showTm(t);
+    ASSERT_TRUE(d) << showTm(LogMode::Plain, t);
     auto test = developmentTest(t, *d);
     ASSERT_TRUE(test);
     for (const Tm& u : probes) {
@@ -180,7 +180,7 @@ TEST(DistinctReducts, DecidedAsListedBelowBinders) {
         continue;
       }
       const long before = ns.drawn();
-      EXPECT_EQ(test->reaches(u), listedHas(listed[i], u)) << showTm(t) << " to " << showTm(u);
+      EXPECT_EQ(test->reaches(u), listedHas(listed[i], u)) << showTm(LogMode::Plain, t) << " to " << showTm(LogMode::Plain, u);
       EXPECT_EQ(ns.drawn(), before);
     }
   }

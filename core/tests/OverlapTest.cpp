@@ -6,11 +6,10 @@
 
 #include "core/ApForm.h"
 #include "core/Rewrite.h"
-#include "model/Cells.h"
+#include "model/Ansi.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/OwnAnalysis.h"
 
 namespace drim {
 namespace {
@@ -60,7 +59,7 @@ TEST(Only, TheSingleReductOrTheTwoTexts) {
 
 TEST(Unify, MetaTermsThroughTheLambdaTermUnifier) {
   NameSupply ns;
-  EXPECT_EQ(unify(ns, f("f", {m("X"), m("Y")}), f("f", {c("a"), c("b")})), "X|-> a, Y|-> b");
+  EXPECT_EQ(showSubst(LogMode::Plain, unifyTm(ns, f("f", {m("X"), m("Y")}), f("f", {c("a"), c("b")}))), "X|-> a, Y|-> b");
   EXPECT_EQ(unifyTm(ns, m("F", {v("x")}), f("g", {v("x")})),
             (MSubst{{"F", lam("z1", f("g", {v("z1")}))}}));
   const MSubst fail = unifyB(ns, {{'L', "x"}}, f("f", {c("a")}), f("g", {c("a")}));
@@ -68,18 +67,13 @@ TEST(Unify, MetaTermsThroughTheLambdaTermUnifier) {
   EXPECT_EQ(fail[0].first, "FAIL");
 }
 
-class OverlapsTest : public ::testing::Test {
- protected:
-  OwnAnalysis cells_{LogMode::Plain};
-};
-
-TEST_F(OverlapsTest, NoRootOverlapOfARuleWithItself) {
+TEST(OverlapsTest, NoRootOverlapOfARuleWithItself) {
   NameSupply ns;
   EXPECT_TRUE(overlaps(ns, {rule("1", f("f", {m("X")}), m("X"))}).empty());
   EXPECT_TRUE(overlaps(ns, {apRule(), apRule()}).empty());
 }
 
-TEST_F(OverlapsTest, TwoRulesOverlapOnceAtTheRootTheEarlierOuter) {
+TEST(OverlapsTest, TwoRulesOverlapOnceAtTheRootTheEarlierOuter) {
   NameSupply ns;
   const NRule r1 = rule("1", f("f", {m("X")}), c("a"));
   const NRule r2 = rule("2", f("f", {c("b")}), c("c"));
@@ -88,7 +82,7 @@ TEST_F(OverlapsTest, TwoRulesOverlapOnceAtTheRootTheEarlierOuter) {
   EXPECT_EQ(os[0].outer, r1);
   EXPECT_EQ(os[0].inner, r2);
   EXPECT_EQ(os[0].pos, Position{});
-  EXPECT_EQ(showSubst(os[0].unifier), "X|-> b");
+  EXPECT_EQ(showSubst(LogMode::Plain, os[0].unifier), "X|-> b");
   EXPECT_TRUE(os[0].flex.empty());
   const std::vector<OVL> rev = overlaps(ns, {r2, r1});
   ASSERT_EQ(rev.size(), 1u);
@@ -100,7 +94,7 @@ TEST_F(OverlapsTest, TwoRulesOverlapOnceAtTheRootTheEarlierOuter) {
   EXPECT_EQ(cp.innerReduct, (std::pair<Name, Tm>{"2", c("c")}));
 }
 
-TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
+TEST(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
   NameSupply ns;
   const NRule outer1 = rule("1", f("g", {lam("x", f("h", {v("x")}))}), c("a"));
   const NRule inner = rule("2", f("h", {m("Y")}), c("b"));
@@ -109,7 +103,7 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
   // The label keeps the rule's name and the binders apart; the printed form joins them.
   EXPECT_EQ(os[0].inner.label, "2");
   EXPECT_EQ(os[0].binders, std::vector<Name>{"x"});
-  EXPECT_EQ(innerLabel(os[0]), "2_x");
+  EXPECT_EQ(innerLabel(LogMode::Plain, os[0]), "2_x");
   EXPECT_EQ(os[0].pos, (Position{1, 1}));
   EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x")})}));
 
@@ -118,12 +112,9 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
   os = overlap(ns, numbering({outer2, inner2})[0], numbering({outer2, inner2})[1]);
   ASSERT_EQ(os.size(), 1u);
   EXPECT_EQ(os[0].binders, (std::vector<Name>{"x", "y"}));
-  EXPECT_EQ(innerLabel(os[0]), "2_xy");
-  {
-    // Colour comes only with the printing, in the log mode of that moment.
-    OwnAnalysis terminal(LogMode::Terminal);
-    EXPECT_EQ(innerLabel(os[0]), "2_\x1b[32mxy\x1b[0m");
-  }
+  EXPECT_EQ(innerLabel(LogMode::Plain, os[0]), "2_xy");
+  // Colour comes only with the printing, in the log mode it is given.
+  EXPECT_EQ(innerLabel(LogMode::Terminal, os[0]), "2_\x1b[32mxy\x1b[0m");
   EXPECT_EQ(os[0].inner.rule.lhs, f("h", {m("Y'", {v("x"), v("y")}), m("Z'", {v("x"), v("y")})}));
 }
 
@@ -131,7 +122,7 @@ TEST_F(OverlapsTest, BelowBindersTheInnerRuleIsRaisedAndItsLabelSuffixed) {
 // too; the binder names shown after the label (here ending like a value
 // rule's) do not count. The value rules' pairs are built by hand: the
 // overlap walk drops them already, their unifier breaking the restriction.
-TEST_F(OverlapsTest, BelowBindersTheInnerStepKeepsItsOwnRestriction) {
+TEST(OverlapsTest, BelowBindersTheInnerStepKeepsItsOwnRestriction) {
   NameSupply ns;
   const struct {
     Name binder, label;
@@ -154,7 +145,7 @@ TEST_F(OverlapsTest, BelowBindersTheInnerStepKeepsItsOwnRestriction) {
   }
 }
 
-TEST_F(OverlapsTest, TheFiftyThirdRuleIsOuterInBothOrders) {
+TEST(OverlapsTest, TheFiftyThirdRuleIsOuterInBothOrders) {
   NameSupply ns;
   NRules rs{rule("1", f("f", {m("X")}), c("a"))};
   for (int i = 2; i <= 52; ++i) {
@@ -173,7 +164,7 @@ TEST_F(OverlapsTest, TheFiftyThirdRuleIsOuterInBothOrders) {
 // Only the latest pair is held: one asked for again is made again, the same
 // terms as the first time (whatever the caller drew in between), and the
 // counter is left as it was.
-TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
+TEST(OverlapsTest, PairsAskedForAgainAreTheSame) {
   const NRules rs{rule("1", f("g", {lam("x", f("h", {v("x")}))}), lam("y", f("h", {v("y")}))),
                   rule("2", f("h", {m("Y")}), lam("z", f("k", {m("Y"), v("z")}))),
                   rule("3", f("g", {m("F")}), f("g", {lam("u", f("h", {c("a")}))})),
@@ -202,7 +193,7 @@ TEST_F(OverlapsTest, PairsAskedForAgainAreTheSame) {
 // The reducts of a pair are those of the search over the whole peak that
 // keeps the match at the overlap's position alone, with the same draws,
 // whether or not the search can be passed over.
-TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
+TEST(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
   NameSupply ns;
   const std::vector<NRules> systems{
       // first-order, the inner rule matching at several positions; a binder on a right side
@@ -248,7 +239,7 @@ TEST_F(OverlapsTest, ReductsAreThoseOfTheSearchAtTheOverlapPosition) {
 // unifier's answer, bindings in order and values instantiated alike, and
 // neither draws a name. A symbol met with two argument counts makes the
 // answer inexact. Deep problems are left to the pattern unifier.
-TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
+TEST(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
   unsigned seed = 7;
   auto pick = [&](unsigned n) {
     seed = seed * 1103515245u + 12345u;
@@ -273,10 +264,10 @@ TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
     EXPECT_EQ(ns.value(), 5);
     const MUnified ref = unifyBT(ns, {}, s, t);
     EXPECT_EQ(ns.value(), 5);
-    ASSERT_EQ(fo->unified.failed(), ref.failed()) << showTm(s) << " = " << showTm(t);
+    ASSERT_EQ(fo->unified.failed(), ref.failed()) << showTm(LogMode::Plain, s) << " = " << showTm(LogMode::Plain, t);
     if (ref.failed()) continue;
     ++unified;
-    EXPECT_EQ(fo->unified.subst, ref.subst) << showTm(s) << " = " << showTm(t);
+    EXPECT_EQ(fo->unified.subst, ref.subst) << showTm(LogMode::Plain, s) << " = " << showTm(LogMode::Plain, t);
     if (!fo->exact) ++inexact;
     else EXPECT_TRUE(verifiedUnifier(ns, s, t, ref.subst, {}));
   }
@@ -300,7 +291,7 @@ TEST_F(OverlapsTest, FirstOrderUnifierAgreesWithThePatternUnifier) {
   EXPECT_FALSE(unifyFirstOrder(m("FAIL"), c("a")).has_value());
 }
 
-TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
+TEST(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
   NameSupply ns;
   NRules rs;
   for (int i = 1; i <= 100; ++i) {
@@ -315,7 +306,7 @@ TEST_F(OverlapsTest, MarkersBeyondAsciiKeepTheirOrder) {
   EXPECT_EQ(os[0].inner.label, "95");
 }
 
-TEST_F(OverlapsTest, CountsFromZeroForEveryPair) {
+TEST(OverlapsTest, CountsFromZeroForEveryPair) {
   NameSupply ns;
   ns.set(42);
   const NRule r1 = rule("1", f("f", {m("X", {c("a")})}), c("a"));

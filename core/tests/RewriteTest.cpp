@@ -109,9 +109,9 @@ TEST(RewriteText, DerivationText) {
   Tm t = f("f", {c("a")});
   EXPECT_EQ(showLabs({}), "");
   EXPECT_EQ(showLabs({"2", "1"}), "(2,1)");
-  EXPECT_EQ(rewriteInfo(t, {{c("b"), {"1"}}}), "f(a)-(1)-> b");
-  EXPECT_EQ(rewriteInfo(t, {{c("b"), {"1"}}, {c("c"), {"2"}}}), "f(a)-(1)-> b\n     -(2)-> c");
-  EXPECT_THROW(rewriteInfo(t, {}), Error);
+  EXPECT_EQ(rewriteInfo(LogMode::Plain, t, {{c("b"), {"1"}}}), "f(a)-(1)-> b");
+  EXPECT_EQ(rewriteInfo(LogMode::Plain, t, {{c("b"), {"1"}}, {c("c"), {"2"}}}), "f(a)-(1)-> b\n     -(2)-> c");
+  EXPECT_THROW(rewriteInfo(LogMode::Plain, t, {}), Error);
 }
 
 TEST(RewriteText, TraceOnlyUnderOn) {

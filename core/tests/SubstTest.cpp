@@ -194,7 +194,7 @@ TEST(Subst, AlphaWith) {
 TEST(Subst, MatchingWrappers) {
   NameSupply ns;
   EXPECT_EQ(matchTm(ns, m("F"), f("g", {f("a")})), (MSubst{{"F", f("g", {f("a")})}}));
-  EXPECT_EQ(match(ns, m("F"), f("g", {f("a")})), "F|-> g(a)");
+  EXPECT_EQ(showSubst(LogMode::Plain, matchTm(ns, m("F"), f("g", {f("a")}))), "F|-> g(a)");
   MSubst failed = matchTm(ns, f("f", {m("X")}), f("g", {f("a")}));
   ASSERT_FALSE(failed.empty());
   EXPECT_EQ(failed.front().first, "FAIL");

@@ -82,8 +82,8 @@ TEST(Translate, RuleSidesEtaLongBelowSymbols) {
                      rcall("h", {rlam({"y"}, rcall("f", {rcall("h", {rcall("g", {rid("y")})})}))})}}}};
   NRules rs = toDRIM(ns, ds);
   ASSERT_EQ(rs.size(), 2u);
-  EXPECT_EQ(showNRule(rs[0]), "(1)  k2(y.x.f(k2(x1.x2.K[x1,x2]))) => f(k2(x3.x4.K[x3,x4]))\n");
-  EXPECT_EQ(showNRule(rs[1]), "(2)  h(y.h(x.g(y,x))) => h(y.f(h(x.g(y,x))))\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[0]), "(1)  k2(y.x.f(k2(x1.x2.K[x1,x2]))) => f(k2(x3.x4.K[x3,x4]))\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[1]), "(2)  h(y.h(x.g(y,x))) => h(y.f(h(x.g(y,x))))\n");
 }
 
 TEST(Translate, EtaExpansionIndexError) {
@@ -136,8 +136,8 @@ TEST(Translate, RulesLabelsAndApCopies) {
   EXPECT_EQ(rs[2].label, "2");
   EXPECT_EQ(rs[3], apRule());
   EXPECT_EQ(rs[4], rule("3", f("c"), f("c")));
-  EXPECT_EQ(showNRule(rs[0]), "(1)  f(N) => ap(x.F[x],N)\n");
-  EXPECT_EQ(showNRule(rs[2]), "(2)  g(N) => ap(y.y,N)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[0]), "(1)  f(N) => ap(x.F[x],N)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[2]), "(2)  g(N) => ap(y.y,N)\n");
 }
 
 TEST(Translate, ApWithoutDeclarationIsAnIndexError) {

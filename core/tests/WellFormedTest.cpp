@@ -6,7 +6,6 @@
 #include "core/WellFormed.h"
 #include "model/Utils.h"
 #include "reader/Parser.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/ErrorOf.h"
 
 using namespace drim;
@@ -55,7 +54,6 @@ TEST(WellFormed, UndeclaredNames) {
 }
 
 std::string typeError(const std::string& text) {
-  CellsGuard cells;
   RDecls ds = parseTrs(text);
   NameSupply ns;
   const auto fault = illTyped(toDRIM(ns, ds), sigDRIM(ds), getVAR(ds));

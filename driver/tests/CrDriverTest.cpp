@@ -2,36 +2,32 @@
 
 #include <gtest/gtest.h>
 
-#include "model/Cells.h"
+#include "render/Answers.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 namespace drim {
 namespace {
 using namespace test;
 
-TEST(ShowResult, VerdictTextVerdict) {
-  EXPECT_EQ(showResult({Result::MAYBE, "not valid form"}), "MAYBE\nnot valid form\nMAYBE");
-  EXPECT_EQ(showResult({Result::YES, ""}), "YES\n\nYES");
-}
-
 TEST(CkCR, NotValidFormLeavesTheTerminationLogAlone) {
-  CellsGuard cells(LogMode::Plain);
-  xxSetSNlog({"untouched"});
+  Analysis a;
+  a.mode = LogMode::Plain;
+  setLog(a, {"untouched"});
   // f(X, X) => X is not left-linear; F[y.y] applies a meta-variable to an abstraction.
   const NRules rules{
       NRule{"1", Rule{mkFun("f", {m("X"), m("X")}), m("X")}},
       NRule{"2", Rule{mkFun("h", {mkAbs("x", m("F", {mkV("x")}))}), m("F", {mkAbs("y", mkV("y"))})}}};
-  const auto r = ckCR(currentAnalysis(), rules, {});
+  const auto r = ckCR(a, rules, {});
   EXPECT_EQ(showResult(r), "MAYBE\nnot valid form\nMAYBE");
-  EXPECT_EQ(xxGetSNlog(), std::vector<std::string>{"untouched"});
+  EXPECT_EQ(a.log.entries(), std::vector<std::string>{"untouched"});
 }
 
 TEST(CkCR, OrthogonalWithoutRedundantRules) {
-  CellsGuard cells(LogMode::Plain);
+  Analysis a;
+  a.mode = LogMode::Plain;
   const NRules rules{NRule{"1", Rule{mkFun("f", {m("X")}), c("a")}}};
   const Sig sig{Decl{"f", mkArrow({mkB("o")}, mkB("o"))}, Decl{"a", mkArrow({}, mkB("o"))}};
-  const auto r = ckCR(currentAnalysis(), rules, sig);
+  const auto r = ckCR(a, rules, sig);
   EXPECT_EQ(showResult(r),
             "YES\n\nby left-linear and orthogonality.\n\n"
             "******** Computation rules ********\n(1)  f(X) => a\n"

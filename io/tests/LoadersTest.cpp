@@ -10,7 +10,6 @@
 #include "model/Print.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 #include "tests/support/TempFiles.h"
 
 using namespace drim;
@@ -28,7 +27,7 @@ TEST(Loaders, RuleFiles) {
   const RDecls ds = safeLoadtrs("a.trs");
   ASSERT_EQ(ds.size(), 3u);
   auto [rules, sig] = loadTRSasDRIM(ns, "a.trs");
-  EXPECT_EQ(showRules(rules), "(1)  f(X) => g(X)\n");
+  EXPECT_EQ(showRules(LogMode::Plain, rules), "(1)  f(X) => g(X)\n");
   EXPECT_EQ(sig.size(), 2u);
   EXPECT_THROW(safeLoadtrs("none.trs"), Error);
   writeFileText("bad.trs", "(RULES f(X) -> \n");

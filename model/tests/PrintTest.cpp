@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "model/Cells.h"
 #include "model/Depth.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
-#include "tests/support/CellsGuard.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -29,7 +27,6 @@ struct TmCase {
 }  // namespace
 
 TEST(Print, MetaTermTexts) {
-  CellsGuard mode(LogMode::Plain);
   Tm ab = f("plus", {c("a"), c("b")});
   const std::vector<TmCase> cases = {
       {v("x"), "x", "x"},
@@ -57,33 +54,34 @@ TEST(Print, MetaTermTexts) {
       {mkAbs("x", ab), "x.(a + b)", "x.(a + b)"},
   };
   for (const auto& k : cases) {
-    EXPECT_EQ(showTm_(k.t), k.raw);
-    EXPECT_EQ(showTm(k.t), k.smart);
+    EXPECT_EQ(showTm_(LogMode::Plain, k.t), k.raw);
+    EXPECT_EQ(showTm(LogMode::Plain, k.t), k.smart);
   }
 }
 
-TEST(Print, FlexPairIsGreenOnTheTerminal) {
-  CellsGuard mode(LogMode::Terminal);
-  EXPECT_EQ(showTm(mkFlex(m("M"), v("x"))), "\x1b[32mM<->x\x1b[0m");
+TEST(Print, FlexPairIsGreenOnTheTerminalOnly) {
+  const Tm flex = mkFlex(m("M"), v("x"));
+  EXPECT_EQ(showTm(LogMode::Terminal, flex), "\x1b[32mM<->x\x1b[0m");
+  EXPECT_EQ(showRule(LogMode::Terminal, Rule{flex, flex}), "\x1b[32mM<->x\x1b[0m => \x1b[32mM<->x\x1b[0m");
+  EXPECT_EQ(showTm(LogMode::TeX, flex), "M<->x");
 }
 
 TEST(Print, SeqRulesAndSubstitutions) {
-  EXPECT_EQ(showSeq({}, "(", ","), "");
-  EXPECT_EQ(showSeq({f("plus", {c("a"), c("b")}), v("x")}, "[o| ", "; "), "[o| a + b; x |]");
+  EXPECT_EQ(showSeq(LogMode::Plain, {}, "(", ","), "");
+  EXPECT_EQ(showSeq(LogMode::Plain, {f("plus", {c("a"), c("b")}), v("x")}, "[o| ", "; "), "[o| a + b; x |]");
   NRule r1{"1", Rule{f("f", {v("x")}), v("x")}};
-  EXPECT_EQ(showRule(r1.rule), "f(x) => x");
-  EXPECT_EQ(showNRule(r1), "(1)  f(x) => x\n");
-  EXPECT_EQ(showNRule_(r1), "(1)  f(x) => x");
+  EXPECT_EQ(showRule(LogMode::Plain, r1.rule), "f(x) => x");
+  EXPECT_EQ(showNRule(LogMode::Plain, r1), "(1)  f(x) => x\n");
+  EXPECT_EQ(showNRule_(LogMode::Plain, r1), "(1)  f(x) => x");
   NRule r2{"ap", Rule{f("plus", {v("x"), v("y")}), f("plus", {v("y"), v("x")})}};
-  EXPECT_EQ(showRules({r1, r2}), "(1)  f(x) => x\n(ap)  x + y => y + x\n");
-  EXPECT_EQ(showRules({}), "");
-  EXPECT_EQ(showSubst({{"x", c("a")}, {"y", f("f", {c("b")})}}), "x|-> a, y|-> f(b)");
-  EXPECT_EQ(showSubst({{"x", f("plus", {c("a"), c("b")})}}), "x|-> a + b");
-  EXPECT_EQ(showSubst({}), "");
+  EXPECT_EQ(showRules(LogMode::Plain, {r1, r2}), "(1)  f(x) => x\n(ap)  x + y => y + x\n");
+  EXPECT_EQ(showRules(LogMode::Plain, {}), "");
+  EXPECT_EQ(showSubst(LogMode::Plain, {{"x", c("a")}, {"y", f("f", {c("b")})}}), "x|-> a, y|-> f(b)");
+  EXPECT_EQ(showSubst(LogMode::Plain, {{"x", f("plus", {c("a"), c("b")})}}), "x|-> a + b");
+  EXPECT_EQ(showSubst(LogMode::Plain, {}), "");
 }
 
 TEST(Print, HighlightedTerm) {
-  CellsGuard mode(LogMode::Plain);
   Tm fag = f("f", {c("a"), f("g", {c("b")})});
   Tm fqu = f("f", {f("qu", {c("a"), c("b")})});
   Tm ab = f("plus", {c("a"), c("b")});
@@ -111,11 +109,9 @@ TEST(Print, HighlightedTerm) {
       {{2}, mkFlex(m("M"), f("qu", {c("a"), c("b")})), "M<->|(a ? b)|"},
       {{}, mkFlex(m("M"), v("x")), "|M<->x|"},
   };
-  for (const auto& k : cases) EXPECT_EQ(showTmHat(0, k.p, k.t), k.text);
-  xxSetLogMode(LogMode::Terminal);
-  EXPECT_EQ(showTmHat(0, {1}, fag), "f(\x1b[34ma\x1b[0m,g(b))");
-  xxSetLogMode(LogMode::TeX);
-  EXPECT_EQ(showTmHat(0, {1}, fag), "f(\\h{a},g(b))");
+  for (const auto& k : cases) EXPECT_EQ(showTmHat(LogMode::Plain, k.p, k.t), k.text);
+  EXPECT_EQ(showTmHat(LogMode::Terminal, {1}, fag), "f(\x1b[34ma\x1b[0m,g(b))");
+  EXPECT_EQ(showTmHat(LogMode::TeX, {1}, fag), "f(\\h{a},g(b))");
 }
 
 TEST(Print, BracketsAndParentheses) {
@@ -165,12 +161,12 @@ TEST(Print, AccessorsAndParallelOverlaps) {
   EXPECT_EQ(label(o), "1");
   OVL ovl{o, i, {1}, {{"x", c("a")}}, {{m("M"), v("y")}}};
   EXPECT_EQ(getenv(ovl), ovl.unifier);
-  POVL p = injPOVL(ovl);
+  POVL p = injPOVL(LogMode::Plain, ovl);
   ASSERT_EQ(p.inners.size(), 1u);
   EXPECT_EQ(p.inners[0].second, (Position{1}));
   EXPECT_EQ(getOVL(p), ovl);
   CP cp{ovl, {"1", c("a")}, f("f", {c("a")}), {"2", f("f", {c("b")})}};
-  PCP pcp = injPCP(cp);
+  PCP pcp = injPCP(LogMode::Plain, cp);
   EXPECT_EQ(pcp.povl, p);
   EXPECT_EQ(pcp.innerReduct.first, std::vector<Name>{"2"});
   EXPECT_EQ(pcp.innerReduct.second, cp.innerReduct.second);
@@ -181,11 +177,11 @@ TEST(Print, AccessorsAndParallelOverlaps) {
 TEST(Print, LinearOnLongAndDeepTerms) {
   // A long flat term and a deep nest of operators print in one pass each.
   Tms args(200000, c("a"));
-  EXPECT_EQ(showTm(f("f", args)).size(), 2 + 2 * 200000);
+  EXPECT_EQ(showTm(LogMode::Plain, f("f", args)).size(), 2 + 2 * 200000);
   const int n = kMaxTermDepth / 2;  // two levels each
   Tm t = v("x");
   for (int i = 0; i < n; ++i) t = f("g", {f("plus", {t, c("a")})});
-  std::string s = showTm(t);
+  std::string s = showTm(LogMode::Plain, t);
   EXPECT_EQ(s.substr(0, 6), "g(g(g(");
   EXPECT_EQ(s.size(), n * 7 + 1u);
   dismantle(std::move(t));
@@ -194,7 +190,7 @@ TEST(Print, LinearOnLongAndDeepTerms) {
 TEST(Print, TooDeepEndsTheRun) {
   Tm t = v("x");
   for (int i = 0; i <= kMaxTermDepth; ++i) t = mkAbs("y", t);
-  EXPECT_THROW(showTm(t), Error);
-  EXPECT_THROW(showTmHat(0, {}, t), Error);
+  EXPECT_THROW(showTm(LogMode::Plain, t), Error);
+  EXPECT_THROW(showTmHat(LogMode::Plain, {}, t), Error);
   dismantle(std::move(t));
 }

@@ -45,19 +45,6 @@ TEST(PrintTy, DeclarationsAndSignatures) {
   EXPECT_EQ(showSig({{"f", arr({o}, o)}, {"a", o}}), "f : o -> o\na : o\n");
 }
 
-TEST(PrintTy, Systems) {
-  EXPECT_EQ(showRulesAxs({}, {}), "******** Computation rules ********\n");
-  NRules rs = {rule("1", c("a"), c("b")), rule("2", c("b"), c("c"))};
-  EXPECT_EQ(showRulesAxs(rs, {}), "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n");
-  EXPECT_EQ(showRulesAxs(rs, {rule("e", c("c"), c("a"))}),
-            "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n"
-            "\n******** Equational axioms ********\n(e)  c => a\n");
-  EXPECT_EQ(showDRIM(rs, {}),
-            "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n******** Signature ********\n");
-  EXPECT_EQ(showDRIM({}, {{"a", o}}),
-            "******** Computation rules ********\n******** Signature ********\na : o\n");
-}
-
 TEST(PrintTy, ShapesOfTypes) {
   Ty a = b("a"), bb = b("b"), c = b("c");
   EXPECT_EQ(src(arr({a, bb}, c)), (Tys{a, bb}));

@@ -30,7 +30,7 @@ TEST(TmWalk, UnchangedSubtermsAreShared) {
 
 TEST(TmWalk, ChildrenLeftToRightThenTheNode) {
   std::vector<std::string> order;
-  mapTm(f("f", {m("M", {v("a")}), mkAbs("b", v("c"))}), [&](const Tm& u) { return order.push_back(showTm(u)), u; });
+  mapTm(f("f", {m("M", {v("a")}), mkAbs("b", v("c"))}), [&](const Tm& u) { return order.push_back(showTm(LogMode::Plain, u)), u; });
   EXPECT_EQ(order, (std::vector<std::string>{"a", "M[a]", "c", "b.c", "f(M[a],b.c)"}));
 }
 
@@ -64,7 +64,7 @@ TEST(TmWalk, RebuildRenamesAfterTheChildren) {
   EXPECT_EQ(rebuild(body, [](const Tm& c) { return c; }, upper).get(), body.get());
   std::string order;
   rebuild(
-      m("M", {v("a"), v("b")}), [&](const Tm& c) { return order += showTm(c), c; },
+      m("M", {v("a"), v("b")}), [&](const Tm& c) { return order += showTm(LogMode::Plain, c), c; },
       [&](const Name& x) { return order += x, x; });
   EXPECT_EQ(order, "abM");
 }

@@ -132,7 +132,7 @@ TEST(Utils, ConversionsRoundTrip) {
       mkAbs("x", mkAbs("y", f("g", {v("y"), v("x")}))), f("plus", {f("plus", {c("a"), c("b")}), c("c")}),
       f("f", {}), mkAbs("x", m("x", {v("x")})),
   };
-  for (const auto& t : terms) EXPECT_EQ(ltermTOmeta(metaTOlterm(t)), t) << showTm(t);
+  for (const auto& t : terms) EXPECT_EQ(ltermTOmeta(metaTOlterm(t)), t) << showTm(LogMode::Plain, t);
 }
 
 // A shared subterm is converted once, and still checked for the depth at

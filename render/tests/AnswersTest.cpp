@@ -35,6 +35,26 @@ std::string render(const std::vector<ConfEvent>& events, const std::vector<GSEve
   return out;
 }
 
+TEST(Answers, ShowResultFramesTheText) {
+  EXPECT_EQ(showResult({Result::MAYBE, "not valid form"}), "MAYBE\nnot valid form\nMAYBE");
+  EXPECT_EQ(showResult({Result::YES, ""}), "YES\n\nYES");
+}
+
+TEST(Answers, SystemListings) {
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, {}, {}), "******** Computation rules ********\n");
+  NRules rs = {rule("1", c("a"), c("b")), rule("2", c("b"), c("c"))};
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, rs, {}), "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n");
+  EXPECT_EQ(showRulesAxs(LogMode::Plain, rs, {rule("e", c("c"), c("a"))}),
+            "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n"
+            "\n******** Equational axioms ********\n(e)  c => a\n");
+  EXPECT_EQ(showDRIM(LogMode::Plain, rs, {}),
+            "******** Computation rules ********\n(1)  a => b\n(2)  b => c\n******** Signature ********\n");
+  EXPECT_EQ(showDRIM(LogMode::Plain, {}, {{"a", b("o")}}),
+            "******** Computation rules ********\n******** Signature ********\na : o\n");
+  EXPECT_EQ(signatureText({{"f", arr({b("o"), b("o")}, b("o"))}, {"a", b("o")}}),
+            "******** Signature ********\nf : o -> o -> o\na : o\n");
+}
+
 TEST(Answers, Refused) { EXPECT_EQ(render({conf::Refused{}}), "MAYBE\nnot valid form\nMAYBE"); }
 
 TEST(Answers, CriterionWithRedundantRules) {
@@ -42,12 +62,12 @@ TEST(Answers, CriterionWithRedundantRules) {
   const NRules none;
   const Sig sig;
   const ShownForms same{{c("a"), c("a")}, true, true};
-  const std::string picture = showCPNumbered(2, 1, cp(), same);
+  const std::string picture = showCPNumbered(2, LogMode::Plain, 1, cp(), same);
   EXPECT_EQ(render({conf::Verdict{Result::YES}, conf::Pair{1, cp(), same},
                     conf::Holds{Criterion::DevelopmentClosedness, red, none, sig}}),
             "YES\n" + picture +
                 "\nby deleting redundant rules (2)(5), and left-linear and development closedness.\n\n" +
-                showDRIM(none, sig) + "\nYES");
+                showDRIM(LogMode::Plain, none, sig) + "\nYES");
 }
 
 // A pair shown after the verdict takes its place among those shown before.
@@ -63,8 +83,8 @@ TEST(Answers, JoinabilityKeepsThePicturesInOrder) {
   EXPECT_EQ(text,
             "NO\n\nIs this system SN? ...YES.\n\n******** Modified General Schema criterion ********\n"
             "Found constructors: a\n#SN!\n\n******** Signature ********\na : o\n\n" +
-                showRulesAxs(rules, {}) + showCPNumbered(2, 1, cp(), joined) + showCPNumbered(2, 2, cp(), apart) +
-                showCPNumbered(2, 3, cp(), joined) + "#NON 1 joinable... (Total 3 CPs)\nNO");
+                showRulesAxs(LogMode::Plain, rules, {}) + showCPNumbered(2, LogMode::Plain, 1, cp(), joined) + showCPNumbered(2, LogMode::Plain, 2, cp(), apart) +
+                showCPNumbered(2, LogMode::Plain, 3, cp(), joined) + "#NON 1 joinable... (Total 3 CPs)\nNO");
   EXPECT_NE(render({conf::Terminating{Result::MAYBE, rules, sig}, conf::Verdict{Result::MAYBE},
                     conf::Summary{Result::MAYBE, 0, 0}})
                 .find("#All are joinable, but not sure (Total 0 CPs)\nMAYBE"),

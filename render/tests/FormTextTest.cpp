@@ -32,5 +32,11 @@ TEST(FormText, EachReasonInWords) {
   for (const auto& [f, text] : table) EXPECT_EQ(formFaultText(f), text);
 }
 
+TEST(FormText, TheLineForStandardErrorStartsWithTheAnswer) {
+  const FormFault f{FormFault::Kind::RightOnly, "1", "G", "", 0, 0, false, {}};
+  EXPECT_EQ(notValidForm(), "not valid form");
+  EXPECT_EQ(refusalText(f), "not valid form: the meta-variable G occurs on the right side only");
+}
+
 }  // namespace
 }  // namespace drim

@@ -1,18 +1,16 @@
 // The explicit-substitution translation: rewritten rule, substitution rules,
-// variable types, the translated system's query, and the binding-system test.
+// variable types, and the binding-system test.
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "model/Cells.h"
+#include "model/Ansi.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
 #include "termination/ExplicitSubst.h"
-#include "termination/SPoly.h"
 #include "tests/support/Build.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/OwnAnalysis.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -34,8 +32,8 @@ const NRule hRule = rule("1", f("f", {f("g", {m("Z")}), m("W")}), m("M", {f("h",
 
 TEST(ExplicitSubst, FixedTerms) {
   ASSERT_EQ(casevars().size(), 2u);
-  EXPECT_EQ(showTm(casevars()[0]), "x.var(x)");
-  EXPECT_EQ(showTm(casevars()[1]), "x.var(A)");
+  EXPECT_EQ(showTm(LogMode::Plain, casevars()[0]), "x.var(x)");
+  EXPECT_EQ(showTm(LogMode::Plain, casevars()[1]), "x.var(A)");
   EXPECT_EQ(varA(), lam("x", f("var", {m("A")})));
   EXPECT_EQ(varAMN(), f("var", {m("A")}));
 }
@@ -71,8 +69,8 @@ TEST(ExplicitSubst, FstRulePacksASymbol) {
   EXPECT_EQ(fr->kind, 1);
   EXPECT_EQ(fr->name, "h");
   EXPECT_EQ(fr->count, 2);
-  EXPECT_EQ(showNRule(fr->rewritten), "(1)  f(g(Z),W) => sub(x.M[x],A,B)\n");
-  EXPECT_EQ(showNRule(fr->key), "(key2)  g(Z) => M[x]\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, fr->rewritten), "(1)  f(g(Z),W) => sub(x.M[x],A,B)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, fr->key), "(key2)  g(Z) => M[x]\n");
   EXPECT_EQ(fr->rewritten.rule.rhs,
             f("sub", {lam("x", m("M", {v("x")})), m("A"), m("B")}));
 }
@@ -83,13 +81,13 @@ TEST(ExplicitSubst, FstRulePacksAMetaVariable) {
   EXPECT_EQ(fr->kind, 0);
   EXPECT_EQ(fr->name, "N");
   EXPECT_EQ(fr->count, 1);
-  EXPECT_EQ(showNRule(fr->rewritten), "(2)  f(c,N) => sub(x.M[x],N)\n");
-  EXPECT_EQ(showNRule(fr->key), "(key2)  c => M[x]\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, fr->rewritten), "(2)  f(c,N) => sub(x.M[x],N)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, fr->key), "(key2)  c => M[x]\n");
   // A constant packed: no arguments follow the abstraction.
   const auto fc = fstRule(rule("3", f("f", {f("g", {m("Z")})}), m("M", {f("c")})));
   ASSERT_TRUE(fc);
   EXPECT_EQ(fc->count, 0);
-  EXPECT_EQ(showNRule(fc->rewritten), "(3)  f(g(Z)) => sub(x.M[x])\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, fc->rewritten), "(3)  f(g(Z)) => sub(x.M[x])\n");
 }
 
 TEST(ExplicitSubst, FstRuleRefusesOtherShapes) {
@@ -104,7 +102,7 @@ TEST(ExplicitSubst, FstRuleRefusesOtherShapes) {
       rule("1", f("c"), m("M", {f("c")})),
       rule("1", m("Z"), m("M", {f("c")})),
   };
-  for (const auto& r : refused) EXPECT_FALSE(fstRule(r)) << showNRule(r);
+  for (const auto& r : refused) EXPECT_FALSE(fstRule(r)) << showNRule(LogMode::Plain, r);
 }
 
 TEST(ExplicitSubst, EnumConstrsBySignatureOrder) {
@@ -120,25 +118,25 @@ TEST(ExplicitSubst, SvarsAndParams) {
   EXPECT_TRUE(mkSvars(0).empty());
   EXPECT_TRUE(mkSvars(-1).empty());
   EXPECT_EQ(mkSvars(2), (Tms{m("K1"), m("K2")}));
-  EXPECT_EQ(showTm(mkParam("x", "J1", arr({}, b("o")))), "J1[x]");
-  EXPECT_EQ(showTm(mkParam("x", "J1", arr({b("o")}, b("o")))), "y.J1[y,x]");
-  EXPECT_EQ(showTm(mkParam("x", "J2", arr({b("o"), b("o")}, b("o")))), "y1.y2.J2[y1,y2,x]");
+  EXPECT_EQ(showTm(LogMode::Plain, mkParam("x", "J1", arr({}, b("o")))), "J1[x]");
+  EXPECT_EQ(showTm(LogMode::Plain, mkParam("x", "J1", arr({b("o")}, b("o")))), "y.J1[y,x]");
+  EXPECT_EQ(showTm(LogMode::Plain, mkParam("x", "J2", arr({b("o"), b("o")}, b("o")))), "y1.y2.J2[y1,y2,x]");
   EXPECT_EQ(errorOf([] { mkParam("x", "J1", arr({b("o"), b("o"), b("o")}, b("o"))); }),
             "mkParam:[B \"o\",B \"o\",B \"o\"] :-> B \"o\"");
   EXPECT_EQ(errorOf([] { mkParam("x", "J1", b("o")); }), "mkParam:B \"o\"");
 }
 
 TEST(ExplicitSubst, SubstitutedConstructors) {
-  EXPECT_EQ(showTm(mkSubtm(lamSig, "abs")), "x.abs(y.J1[y,x])");
-  EXPECT_EQ(showTm(mkSubtm(lamSig, "app")), "x.app(J1[x],J2[x])");
-  EXPECT_EQ(showTm(mkSubtm(hSig, "c")), "x.c");
-  EXPECT_EQ(showTm(mkSubedtm({m("K1")}, lamSig, "abs")), "abs(sub(x.y.J1[y,x],K1))");
-  EXPECT_EQ(showTm(mkSubedtm({m("K1"), m("K2")}, lamSig, "app")),
+  EXPECT_EQ(showTm(LogMode::Plain, mkSubtm(lamSig, "abs")), "x.abs(y.J1[y,x])");
+  EXPECT_EQ(showTm(LogMode::Plain, mkSubtm(lamSig, "app")), "x.app(J1[x],J2[x])");
+  EXPECT_EQ(showTm(LogMode::Plain, mkSubtm(hSig, "c")), "x.c");
+  EXPECT_EQ(showTm(LogMode::Plain, mkSubedtm({m("K1")}, lamSig, "abs")), "abs(sub(x.y.J1[y,x],K1))");
+  EXPECT_EQ(showTm(LogMode::Plain, mkSubedtm({m("K1"), m("K2")}, lamSig, "app")),
             "app(sub(x.J1[x],K1,K2),sub(x.J2[x],K1,K2))");
 }
 
 TEST(ExplicitSubst, SubRulesOfASymbol) {
-  EXPECT_EQ(showRules(mksubRule(hSig, "h")),
+  EXPECT_EQ(showRules(LogMode::Plain, mksubRule(hSig, "h")),
             "(sub-varx)  sub(x.var(x),K1,K2) => h(K1,K2)\n"
             "(sub-varA)  sub(x.var(A),K1,K2) => var(A)\n"
             "(sub-f)  sub(x.f(J1[x],J2[x]),K1,K2) => f(sub(x.J1[x],K1,K2),sub(x.J2[x],K1,K2))\n"
@@ -148,13 +146,13 @@ TEST(ExplicitSubst, SubRulesOfASymbol) {
   // A constant packs nothing.
   const NRules rc = mksubRule(hSig, "c");
   ASSERT_GE(rc.size(), 2u);
-  EXPECT_EQ(showNRule(rc[0]), "(sub-varx)  sub(x.var(x)) => c\n");
-  EXPECT_EQ(showNRule(rc[1]), "(sub-varA)  sub(x.var(A)) => var(A)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rc[0]), "(sub-varx)  sub(x.var(x)) => c\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rc[1]), "(sub-varA)  sub(x.var(A)) => var(A)\n");
 }
 
 TEST(ExplicitSubst, SubRulesOfAMetaVariable) {
   const NRules rs{rule("1", f("app", {f("abs", {lam("x", m("M", {v("x")}))}), m("N")}), m("M", {m("N")}))};
-  EXPECT_EQ(showRules(mksubRuleMN(rs, lamSig, "N")),
+  EXPECT_EQ(showRules(LogMode::Plain, mksubRuleMN(rs, lamSig, "N")),
             "(sub-varx)  sub(x.var(x),N) => N\n"
             "(sub-varA)  sub(x.var(A),N) => var(A)\n"
             "(sub-abs)  sub(x.abs(y.J1[y,x]),N) => abs(sub(x.y.J1[y,x],N))\n"
@@ -177,7 +175,7 @@ TEST(ExplicitSubst, VariableTypes) {
 TEST(ExplicitSubst, SubsysPacksTwoArguments) {
   const NRule other = rule("2", f("g", {m("Z")}), m("Z"));
   const auto [sig, rules, rewritten] = mkSubsys({other, hRule, other}, hSig);
-  EXPECT_EQ(showNRule(rewritten), "(1)  f(g(Z),W) => sub(x.M[x],A,B)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rewritten), "(1)  f(g(Z),W) => sub(x.M[x],A,B)\n");
   ASSERT_EQ(rules.size(), 1u + 6u + 2u);
   EXPECT_EQ(rules[0], rewritten);
   EXPECT_EQ(rules[1].label, "sub-varx");
@@ -193,10 +191,10 @@ TEST(ExplicitSubst, SubsysPacksTwoArguments) {
 TEST(ExplicitSubst, SubsysPacksAMetaVariable) {
   const NRule r = rule("1", f("app", {f("abs", {lam("x", m("M", {v("x")}))}), m("N")}), m("M", {m("N")}));
   const auto [sig, rules, rewritten] = mkSubsys({r}, lamSig);
-  EXPECT_EQ(showNRule(rewritten), "(1)  app(abs(x.M[x]),N) => sub(x.M[x],N)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rewritten), "(1)  app(abs(x.M[x]),N) => sub(x.M[x],N)\n");
   ASSERT_EQ(rules.size(), 5u);
-  EXPECT_EQ(showNRule(rules[1]), "(sub-varx)  sub(x.var(x),N) => N\n");
-  EXPECT_EQ(showNRule(rules[2]), "(sub-varA)  sub(x.var(A),N) => var(A)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rules[1]), "(sub-varx)  sub(x.var(x),N) => N\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rules[2]), "(sub-varA)  sub(x.var(A),N) => var(A)\n");
   // N is no declared symbol: its type is unknown.
   EXPECT_EQ(sig[2], (Decl{"var", arr({mkUnknown()}, mkUnknown())}));
   EXPECT_EQ(sig[3], (Decl{"sub", arr({arr({mkUnknown()}, mkUnknown()), mkUnknown()}, mkUnknown())}));
@@ -217,7 +215,7 @@ TEST(ExplicitSubst, SubsysWithoutCandidateIsUnchanged) {
 
 TEST(ExplicitSubst, KeyRelation) {
   const NRule r = rule("5", f("f", {lam("x", f("g", {m("Z", {v("x")})})), m("W")}), f("h", {m("Z", {f("c")}), m("W")}));
-  EXPECT_EQ(showNRule(genKeyRel(r)), "(5-key1)  g(Z[x]) => Z[c]\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, genKeyRel(r)), "(5-key1)  g(Z[x]) => Z[c]\n");
   const NRule fresh = rule("6", f("f", {m("Z")}), f("h", {m("W")}));
   EXPECT_EQ(genKeyRel(fresh), fresh);
   const NRule noArgs = rule("7", f("c"), f("h", {m("W")}));
@@ -237,50 +235,4 @@ TEST(ExplicitSubst, BindingSystems) {
   EXPECT_FALSE(noMetaApp(lhsApp));
   // "ap" counts on the right side only.
   EXPECT_TRUE(noMetaApp(rule("6", f("ap", {m("M"), m("N")}), m("M"))));
-}
-
-TEST(ExplicitSubst, TranslatedSystemIsOriented) {
-  NameSupply ns;
-  OwnAnalysis mode(LogMode::Plain);
-  // f(g(x.M[x])) => M[c]: the packed constant leaves sub with one argument.
-  const Sig sig{{"f", arr({b("o")}, b("o"))}, {"g", arr({arr({b("o")}, b("o"))}, b("o"))}, {"c", b("o")}};
-  const NRule r = rule("1", f("f", {f("g", {lam("x", m("M", {v("x")}))})}), m("M", {f("c")}));
-  testing::internal::CaptureStderr();
-  const auto [verdict, text, rules] = xsubMeth(ns, {r}, sig);
-  const std::string trace = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(verdict, Result::YES);
-  EXPECT_EQ(showRules(rules),
-            "(1)  f(g(x.M[x])) => sub(x.M[x])\n"
-            "(sub-varx)  sub(x.var(x)) => c\n"
-            "(sub-varA)  sub(x.var(A)) => var(A)\n"
-            "(sub-f)  sub(x.f(J1[x])) => f(sub(x.J1[x]))\n"
-            "(sub-g)  sub(x.g(y.J1[y,x])) => g(sub(x.y.J1[y,x]))\n"
-            "(sub-c)  sub(x.c) => c\n");
-  const std::string head =
-      "******** Explicit substitution translation ********\n<sy expr>#Satisfiable with the values\na0=";
-  EXPECT_EQ(text.substr(0, head.size()), head);
-  EXPECT_NE(text.find(", a8="), std::string::npos);
-  EXPECT_EQ(text.find(", a9="), std::string::npos);
-  EXPECT_EQ(text.substr(text.size() - 5), "\n#SN!");
-  // The model line, the strict rewritten rule, then all six rules that must not increase.
-  EXPECT_EQ(trace.substr(0, mes_bind.size() + 3), mes_bind + "[ f");
-  const size_t strict = trace.find("M|- [[f(g(x.M[x]))]]= (a0*a2)x+((a0*a3)+a1) > a7x+a8 =[[sub(x.M[x])]]\n\n");
-  const size_t weak = trace.find("M|- [[f(g(x.M[x]))]]= (a0*a2)x+((a0*a3)+a1) >= a7x+a8 =[[sub(x.M[x])]]\n\n");
-  EXPECT_NE(strict, std::string::npos) << trace;
-  EXPECT_LT(strict, weak);
-  EXPECT_NE(trace.find("|- [[sub(x.c)]]= ((a7*a4)+a8) >= a4 =[[c]]\n\n"), std::string::npos);
-}
-
-TEST(ExplicitSubst, UntranslatedSystemKeepsItsFirstRuleStrict) {
-  NameSupply ns;
-  OwnAnalysis mode(LogMode::Plain);
-  const Sig sig{{"f", arr({b("o")}, b("o"))}};
-  const NRule loop = rule("1", f("f", {m("X")}), f("f", {m("X")}));
-  testing::internal::CaptureStderr();
-  const auto [verdict, text, rules] = xsubMeth(ns, {loop}, sig);
-  testing::internal::GetCapturedStderr();
-  EXPECT_EQ(verdict, Result::MAYBE);
-  EXPECT_EQ(rules, NRules{loop});
-  EXPECT_EQ(text,
-            "******** Explicit substitution translation ********\n<sy expr>Unsatisfiable\n#No idea..");
 }

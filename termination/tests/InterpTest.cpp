@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "model/Cells.h"
 #include "model/Depth.h"
 #include "termination/Interp.h"
 #include "tests/support/Build.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/OwnAnalysis.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -107,7 +105,6 @@ TEST(Interp, ModelOfASignature) {
 }
 
 TEST(Interp, MetaTerms) {
-  OwnAnalysis cells(LogMode::Terminal);
   SelModel model{{"f", {{mkEV("a0"), {1}}, {mkEV("a1"), {}}}},
                  {"c", {{mkEV("a2"), {}}}}};
   // f(x.F[x]) under f |-> a0 x1 + a1
@@ -130,11 +127,9 @@ TEST(Interp, MetaTerms) {
   EXPECT_EQ(idx, (std::map<Name, int>{{"X", 0}, {"Y", 1}}));
   auto both = interp_({"X"}, model, f("f", {m("X")}));
   EXPECT_EQ(both.first, normalizePoly(both.second.first));
-  const LogMode old = xxGetLogMode();
-  xxSetLogMode(LogMode::Plain);
+  // The message is plain, for standard error.
   EXPECT_EQ(errorOf([&] { interp({"X"}, model, f("f", {mkFlex(m("X"), m("Y"))})); }),
             "'inte' cannot interpret X<->Y");
-  xxSetLogMode(old);
 }
 
 TEST(Interp, DeepTermsEndTheRunWithAnError) {

@@ -2,12 +2,11 @@
 
 #include <functional>
 
-#include "model/Cells.h"
+#include "model/Ansi.h"
 #include "model/Print.h"
 #include "termination/SPoly.h"
 #include "tests/support/Build.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/OwnAnalysis.h"
 
 using namespace drim;
 using namespace drim::test;
@@ -57,8 +56,7 @@ std::vector<long> values(const std::string& msg, size_t n) {
 
 TEST(SPoly, StrictProjectionIsSatisfiable) {
   NameSupply ns;
-  OwnAnalysis mode(LogMode::Plain);
-  Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
+  Outcome r = solve(mkq(ns, LogMode::Plain, {}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.answer.first.first, Result::YES);
   EXPECT_EQ(r.answer.second, "<sy expr>");
   EXPECT_EQ(r.trace,
@@ -68,15 +66,14 @@ TEST(SPoly, StrictProjectionIsSatisfiable) {
 
 TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
   NameSupply ns;
-  OwnAnalysis mode(LogMode::Plain);
   Sig sig{{"f", mkArrow({o, o}, o)}, {"c", o}};
-  Outcome r = solve(mkq(ns, {}, {}, sig));
+  Outcome r = solve(mkq(ns, LogMode::Plain, {}, {}, sig));
   EXPECT_EQ(r.answer.first.first, Result::YES);
   for (long v : values(r.answer.first.second, 4)) EXPECT_GE(v, 1);
   EXPECT_EQ(r.trace, "[ f(x,y)=a0x+a1y+a2, c=a3 ] \n\n");
   SyRun run;
   testing::internal::CaptureStderr();
-  auto p = mkq(ns, {}, {}, sig).run(run);
+  auto p = mkq(ns, LogMode::Plain, {}, {}, sig).run(run);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(syToSmtLib(p.first, run),
             "(declare-fun s0 () Int)\n(declare-fun s1 () Int)\n"
@@ -87,18 +84,16 @@ TEST(SPoly, NoRulesGiveTheCoefficientConditionAlone) {
 
 TEST(SPoly, NonDecreasingRuleIsUnsatisfiable) {
   NameSupply ns;
-  OwnAnalysis mode(LogMode::Plain);
-  Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, sigF));
+  Outcome r = solve(mkq(ns, LogMode::Plain, {}, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, sigF));
   EXPECT_EQ(r.answer.first, std::make_pair(Result::MAYBE, std::string("Unsatisfiable")));
   // as a weak rule it holds
-  Outcome w = solve(mkq(ns, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, {}, sigF));
+  Outcome w = solve(mkq(ns, LogMode::Plain, {rule("1", f("f", {m("F")}), f("f", {m("F")}))}, {}, sigF));
   EXPECT_EQ(w.answer.first.first, Result::YES);
   EXPECT_EQ(w.trace, "[ f(x)=a0x+a1 ] \n\nF|- [[f(F)]]= a0x+a1 >= a0x+a1 =[[f(F)]]\n\n");
 }
 
 TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
   NameSupply ns;
-  OwnAnalysis mode(LogMode::Plain);
   Sig sig{{"lam", mkArrow({mkArrow({o}, o)}, o)},
           {"app", mkArrow({o, o}, o)},
           {"c", o}};
@@ -106,7 +101,7 @@ TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
                     m("F", {m("S")}));
   NRule weak = rule("2", f("c"), f("c"));
   ns.set(42);  // the query starts its names at a0 whatever came before
-  Query q = mkq(ns, {weak}, {beta}, sig);
+  Query q = mkq(ns, LogMode::Plain, {weak}, {beta}, sig);
   EXPECT_EQ(ns.value(), 6);
   Outcome r = solve(q);
   EXPECT_EQ(r.trace,
@@ -121,10 +116,9 @@ TEST(SPoly, StrictAndWeakTracesInOrderWithMasks) {
 
 TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
   NameSupply ns;
-  OwnAnalysis mode(LogMode::Plain);
   Sig sig{{"lam", mkArrow({mkArrow({o}, o)}, o)}, {"c", o}};
   NRule r1 = rule("1", f("lam", {mkAbs("x", f("c"))}), f("c"));
-  Outcome r = solve(mkqB(ns, {}, {r1}, sig));
+  Outcome r = solve(mkqB(ns, LogMode::Plain, {}, {r1}, sig));
   EXPECT_EQ(r.trace, mes_bind +
                          "[ lam(x)=a0x+a1, c=a2 ] \n\n"
                          "|- [[lam(x.c)]]= ((a0*a2)+a1) > a2 =[[c]]\n\n");
@@ -135,15 +129,14 @@ TEST(SPoly, BindingQueryHasNoMasksAndANotice) {
   std::vector<long> a = values(r.answer.first.second, 3);
   EXPECT_GT(a[0] * a[2] + a[1], a[2]);
   // mkQuery: only rules that must not increase
-  Outcome w = solve(mkQuery(ns, {r1}, sig));
+  Outcome w = solve(mkQuery(ns, LogMode::Plain, {r1}, sig));
   EXPECT_EQ(w.trace, "[ lam(x)=a0, c=a2 ] \n\n|- [[lam(x.c)]]= a0 >= a2 =[[c]]\n\n");
   EXPECT_EQ(w.answer.first.first, Result::YES);
 }
 
 TEST(SPoly, TraceColoursInTerminalMode) {
   NameSupply ns;
-  OwnAnalysis mode(LogMode::Terminal);
-  Outcome r = solve(mkq(ns, {}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
+  Outcome r = solve(mkq(ns, LogMode::Terminal, {}, {rule("1", f("f", {m("X")}), m("X"))}, sigF));
   EXPECT_EQ(r.trace,
             "[ f(x)=a0x+a1 ] \n\n"
             "X|- [[f(X)]]= \x1b[34ma0x+a1\x1b[0m \x1b[1m>\x1b[0m \x1b[31m1x\x1b[0m =[[X]]\n\n");
@@ -151,7 +144,6 @@ TEST(SPoly, TraceColoursInTerminalMode) {
 
 TEST(SPoly, AtMostEighteenRuleVariables) {
   NameSupply ns;
-  OwnAnalysis mode(LogMode::Plain);
   Tms args;
   for (int i = 1; i <= 20; ++i) args.push_back(m(std::string(1, 'X').append(std::to_string(i)).c_str()));
   Sig sig{{"g", mkArrow(std::vector<Ty>(20, o), o)}};
@@ -161,7 +153,7 @@ TEST(SPoly, AtMostEighteenRuleVariables) {
   SyRun run;
   auto [cenv, cond] = mkcenv(run, coffs(full));
   testing::internal::CaptureStderr();
-  auto c = tran(run, [](const Sy& a, const Sy& b) { return syGe(a, b); }, ">=",
+  auto c = tran(run, LogMode::Plain, [](const Sy& a, const Sy& b) { return syGe(a, b); }, ">=",
                 rule("1", f("g", args), m("X20")), model, cenv);
   std::string trace = testing::internal::GetCapturedStderr();
   // the trace still names every variable; the solver terms leave out the 19th and 20th
@@ -212,11 +204,10 @@ TEST(SPoly, TimeLimitIsPassedToTheSolver) {
   EXPECT_EQ(mysolver().timeoutMs, 180000u);
   // f(g(X,Y)) > g(f(f(X)), h(Y)) has no linear model, and the solver cannot
   // show it: a limit of one millisecond ends the search.
-  OwnAnalysis mode(LogMode::Plain);
   Sig sig{{"f", mkArrow({o}, o)}, {"g", mkArrow({o, o}, o)}, {"h", mkArrow({o}, o)}};
   NRule r = rule("1", f("f", {f("g", {m("X"), m("Y")})}),
                  f("g", {f("f", {f("f", {m("X")})}), f("h", {m("Y")})}));
-  Outcome out = solve(mkq(ns, {}, {r}, sig), SolverConfig{1});
+  Outcome out = solve(mkq(ns, LogMode::Plain, {}, {r}, sig), SolverConfig{1});
   EXPECT_EQ(out.answer.first, std::make_pair(Result::MAYBE, std::string("Timeout")));
 }
 

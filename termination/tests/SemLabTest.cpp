@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "model/Cells.h"
+#include "model/Ansi.h"
 #include "model/Print.h"
 #include "termination/SemLab.h"
 #include "tests/support/Build.h"
@@ -64,38 +64,38 @@ TEST(SemLab, SearchLabelsOutermostOccurrences) {
   // f inside f is not walked; the latest occurrence gives the key argument.
   const Tm t = f("g", {f("f", {f("f", {m("X")})}), lam("x", m("M", {f("f", {f("c", {v("x")})})}))});
   const SearchResult s = search("f", t);
-  EXPECT_EQ(showTm(s.term), "g(f%(f(X)),x.M[f%(c(x))])");
+  EXPECT_EQ(showTm(LogMode::Plain, s.term), "g(f%(f(X)),x.M[f%(c(x))])");
   EXPECT_EQ(s.key(), f("c", {v("x")}));
   EXPECT_EQ(search("f", f("g", {m("X")})).key(), v("BOT"));
   EXPECT_EQ(search("f", f("g", {m("X")})).term, f("g", {m("X")}));
   // A latest occurrence without arguments fails only when its key is asked for.
   const SearchResult bare = search("f", f("g", {f("f", {m("X")}), f("f")}));
-  EXPECT_EQ(showTm(bare.term), "g(f%(X),f%)");
+  EXPECT_EQ(showTm(LogMode::Plain, bare.term), "g(f%(X),f%)");
   EXPECT_EQ(errorOf([&] { bare.key(); }), "xxHSLpi is called with sea");
   EXPECT_EQ(errorOf([] { sea("f", mkFlex(m("X"), m("Y"))); }).rfind("sea", 0), 0u);
 }
 
 TEST(SemLab, KeyPairOfAMetaVariableArgument) {
   const Picked p = pick("1", {rule("1", f("f", {f("c", {m("X")})}), f("g", {f("f", {m("X")})}))});
-  EXPECT_EQ(showNRule(p.labelled), "(1L)  f(c(X)) => g(f%(X))\n");
-  EXPECT_EQ(showNRule(p.key), "(1/bot)  c(X) => bot\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, p.labelled), "(1L)  f(c(X)) => g(f%(X))\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, p.key), "(1/bot)  c(X) => bot\n");
   EXPECT_EQ(p.decl, (Decl{"f%", arr({b("o")}, b("o"))}));
   EXPECT_EQ(p.trace, "\nKey rule=1\n");
 }
 
 TEST(SemLab, KeyPairOfAFunctionHeadedArgument) {
   const Picked p = pick("1", {rule("1", f("f", {f("c", {m("X")})}), f("g", {f("f", {f("d", {m("X")})})}))});
-  EXPECT_EQ(showNRule(p.labelled), "(1L)  f(c(X)) => g(f%(d(X)))\n");
-  EXPECT_EQ(showNRule(p.key), "(1/d)  c(X) => d(X)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, p.labelled), "(1L)  f(c(X)) => g(f%(d(X)))\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, p.key), "(1/d)  c(X) => d(X)\n");
 }
 
 TEST(SemLab, KeyPairWithoutOccurrence) {
   const NRule r = rule("2", f("f", {lam("x", f("c", {v("x")}))}), f("g", {m("X")}));
   const Picked p = pick("2", {rule("1", f("c", {m("X")}), m("X")), r});
-  EXPECT_EQ(showNRule(p.labelled), "(2L)  f(x.c(x)) => g(X)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, p.labelled), "(2L)  f(x.c(x)) => g(X)\n");
   EXPECT_EQ(p.labelled.rule, r.rule);
   // An abstraction is no function-headed argument.
-  EXPECT_EQ(showNRule(p.key), "(2/BOT)  bot => BOT\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, p.key), "(2/BOT)  bot => BOT\n");
 }
 
 TEST(SemLab, KeyPairOfAnUnsplittableRule) {

@@ -2,14 +2,15 @@
 
 namespace drim::test {
 
-CellsGuard::CellsGuard() : mode_(xxGetLogMode()), log_(xxGetSNlog()), counter_(xxGetCounter()) {}
+CellsGuard::CellsGuard()
+    : mode_(currentAnalysis().mode), log_(currentAnalysis().log.entries()), counter_(threadNames().value()) {}
 
-CellsGuard::CellsGuard(LogMode m) : CellsGuard() { xxSetLogMode(m); }
+CellsGuard::CellsGuard(LogMode m) : CellsGuard() { currentAnalysis().mode = m; }
 
 CellsGuard::~CellsGuard() {
-  xxSetLogMode(mode_);
-  xxSetSNlog(log_);
-  xxSetCounter(counter_);
+  currentAnalysis().mode = mode_;
+  setLog(currentAnalysis(), log_);
+  threadNames().set(counter_);
 }
 
 }  // namespace drim::test

@@ -20,7 +20,7 @@ class CellsGuard {
 
  private:
   LogMode mode_;
-  std::vector<std::string> log_;
+  std::vector<std::string> log_;  // oldest first
   int counter_;
 };
 

@@ -1,7 +1,7 @@
 // The lambda-term toolkit: names, substitution, beta, composition, flex helpers.
 #include <gtest/gtest.h>
 
-#include "model/Cells.h"
+#include "model/NameSupply.h"
 #include "model/CtorText.h"
 #include "tests/support/Build.h"
 #include "tests/support/ErrorOf.h"

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "api/Cells.h"
 #include "core/Criteria.h"
 #include "core/Modulo.h"
 #include "core/Normalise.h"
@@ -15,8 +16,8 @@
 #include "driver/CrDriver.h"
 #include "driver/SnDriver.h"
 #include "io/Loaders.h"
-#include "model/Cells.h"
 #include "model/Print.h"
+#include "render/Answers.h"
 #include "render/Pictures.h"
 #include "termination/SPoly.h"
 #include "tests/support/CellsGuard.h"
@@ -133,14 +134,14 @@ TEST(Analysis, AnExplicitSupplyLeavesTheThreadsCounterAlone) {
     // Every step of a confluence and termination analysis that draws names.
     auto steps = [&](NameSupply& ns) {
       const NRules rules = toDRIM(ns, ds);
-      std::string out = showRules(rules);
+      std::string out = showRules(LogMode::Plain, rules);
       ConfCond cc = confCond(ns, rules);
       const std::vector<CP>& cps = cc.pairs->all();
       out += std::to_string(cc.criterion ? static_cast<int>(*cc.criterion) : -1);
-      for (size_t i = 0; i < cps.size(); ++i) out += showCPNumbered(0, i + 1, cps[i], shownForms(ns, cps[i], RuleSet(rules), {}));
+      for (size_t i = 0; i < cps.size(); ++i) out += showCPNumbered(0, LogMode::Plain, i + 1, cps[i], shownForms(ns, cps[i], RuleSet(rules), {}));
       out += std::to_string(joinableEUnder(ns, Result::YES, RuleSet(rules), {}, cps).notEqual);
       out += std::to_string(redundant(ns, rules).size()) + std::to_string(cpairsE(ns, rules, rules).size());
-      mkq(ns, rules, {}, sigDRIM(ds));
+      mkq(ns, LogMode::Plain, rules, {}, sigDRIM(ds));
       return out + "@" + std::to_string(ns.value());
     };
     xxSetCounter(7);
@@ -153,23 +154,6 @@ TEST(Analysis, AnExplicitSupplyLeavesTheThreadsCounterAlone) {
     xxSetCounter(0);
     EXPECT_EQ(steps(threadNames()), got);
   }
-}
-
-TEST(Analysis, CkCRPrintsNothingButCrPrintsItsLog) {
-  CellsGuard cells;
-  TempDir dir;
-  const std::string file = writeIn(dir, "binders.trs", kBinders);
-  const RDecls ds = safeLoadtrs(file);
-  xxSetLogMode(LogMode::Terminal);
-  testing::internal::CaptureStdout();
-  const std::string text = showResult(ckCR(currentAnalysis(), toDRIM(threadNames(), ds), sigDRIM(ds)));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  testing::internal::CaptureStdout();
-  cr(currentAnalysis(), toDRIM(threadNames(), ds), sigDRIM(ds));
-  const std::string printed = testing::internal::GetCapturedStdout();
-  // The termination check's log first, then the answer.
-  EXPECT_NE(printed.find("Found constructors"), std::string::npos);
-  EXPECT_EQ(printed.substr(printed.size() - text.size() - 1), text + "\n");
 }
 
 }  // namespace
