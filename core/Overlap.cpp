@@ -14,6 +14,7 @@
 #include "core/Variants.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
+#include "model/TmTable.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
@@ -186,7 +187,7 @@ void InnerIndex::Heads::add(size_t i, const OverlapRule& r) {
   if (const auto* g = std::get_if<TmFun>(&r.inner.lhs->v)) {
     byHead[g->f].push_back(i);
     const Name* a = r.firstOrder ? firstArgSymbol(*g) : nullptr;
-    if (a) byArg0[g->f][*a].push_back(i);
+    if (a) byArg0[{g->f, *a}].push_back(i);
     else restOfHead[g->f].push_back(i);
   } else {
     anyHead.push_back(i);
@@ -212,10 +213,8 @@ void InnerIndex::Heads::candidates(const OverlapRule& outer, std::vector<size_t>
       }
       auto rest = restOfHead.find(h->f);
       if (rest != restOfHead.end()) add(rest->second);
-      auto byA = byArg0.find(h->f);
-      if (byA == byArg0.end()) continue;
-      auto it = byA->second.find(*a);
-      if (it != byA->second.end()) add(it->second);
+      auto it = byArg0.find({h->f, *a});
+      if (it != byArg0.end()) add(it->second);
     }
 }
 
@@ -285,22 +284,74 @@ bool verifiedUnifier(NameSupply& ns, const Tm& s, const Tm& t, const MSubst& th,
   return alphaEq(apart, msubst(apart, s, th), msubst(apart, t, th));
 }
 
-OverlapRule::OverlapRule(const NRule& numbered) {
+PositionList::PositionList(const std::vector<Position>& ps) {
+  size_t n = 0;
+  for (const Position& p : ps) n += p.size();
+  flat_.reserve(n);
+  ends_.reserve(ps.size());
+  for (const Position& p : ps) {
+    flat_.insert(flat_.end(), p.begin(), p.end());
+    ends_.push_back(static_cast<std::uint32_t>(flat_.size()));
+  }
+}
+
+Position PositionList::operator[](size_t k) const {
+  const size_t from = k == 0 ? 0 : ends_[k - 1];
+  return Position(flat_.begin() + static_cast<std::ptrdiff_t>(from),
+                  flat_.begin() + static_cast<std::ptrdiff_t>(ends_[k]));
+}
+
+OverlapRule::OverlapRule(const NRule& numbered) : OverlapRule(numbered, nullptr) {}
+
+namespace {
+constexpr unsigned char kContextual = TmNode::kVar | TmNode::kAbs | TmNode::kFlex;
+
+// variant's inner copy of a side without object variables, binders or
+// postponed pairs: each meta-variable M becomes ren(M)', a subterm met
+// before is renamed once.
+Tm primed(const Tm& t, OverlapRule::Shared& shared) {
+  if (!(t->occurs & TmNode::kMeta)) return shared.table.intern(t);
+  auto it = shared.primed.find(t.get());
+  if (it != shared.primed.end()) return it->second;
+  Tm out = shared.table.intern(rebuild(
+      t, [&](const Tm& u) { return primed(u, shared); },
+      [&](const Name& m) { return std::holds_alternative<TmMeta>(t->v) ? ren(m) + "'" : m; }));
+  shared.primed.emplace(t.get(), out);
+  return out;
+}
+
+}  // namespace
+
+OverlapRule::OverlapRule(const NRule& numbered, Shared* shared) {
   const NRule v1 = variant(numbered, "", "");
-  const NRule v2 = variant(numbered, "'", "'");
+  const Rule& r = numbered.rule;
+  NRule v2;
+  if (shared && !((r.lhs->occurs | r.rhs->occurs) & kContextual)) {
+    v2 = NRule{numbered.label, Rule{primed(r.lhs, *shared), primed(r.rhs, *shared)}};
+  } else {
+    v2 = variant(numbered, "'", "'");
+    if (shared) {
+      v2.rule.lhs = shared->table.intern(v2.rule.lhs);
+      v2.rule.rhs = shared->table.intern(v2.rule.rhs);
+    }
+  }
   for (const Tm& side : {v1.rule.lhs, v2.rule.lhs})
     for (Name& x : freevars(side)) global.push_back(std::move(x));
   std::tie(marker, lab) = splitMarker(v1.label);
   outer = v1.rule;
   inner = v2.rule;
-  positions = nonVar_nonBinder_pos(outer.lhs);
-  subterms.reserve(positions.size());
-  for (const Position& p : positions) subterms.push_back(sel(outer.lhs, p));
+  const std::vector<Position> ps = nonVar_nonBinder_pos(outer.lhs);
+  positions = PositionList(ps);
+  subterms.reserve(ps.size());
+  for (const Position& p : ps) subterms.push_back(sel(outer.lhs, p));
   firstOrder = isFirstOrder(outer.lhs) && isFirstOrder(inner.lhs);
   arity = metaArities({&inner.lhs, &inner.rhs});
+  // Raising gives a meta-variable without arguments none to add: only the others are kept.
+  std::erase_if(arity, [](const auto& e) { return e.second == 0; });
   skeleton = smallPattern(outer.lhs) && smallPattern(inner.lhs);
   depth = depthOf(inner.lhs);
-  for (const Position& p : positions) binders = std::max(binders, static_cast<int>(bvsUpto(p, outer.lhs).size()));
+  if (outer.lhs->occurs & TmNode::kAbs)
+    for (const Position& p : ps) binders = std::max(binders, static_cast<int>(bvsUpto(p, outer.lhs).size()));
 }
 
 OverlapWalk::OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2)
@@ -319,8 +370,8 @@ std::optional<OVL> OverlapWalk::next() {
   const Tm& l1 = o.outer.lhs;
   const auto* g = std::get_if<TmFun>(&i.inner.lhs->v);
   while (at_ < o.positions.size()) {
-    const Position& p = o.positions[at_];
-    const Tm& sub = o.subterms[at_++];
+    const size_t k = at_++;
+    const Tm& sub = o.subterms[k];
     // Two different function symbols fail at once in the unifier, before it
     // draws any fresh name: skipping them changes nothing but the time.
     if (g) {
@@ -328,6 +379,7 @@ std::optional<OVL> OverlapWalk::next() {
       if (h && h->f != g->f) continue;
     }
     if (o.firstOrder && i.firstOrder && rigidClash(sub, i.inner.lhs)) continue;
+    const Position p = o.positions[k];
     const std::vector<Name> bs = bvsUpto(p, l1);
     const Tm l2 = fvExtTm(bs, i.inner.lhs, i.arity);
     std::vector<std::pair<char, Name>> ctx;
@@ -694,7 +746,10 @@ namespace drim {
 namespace {
 std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
   std::vector<std::shared_ptr<const OverlapRule>> out;
-  for (const NRule& r : numbering(rs)) out.push_back(std::make_shared<const OverlapRule>(r));
+  out.reserve(rs.size());
+  // The renamed copies of many rules repeat the same subterms: each is kept once.
+  OverlapRule::Shared shared;
+  for (const NRule& r : numbering(rs)) out.push_back(std::make_shared<const OverlapRule>(r, &shared));
   return out;
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "model/NameSupply.h"
+#include "model/TmTable.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -61,18 +63,53 @@ struct FirstOrderUnified {
 };
 std::optional<FirstOrderUnified> unifyFirstOrder(const Tm& s, const Tm& t);
 
+// Positions kept in one array: the positions of many rules cost two
+// allocations per rule, not one per position.
+class PositionList {
+ public:
+  PositionList() = default;
+  explicit PositionList(const std::vector<Position>& ps);
+  std::size_t size() const { return ends_.size(); }
+  Position operator[](std::size_t k) const;
+  struct Iterator {
+    const PositionList* list;
+    std::size_t k;
+    Position operator*() const { return (*list)[k]; }
+    Iterator& operator++() {
+      ++k;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return k != o.k; }
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+ private:
+  std::vector<int> flat_;
+  std::vector<std::uint32_t> ends_;  // where each position ends in flat_
+};
+
 // A numbered rule renamed apart once for both of its parts in the overlaps:
 // as outer rule (no suffixes) and as inner rule (suffix "'").
 struct OverlapRule {
   explicit OverlapRule(const NRule& numbered);
+  // What the rules of one list share while they are renamed: the renamed
+  // subterms, one node each, and the inner copies of subterms without object
+  // variables, binders or postponed pairs, whose renaming the context leaves alone.
+  struct Shared {
+    TmTable table;
+    std::unordered_map<const TmNode*, Tm> primed;
+  };
+  OverlapRule(const NRule& numbered, Shared* shared);
   unsigned marker = 0;                   // the marker's character code (48 + i, or 'e' for an equation)
   std::string lab;                       // the label without it
   Rule outer, inner;
-  std::vector<Position> positions;       // nonVar_nonBinder_pos of the outer left side
+  PositionList positions;                // nonVar_nonBinder_pos of the outer left side
   std::vector<Tm> subterms;              // the outer left side's subterm at each position
   std::vector<Name> global;              // free object variables of the two left sides
   bool firstOrder = false;               // both left sides: function symbols and meta-variables without arguments
-  std::map<Name, std::size_t> arity;     // of each meta-variable of the inner rule: the most arguments it gets
+  // Of each meta-variable of the inner rule that gets arguments: the most it gets.
+  std::map<Name, std::size_t> arity;
   // The left side is a small pattern on which the unifier raises no error
   // (see InnerIndex): meta-variables over distinct object variables, each
   // with one argument count, no postponed pair, no name "FAIL".
@@ -120,11 +157,18 @@ class InnerIndex {
 
  private:
   // The rules by the head symbol of their inner left side (and, first-order,
-  // by the symbol heading its first argument).
+  // by the symbol heading its first argument). Names inside the rules, which
+  // outlive the index.
+  struct PairHash {
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& p) const {
+      const std::hash<std::string_view> h;
+      return h(p.first) * 31 + h(p.second);
+    }
+  };
   struct Heads {
-    std::unordered_map<std::string, std::vector<std::size_t>> byHead;
-    std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> byArg0;
-    std::unordered_map<std::string, std::vector<std::size_t>> restOfHead;  // the others of byHead
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byHead;
+    std::unordered_map<std::pair<std::string_view, std::string_view>, std::vector<std::size_t>, PairHash> byArg0;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> restOfHead;  // the others of byHead
     std::vector<std::size_t> anyHead;
     void add(std::size_t i, const OverlapRule& r);
     void candidates(const OverlapRule& outer, std::vector<std::size_t>& out) const;  // appends

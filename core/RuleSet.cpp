@@ -31,6 +31,16 @@ std::string formKey(const Tm& p) {
   }
   return key;
 }
+// Some meta-variable's name holds a prime, which renaming turns into a letter.
+bool primedMeta(const Tm& t) {
+  return anySubterm(
+      t,
+      [](const Tm& u) {
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        return m && m->m.find('\'') != Name::npos;
+      },
+      TmNode::kMeta);
+}
 }  // namespace
 
 int RuleSet::intern(std::string_view f) {
@@ -154,7 +164,11 @@ RuleSet::RuleSet(NRules rules)
     // variables give variants below binders, and making them can draw.
     const auto* f = std::get_if<TmFun>(&r.rule.lhs->v);
     if (f && freevars(r.rule.lhs).empty()) {
-      in.quick = !in.lhsBinder && quickPattern(renamed(i, -1).rule.lhs);
+      // Renaming keeps the meta-variables apart unless a prime merges two
+      // names, so the renamed copy is made here only then: most rules of a
+      // large set are never searched with.
+      in.quick = !in.lhsBinder && quickPattern(r.rule.lhs) &&
+                 (!primedMeta(r.rule.lhs) || quickPattern(renamed(i, -1).rule.lhs));
       in.head = intern(f->f);
       // quickMatch compares the first argument before any other: a function
       // symbol there that the position lacks is a failure without drawing.

@@ -1,7 +1,8 @@
 // The checks that make a rule file's sections the system that was written.
 #include "core/WellFormed.h"
 
-#include <functional>
+#include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -17,43 +18,34 @@ namespace drim {
 
 namespace {
 
-// A name met in a rule: applied to arguments or not, and whether a binder
-// above it binds it (a bound name applied stays a symbol, as the translation reads it).
-using UseVisitor = std::function<void(const Name&, bool applied, bool bound)>;
-
-// Walks a raw term as the translation reads it, binders scoping their bodies.
+// Walks a raw term as the translation reads it, binders scoping their
+// bodies: visit(name, applied, bound) for every name met, applied to
+// arguments or not, and whether a binder above binds it (a bound name
+// applied stays a symbol, as the translation reads it).
+template <class Visit>
 class UseWalk {
  public:
-  explicit UseWalk(const UseVisitor& visit) : visit_(visit) {}
+  explicit UseWalk(Visit& visit) : visit_(visit) {}
   void walk(const RTm& r) {
     std::visit(overloaded{
                    [&](const RID& n) { visit_(n.name, false, bound(n.name)); },
                    [&](const RApp& n) {
+                     // f(a, b), the common shape, is read without building its spine.
+                     if (const auto* id = std::get_if<RID>(&n.fun->v); id && std::holds_alternative<RSeq>(n.arg->v))
+                       return applied(id->name, n.arg);
                      const RTm spine = flatR(r);
                      const auto* seq = std::get_if<RSeq>(&spine->v);
                      if (!seq) return;
-                     if (const auto* id = std::get_if<RID>(&seq->head->v)) {
-                       visit_(id->name, true, bound(id->name));
-                       for (RTm cur = seq->rest;;) {
-                         if (const auto* s = std::get_if<RSeq>(&cur->v)) {
-                           walk(s->head);
-                           cur = s->rest;
-                           continue;
-                         }
-                         if (!std::holds_alternative<REnd>(cur->v)) walk(cur);
-                         break;
-                       }
-                       return;
-                     }
+                     if (const auto* id = std::get_if<RID>(&seq->head->v)) return applied(id->name, seq->rest);
                      // Any other head is applied by the symbol "ap".
                      if (!std::holds_alternative<RV>(seq->head->v)) visit_(AP_, true, false);
                      walk(n.fun);
                      walk(n.arg);
                    },
                    [&](const RLam& n) {
-                     for (const Name& x : n.xs) ++binders_[x];
+                     for (const Name& x : n.xs) binders_.push_back(&x);
                      walk(n.body);
-                     for (const Name& x : n.xs) --binders_[x];
+                     binders_.resize(binders_.size() - n.xs.size());
                    },
                    [&](const auto&) {},
                },
@@ -61,12 +53,24 @@ class UseWalk {
   }
 
  private:
-  bool bound(const Name& x) const {
-    auto it = binders_.find(x);
-    return it != binders_.end() && it->second > 0;
+  // f applied to the elements of the sequence args.
+  void applied(const Name& f, const RTm& args) {
+    visit_(f, true, bound(f));
+    for (const RTm* cur = &args;;) {
+      if (const auto* s = std::get_if<RSeq>(&(*cur)->v)) {
+        walk(s->head);
+        cur = &s->rest;
+        continue;
+      }
+      if (!std::holds_alternative<REnd>((*cur)->v)) walk(*cur);
+      break;
+    }
   }
-  const UseVisitor& visit_;
-  std::unordered_map<Name, int> binders_;
+  bool bound(const Name& x) const {
+    return std::any_of(binders_.begin(), binders_.end(), [&](const Name* b) { return *b == x; });
+  }
+  Visit& visit_;
+  std::vector<const Name*> binders_;  // the binders above, held by the term
 };
 
 template <class Alt, class F>
@@ -100,7 +104,7 @@ template <class F>
 void forEachSymbolUse(const RDecls& ds, F f) {
   const auto vars = declared(ds, true);
   forEachRule(ds, [&](size_t n, const RRule& r) {
-    const UseVisitor visit = [&](const Name& x, bool applied, bool bound) {
+    auto visit = [&](const Name& x, bool applied, bool bound) {
       if (bound && !applied) return;
       if (!bound && vars.count(x)) return;
       f(n, x, applied);
@@ -150,7 +154,7 @@ std::string tyText(const Ty& t) {
 
 }  // namespace
 
-void refuseMergedNames(const RDecls& ds, const std::string* text, const std::string& file) {
+std::vector<std::pair<size_t, Name>> checkNames(const RDecls& ds, const std::string* text, const std::string& file) {
   // The names of a file with none of the four characters are as written.
   const std::optional<MarkedSections> marked = text ? parseTrsMarked(*text) : std::nullopt;
   const RDecls& named = marked ? marked->sections : ds;
@@ -158,18 +162,32 @@ void refuseMergedNames(const RDecls& ds, const std::string* text, const std::str
   auto renamed = [&](const Name& n) { return marked ? marked->renamed(n) : n; };
   std::unordered_map<Name, Name> firstWritten;  // final name -> the first name written for it
   auto meet = [&](const Name& finalName, const Name& as) {
-    auto [it, fresh] = firstWritten.emplace(finalName, as);
+    auto [it, fresh] = firstWritten.try_emplace(finalName, as);
     if (!fresh && it->second != as)
       throw Error(file + ": the names " + it->second + " and " + as + " both become " + finalName +
                   ": rename one of them");
   };
+  std::unordered_set<std::string_view> symbols;  // declared in FUN, as in named
   for (const RDecl& d : named) {
     if (const auto* f = std::get_if<RFun>(&d))
-      for (const Decl& decl : f->decls) meet(renamed(decl.name), written(decl.name));
+      for (const Decl& decl : f->decls) {
+        meet(renamed(decl.name), written(decl.name));
+        symbols.insert(decl.name);
+      }
     if (const auto* v = std::get_if<RVar>(&d))
       for (const Decl& decl : v->decls) meet(metaName(renamed(decl.name)), written(decl.name));
   }
-  forEachSymbolUse(named, [&](size_t, const Name& x, bool) { meet(renamed(x), written(x)); });
+  // Each name is looked at once, and once more at its first use without
+  // arguments: a symbol is used far more often than it is named.
+  enum : unsigned char { kMet = 1, kBare = 2 };
+  std::unordered_map<std::string_view, unsigned char> seen;
+  std::vector<std::pair<size_t, Name>> constants;
+  forEachSymbolUse(named, [&](size_t n, const Name& x, bool applied) {
+    unsigned char& how = seen[x];
+    if (!(how & kMet)) meet(renamed(x), written(x));
+    if (!applied && !(how & kBare) && !symbols.count(x)) constants.push_back({n, renamed(x)});
+    how |= applied ? kMet : kMet | kBare;
+  });
 
   // One name, two declarations: kept apart only if they agree.
   std::unordered_map<Name, Ty> funs, vars;
@@ -186,6 +204,7 @@ void refuseMergedNames(const RDecls& ds, const std::string* text, const std::str
       throw Error(file + ": " + d.name + " is declared both as a symbol of type " + tyText(it->second) +
                   " and as a variable of type " + tyText(d.type) + ": rename one of them");
   });
+  return constants;
 }
 
 std::optional<std::pair<size_t, Name>> undeclaredApplied(const RDecls& ds) {
@@ -193,16 +212,6 @@ std::optional<std::pair<size_t, Name>> undeclaredApplied(const RDecls& ds) {
   std::optional<std::pair<size_t, Name>> out;
   forEachSymbolUse(ds, [&](size_t n, const Name& x, bool applied) {
     if (applied && !out && !funs.count(x)) out = {n, x};
-  });
-  return out;
-}
-
-std::vector<std::pair<size_t, Name>> undeclaredConstants(const RDecls& ds) {
-  const auto funs = declared(ds, false);
-  std::vector<std::pair<size_t, Name>> out;
-  std::unordered_set<Name> warned;
-  forEachSymbolUse(ds, [&](size_t n, const Name& x, bool applied) {
-    if (!applied && !funs.count(x) && warned.insert(x).second) out.push_back({n, x});
   });
   return out;
 }
@@ -249,6 +258,16 @@ struct IllTyped {
   std::string message;
 };
 
+// Where a subterm stands: argument index of head; no head at a side's root.
+// Its text is made only for a message.
+struct Place {
+  const Name* head = nullptr;
+  size_t index = 0;
+  std::string text() const {
+    return head ? " (argument " + std::to_string(index) + " of " + *head + ")" : "";
+  }
+};
+
 // Infers and checks one rule's sides; throws IllTyped at the first fault.
 class TypeWalk {
  public:
@@ -274,8 +293,8 @@ class TypeWalk {
                       t->v);
   }
 
-  // where: the place of t, for the message ("" at a side's root).
-  void check(const Tm& t, const Ty& expected, const std::string& where) {
+  // at: the place of t, for the message (none at a side's root).
+  void check(const Tm& t, const Ty& expected, const Place& at) {
     if (const auto* a = std::get_if<TmAbs>(&t->v)) {
       if (std::holds_alternative<TyUnknown>(expected->v)) {
         infer(t);
@@ -283,16 +302,17 @@ class TypeWalk {
       }
       const auto* arrow = std::get_if<TyArrow>(&expected->v);
       if (!arrow)
-        throw IllTyped{showTm_(LogMode::Plain, t) + " is an abstraction where " + tyText(expected) + " is expected" + where};
+        throw IllTyped{showTm_(LogMode::Plain, t) + " is an abstraction where " + tyText(expected) + " is expected" +
+                       at.text()};
       bound_[a->x].push_back(arrow->args.front());
-      check(a->body, afterArgs(expected, 1), where);
+      check(a->body, afterArgs(expected, 1), at);
       bound_[a->x].pop_back();
       return;
     }
     const Ty found = infer(t);
     if (!agree(found, expected))
-      throw IllTyped{showTm_(LogMode::Plain, t) + " has type " + tyText(found) + " where " + tyText(expected) + " is expected" +
-                     where};
+      throw IllTyped{showTm_(LogMode::Plain, t) + " has type " + tyText(found) + " where " + tyText(expected) +
+                     " is expected" + at.text()};
   }
 
  private:
@@ -313,7 +333,7 @@ class TypeWalk {
                      (args.size() == 1 ? " argument" : " arguments") + ", but its type " + tyText(ty) + " takes " +
                      std::to_string(takes)};
     for (size_t i = 0; i < args.size(); ++i)
-      check(args[i], arrow->args[i], " (argument " + std::to_string(i + 1) + " of " + head + ")");
+      check(args[i], arrow->args[i], Place{&head, i + 1});
     return afterArgs(ty, args.size());
   }
 

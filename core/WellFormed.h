@@ -16,17 +16,17 @@ namespace drim {
 
 // Two names that become one after the renamings (variables upper-cased,
 // "!", "*", "+", "/" made words), or one name declared with two types or
-// as both a symbol and a variable: refused. text: the file's text, for the
-// names as written; none when the sections' names are the ones to compare
-// (a converted XML problem, whose symbols the conversion has renamed in part).
-void refuseMergedNames(const RDecls& ds, const std::string* text, const std::string& file);
+// as both a symbol and a variable: refused. Gives the names used without
+// arguments that no FUN section declares, read as constants: the first use
+// of each, with its rule's number (rules numbered on across sections).
+// text: the file's text, for the names as written; none when the sections'
+// names are the ones to compare (a converted XML problem, whose symbols the
+// conversion has renamed in part).
+std::vector<std::pair<size_t, Name>> checkNames(const RDecls& ds, const std::string* text, const std::string& file);
 
 // The first name applied to arguments that no FUN section declares, with
 // the number of its rule (rules numbered on across sections).
 std::optional<std::pair<size_t, Name>> undeclaredApplied(const RDecls& ds);
-// The names used without arguments that no section declares, read as
-// constants: the first use of each, with its rule's number.
-std::vector<std::pair<size_t, Name>> undeclaredConstants(const RDecls& ds);
 // The refusal of an undeclared name applied to arguments: the message of an
 // undeclared symbol at a side's root.
 std::string undeclaredMessage(const Name& name);

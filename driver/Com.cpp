@@ -150,8 +150,7 @@ void pointAt(const std::string& line) {
 // written: whether text is the file itself (not a conversion of an XML
 // problem, whose symbols the conversion has renamed in part).
 RDecls writtenSystem(RDecls ds, const std::string& text, const std::string& file, bool written) {
-  refuseMergedNames(ds, written ? &text : nullptr, file);
-  const auto constants = undeclaredConstants(ds);
+  const auto constants = checkNames(ds, written ? &text : nullptr, file);
   if (!constants.empty()) {
     const std::vector<RRule> rules = getRULES(ds);
     for (const auto& [n, name] : constants)

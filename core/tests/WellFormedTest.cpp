@@ -15,7 +15,7 @@ namespace {
 
 // The refusal's message, "" when the file is accepted.
 std::string mergeError(const std::string& text) {
-  std::string e = errorOf([&] { refuseMergedNames(parseTrs(text), &text, "t.trs"); });
+  std::string e = errorOf([&] { checkNames(parseTrs(text), &text, "t.trs"); });
   return e == kNoError ? "" : e;
 }
 
@@ -47,7 +47,11 @@ TEST(WellFormed, NamesThatBecomeOne) {
 TEST(WellFormed, UndeclaredNames) {
   RDecls ds = parseTrs("(FUN f : o -> o) (VAR L : o) (RULES f(L) -> c, f(c) -> g(d, L), f(\\x. x(a)) -> c)");
   EXPECT_EQ(undeclaredApplied(ds), (std::pair<size_t, Name>{2, "g"}));
-  EXPECT_EQ(undeclaredConstants(ds), (std::vector<std::pair<size_t, Name>>{{1, "c"}, {2, "d"}, {3, "a"}}));
+  EXPECT_EQ(checkNames(ds, nullptr, "t.trs"), (std::vector<std::pair<size_t, Name>>{{1, "c"}, {2, "d"}, {3, "a"}}));
+  // As the reader renames them, and each once.
+  const std::string text = "(FUN f : o -> o) (RULES f(a+) -> a+, f(f(b)) -> b)";
+  EXPECT_EQ(checkNames(parseTrs(text), &text, "t.trs"),
+            (std::vector<std::pair<size_t, Name>>{{1, "axplus"}, {2, "b"}}));
   // A bound name applied stays a symbol, so it is undeclared too.
   EXPECT_EQ(undeclaredApplied(parseTrs("(FUN f : o -> o) (RULES f(\\x. x(f(x))) -> f(x))")),
             (std::pair<size_t, Name>{1, "x"}));

@@ -590,6 +590,14 @@ class Checker:
                 for k, why in self.run_faults(t, rv, command + ' on a variant'):
                     findings.append(Finding(k, sysm.family, t.text(), why))
             found, a, b = self.flip(sysm, transform, everything, kind)
+            if stats is not None:
+                for command in ('cr', 'sn'):
+                    x, y = self.verdict(sysm, command).outcome, self.verdict(t, command).outcome
+                    if 'timeout' not in (x, y):
+                        stats['variants'][kind][command + ' compared'] += 1
+                        stats['variants'][kind][command + ' changed'] += x != y
+                if found:
+                    stats['variants'][kind][found] += 1
             if not found:
                 continue
             kept = minimise(everything, lambda kept: self.flip(sysm, transform, kept, kind)[0] == found)
@@ -619,7 +627,8 @@ def minimise(indices, still):
 def new_stats():
     return {'systems': Counter(), 'verdict': defaultdict(Counter), 'table': Counter(),
             'table-fo': Counter(), 'table-ho': Counter(), 'sn-table': Counter(),
-            'findings': defaultdict(list), 'refused': [], 'errors': []}
+            'findings': defaultdict(list), 'refused': [], 'errors': [],
+            'variants': defaultdict(Counter)}
 
 
 def seed_findings(checker, stats):
@@ -709,6 +718,15 @@ def report(stats, expect_open):
     print('%-10s %11s %12s %8s' % ('program', 'loop found', 'terminating', 'unknown'))
     for pv in sorted({pv for pv, _ in t}, key=lambda w: ['YES', 'MAYBE'].index(w) if w in ('YES', 'MAYBE') else 2):
         print('%-10s %11d %12d %8d' % (pv, t[(pv, 'loop')], t[(pv, 'terminating')], t[(pv, 'unknown')]))
+    print('\nverdicts of cr and sn on each system against its variant (changed: another'
+          ' outcome; the last two columns: the systems whose change is a finding of that kind):')
+    print('%-16s %11s %10s %11s %10s %12s %14s' % ('variant', 'cr compared', 'cr changed', 'sn compared',
+                                                    'sn changed', 'strict kind', 'open kind'))
+    for kind in ('flip-order', 'flip-declorder', 'flip-rename', 'flip-eta', 'flip-binder', 'flip-split'):
+        v = stats['variants'][kind]
+        print('%-16s %11d %10d %11d %10d %12d %14d' % (
+            kind, v['cr compared'], v['cr changed'], v['sn compared'], v['sn changed'], v[kind],
+            sum(n for k, n in v.items() if k in expect_open)))
     print('\nfindings by kind:')
     for kind in KINDS:
         fs = stats['findings'].get(kind, [])
