@@ -87,7 +87,7 @@ void criterionProof(NameSupply& ns, const NRules& rules, const Sig& sig, const R
 // A pair whose picture waits for the verdict.
 struct Later {
   size_t pair;
-  long drawsBefore;  // draws of the pictures since the one waiting before
+  long suffixesBefore;  // suffixes drawn by the pictures since the one waiting before
   std::shared_ptr<const CP> cp;  // kept: making a pair below binders again costs more than holding it
 };
 
@@ -98,7 +98,7 @@ void joinabilityProof(NameSupply& ns, const NRules& rules, const Sig& sig, const
   // One pair at a time, so that each pair is built just before it is judged
   // and let go once its picture is made.
   Result verdict = sn;
-  long total = 0, open = 0, draws = 0;
+  long total = 0, open = 0, suffixes = 0;
   std::vector<Later> later;
   // The set's masks stay as they are from here on; many pairs share a large side.
   RememberedForms memo;
@@ -110,24 +110,22 @@ void joinabilityProof(NameSupply& ns, const NRules& rules, const Sig& sig, const
     total += 1;
     if (!joined.first) ++open;
     if (!forms.reusable) {
-      later.push_back({i, draws, std::make_shared<const CP>(*cp)});
-      draws = 0;
+      later.push_back({i, suffixes, std::make_shared<const CP>(*cp)});
+      suffixes = 0;
       sink(conf::PairLater{i + 1});
       continue;
     }
     const ShownForms shown = compared(ns, std::move(forms.nfs), {}, cp->ovl.flex);
     sink(conf::Pair{i + 1, *cp, shown});
-    draws += forms.draws;
+    suffixes += forms.suffixes;
   }
   sink(conf::Verdict{checkable ? verdict : Result::MAYBE});
-  long counter = ns.value();
   for (const Later& l : later) {
-    ns.set(static_cast<int>((counter + l.drawsBefore) % 100));
+    compiled.drawSuffixes(ns, l.suffixesBefore);
     const ShownForms shown = shownForms(ns, *l.cp, compiled, memo, {});
     sink(conf::Pair{l.pair + 1, *l.cp, shown});
-    counter = ns.value();
   }
-  ns.set(static_cast<int>((counter + draws) % 100));
+  compiled.drawSuffixes(ns, suffixes);
   sink(conf::Summary{verdict, total, open});
 }
 

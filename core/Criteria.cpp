@@ -225,6 +225,21 @@ std::optional<std::pair<Name, Name>> primesMerge(const NRule& r) {
   if (anySubterm(r.rule.lhs, merges, kNamed) || anySubterm(r.rule.rhs, merges, kNamed)) return met;
   return std::nullopt;
 }
+
+// A rewrite step removes a final '%' from every meta-variable of the term,
+// the mark of the renamed rule's own: a name of the rule ending so would be
+// taken for another (X% for X, or for a fresh name of the unifier).
+const Name* markedMeta(const NRule& r) {
+  const Name* found = nullptr;
+  auto marked = [&](const Tm& u) {
+    const auto* m = std::get_if<TmMeta>(&u->v);
+    if (!m || m->m.empty() || m->m.back() != '%') return false;
+    found = &m->m;
+    return true;
+  };
+  if (anySubterm(r.rule.lhs, marked, TmNode::kMeta) || anySubterm(r.rule.rhs, marked, TmNode::kMeta)) return found;
+  return nullptr;
+}
 }  // namespace
 
 std::optional<FormFault> formFault(const NRules& rs, const Sig& sig) {
@@ -246,6 +261,11 @@ std::optional<FormFault> formFault(const NRules& rs, const Sig& sig) {
     if (auto met = primesMerge(r)) {
       fault.kind = FormFault::Kind::PrimesMerge;
       std::tie(fault.name, fault.other) = *met;
+      return fault;
+    }
+    if (const Name* m = markedMeta(r)) {
+      fault.kind = FormFault::Kind::MarkedMeta;
+      fault.name = *m;
       return fault;
     }
     FormCheck::Arities metas;

@@ -62,16 +62,16 @@ Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& r
 }
 
 // A normalisation that did not depend on the counter gives the same normal
-// form and the same number of draws when run again on an equal term under
-// the same rules: those draws are made, the rest is remembered.
+// form and draws the same suffixes when run again on an equal term under the
+// same rules: those suffixes are drawn, the rest is remembered.
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules, RememberedForms& memo) {
   if (t->height < kRememberedHeight) return normaliseAfresh(ns, n, t, rules);
   const std::uint64_t key = t->shape + static_cast<std::uint64_t>(n);
   for (auto [it, end] = memo.entries.equal_range(key); it != end; ++it) {
     const RememberedForms::Entry& r = it->second;
     if (r.n != n || !(*r.t == *t)) continue;
-    for (long k = 0; k < r.draws; ++k) ns.draw();
-    return Normalised{r.nf, true, r.draws};
+    rules.drawSuffixes(ns, r.suffixes);
+    return Normalised{r.nf, true, r.suffixes};
   }
   Normalised out = normaliseAfresh(ns, n, t, rules);
   if (out.counterFree && memo.entries.size() < kRememberedMax) {
@@ -80,7 +80,7 @@ Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& r
     const long room = RememberedForms::kMaxNodes - memo.nodes;
     const long held = treeNodesUpTo(t, room) + (out.nf ? treeNodesUpTo(*out.nf, room) : 0);
     if (held <= room) {
-      memo.entries.emplace(key, RememberedForms::Entry{n, t, out.nf, out.draws});
+      memo.entries.emplace(key, RememberedForms::Entry{n, t, out.nf, out.suffixes});
       memo.nodes += held;
     }
   }
@@ -90,16 +90,20 @@ Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& r
 namespace {
 Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
   const long start = ns.drawn();
-  long suffixes = 0;  // the draws that only name a search's suffix
+  long suffixes = 0;      // the searches' suffixes
+  long suffixDraws = 0;  // the counter values they took
   bool free = true;
   auto done = [&](std::optional<Tm> nf) {
-    const long draws = ns.drawn() - start;
-    return Normalised{std::move(nf), free && draws == suffixes, draws};
+    return Normalised{std::move(nf), free && ns.drawn() - start == suffixDraws, suffixes};
+  };
+  auto drew = [&](const RedexSearch& s) {
+    if (rules.drawsSuffix()) ++suffixes;
+    suffixDraws += s.suffixDraws();
   };
   // A further search whose only use is whether it finds something.
   auto finds = [&](const Tm& u) {
     RedexSearch again(ns, u, rules);
-    if (rules.drawsSuffix()) ++suffixes;
+    drew(again);
     const bool found = again.next(ns).has_value();
     free = free && again.suffixFree();
     return found;
@@ -108,7 +112,7 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
   for (;; ++n) {
     if (n == 10 || tooLarge(cur)) return done(std::nullopt);
     RedexSearch search(ns, cur, rules);
-    if (rules.drawsSuffix()) ++suffixes;
+    drew(search);
     std::optional<MatchedRule> m = search.next(ns);
     free = free && search.suffixFree();
     if (!m) {
@@ -116,7 +120,9 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
       // finds nothing, only its suffix draw remains to be made.
       if (search.repeatsEmpty()) {
         if (rules.drawsSuffix()) {
-          ns.draw();
+          const long before = ns.drawn();
+          rules.drawSuffix(ns);
+          suffixDraws += ns.drawn() - before;
           ++suffixes;
         }
         return done(cur);
@@ -170,12 +176,12 @@ std::pair<JoinOutcome, PairForms> isJoinEForms(NameSupply& ns, Result a, const T
   Normalised n1 = normaliseCounted(ns, 0, s, rules, memo);
   nf1 = std::move(n1.nf);
   forms.reusable = n1.counterFree;
-  forms.draws = n1.draws;
+  forms.suffixes = n1.suffixes;
   if (nf1) {
     Normalised n2 = normaliseCounted(ns, 0, t, rules, memo);
     nf2 = std::move(n2.nf);
     forms.reusable = forms.reusable && n2.counterFree;
-    forms.draws += n2.draws;
+    forms.suffixes += n2.suffixes;
   }
   if (!nf1 || !nf2) return {{false, Result::MAYBE}, std::move(forms)};
   bool eq = decideEq(ns, *nf1, *nf2, eqs, flex);

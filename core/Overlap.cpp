@@ -633,7 +633,7 @@ std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position
   if (t->occurs & (TmNode::kAbs | TmNode::kFlex | TmNode::kStar)) return std::nullopt;
   if (!depth) depth = depthOf(t);
   if (!quickDepth(*depth, set.maxDepth())) return std::nullopt;
-  const int suffix = set.drawsSuffix() ? ns.draw() : -1;
+  const int suffix = set.drawSuffix(ns);
   const NRule& rule = set.renamed(0, suffix);
   const Tm* sub = nodeAt(t, p);
   const auto* f = sub ? std::get_if<TmFun>(&(*sub)->v) : nullptr;

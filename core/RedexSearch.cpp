@@ -28,11 +28,13 @@ std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& 
 }
 
 RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : t_(t), rules_(rules) {
-  if (rules_.drawsSuffix()) suffix_ = ns.draw();
+  const long before = ns.drawn();
+  suffix_ = rules_.drawSuffix(ns);
   // The plain search renames every rule first; a postponed pair in one ends the run there.
   for (size_t i : rules_.flexRules())
     if (rules_.active(i)) rules_.renamed(i, suffix_);
   drawsAfterSuffix_ = ns.drawn();
+  suffixDraws_ = drawsAfterSuffix_ - before;
   walk();
   if (exact_) {
     for (size_t i = 0; i < rules_.size(); ++i)

@@ -23,7 +23,7 @@ std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& 
 // fail there without a fresh name. The rules must outlive the search.
 class RedexSearch {
  public:
-  // Draws the counter value for the suffix from ns when some active rule has a binder.
+  // Draws the suffix (RuleSet::drawSuffix) from ns when some active rule has a binder.
   RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules);
   // The attempts draw from ns: the supply the search was made with.
   std::optional<MatchedRule> next(NameSupply& ns);
@@ -46,6 +46,8 @@ class RedexSearch {
   // is of a rule with a binder: apart from draws made inside the attempts,
   // which the caller counts, what the search gave does not depend on the suffix.
   bool suffixFree() const { return quiet_ && !binderFound_; }
+  // The counter values that drawing the suffix took (0 without one).
+  long suffixDraws() const { return suffixDraws_; }
 
  private:
   // A function application, abstraction or meta-variable application of t, in preorder.
@@ -77,6 +79,7 @@ class RedexSearch {
   std::optional<Position> only_;
   int suffix_ = -1;
   long drawsAfterSuffix_ = 0;
+  long suffixDraws_ = 0;
   std::vector<Node> nodes_;
   std::vector<int> nonVar_;  // function applications and abstractions
   // The function applications with an indexed head, by symbol id and then

@@ -3,6 +3,7 @@
 // the left sides to the rules.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -18,6 +19,7 @@
 #include "core/DiscTree.h"
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -94,6 +96,12 @@ class RuleSet {
 
   // Whether a search draws a counter value for its suffix: some active rule has a binder.
   bool drawsSuffix() const { return activeBinders_ > 0; }
+  // A search's suffix: where drawsSuffix, the next counter value that gives
+  // no binder of the rules a name of the system (ns.meets), the values passed
+  // over drawn too; -1 otherwise.
+  int drawSuffix(NameSupply& ns) const;
+  // n suffixes drawn again, as n searches would draw them.
+  void drawSuffixes(NameSupply& ns, long n) const;
 
   // The active rules tried at every position, those headed by a symbol of
   // heads that do not split on the first argument, and those of the
@@ -155,6 +163,11 @@ class RuleSet {
   bool noteSpine(std::size_t i, const Tm& lhs);
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
+  std::vector<Name> binders_;  // the binder names of the rules as renaming makes them (ren), each once
+  // Per counter value, whether binders_ with it as suffix meet none of the
+  // names reserved in suffixFor_ (1), some (0), or not asked yet (-1).
+  mutable NameSupply::Reserved suffixFor_;
+  mutable std::array<signed char, 100> suffixFree_{};
   std::unordered_map<std::string_view, int> groundArity_;  // names inside rules_
   // Renamed copies (by suffix; for a rule without binders one serves every
   // suffix), with the lambda-term of the left side once it was matched.

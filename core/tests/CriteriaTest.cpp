@@ -98,6 +98,10 @@ TEST(CheckableForm, PatternsWithOneArityEach) {
       {f("g", {c("a")}), f("g", {c("a"), c("a")}), K::SymbolArity, "g"},  // used with two numbers
       // x' and xd would be one name once the rule is renamed apart
       {f("lam", {lam("x'", f("lam", {lam("xd", m("F", {v("x'"), v("xd")}))}))}), c("a"), K::PrimesMerge, "x'"},
+      // a rewrite step would remove the final %; inside a name it stays
+      {f("f", {m("X%")}), c("a"), K::MarkedMeta, "X%"},
+      {f("lam", {lam("x", m("G%", {v("x")}))}), m("G%", {c("a")}), K::MarkedMeta, "G%"},
+      {f("f", {m("X%Y")}), m("X%Y"), std::nullopt, ""},
   };
   for (const Case& k : cases) {
     const NRules rs{rule("7", c("b"), c("b")), rule("8", k.lhs, k.rhs)};

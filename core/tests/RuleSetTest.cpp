@@ -308,6 +308,40 @@ TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   EXPECT_TRUE(set.drawsSuffix());
 }
 
+// A suffix that would name a copy's binder as the system names one is
+// passed over; the names of the search's copies and its draws say so.
+TEST(RuleSetSearch, SuffixMeetsNoNameOfTheSystem) {
+  NameSupply ns;
+  const RuleSet set({rule("1", f("f", {lam("x'", v("x'"))}), c("a")), rule("2", f("g", {X()}), lam("y", X()))});
+  auto names = [](std::initializer_list<const char*> xs) {
+    return std::make_shared<const std::unordered_set<std::string>>(xs.begin(), xs.end());
+  };
+  const ReserveNames reserve(ns, names({"xd1", "y2", "xd2", "y4", "y0"}));
+  ns.set(0);
+  EXPECT_EQ(set.drawSuffix(ns), 3);
+  EXPECT_EQ(set.renamed(1, 3).rule.rhs, lam("y3", m("X%")));
+  EXPECT_EQ(set.drawSuffix(ns), 5);
+  ns.set(98);
+  EXPECT_EQ(set.drawSuffix(ns), 99);
+  EXPECT_EQ(set.drawSuffix(ns), 3);  // 0, 1 and 2 passed over
+  const long before = ns.drawn();
+  set.drawSuffixes(ns, 2);  // 4 passed over
+  EXPECT_EQ(ns.value(), 6);
+  EXPECT_EQ(ns.drawn() - before, 3);
+  // A search draws its suffix so; rules without binders draw none.
+  ns.set(0);
+  RedexSearch search(ns, f("g", {c("b")}), set);
+  EXPECT_EQ(search.suffixDraws(), 3);
+  EXPECT_EQ(search.next(ns)->nrule.rule.rhs, lam("y3", m("X%")));
+  EXPECT_EQ(RuleSet({rule("1", c("a"), c("b"))}).drawSuffix(ns), -1);
+  EXPECT_EQ(ns.value(), 3);
+  // Every value meets a name: no suffix is fresh.
+  auto all = std::make_shared<std::unordered_set<std::string>>();
+  for (int v = 0; v < 100; ++v) all->insert("y" + std::to_string(v));
+  const ReserveNames full(ns, all);
+  EXPECT_THROW(set.drawSuffix(ns), Error);
+}
+
 TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
   NameSupply ns;
   RuleSet plain({rule("1", f("f", {c("b")}), c("a")), rule("2", f("g", {X()}), lam("x", v("x")))});
@@ -439,12 +473,15 @@ TEST(RuleSetSearch, OnePositionSelectionAsAllMatches) {
   }
 }
 
-// A remembered normalisation gives the normal form and the draws of a fresh one.
+// A remembered normalisation gives the normal form and the draws of a fresh
+// one, also where suffixes are passed over.
 TEST(RememberedForms, AsNormalisingAfresh) {
   NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()})), rule("2", f("k", {lam("x", X())}), X())};
   const RuleSet set(rules);
   RememberedForms kept;
+  const ReserveNames reserve(ns, std::make_shared<const std::unordered_set<std::string>>(
+                                     std::initializer_list<std::string>{"x99", "x0", "x2", "x4", "x6"}));
   for (const Tm& t : {chain("g", 40, c("a")), chain("g", 40, c("a")), chain("g", 45, v("z"))})
     for (int start : {0, 98}) {
       ns.set(start);
@@ -453,7 +490,7 @@ TEST(RememberedForms, AsNormalisingAfresh) {
       ns.set(start);
       const Normalised got = normaliseCounted(ns, 0, t, set, kept);
       EXPECT_EQ(got.nf, want.nf);
-      EXPECT_EQ(got.draws, want.draws);
+      EXPECT_EQ(got.suffixes, want.suffixes);
       EXPECT_EQ(got.counterFree, want.counterFree);
       EXPECT_EQ(ns.value(), after);
     }
