@@ -166,7 +166,7 @@ std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs) {
     const std::vector<size_t> inners = index.candidates(static_cast<size_t>(&r1 - nrs.data()));
     for (size_t r2 : inners) {
       OverlapWalk w(ns, r1, nrs[r2]);
-      while (auto o = w.next()) out.push_back(std::move(*o));
+      while (auto o = w.next(ns)) out.push_back(std::move(*o));
     }
     // The walk of a pair left out starts by resetting the counter, and draws nothing.
     if (inners.empty() || inners.back() + 1 < nrs.size()) ns.set(0);
@@ -360,11 +360,11 @@ OverlapWalk::OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2)
 // The positions of one ordered pair are walked one at a time, so that a
 // critical pair can be built before the next position is unified.
 OverlapWalk::OverlapWalk(NameSupply& ns, std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2)
-    : ns_(ns), r1_(std::move(r1)), r2_(std::move(r2)) {
-  ns_.set(0);
+    : r1_(std::move(r1)), r2_(std::move(r2)) {
+  ns.set(0);
 }
 
-std::optional<OVL> OverlapWalk::next() {
+std::optional<OVL> OverlapWalk::next(NameSupply& ns) {
   const OverlapRule& o = *r1_;
   const OverlapRule& i = *r2_;
   const Tm& l1 = o.outer.lhs;
@@ -387,7 +387,7 @@ std::optional<OVL> OverlapWalk::next() {
     for (const Name& b : bs) ctx.emplace_back('L', b);
     std::optional<FirstOrderUnified> fo;
     if (bs.empty() && o.firstOrder && i.firstOrder) fo = unifyFirstOrder(sub, l2);
-    MUnified u = fo ? std::move(fo->unified) : unifyBT(ns_, ctx, sub, l2);
+    MUnified u = fo ? std::move(fo->unified) : unifyBT(ns, ctx, sub, l2);
     if (u.failed() || invalid(u.subst, {o.lab, i.lab})) continue;
     MSubst th = std::move(u.subst);
     if (o.lab == i.lab && p.empty()) continue;
@@ -397,7 +397,7 @@ std::optional<OVL> OverlapWalk::next() {
     if (!fo || !fo->exact) {
       std::vector<Name> global = o.global;
       global.insert(global.end(), i.global.begin(), i.global.end());
-      trusted_ = verifiedUnifier(ns_, sub, l2, th, global);
+      trusted_ = verifiedUnifier(ns, sub, l2, th, global);
     }
     TmPairs fl = getFlexpairs(th);
     return OVL{NRule{o.lab, o.outer}, NRule{i.lab, Rule{l2, fvExtTm(bs, i.inner.rhs, i.arity)}}, p, std::move(th),
@@ -409,7 +409,7 @@ std::optional<OVL> OverlapWalk::next() {
 std::vector<OVL> overlap(NameSupply& ns, const NRule& r1, const NRule& r2) {
   OverlapWalk w(ns, r1, r2);
   std::vector<OVL> out;
-  while (auto o = w.next()) out.push_back(std::move(*o));
+  while (auto o = w.next(ns)) out.push_back(std::move(*o));
   return out;
 }
 
@@ -633,7 +633,7 @@ std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position
   if (t->occurs & (TmNode::kAbs | TmNode::kFlex | TmNode::kStar)) return std::nullopt;
   if (!depth) depth = depthOf(t);
   if (!quickDepth(*depth, set.maxDepth())) return std::nullopt;
-  const int suffix = set.drawsSuffix() ? ns.draw() : -1;
+  const int suffix = set.drawSuffix(ns);
   const NRule& rule = set.renamed(0, suffix);
   const Tm* sub = nodeAt(t, p);
   const auto* f = sub ? std::get_if<TmFun>(&(*sub)->v) : nullptr;
@@ -697,9 +697,9 @@ std::optional<Reduct> firstReductAt(NameSupply& ns, const RuleSet& set, const Po
   search.keepOnly(p);
   const bool quiet = quietContractions(set.renamed(0, search.suffix()), p, t);
   if (quiet) search.firstOnly();
-  std::optional<MatchedRule> first = search.next();
+  std::optional<MatchedRule> first = search.next(trial);
   bool more = false;
-  while (search.next()) more = true;
+  while (search.next(trial)) more = true;
   std::optional<Reduct> r = first ? reductOfFound(trial, t, *first) : Reduct{t, {}};
   if (!r || (more && !quiet)) return std::nullopt;
   ns = trial;
@@ -754,8 +754,8 @@ std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
 }
 }  // namespace
 
-CriticalPairs::CriticalPairs(NameSupply& ns, const NRules& rs)
-    : ns_(ns), rules_(overlapRules(rs)), index_(rules_), innerSets_(rules_.size()) {
+CriticalPairs::CriticalPairs(const NRules& rs)
+    : rules_(overlapRules(rs)), index_(rules_), innerSets_(rules_.size()) {
   if (!rules_.empty()) inners_ = index_.candidates(0);
 }
 
@@ -763,7 +763,7 @@ CriticalPairs::~CriticalPairs() = default;
 
 // Pairs of rules outside the index are passed over: their walks would reset
 // the counter and find nothing, so the counter is reset in their place.
-bool CriticalPairs::nextOverlap() {
+bool CriticalPairs::nextOverlap(NameSupply& ns) {
   while (!ahead_ && !done_) {
     if (!walk_) {
       if (r1_ >= rules_.size()) {
@@ -772,16 +772,16 @@ bool CriticalPairs::nextOverlap() {
       }
       const size_t from = r2_ == 0 ? 0 : inners_[r2_ - 1] + 1;  // the first pair not yet walked
       if (r2_ == inners_.size()) {
-        if (from < rules_.size()) ns_.set(0);
+        if (from < rules_.size()) ns.set(0);
         r2_ = 0;
         if (++r1_ < rules_.size()) inners_ = index_.candidates(r1_);
         continue;
       }
-      walk_.emplace(ns_, rules_[r1_], rules_[inners_[r2_]]);
+      walk_.emplace(ns, rules_[r1_], rules_[inners_[r2_]]);
     }
     const Origin origin{static_cast<std::uint32_t>(r1_), static_cast<std::uint32_t>(inners_[r2_]),
-                        static_cast<std::uint32_t>(walk_->position()), ns_.value(), 0};
-    if (auto o = walk_->next()) {
+                        static_cast<std::uint32_t>(walk_->position()), ns.value(), 0};
+    if (auto o = walk_->next(ns)) {
       ahead_ = std::move(o);
       origins_.push_back(origin);
       trusted_.push_back(walk_->trusted());
@@ -793,16 +793,16 @@ bool CriticalPairs::nextOverlap() {
   return ahead_.has_value();
 }
 
-bool CriticalPairs::noOverlap() { return made_ == 0 && !nextOverlap(); }
+bool CriticalPairs::noOverlap(NameSupply& ns) { return made_ == 0 && !nextOverlap(ns); }
 
-const CP* CriticalPairs::at(std::size_t i) {
+const CP* CriticalPairs::at(NameSupply& ns, std::size_t i) {
   if (latest_ && latestAt_ == i) return &*latest_;
-  if (i < made_) return again(i);
+  if (i < made_) return again(ns, i);
   while (made_ <= i) {
-    if (!nextOverlap()) return nullptr;
-    origins_[made_].reduced = ns_.value();
+    if (!nextOverlap(ns)) return nullptr;
+    origins_[made_].reduced = ns.value();
     bool matched = false;
-    latest_ = reducts(ns_, origins_[made_], *ahead_, matched);
+    latest_ = reducts(ns, origins_[made_], *ahead_, matched);
     ahead_.reset();
     latestAt_ = made_;
     trusted_[made_] = trusted_[made_] && matched;
@@ -827,14 +827,14 @@ CP CriticalPairs::reducts(NameSupply& ns, const Origin& from, const OVL& o, bool
   return computeCP(ns, o, matched, outer.get(), inner.get());
 }
 
-const CP* CriticalPairs::again(std::size_t i) {
+const CP* CriticalPairs::again(const NameSupply& ns, std::size_t i) {
   const Origin& o = origins_[i];
   // Made again on a copy, so the supply stays where it is.
-  NameSupply apart = ns_;
+  NameSupply apart = ns;
   OverlapWalk walk(apart, rules_[o.r1], rules_[o.r2]);
   walk.resume(o.from);
   apart.set(o.walked);
-  std::optional<OVL> ovl = walk.next();
+  std::optional<OVL> ovl = walk.next(apart);
   DRIM_ASSERT(ovl.has_value(), "critical pairs: an overlap found once is not found again");
   apart.set(o.reduced);
   bool matched = false;
@@ -843,14 +843,14 @@ const CP* CriticalPairs::again(std::size_t i) {
   return &*latest_;
 }
 
-std::vector<CP> CriticalPairs::all() {
+std::vector<CP> CriticalPairs::all(NameSupply& ns) {
   std::vector<CP> out;
-  for (std::size_t i = 0; const CP* cp = at(i); ++i) out.push_back(*cp);
+  for (std::size_t i = 0; const CP* cp = at(ns, i); ++i) out.push_back(*cp);
   return out;
 }
 
-std::size_t CriticalPairs::count() {
-  while (at(made_)) {
+std::size_t CriticalPairs::count(NameSupply& ns) {
+  while (at(ns, made_)) {
   }
   return made_;
 }

@@ -119,18 +119,18 @@ struct OverlapRule {
 };
 
 // The overlaps of one ordered pair of numbered rules, one position at a time;
-// construction resets the fresh-name counter, as `overlap` does.
+// construction resets the fresh-name counter of ns, as `overlap` does, and
+// the walk goes on drawing from ns.
 class OverlapWalk {
  public:
   OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2);
   OverlapWalk(NameSupply& ns, std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
-  std::optional<OVL> next();  // the overlap at the next position that gives one
+  std::optional<OVL> next(NameSupply& ns);  // the overlap at the next position that gives one
   bool trusted() const { return trusted_; }  // the last overlap's unifier is verified
   std::size_t position() const { return at_; }  // the index of the next position to try
   void resume(std::size_t at) { at_ = at; }     // goes on from the position of that index
 
  private:
-  NameSupply& ns_;
   std::shared_ptr<const OverlapRule> r1_, r2_;
   std::size_t at_ = 0;
   bool trusted_ = true;
@@ -184,15 +184,19 @@ class InnerIndex {
 // and pair computed only when first asked for, a pair right after its overlap.
 // Only the latest pair is held: one asked for again is made again from where
 // its walk stood and the counter values it was made with, which gives the
-// same terms; the counter is left as it was.
+// same terms; the counter is left as it was. The walks draw from the supply
+// each call is given: the same one throughout.
 class CriticalPairs {
  public:
-  CriticalPairs(NameSupply& ns, const NRules& rs);
+  explicit CriticalPairs(const NRules& rs);
   ~CriticalPairs();
-  bool noOverlap();                   // computes the first overlap only
-  const CP* at(std::size_t i);        // the i-th pair (valid until the next call), or nullptr past the end
-  std::vector<CP> all();              // every pair
-  std::size_t count();                // the number of pairs, computing those not made yet
+  // The index refers to the rules held here.
+  CriticalPairs(const CriticalPairs&) = delete;
+  CriticalPairs& operator=(const CriticalPairs&) = delete;
+  bool noOverlap(NameSupply& ns);                   // computes the first overlap only
+  const CP* at(NameSupply& ns, std::size_t i);      // the i-th pair (valid until the next call), or nullptr past the end
+  std::vector<CP> all(NameSupply& ns);              // every pair
+  std::size_t count(NameSupply& ns);                // the number of pairs, computing those not made yet
   // Pair i (already computed) stands for a real peak: a verified unifier and
   // two reducts by real matches. A verdict may rest only on such pairs.
   bool trusted(std::size_t i) const { return trusted_[i]; }
@@ -204,10 +208,9 @@ class CriticalPairs {
     std::uint32_t r1, r2, from;
     int walked, reduced;
   };
-  bool nextOverlap();                 // the overlap after the pairs made is in ahead_
-  const CP* again(std::size_t i);     // pair i made once more
+  bool nextOverlap(NameSupply& ns);                 // the overlap after the pairs made is in ahead_
+  const CP* again(const NameSupply& ns, std::size_t i);  // pair i made once more, on a copy of ns
   CP reducts(NameSupply& ns, const Origin& from, const OVL& o, bool& matched);  // computeCP over the rules' own sets
-  NameSupply& ns_;  // the walks draw from it
   std::vector<std::shared_ptr<const OverlapRule>> rules_;
   InnerIndex index_;
   std::vector<std::size_t> inners_;   // the inner rules that may overlap rule r1_, in order
