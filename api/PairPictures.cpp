@@ -11,9 +11,10 @@ namespace drim {
 std::string showCPsE(NameSupply& ns, int mode, LogMode log, const NRules& rules, const NRules& axioms,
                      const std::vector<CP>& cps) {
   const RuleSet set(rules);
+  RememberedForms memo;
   std::string out;
   for (size_t i = 0; i < cps.size(); ++i)
-    out += showCPNumbered(mode, log, i + 1, cps[i], shownForms(ns, cps[i], set, axioms));
+    out += showCPNumbered(mode, log, i + 1, cps[i], shownForms(ns, cps[i], set, memo, axioms));
   return out;
 }
 

@@ -26,9 +26,10 @@ ShownForms compared(NameSupply& ns, NormalForms nfs, const NRules& axioms, const
   return out;
 }
 
-ShownForms shownForms(NameSupply& ns, const CP& cp, const RuleSet& rules, const NRules& axioms) {
-  std::optional<Tm> nf1 = normalise(ns, cp.outerReduct.second, rules);
-  std::optional<Tm> nf2 = nf1 ? normalise(ns, cp.innerReduct.second, rules) : std::nullopt;
+ShownForms shownForms(NameSupply& ns, const CP& cp, const RuleSet& rules, RememberedForms& memo,
+                      const NRules& axioms) {
+  std::optional<Tm> nf1 = normaliseCounted(ns, 0, cp.outerReduct.second, rules, memo).nf;
+  std::optional<Tm> nf2 = nf1 ? normaliseCounted(ns, 0, cp.innerReduct.second, rules, memo).nf : std::nullopt;
   return compared(ns, {std::move(nf1), std::move(nf2)}, axioms, cp.ovl.flex);
 }
 
@@ -73,9 +74,10 @@ void criterionProof(NameSupply& ns, const NRules& rules, const Sig& sig, const R
                     ConfCond& cc, const ConfSink& sink) {
   sink(conf::Verdict{Result::YES});
   if (cc.criterion != Criterion::TrivialOverlapping) {
-    cc.pairs->count();
-    for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
-      const ShownForms forms = shownForms(ns, *cp, compiled, {});
+    cc.pairs->count(ns);
+    RememberedForms memo;
+    for (size_t i = 0; const CP* cp = cc.pairs->at(ns, i); ++i) {
+      const ShownForms forms = shownForms(ns, *cp, compiled, memo, {});
       sink(conf::Pair{i + 1, *cp, forms});
     }
   }
@@ -85,7 +87,7 @@ void criterionProof(NameSupply& ns, const NRules& rules, const Sig& sig, const R
 // A pair whose picture waits for the verdict.
 struct Later {
   size_t pair;
-  long drawsBefore;  // draws of the pictures since the one waiting before
+  long suffixesBefore;  // suffixes drawn by the pictures since the one waiting before
   std::shared_ptr<const CP> cp;  // kept: making a pair below binders again costs more than holding it
 };
 
@@ -96,34 +98,34 @@ void joinabilityProof(NameSupply& ns, const NRules& rules, const Sig& sig, const
   // One pair at a time, so that each pair is built just before it is judged
   // and let go once its picture is made.
   Result verdict = sn;
-  long total = 0, open = 0, draws = 0;
+  long total = 0, open = 0, suffixes = 0;
   std::vector<Later> later;
-  for (size_t i = 0; const CP* cp = cc.pairs->at(i); ++i) {
+  // The set's masks stay as they are from here on; many pairs share a large side.
+  RememberedForms memo;
+  for (size_t i = 0; const CP* cp = cc.pairs->at(ns, i); ++i) {
     auto [joined, forms] =
-        isJoinEForms(ns, sn, cp->outerReduct.second, cp->innerReduct.second, compiled, {}, cp->ovl.flex);
+        isJoinEForms(ns, sn, cp->outerReduct.second, cp->innerReduct.second, compiled, memo, {}, cp->ovl.flex);
     // A pair that stands for no real peak decides nothing either way.
     verdict = resAnd(verdict, cc.pairs->trusted(i) ? resAnd(sn, joined.second) : Result::MAYBE);
     total += 1;
     if (!joined.first) ++open;
     if (!forms.reusable) {
-      later.push_back({i, draws, std::make_shared<const CP>(*cp)});
-      draws = 0;
+      later.push_back({i, suffixes, std::make_shared<const CP>(*cp)});
+      suffixes = 0;
       sink(conf::PairLater{i + 1});
       continue;
     }
     const ShownForms shown = compared(ns, std::move(forms.nfs), {}, cp->ovl.flex);
     sink(conf::Pair{i + 1, *cp, shown});
-    draws += forms.draws;
+    suffixes += forms.suffixes;
   }
   sink(conf::Verdict{checkable ? verdict : Result::MAYBE});
-  long counter = ns.value();
   for (const Later& l : later) {
-    ns.set(static_cast<int>((counter + l.drawsBefore) % 100));
-    const ShownForms shown = shownForms(ns, *l.cp, compiled, {});
+    compiled.drawSuffixes(ns, l.suffixesBefore);
+    const ShownForms shown = shownForms(ns, *l.cp, compiled, memo, {});
     sink(conf::Pair{l.pair + 1, *l.cp, shown});
-    counter = ns.value();
   }
-  ns.set(static_cast<int>((counter + draws) % 100));
+  compiled.drawSuffixes(ns, suffixes);
   sink(conf::Summary{verdict, total, open});
 }
 

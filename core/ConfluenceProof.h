@@ -26,8 +26,10 @@ struct ShownForms {
 // The forms compared, drawing from ns only when they differ.
 ShownForms compared(NameSupply& ns, NormalForms nfs, const NRules& axioms, const TmPairs& flex);
 // The pair's sides normalised as its picture finds them (the outer reduct's
-// first, the inner reduct's only when the outer one was reached), then compared.
-ShownForms shownForms(NameSupply& ns, const CP& cp, const RuleSet& rules, const NRules& axioms);
+// first, the inner reduct's only when the outer one was reached), then
+// compared; the normalisations are remembered in memo.
+ShownForms shownForms(NameSupply& ns, const CP& cp, const RuleSet& rules, RememberedForms& memo,
+                      const NRules& axioms);
 
 namespace conf {
 // Not of a form the check handles: no verdict can be trusted; why is the first rule's fault.

@@ -42,13 +42,13 @@ bool noRepeats(const std::vector<Name>& xs) {
 ConfCond confCond(NameSupply& ns, const NRules& rs) { return confCond(ns, rs, nullptr); }
 
 ConfCond confCond(NameSupply& ns, const NRules& rs, std::shared_ptr<const RuleSet> compiled) {
-  auto pairs = std::make_shared<CriticalPairs>(ns, rs);
+  auto pairs = std::make_shared<CriticalPairs>(rs);
   if (!std::all_of(rs.begin(), rs.end(), left_linearRule)) return {Result::NO, std::nullopt, pairs};
-  if (pairs->noOverlap()) return {Result::YES, Criterion::Orthogonality, pairs};
+  if (pairs->noOverlap(ns)) return {Result::YES, Criterion::Orthogonality, pairs};
   // Pairs are asked for one at a time: a criterion stops at its first failure.
   // A pair that stands for no real peak proves nothing.
   bool trivial = true;
-  for (size_t i = 0; const CP* cp = pairs->at(i); ++i)
+  for (size_t i = 0; const CP* cp = pairs->at(ns, i); ++i)
     if (!pairs->trusted(i) || !trivialPair(ns, *cp)) {
       trivial = false;
       break;
@@ -59,7 +59,7 @@ ConfCond confCond(NameSupply& ns, const NRules& rs, std::shared_ptr<const RuleSe
   bool closed = true;
   std::vector<size_t> recheck;
   if (!compiled) compiled = std::make_shared<const RuleSet>(rs);
-  for (size_t i = 0; const CP* cp = pairs->at(i); ++i) {
+  for (size_t i = 0; const CP* cp = pairs->at(ns, i); ++i) {
     Closure c = pairs->trusted(i) ? devClosure(ns, compiled, *cp) : Closure::Open;
     if (c == Closure::Open) {
       closed = false;
@@ -71,7 +71,7 @@ ConfCond confCond(NameSupply& ns, const NRules& rs, std::shared_ptr<const RuleSe
     // Looked at apart: on a copy, so the supply stays where the test left it.
     NameSupply apart = ns;
     closed = std::all_of(recheck.begin(), recheck.end(),
-                         [&](size_t i) { return innerToOuter(apart, compiled, *pairs->at(i)); });
+                         [&](size_t i) { return innerToOuter(apart, compiled, *pairs->at(ns, i)); });
   }
   if (closed) return {Result::YES, Criterion::DevelopmentClosedness, pairs};
   return {Result::NO, std::nullopt, pairs};
@@ -225,6 +225,21 @@ std::optional<std::pair<Name, Name>> primesMerge(const NRule& r) {
   if (anySubterm(r.rule.lhs, merges, kNamed) || anySubterm(r.rule.rhs, merges, kNamed)) return met;
   return std::nullopt;
 }
+
+// A rewrite step removes a final '%' from every meta-variable of the term,
+// the mark of the renamed rule's own: a name of the rule ending so would be
+// taken for another (X% for X, or for a fresh name of the unifier).
+const Name* markedMeta(const NRule& r) {
+  const Name* found = nullptr;
+  auto marked = [&](const Tm& u) {
+    const auto* m = std::get_if<TmMeta>(&u->v);
+    if (!m || m->m.empty() || m->m.back() != '%') return false;
+    found = &m->m;
+    return true;
+  };
+  if (anySubterm(r.rule.lhs, marked, TmNode::kMeta) || anySubterm(r.rule.rhs, marked, TmNode::kMeta)) return found;
+  return nullptr;
+}
 }  // namespace
 
 std::optional<FormFault> formFault(const NRules& rs, const Sig& sig) {
@@ -246,6 +261,11 @@ std::optional<FormFault> formFault(const NRules& rs, const Sig& sig) {
     if (auto met = primesMerge(r)) {
       fault.kind = FormFault::Kind::PrimesMerge;
       std::tie(fault.name, fault.other) = *met;
+      return fault;
+    }
+    if (const Name* m = markedMeta(r)) {
+      fault.kind = FormFault::Kind::MarkedMeta;
+      fault.name = *m;
       return fault;
     }
     FormCheck::Arities metas;

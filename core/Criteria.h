@@ -48,6 +48,7 @@ struct FormFault {
   enum class Kind {
     NotHeaded,          // left side not headed by a function symbol: term is it
     PrimesMerge,        // name and other become one name when renamed apart
+    MarkedMeta,         // meta-variable name ends in '%', which rewriting removes
     FreeVariable,       // the object variable name is bound by no abstraction above it
     SymbolArity,        // symbol name applied to have arguments, want before (declared says where)
     MetaArity,          // meta-variable name applied to have arguments, want before

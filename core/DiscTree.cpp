@@ -9,54 +9,147 @@
 
 namespace drim {
 
+namespace {
+std::uint64_t mix(std::uint64_t x) {
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  return x;
+}
+}  // namespace
+
+const DiscTree::SymbolSlot* DiscTree::findSlot(std::uint64_t key) const {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+    if (slots_[i].key == key) return &slots_[i];
+    if (slots_[i].key == kEmpty) return nullptr;
+  }
+}
+
+DiscTree::SymbolSlot& DiscTree::slotFor(std::uint64_t key) {
+  if (2 * (used_ + 1) > slots_.size()) {
+    std::vector<SymbolSlot> old(std::max<size_t>(16, 2 * slots_.size()));
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const SymbolSlot& e : old) {
+      if (e.key == kEmpty) continue;
+      size_t i = mix(e.key) & mask;
+      while (slots_[i].key != kEmpty) i = (i + 1) & mask;
+      slots_[i] = e;
+    }
+  }
+  const size_t mask = slots_.size() - 1;
+  size_t i = mix(key) & mask;
+  while (slots_[i].key != key && slots_[i].key != kEmpty) i = (i + 1) & mask;
+  if (slots_[i].key == kEmpty) {
+    slots_[i].key = key;
+    ++used_;
+  }
+  return slots_[i];
+}
+
+int DiscTree::firstBySymbol(int node, int s) const {
+  if (s < 0) return -1;
+  const SymbolSlot* slot = findSlot(edgeKey(node, s));
+  return slot ? slot->first : -1;
+}
+
 int DiscTree::child(int node, const Key& k) {
-  Node& n = nodes_[static_cast<size_t>(node)];
-  int* slot = k.kind == Kind::Star ? &n.star : k.kind == Kind::Lam ? &n.lam : nullptr;
-  std::vector<std::pair<int, int>>* bySym = nullptr;
-  if (slot) {
-    if (*slot >= 0) return *slot;
+  SymbolSlot* slot = nullptr;
+  if (k.kind == Kind::Star || k.kind == Kind::Lam) {
+    const int c = k.kind == Kind::Star ? nodes_[static_cast<size_t>(node)].star : nodes_[static_cast<size_t>(node)].lam;
+    if (c >= 0) return c;
   } else {
-    bySym = &symbolEdges_[edgeKey(node, k.sym)];
-    for (const auto& [arity, c] : *bySym)
-      if (arity == k.arity) return c;
+    slot = &slotFor(edgeKey(node, k.sym));
+    for (int e = slot->first; e >= 0; e = edges_[static_cast<size_t>(e)].nextSym)
+      if (edges_[static_cast<size_t>(e)].key.arity == k.arity) return edges_[static_cast<size_t>(e)].child;
   }
   const int c = static_cast<int>(nodes_.size());
-  if (slot) *slot = c;
-  else bySym->emplace_back(k.arity, c);
-  nodes_[static_cast<size_t>(node)].edges.emplace_back(k, c);  // n may have moved
+  const int e = static_cast<int>(edges_.size());
   nodes_.emplace_back();
+  edges_.push_back(Edge{k, c});
+  Node& n = nodes_[static_cast<size_t>(node)];
+  if (k.kind == Kind::Star) n.star = c;
+  else if (k.kind == Kind::Lam) n.lam = c;
+  else {
+    if (slot->last >= 0) edges_[static_cast<size_t>(slot->last)].nextSym = e;
+    else slot->first = e;
+    slot->last = e;
+  }
+  if (n.last >= 0) edges_[static_cast<size_t>(n.last)].next = e;
+  else n.first = e;
+  n.last = e;
   return c;
 }
 
-const std::vector<std::pair<int, int>>* DiscTree::bySymbol(int node, int s) const {
-  if (s < 0) return nullptr;
-  auto it = symbolEdges_.find(edgeKey(node, s));
-  return it == symbolEdges_.end() ? nullptr : &it->second;
+int DiscTree::find(int node, const Key& k) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  if (k.kind == Kind::Star) return n.star;
+  if (k.kind == Kind::Lam) return n.lam;
+  for (int e = firstBySymbol(node, k.sym); e >= 0; e = edges_[static_cast<size_t>(e)].nextSym)
+    if (edges_[static_cast<size_t>(e)].key.arity == k.arity) return edges_[static_cast<size_t>(e)].child;
+  return -1;
+}
+
+void DiscTree::split(int node) {
+  Node& n = nodes_[static_cast<size_t>(node)];
+  const int from = n.tail, len = n.tailLen, rules = n.rules, lastRule = n.lastRule;
+  n.tail = n.tailLen = 0;
+  n.rules = n.lastRule = -1;
+  const int c = child(node, tailKeys_[static_cast<size_t>(from)]);  // n may have moved
+  Node& d = nodes_[static_cast<size_t>(c)];
+  d.tail = from + 1;
+  d.tailLen = len - 1;
+  d.rules = rules;
+  d.lastRule = lastRule;
 }
 
 void DiscTree::add(std::size_t rule, const Tm& lhs) {
-  int node = 0;
-  int keys = 0;
+  std::vector<Key> keys;
   std::vector<const TmNode*> todo{lhs.get()};
   while (!todo.empty()) {
     const TmNode* u = todo.back();
     todo.pop_back();
     Key k{Kind::Star, -1, 0};
-    if (keys < kMaxKeys) {
+    if (keys.size() < static_cast<size_t>(kMaxKeys)) {
       if (const auto* f = std::get_if<TmFun>(&u->v)) {
         auto [it, fresh] = symbols_.emplace(f->f, static_cast<int>(symbols_.size()));
         k = Key{Kind::Sym, it->second, static_cast<int>(f->args.size())};
         for (size_t i = f->args.size(); i-- > 0;) todo.push_back(f->args[i].get());
-        ++keys;
       } else if (const auto* a = std::get_if<TmAbs>(&u->v)) {
         k = Key{Kind::Lam, -1, 0};
         todo.push_back(a->body.get());
-        ++keys;
       }
     }
-    node = child(node, k);
+    keys.push_back(k);
   }
-  nodes_[static_cast<size_t>(node)].rules.push_back(rule);
+  int node = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (nodes_[static_cast<size_t>(node)].tailLen > 0) split(node);
+    const int next = find(node, keys[i]);
+    if (next >= 0) {
+      node = next;
+      continue;
+    }
+    node = child(node, keys[i]);
+    Node& n = nodes_[static_cast<size_t>(node)];
+    n.tail = static_cast<int>(tailKeys_.size());
+    n.tailLen = static_cast<int>(keys.size() - i - 1);
+    tailKeys_.insert(tailKeys_.end(), keys.begin() + static_cast<std::ptrdiff_t>(i + 1), keys.end());
+    break;
+  }
+  Node& n = nodes_[static_cast<size_t>(node)];
+  const int link = static_cast<int>(rules_.size());
+  rules_.push_back(RuleLink{rule, -1});
+  if (n.lastRule >= 0) rules_[static_cast<size_t>(n.lastRule)].next = link;
+  else n.rules = link;
+  n.lastRule = link;
+}
+
+void DiscTree::rulesAt(int node, std::vector<std::size_t>& out) const {
+  for (int r = nodes_[static_cast<size_t>(node)].rules; r >= 0; r = rules_[static_cast<size_t>(r)].next)
+    out.push_back(rules_[static_cast<size_t>(r)].rule);
 }
 
 int DiscTree::symbolOf(const Name& f) const {
@@ -64,19 +157,31 @@ int DiscTree::symbolOf(const Name& f) const {
   return it == symbols_.end() ? -1 : it->second;
 }
 
-void DiscTree::skip(int node, int parts, std::vector<int>& out) const {
+void DiscTree::skip(int node, int parts, std::vector<std::pair<int, int>>& out) const {
   if (parts == 0) {
-    out.push_back(node);
+    out.emplace_back(node, 0);
     return;
   }
-  for (const auto& [k, c] : nodes_[static_cast<size_t>(node)].edges)
-    skip(c, parts - 1 + (k.kind == Kind::Sym ? k.arity : k.kind == Kind::Lam ? 1 : 0), out);
+  if (const Node& n = nodes_[static_cast<size_t>(node)]; n.tailLen > 0) {
+    // A left side's keys read a whole term: the tail holds the part.
+    int k = 0;
+    for (; parts > 0; ++k) {
+      const Key& key = tailKeys_[static_cast<size_t>(n.tail + k)];
+      parts = partsAfter(parts, key);
+    }
+    out.emplace_back(node, k);
+    return;
+  }
+  for (int e = nodes_[static_cast<size_t>(node)].first; e >= 0; e = edges_[static_cast<size_t>(e)].next) {
+    const Edge& d = edges_[static_cast<size_t>(e)];
+    skip(d.child, partsAfter(parts, d.key), out);
+  }
 }
 
 void DiscTree::all(int node, std::vector<std::size_t>& out) const {
-  const Node& n = nodes_[static_cast<size_t>(node)];
-  out.insert(out.end(), n.rules.begin(), n.rules.end());
-  for (const auto& e : n.edges) all(e.second, out);
+  rulesAt(node, out);
+  for (int e = nodes_[static_cast<size_t>(node)].first; e >= 0; e = edges_[static_cast<size_t>(e)].next)
+    all(edges_[static_cast<size_t>(e)].child, out);
 }
 
 namespace {
@@ -86,10 +191,40 @@ void pushArgs(std::vector<const TmNode*>& todo, const TmFun& f, int arity) {
 }
 }  // namespace
 
+// The tail read as the path of nodes it stands for: the same cases as walk,
+// each with one way on at most.
+void DiscTree::walkTail(int node, std::size_t k, const Stack& todo, std::vector<std::size_t>& out, bool unifying) const {
+  const Node& n = nodes_[static_cast<size_t>(node)];
+  const Key* keys = tailKeys_.data() + n.tail;
+  Stack st = todo;
+  while (!st.empty()) {
+    const TmNode* q = st.back();
+    st.pop_back();
+    const auto* f = q ? std::get_if<TmFun>(&q->v) : nullptr;
+    const auto* a = q ? std::get_if<TmAbs>(&q->v) : nullptr;
+    if (unifying ? !f && !a : !q) {
+      for (int parts = 1; parts > 0; ++k) parts = partsAfter(parts, keys[k]);
+      continue;
+    }
+    const Key& key = keys[k++];
+    if (key.kind == Kind::Star) {
+      if (!unifying && a) break;  // all the rules below: those at the end
+    } else if (key.kind == Kind::Lam) {
+      if (!(unifying && a)) return;
+      st.push_back(a->body.get());
+    } else {
+      if (!f || symbolOf(f->f) != key.sym) return;
+      pushArgs(st, *f, key.arity);
+    }
+  }
+  rulesAt(node, out);
+}
+
 void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const {
   const Node& n = nodes_[static_cast<size_t>(node)];
+  if (n.tailLen > 0) return walkTail(node, 0, todo, out, unifying);
   if (todo.empty()) {
-    out.insert(out.end(), n.rules.begin(), n.rules.end());
+    rulesAt(node, out);
     return;
   }
   const TmNode* q = todo.back();
@@ -100,9 +235,12 @@ void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool u
   // part of a left side; matching, a meta-variable or variable of the term
   // meets only a meta-variable.
   if (unifying ? !f && !a : !q) {
-    std::vector<int> next;
+    std::vector<std::pair<int, int>> next;
     skip(node, 1, next);
-    for (int k : next) walk(k, todo, out, unifying);
+    for (const auto& [k, read] : next) {
+      if (read > 0) walkTail(k, static_cast<size_t>(read), todo, out, unifying);
+      else walk(k, todo, out, unifying);
+    }
   } else {
     const size_t depth = todo.size();
     if (n.star >= 0) {
@@ -116,12 +254,12 @@ void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool u
       walk(n.lam, todo, out, unifying);
       todo.resize(depth);
     }
-    if (const auto* cs = f ? bySymbol(node, symbolOf(f->f)) : nullptr)
-      for (const auto& [arity, c] : *cs) {
-        pushArgs(todo, *f, arity);
-        walk(c, todo, out, unifying);
-        todo.resize(depth);
-      }
+    for (int e = f ? firstBySymbol(node, symbolOf(f->f)) : -1; e >= 0; e = edges_[static_cast<size_t>(e)].nextSym) {
+      const Edge& d = edges_[static_cast<size_t>(e)];
+      pushArgs(todo, *f, d.key.arity);
+      walk(d.child, todo, out, unifying);
+      todo.resize(depth);
+    }
   }
   todo.push_back(q);
 }

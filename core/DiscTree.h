@@ -46,29 +46,66 @@ class DiscTree {
     int arity;  // for Sym
     bool operator==(const Key&) const = default;
   };
-  struct Node {
-    std::vector<std::pair<Key, int>> edges;  // to child nodes
-    int star = -1, lam = -1;                 // the children by a wildcard and by an abstraction
-    std::vector<std::size_t> rules;          // whose keys end here
+  // The parts left to read after key k: it reads one and opens its own.
+  static int partsAfter(int parts, const Key& k) {
+    return parts - 1 + (k.kind == Kind::Sym ? k.arity : k.kind == Kind::Lam ? 1 : 0);
+  }
+  // Flat arrays linked by index: a large rule set makes millions of nodes,
+  // and a few words each keep it small. A path that one rule alone takes is
+  // not made node by node: its first node holds the rest of the keys (its
+  // tail), and is split only when another rule's keys go the same way.
+  struct Edge {
+    Key key;
+    int child;
+    int next = -1;     // the node's next edge, in the order made
+    int nextSym = -1;  // the node's next edge by the same symbol
   };
-  // The children of node by symbol s: (argument count, child) pairs.
-  const std::vector<std::pair<int, int>>* bySymbol(int node, int s) const;
+  struct Node {
+    int star = -1, lam = -1;     // the children by a wildcard and by an abstraction
+    int first = -1, last = -1;   // edges to the children, in the order made
+    int rules = -1, lastRule = -1;  // into rules_: whose keys end here (at the end of the tail)
+    int tail = 0, tailLen = 0;      // the tail's keys: tailKeys_[tail, tail + tailLen)
+  };
+  struct RuleLink {
+    std::size_t rule;
+    int next;
+  };
+  // The edges of a node by one symbol, found by (node, symbol): open
+  // addressing, no allocation per entry.
+  struct SymbolSlot {
+    std::uint64_t key = kEmpty;
+    int first = -1, last = -1;  // the chain of edges by nextSym
+  };
+  static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
   static std::uint64_t edgeKey(int node, int s) {
     return (static_cast<std::uint64_t>(static_cast<unsigned>(node)) << 32) | static_cast<unsigned>(s);
   }
+  const SymbolSlot* findSlot(std::uint64_t key) const;
+  SymbolSlot& slotFor(std::uint64_t key);  // inserts
+  int firstBySymbol(int node, int s) const;  // the first edge, or -1
   using Stack = std::vector<const TmNode*>;  // what is left of the term to read; nullptr: anything
 
-  int child(int node, const Key& k);
-  // The nodes reached from node by reading one whole left-side part.
-  void skip(int node, int parts, std::vector<int>& out) const;
+  int child(int node, const Key& k);  // made when missing
+  int find(int node, const Key& k) const;  // -1 when missing
+  void split(int node);  // the tail's first key made a node of its own
+  // walk at the k-th key of node's tail.
+  void walkTail(int node, std::size_t k, const Stack& todo, std::vector<std::size_t>& out, bool unifying) const;
+  // The places reached from node by reading one whole left-side part: a
+  // node and how many keys of its tail are read.
+  void skip(int node, int parts, std::vector<std::pair<int, int>>& out) const;
   void all(int node, std::vector<std::size_t>& out) const;  // every rule below node
+  void rulesAt(int node, std::vector<std::size_t>& out) const;
   int symbolOf(const Name& f) const;
   // The rules below node whose rest meets what is left of the term: unifying or matching.
   void walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const;
 
   std::vector<Node> nodes_{Node{}};
+  std::vector<Edge> edges_;
+  std::vector<RuleLink> rules_;
+  std::vector<Key> tailKeys_;
   std::unordered_map<std::string, int> symbols_;
-  std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> symbolEdges_;  // by edgeKey
+  std::vector<SymbolSlot> slots_;  // a power of two long, at most half full
+  std::size_t used_ = 0;
 };
 
 }  // namespace drim

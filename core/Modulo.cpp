@@ -34,7 +34,7 @@ void walkOverlapsE(NameSupply& ns, const NRules& rules, const NRules& axioms, Em
   const Prepared rev = prepare(swap(mE));
   auto pair = [&](const std::shared_ptr<const OverlapRule>& r1, const std::shared_ptr<const OverlapRule>& r2) {
     OverlapWalk w(ns, r1, r2);
-    while (auto o = w.next()) emit(std::move(*o));
+    while (auto o = w.next(ns)) emit(std::move(*o));
   };
   for (const auto& r1 : nR)
     for (const auto& r2 : nR) pair(r1, r2);

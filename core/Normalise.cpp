@@ -2,6 +2,8 @@
 #include "core/Normalise.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/RedexSearch.h"
 #include "core/RuleSet.h"
@@ -48,34 +50,37 @@ std::optional<Tm> normalise_(NameSupply& ns, int n, const Tm& t, const RuleSet& 
 
 namespace {
 // Normalisations of terms nested this deep are remembered, at most so many
-// per rule set: many critical pairs share a large side.
+// per memo: many critical pairs share a large side.
 constexpr int kRememberedHeight = 32;
 constexpr size_t kRememberedMax = 4096;
 
 Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules);
 }  // namespace
 
-// A normalisation that did not depend on the counter gives the same normal
-// form and the same number of draws when run again on an equal term under
-// the same rules: those draws are made, the rest is remembered.
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
+  return normaliseAfresh(ns, n, t, rules);
+}
+
+// A normalisation that did not depend on the counter gives the same normal
+// form and draws the same suffixes when run again on an equal term under the
+// same rules: those suffixes are drawn, the rest is remembered.
+Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules, RememberedForms& memo) {
   if (t->height < kRememberedHeight) return normaliseAfresh(ns, n, t, rules);
-  RuleSet::Memo& memo = rules.remembered();
   const std::uint64_t key = t->shape + static_cast<std::uint64_t>(n);
   for (auto [it, end] = memo.entries.equal_range(key); it != end; ++it) {
-    const RuleSet::Remembered& r = it->second;
+    const RememberedForms::Entry& r = it->second;
     if (r.n != n || !(*r.t == *t)) continue;
-    for (long k = 0; k < r.draws; ++k) ns.draw();
-    return Normalised{r.nf, true, r.draws};
+    rules.drawSuffixes(ns, r.suffixes);
+    return Normalised{r.nf, true, r.suffixes};
   }
   Normalised out = normaliseAfresh(ns, n, t, rules);
   if (out.counterFree && memo.entries.size() < kRememberedMax) {
     // The terms held count against the bound; a term too large for what is
     // left is not remembered.
-    const long room = RuleSet::kRememberedNodes - memo.nodes;
+    const long room = RememberedForms::kMaxNodes - memo.nodes;
     const long held = treeNodesUpTo(t, room) + (out.nf ? treeNodesUpTo(*out.nf, room) : 0);
     if (held <= room) {
-      memo.entries.emplace(key, RuleSet::Remembered{n, t, out.nf, out.draws});
+      memo.entries.emplace(key, RememberedForms::Entry{n, t, out.nf, out.suffixes});
       memo.nodes += held;
     }
   }
@@ -85,17 +90,21 @@ Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& r
 namespace {
 Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
   const long start = ns.drawn();
-  long suffixes = 0;  // the draws that only name a search's suffix
+  long suffixes = 0;      // the searches' suffixes
+  long suffixDraws = 0;  // the counter values they took
   bool free = true;
   auto done = [&](std::optional<Tm> nf) {
-    const long draws = ns.drawn() - start;
-    return Normalised{std::move(nf), free && draws == suffixes, draws};
+    return Normalised{std::move(nf), free && ns.drawn() - start == suffixDraws, suffixes};
+  };
+  auto drew = [&](const RedexSearch& s) {
+    if (rules.drawsSuffix()) ++suffixes;
+    suffixDraws += s.suffixDraws();
   };
   // A further search whose only use is whether it finds something.
   auto finds = [&](const Tm& u) {
     RedexSearch again(ns, u, rules);
-    if (rules.drawsSuffix()) ++suffixes;
-    const bool found = again.next().has_value();
+    drew(again);
+    const bool found = again.next(ns).has_value();
     free = free && again.suffixFree();
     return found;
   };
@@ -103,15 +112,17 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
   for (;; ++n) {
     if (n == 10 || tooLarge(cur)) return done(std::nullopt);
     RedexSearch search(ns, cur, rules);
-    if (rules.drawsSuffix()) ++suffixes;
-    std::optional<MatchedRule> m = search.next();
+    drew(search);
+    std::optional<MatchedRule> m = search.next(ns);
     free = free && search.suffixFree();
     if (!m) {
       // The normal-form test searches again; where that search provably
       // finds nothing, only its suffix draw remains to be made.
       if (search.repeatsEmpty()) {
         if (rules.drawsSuffix()) {
-          ns.draw();
+          const long before = ns.drawn();
+          rules.drawSuffix(ns);
+          suffixDraws += ns.drawn() - before;
           ++suffixes;
         }
         return done(cur);
@@ -154,22 +165,23 @@ JoinOutcome isJoinE(NameSupply& ns, Result a, const Tm& s, const Tm& t, const NR
 
 JoinOutcome isJoinEUnder(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
                     const TmPairs& flex) {
-  return isJoinEForms(ns, a, s, t, rules, eqs, flex).first;
+  RememberedForms memo;
+  return isJoinEForms(ns, a, s, t, rules, memo, eqs, flex).first;
 }
 
 std::pair<JoinOutcome, PairForms> isJoinEForms(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules,
-                                               const NRules& eqs, const TmPairs& flex) {
+                                               RememberedForms& memo, const NRules& eqs, const TmPairs& flex) {
   PairForms forms;
   auto& [nf1, nf2] = forms.nfs;
-  Normalised n1 = normaliseCounted(ns, 0, s, rules);
+  Normalised n1 = normaliseCounted(ns, 0, s, rules, memo);
   nf1 = std::move(n1.nf);
   forms.reusable = n1.counterFree;
-  forms.draws = n1.draws;
+  forms.suffixes = n1.suffixes;
   if (nf1) {
-    Normalised n2 = normaliseCounted(ns, 0, t, rules);
+    Normalised n2 = normaliseCounted(ns, 0, t, rules, memo);
     nf2 = std::move(n2.nf);
     forms.reusable = forms.reusable && n2.counterFree;
-    forms.draws += n2.draws;
+    forms.suffixes += n2.suffixes;
   }
   if (!nf1 || !nf2) return {{false, Result::MAYBE}, std::move(forms)};
   bool eq = decideEq(ns, *nf1, *nf2, eqs, flex);
@@ -185,8 +197,10 @@ JoinVerdict joinableE(NameSupply& ns, Result a, const NRules& rules, const NRule
 
 JoinVerdict joinableEUnder(NameSupply& ns, Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps) {
   JoinVerdict out{a, static_cast<int>(cps.size()), 0};
+  // Many pairs share a large side.
+  RememberedForms memo;
   for (const auto& cp : cps) {
-    auto [eq, v] = isJoinEUnder(ns, a, cp.outerReduct.second, cp.innerReduct.second, rules, eqs, cp.ovl.flex);
+    auto [eq, v] = isJoinEForms(ns, a, cp.outerReduct.second, cp.innerReduct.second, rules, memo, eqs, cp.ovl.flex).first;
     out.verdict = resAnd(out.verdict, v);
     if (!eq) ++out.notEqual;
   }
@@ -216,9 +230,17 @@ NRules redundant(NameSupply& ns, const NRules& rules) {
 }
 
 NRules redundant(NameSupply& ns, RuleSet& staying) {
+  // Equal rules share their label.
+  std::unordered_map<std::string_view, std::vector<size_t>> byLabel;
+  for (size_t i = 0; i < staying.size(); ++i) byLabel[staying.rules()[i].label].push_back(i);
+  auto firstActive = [&](const NRule& r) {
+    for (size_t i : byLabel[r.label])
+      if (staying.active(i) && staying.rules()[i] == r) return i;
+    return staying.size();
+  };
   NRules out;
   for (const auto& r : staying.rules()) {
-    const size_t k = staying.firstActive(r);
+    const size_t k = firstActive(r);
     if (k < staying.size()) staying.setActive(k, false);
     if (isJoinEUnder(ns, Result::YES, r.rule.lhs, longRhs(r.rule), staying, {}, {}).second == Result::YES)
       out.push_back(r);

@@ -3,8 +3,10 @@
 // subterms.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -32,19 +34,41 @@ using NormalForms = std::pair<std::optional<Tm>, std::optional<Tm>>;
 // The normal forms a verdict found, for the pair's picture: reusable when
 // finding them did not depend on the counter (the only draws named the
 // searches' suffixes, and no attempt used a copy that a suffix renames); a
-// second normalisation then gives the same terms and makes the same number of draws.
+// second normalisation then gives the same terms and draws as many suffixes
+// (RuleSet::drawSuffixes draws them again).
 struct PairForms {
   NormalForms nfs;
   bool reusable = false;
-  long draws = 0;
+  long suffixes = 0;
 };
-// A normalisation with what it drew: counterFree as for PairForms.
+// A normalisation with the suffixes its searches drew: counterFree as for PairForms.
 struct Normalised {
   std::optional<Tm> nf;
   bool counterFree;
-  long draws;
+  long suffixes;
 };
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules);
+// Normalisations that did not depend on the counter, by the start term's
+// hash: the start term, the step count it started at, the normal form
+// (nullopt: abandoned) and the suffixes drawn. Held by whoever normalises many
+// terms under one set while its masks stay as they are; at most kMaxNodes
+// nodes (counted as trees) are held in all.
+struct RememberedForms {
+  struct Entry {
+    int n;
+    Tm t;
+    std::optional<Tm> nf;
+    long suffixes;
+  };
+  std::unordered_multimap<std::uint64_t, Entry> entries;
+  long nodes = 0;
+  static constexpr long kMaxNodes = 1L << 20;
+  bool empty() const { return entries.empty(); }
+};
+// normaliseCounted, remembering in memo: run again on an equal term, a
+// normalisation that did not depend on the counter draws the same suffixes and
+// gives the same normal form, which is not searched for again.
+Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules, RememberedForms& memo);
 
 // The normal form reached within nine steps by the first-rule strategy; nullopt when abandoned.
 std::optional<Tm> normalise(NameSupply& ns, const Tm& t, const NRules& rules);
@@ -59,9 +83,9 @@ JoinOutcome isJoinE(NameSupply& ns, Result a, const Tm& s, const Tm& t, const NR
                     const TmPairs& flex);
 JoinOutcome isJoinEUnder(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules, const NRules& eqs,
                     const TmPairs& flex);
-// isJoinEUnder, with the normal forms it found.
+// isJoinEUnder, with the normal forms it found, remembering in memo.
 std::pair<JoinOutcome, PairForms> isJoinEForms(NameSupply& ns, Result a, const Tm& s, const Tm& t, const RuleSet& rules,
-                                               const NRules& eqs, const TmPairs& flex);
+                                               RememberedForms& memo, const NRules& eqs, const TmPairs& flex);
 // isJoinE of every critical pair, combined with a.
 JoinVerdict joinableE(NameSupply& ns, Result a, const NRules& rules, const NRules& eqs, const std::vector<CP>& cps);
 JoinVerdict joinableEUnder(NameSupply& ns, Result a, const RuleSet& rules, const NRules& eqs, const std::vector<CP>& cps);

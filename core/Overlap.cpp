@@ -14,6 +14,7 @@
 #include "core/Variants.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
+#include "model/TmTable.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
@@ -165,7 +166,7 @@ std::vector<OVL> overlaps(NameSupply& ns, const NRules& rs) {
     const std::vector<size_t> inners = index.candidates(static_cast<size_t>(&r1 - nrs.data()));
     for (size_t r2 : inners) {
       OverlapWalk w(ns, r1, nrs[r2]);
-      while (auto o = w.next()) out.push_back(std::move(*o));
+      while (auto o = w.next(ns)) out.push_back(std::move(*o));
     }
     // The walk of a pair left out starts by resetting the counter, and draws nothing.
     if (inners.empty() || inners.back() + 1 < nrs.size()) ns.set(0);
@@ -186,7 +187,7 @@ void InnerIndex::Heads::add(size_t i, const OverlapRule& r) {
   if (const auto* g = std::get_if<TmFun>(&r.inner.lhs->v)) {
     byHead[g->f].push_back(i);
     const Name* a = r.firstOrder ? firstArgSymbol(*g) : nullptr;
-    if (a) byArg0[g->f][*a].push_back(i);
+    if (a) byArg0[{g->f, *a}].push_back(i);
     else restOfHead[g->f].push_back(i);
   } else {
     anyHead.push_back(i);
@@ -212,10 +213,8 @@ void InnerIndex::Heads::candidates(const OverlapRule& outer, std::vector<size_t>
       }
       auto rest = restOfHead.find(h->f);
       if (rest != restOfHead.end()) add(rest->second);
-      auto byA = byArg0.find(h->f);
-      if (byA == byArg0.end()) continue;
-      auto it = byA->second.find(*a);
-      if (it != byA->second.end()) add(it->second);
+      auto it = byArg0.find({h->f, *a});
+      if (it != byArg0.end()) add(it->second);
     }
 }
 
@@ -285,22 +284,74 @@ bool verifiedUnifier(NameSupply& ns, const Tm& s, const Tm& t, const MSubst& th,
   return alphaEq(apart, msubst(apart, s, th), msubst(apart, t, th));
 }
 
-OverlapRule::OverlapRule(const NRule& numbered) {
+PositionList::PositionList(const std::vector<Position>& ps) {
+  size_t n = 0;
+  for (const Position& p : ps) n += p.size();
+  flat_.reserve(n);
+  ends_.reserve(ps.size());
+  for (const Position& p : ps) {
+    flat_.insert(flat_.end(), p.begin(), p.end());
+    ends_.push_back(static_cast<std::uint32_t>(flat_.size()));
+  }
+}
+
+Position PositionList::operator[](size_t k) const {
+  const size_t from = k == 0 ? 0 : ends_[k - 1];
+  return Position(flat_.begin() + static_cast<std::ptrdiff_t>(from),
+                  flat_.begin() + static_cast<std::ptrdiff_t>(ends_[k]));
+}
+
+OverlapRule::OverlapRule(const NRule& numbered) : OverlapRule(numbered, nullptr) {}
+
+namespace {
+constexpr unsigned char kContextual = TmNode::kVar | TmNode::kAbs | TmNode::kFlex;
+
+// variant's inner copy of a side without object variables, binders or
+// postponed pairs: each meta-variable M becomes ren(M)', a subterm met
+// before is renamed once.
+Tm primed(const Tm& t, OverlapRule::Shared& shared) {
+  if (!(t->occurs & TmNode::kMeta)) return shared.table.intern(t);
+  auto it = shared.primed.find(t.get());
+  if (it != shared.primed.end()) return it->second;
+  Tm out = shared.table.intern(rebuild(
+      t, [&](const Tm& u) { return primed(u, shared); },
+      [&](const Name& m) { return std::holds_alternative<TmMeta>(t->v) ? ren(m) + "'" : m; }));
+  shared.primed.emplace(t.get(), out);
+  return out;
+}
+
+}  // namespace
+
+OverlapRule::OverlapRule(const NRule& numbered, Shared* shared) {
   const NRule v1 = variant(numbered, "", "");
-  const NRule v2 = variant(numbered, "'", "'");
+  const Rule& r = numbered.rule;
+  NRule v2;
+  if (shared && !((r.lhs->occurs | r.rhs->occurs) & kContextual)) {
+    v2 = NRule{numbered.label, Rule{primed(r.lhs, *shared), primed(r.rhs, *shared)}};
+  } else {
+    v2 = variant(numbered, "'", "'");
+    if (shared) {
+      v2.rule.lhs = shared->table.intern(v2.rule.lhs);
+      v2.rule.rhs = shared->table.intern(v2.rule.rhs);
+    }
+  }
   for (const Tm& side : {v1.rule.lhs, v2.rule.lhs})
     for (Name& x : freevars(side)) global.push_back(std::move(x));
   std::tie(marker, lab) = splitMarker(v1.label);
   outer = v1.rule;
   inner = v2.rule;
-  positions = nonVar_nonBinder_pos(outer.lhs);
-  subterms.reserve(positions.size());
-  for (const Position& p : positions) subterms.push_back(sel(outer.lhs, p));
+  const std::vector<Position> ps = nonVar_nonBinder_pos(outer.lhs);
+  positions = PositionList(ps);
+  subterms.reserve(ps.size());
+  for (const Position& p : ps) subterms.push_back(sel(outer.lhs, p));
   firstOrder = isFirstOrder(outer.lhs) && isFirstOrder(inner.lhs);
   arity = metaArities({&inner.lhs, &inner.rhs});
+  // Raising gives a meta-variable without arguments none to add: only the others are kept.
+  std::erase_if(arity, [](const auto& e) { return e.second == 0; });
   skeleton = smallPattern(outer.lhs) && smallPattern(inner.lhs);
   depth = depthOf(inner.lhs);
-  for (const Position& p : positions) binders = std::max(binders, static_cast<int>(bvsUpto(p, outer.lhs).size()));
+  if (outer.lhs->occurs & TmNode::kAbs)
+    for (const Position& p : ps) binders = std::max(binders, static_cast<int>(bvsUpto(p, outer.lhs).size()));
 }
 
 OverlapWalk::OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2)
@@ -309,18 +360,18 @@ OverlapWalk::OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2)
 // The positions of one ordered pair are walked one at a time, so that a
 // critical pair can be built before the next position is unified.
 OverlapWalk::OverlapWalk(NameSupply& ns, std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2)
-    : ns_(ns), r1_(std::move(r1)), r2_(std::move(r2)) {
-  ns_.set(0);
+    : r1_(std::move(r1)), r2_(std::move(r2)) {
+  ns.set(0);
 }
 
-std::optional<OVL> OverlapWalk::next() {
+std::optional<OVL> OverlapWalk::next(NameSupply& ns) {
   const OverlapRule& o = *r1_;
   const OverlapRule& i = *r2_;
   const Tm& l1 = o.outer.lhs;
   const auto* g = std::get_if<TmFun>(&i.inner.lhs->v);
   while (at_ < o.positions.size()) {
-    const Position& p = o.positions[at_];
-    const Tm& sub = o.subterms[at_++];
+    const size_t k = at_++;
+    const Tm& sub = o.subterms[k];
     // Two different function symbols fail at once in the unifier, before it
     // draws any fresh name: skipping them changes nothing but the time.
     if (g) {
@@ -328,6 +379,7 @@ std::optional<OVL> OverlapWalk::next() {
       if (h && h->f != g->f) continue;
     }
     if (o.firstOrder && i.firstOrder && rigidClash(sub, i.inner.lhs)) continue;
+    const Position p = o.positions[k];
     const std::vector<Name> bs = bvsUpto(p, l1);
     const Tm l2 = fvExtTm(bs, i.inner.lhs, i.arity);
     std::vector<std::pair<char, Name>> ctx;
@@ -335,7 +387,7 @@ std::optional<OVL> OverlapWalk::next() {
     for (const Name& b : bs) ctx.emplace_back('L', b);
     std::optional<FirstOrderUnified> fo;
     if (bs.empty() && o.firstOrder && i.firstOrder) fo = unifyFirstOrder(sub, l2);
-    MUnified u = fo ? std::move(fo->unified) : unifyBT(ns_, ctx, sub, l2);
+    MUnified u = fo ? std::move(fo->unified) : unifyBT(ns, ctx, sub, l2);
     if (u.failed() || invalid(u.subst, {o.lab, i.lab})) continue;
     MSubst th = std::move(u.subst);
     if (o.lab == i.lab && p.empty()) continue;
@@ -345,7 +397,7 @@ std::optional<OVL> OverlapWalk::next() {
     if (!fo || !fo->exact) {
       std::vector<Name> global = o.global;
       global.insert(global.end(), i.global.begin(), i.global.end());
-      trusted_ = verifiedUnifier(ns_, sub, l2, th, global);
+      trusted_ = verifiedUnifier(ns, sub, l2, th, global);
     }
     TmPairs fl = getFlexpairs(th);
     return OVL{NRule{o.lab, o.outer}, NRule{i.lab, Rule{l2, fvExtTm(bs, i.inner.rhs, i.arity)}}, p, std::move(th),
@@ -357,7 +409,7 @@ std::optional<OVL> OverlapWalk::next() {
 std::vector<OVL> overlap(NameSupply& ns, const NRule& r1, const NRule& r2) {
   OverlapWalk w(ns, r1, r2);
   std::vector<OVL> out;
-  while (auto o = w.next()) out.push_back(std::move(*o));
+  while (auto o = w.next(ns)) out.push_back(std::move(*o));
   return out;
 }
 
@@ -581,7 +633,7 @@ std::optional<Reducts> stepAt(NameSupply& ns, const RuleSet& set, const Position
   if (t->occurs & (TmNode::kAbs | TmNode::kFlex | TmNode::kStar)) return std::nullopt;
   if (!depth) depth = depthOf(t);
   if (!quickDepth(*depth, set.maxDepth())) return std::nullopt;
-  const int suffix = set.drawsSuffix() ? ns.draw() : -1;
+  const int suffix = set.drawSuffix(ns);
   const NRule& rule = set.renamed(0, suffix);
   const Tm* sub = nodeAt(t, p);
   const auto* f = sub ? std::get_if<TmFun>(&(*sub)->v) : nullptr;
@@ -645,9 +697,9 @@ std::optional<Reduct> firstReductAt(NameSupply& ns, const RuleSet& set, const Po
   search.keepOnly(p);
   const bool quiet = quietContractions(set.renamed(0, search.suffix()), p, t);
   if (quiet) search.firstOnly();
-  std::optional<MatchedRule> first = search.next();
+  std::optional<MatchedRule> first = search.next(trial);
   bool more = false;
-  while (search.next()) more = true;
+  while (search.next(trial)) more = true;
   std::optional<Reduct> r = first ? reductOfFound(trial, t, *first) : Reduct{t, {}};
   if (!r || (more && !quiet)) return std::nullopt;
   ns = trial;
@@ -694,13 +746,16 @@ namespace drim {
 namespace {
 std::vector<std::shared_ptr<const OverlapRule>> overlapRules(const NRules& rs) {
   std::vector<std::shared_ptr<const OverlapRule>> out;
-  for (const NRule& r : numbering(rs)) out.push_back(std::make_shared<const OverlapRule>(r));
+  out.reserve(rs.size());
+  // The renamed copies of many rules repeat the same subterms: each is kept once.
+  OverlapRule::Shared shared;
+  for (const NRule& r : numbering(rs)) out.push_back(std::make_shared<const OverlapRule>(r, &shared));
   return out;
 }
 }  // namespace
 
-CriticalPairs::CriticalPairs(NameSupply& ns, const NRules& rs)
-    : ns_(ns), rules_(overlapRules(rs)), index_(rules_), innerSets_(rules_.size()) {
+CriticalPairs::CriticalPairs(const NRules& rs)
+    : rules_(overlapRules(rs)), index_(rules_), innerSets_(rules_.size()) {
   if (!rules_.empty()) inners_ = index_.candidates(0);
 }
 
@@ -708,7 +763,7 @@ CriticalPairs::~CriticalPairs() = default;
 
 // Pairs of rules outside the index are passed over: their walks would reset
 // the counter and find nothing, so the counter is reset in their place.
-bool CriticalPairs::nextOverlap() {
+bool CriticalPairs::nextOverlap(NameSupply& ns) {
   while (!ahead_ && !done_) {
     if (!walk_) {
       if (r1_ >= rules_.size()) {
@@ -717,16 +772,16 @@ bool CriticalPairs::nextOverlap() {
       }
       const size_t from = r2_ == 0 ? 0 : inners_[r2_ - 1] + 1;  // the first pair not yet walked
       if (r2_ == inners_.size()) {
-        if (from < rules_.size()) ns_.set(0);
+        if (from < rules_.size()) ns.set(0);
         r2_ = 0;
         if (++r1_ < rules_.size()) inners_ = index_.candidates(r1_);
         continue;
       }
-      walk_.emplace(ns_, rules_[r1_], rules_[inners_[r2_]]);
+      walk_.emplace(ns, rules_[r1_], rules_[inners_[r2_]]);
     }
     const Origin origin{static_cast<std::uint32_t>(r1_), static_cast<std::uint32_t>(inners_[r2_]),
-                        static_cast<std::uint32_t>(walk_->position()), ns_.value(), 0};
-    if (auto o = walk_->next()) {
+                        static_cast<std::uint32_t>(walk_->position()), ns.value(), 0};
+    if (auto o = walk_->next(ns)) {
       ahead_ = std::move(o);
       origins_.push_back(origin);
       trusted_.push_back(walk_->trusted());
@@ -738,16 +793,16 @@ bool CriticalPairs::nextOverlap() {
   return ahead_.has_value();
 }
 
-bool CriticalPairs::noOverlap() { return made_ == 0 && !nextOverlap(); }
+bool CriticalPairs::noOverlap(NameSupply& ns) { return made_ == 0 && !nextOverlap(ns); }
 
-const CP* CriticalPairs::at(std::size_t i) {
+const CP* CriticalPairs::at(NameSupply& ns, std::size_t i) {
   if (latest_ && latestAt_ == i) return &*latest_;
-  if (i < made_) return again(i);
+  if (i < made_) return again(ns, i);
   while (made_ <= i) {
-    if (!nextOverlap()) return nullptr;
-    origins_[made_].reduced = ns_.value();
+    if (!nextOverlap(ns)) return nullptr;
+    origins_[made_].reduced = ns.value();
     bool matched = false;
-    latest_ = reducts(ns_, origins_[made_], *ahead_, matched);
+    latest_ = reducts(ns, origins_[made_], *ahead_, matched);
     ahead_.reset();
     latestAt_ = made_;
     trusted_[made_] = trusted_[made_] && matched;
@@ -772,14 +827,14 @@ CP CriticalPairs::reducts(NameSupply& ns, const Origin& from, const OVL& o, bool
   return computeCP(ns, o, matched, outer.get(), inner.get());
 }
 
-const CP* CriticalPairs::again(std::size_t i) {
+const CP* CriticalPairs::again(const NameSupply& ns, std::size_t i) {
   const Origin& o = origins_[i];
   // Made again on a copy, so the supply stays where it is.
-  NameSupply apart = ns_;
+  NameSupply apart = ns;
   OverlapWalk walk(apart, rules_[o.r1], rules_[o.r2]);
   walk.resume(o.from);
   apart.set(o.walked);
-  std::optional<OVL> ovl = walk.next();
+  std::optional<OVL> ovl = walk.next(apart);
   DRIM_ASSERT(ovl.has_value(), "critical pairs: an overlap found once is not found again");
   apart.set(o.reduced);
   bool matched = false;
@@ -788,14 +843,14 @@ const CP* CriticalPairs::again(std::size_t i) {
   return &*latest_;
 }
 
-std::vector<CP> CriticalPairs::all() {
+std::vector<CP> CriticalPairs::all(NameSupply& ns) {
   std::vector<CP> out;
-  for (std::size_t i = 0; const CP* cp = at(i); ++i) out.push_back(*cp);
+  for (std::size_t i = 0; const CP* cp = at(ns, i); ++i) out.push_back(*cp);
   return out;
 }
 
-std::size_t CriticalPairs::count() {
-  while (at(made_)) {
+std::size_t CriticalPairs::count(NameSupply& ns) {
+  while (at(ns, made_)) {
   }
   return made_;
 }

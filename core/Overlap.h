@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "model/NameSupply.h"
+#include "model/TmTable.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -61,18 +63,53 @@ struct FirstOrderUnified {
 };
 std::optional<FirstOrderUnified> unifyFirstOrder(const Tm& s, const Tm& t);
 
+// Positions kept in one array: the positions of many rules cost two
+// allocations per rule, not one per position.
+class PositionList {
+ public:
+  PositionList() = default;
+  explicit PositionList(const std::vector<Position>& ps);
+  std::size_t size() const { return ends_.size(); }
+  Position operator[](std::size_t k) const;
+  struct Iterator {
+    const PositionList* list;
+    std::size_t k;
+    Position operator*() const { return (*list)[k]; }
+    Iterator& operator++() {
+      ++k;
+      return *this;
+    }
+    bool operator!=(const Iterator& o) const { return k != o.k; }
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+ private:
+  std::vector<int> flat_;
+  std::vector<std::uint32_t> ends_;  // where each position ends in flat_
+};
+
 // A numbered rule renamed apart once for both of its parts in the overlaps:
 // as outer rule (no suffixes) and as inner rule (suffix "'").
 struct OverlapRule {
   explicit OverlapRule(const NRule& numbered);
+  // What the rules of one list share while they are renamed: the renamed
+  // subterms, one node each, and the inner copies of subterms without object
+  // variables, binders or postponed pairs, whose renaming the context leaves alone.
+  struct Shared {
+    TmTable table;
+    std::unordered_map<const TmNode*, Tm> primed;
+  };
+  OverlapRule(const NRule& numbered, Shared* shared);
   unsigned marker = 0;                   // the marker's character code (48 + i, or 'e' for an equation)
   std::string lab;                       // the label without it
   Rule outer, inner;
-  std::vector<Position> positions;       // nonVar_nonBinder_pos of the outer left side
+  PositionList positions;                // nonVar_nonBinder_pos of the outer left side
   std::vector<Tm> subterms;              // the outer left side's subterm at each position
   std::vector<Name> global;              // free object variables of the two left sides
   bool firstOrder = false;               // both left sides: function symbols and meta-variables without arguments
-  std::map<Name, std::size_t> arity;     // of each meta-variable of the inner rule: the most arguments it gets
+  // Of each meta-variable of the inner rule that gets arguments: the most it gets.
+  std::map<Name, std::size_t> arity;
   // The left side is a small pattern on which the unifier raises no error
   // (see InnerIndex): meta-variables over distinct object variables, each
   // with one argument count, no postponed pair, no name "FAIL".
@@ -82,18 +119,18 @@ struct OverlapRule {
 };
 
 // The overlaps of one ordered pair of numbered rules, one position at a time;
-// construction resets the fresh-name counter, as `overlap` does.
+// construction resets the fresh-name counter of ns, as `overlap` does, and
+// the walk goes on drawing from ns.
 class OverlapWalk {
  public:
   OverlapWalk(NameSupply& ns, const NRule& r1, const NRule& r2);
   OverlapWalk(NameSupply& ns, std::shared_ptr<const OverlapRule> r1, std::shared_ptr<const OverlapRule> r2);
-  std::optional<OVL> next();  // the overlap at the next position that gives one
+  std::optional<OVL> next(NameSupply& ns);  // the overlap at the next position that gives one
   bool trusted() const { return trusted_; }  // the last overlap's unifier is verified
   std::size_t position() const { return at_; }  // the index of the next position to try
   void resume(std::size_t at) { at_ = at; }     // goes on from the position of that index
 
  private:
-  NameSupply& ns_;
   std::shared_ptr<const OverlapRule> r1_, r2_;
   std::size_t at_ = 0;
   bool trusted_ = true;
@@ -120,11 +157,18 @@ class InnerIndex {
 
  private:
   // The rules by the head symbol of their inner left side (and, first-order,
-  // by the symbol heading its first argument).
+  // by the symbol heading its first argument). Names inside the rules, which
+  // outlive the index.
+  struct PairHash {
+    std::size_t operator()(const std::pair<std::string_view, std::string_view>& p) const {
+      const std::hash<std::string_view> h;
+      return h(p.first) * 31 + h(p.second);
+    }
+  };
   struct Heads {
-    std::unordered_map<std::string, std::vector<std::size_t>> byHead;
-    std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::size_t>>> byArg0;
-    std::unordered_map<std::string, std::vector<std::size_t>> restOfHead;  // the others of byHead
+    std::unordered_map<std::string_view, std::vector<std::size_t>> byHead;
+    std::unordered_map<std::pair<std::string_view, std::string_view>, std::vector<std::size_t>, PairHash> byArg0;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> restOfHead;  // the others of byHead
     std::vector<std::size_t> anyHead;
     void add(std::size_t i, const OverlapRule& r);
     void candidates(const OverlapRule& outer, std::vector<std::size_t>& out) const;  // appends
@@ -140,15 +184,19 @@ class InnerIndex {
 // and pair computed only when first asked for, a pair right after its overlap.
 // Only the latest pair is held: one asked for again is made again from where
 // its walk stood and the counter values it was made with, which gives the
-// same terms; the counter is left as it was.
+// same terms; the counter is left as it was. The walks draw from the supply
+// each call is given: the same one throughout.
 class CriticalPairs {
  public:
-  CriticalPairs(NameSupply& ns, const NRules& rs);
+  explicit CriticalPairs(const NRules& rs);
   ~CriticalPairs();
-  bool noOverlap();                   // computes the first overlap only
-  const CP* at(std::size_t i);        // the i-th pair (valid until the next call), or nullptr past the end
-  std::vector<CP> all();              // every pair
-  std::size_t count();                // the number of pairs, computing those not made yet
+  // The index refers to the rules held here.
+  CriticalPairs(const CriticalPairs&) = delete;
+  CriticalPairs& operator=(const CriticalPairs&) = delete;
+  bool noOverlap(NameSupply& ns);                   // computes the first overlap only
+  const CP* at(NameSupply& ns, std::size_t i);      // the i-th pair (valid until the next call), or nullptr past the end
+  std::vector<CP> all(NameSupply& ns);              // every pair
+  std::size_t count(NameSupply& ns);                // the number of pairs, computing those not made yet
   // Pair i (already computed) stands for a real peak: a verified unifier and
   // two reducts by real matches. A verdict may rest only on such pairs.
   bool trusted(std::size_t i) const { return trusted_[i]; }
@@ -160,10 +208,9 @@ class CriticalPairs {
     std::uint32_t r1, r2, from;
     int walked, reduced;
   };
-  bool nextOverlap();                 // the overlap after the pairs made is in ahead_
-  const CP* again(std::size_t i);     // pair i made once more
+  bool nextOverlap(NameSupply& ns);                 // the overlap after the pairs made is in ahead_
+  const CP* again(const NameSupply& ns, std::size_t i);  // pair i made once more, on a copy of ns
   CP reducts(NameSupply& ns, const Origin& from, const OVL& o, bool& matched);  // computeCP over the rules' own sets
-  NameSupply& ns_;  // the walks draw from it
   std::vector<std::shared_ptr<const OverlapRule>> rules_;
   InnerIndex index_;
   std::vector<std::size_t> inners_;   // the inner rules that may overlap rule r1_, in order

@@ -27,12 +27,14 @@ std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& 
   return out;
 }
 
-RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : ns_(ns), t_(t), rules_(rules) {
-  if (rules_.drawsSuffix()) suffix_ = ns_.draw();
+RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : t_(t), rules_(rules) {
+  const long before = ns.drawn();
+  suffix_ = rules_.drawSuffix(ns);
   // The plain search renames every rule first; a postponed pair in one ends the run there.
   for (size_t i : rules_.flexRules())
     if (rules_.active(i)) rules_.renamed(i, suffix_);
-  drawsAfterSuffix_ = ns_.drawn();
+  drawsAfterSuffix_ = ns.drawn();
+  suffixDraws_ = drawsAfterSuffix_ - before;
   walk();
   if (exact_) {
     for (size_t i = 0; i < rules_.size(); ++i)
@@ -298,7 +300,7 @@ void RedexSearch::startRule() {
                                                   static_cast<size_t>(hi - lo));
 }
 
-bool RedexSearch::moreVariants(const NRule& rule) {
+bool RedexSearch::moreVariants(NameSupply& ns, const NRule& rule) {
   Lazy& z = *lazy_;
   while (z.b < z.binders.size() && !z.free.empty()) {
     const Name& b = z.binders[z.b];
@@ -308,24 +310,24 @@ bool RedexSearch::moreVariants(const NRule& rule) {
       ++z.b;
     }
     if (v == b) continue;
-    variants_.emplace_back(mrename(ns_, b, v, rule.rule.lhs), mrename(ns_, b, v, rule.rule.rhs));
+    variants_.emplace_back(mrename(ns, b, v, rule.rule.lhs), mrename(ns, b, v, rule.rule.rhs));
     return true;
   }
   return false;
 }
 
-std::optional<MatchedRule> RedexSearch::next() {
+std::optional<MatchedRule> RedexSearch::next(NameSupply& ns) {
   while (cand_ < candidates_.size()) {
     const size_t i = candidates_[cand_];
     const RuleSet::Info& info = rules_.info(i);
     const NRule& rule = rules_.renamed(i, suffix_);
-    if (variant_ == variants_.size() && lazy_ && !moreVariants(rule)) lazy_.reset();
+    if (variant_ == variants_.size() && lazy_ && !moreVariants(ns, rule)) lazy_.reset();
     if (variant_ < variants_.size()) {
       const auto& [l, r] = variants_[variant_++];
       const Tm& sub = *nodes_[node_].tm;
       // The rule's own left side (not a variant made for this position) is converted once.
       auto match = [&] {
-        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(ns_, i, suffix_, sub) : matchT(ns_, l, sub);
+        return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(ns, i, suffix_, sub) : matchT(ns, l, sub);
       };
       MUnified m;
       if (!exact_ && info.quick) {
@@ -392,14 +394,14 @@ std::optional<MatchedRule> RedexSearch::next() {
       lazy_ = Lazy{bvsUpto(positionOf(node_), t_), freevars(rule.rule.lhs)};
       variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
     } else if (vary) {
-      variants_ = variation(ns_, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
+      variants_ = variation(ns, rule.rule.lhs, rule.rule.rhs, positionOf(node_), t_);
     } else {
       variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
     }
   }
   if (!done_) {
     done_ = true;
-    if (ns_.drawn() != drawsAfterSuffix_) quiet_ = false;
+    if (ns.drawn() != drawsAfterSuffix_) quiet_ = false;
   }
   return std::nullopt;
 }

@@ -23,9 +23,10 @@ std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& 
 // fail there without a fresh name. The rules must outlive the search.
 class RedexSearch {
  public:
-  // Draws the counter value for the suffix when some active rule has a binder.
+  // Draws the suffix (RuleSet::drawSuffix) from ns when some active rule has a binder.
   RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules);
-  std::optional<MatchedRule> next();
+  // The attempts draw from ns: the supply the search was made with.
+  std::optional<MatchedRule> next(NameSupply& ns);
   // From now on only the matches at p are given; the attempts elsewhere are
   // still made (they may draw or fail), their matches passed over, except
   // those that surely draw nothing and raise nothing (silentAttempt), which
@@ -45,6 +46,8 @@ class RedexSearch {
   // is of a rule with a binder: apart from draws made inside the attempts,
   // which the caller counts, what the search gave does not depend on the suffix.
   bool suffixFree() const { return quiet_ && !binderFound_; }
+  // The counter values that drawing the suffix took (0 without one).
+  long suffixDraws() const { return suffixDraws_; }
 
  private:
   // A function application, abstraction or meta-variable application of t, in preorder.
@@ -71,12 +74,12 @@ class RedexSearch {
   // Whether silentAttempt holds of l, the left side of rule i or a variant, at sub.
   bool silentVariant(std::size_t i, const Tm& l, const Tm& sub);
 
-  NameSupply& ns_;  // the suffix and the attempts draw from it
   Tm t_;
   const RuleSet& rules_;
   std::optional<Position> only_;
   int suffix_ = -1;
   long drawsAfterSuffix_ = 0;
+  long suffixDraws_ = 0;
   std::vector<Node> nodes_;
   std::vector<int> nonVar_;  // function applications and abstractions
   // The function applications with an indexed head, by symbol id and then
@@ -106,7 +109,7 @@ class RedexSearch {
     size_t b = 0, v = 0;
   };
   std::optional<Lazy> lazy_;
-  bool moreVariants(const NRule& rule);  // adds the next lazy variant; false when there is none
+  bool moreVariants(NameSupply& ns, const NRule& rule);  // adds the next lazy variant; false when there is none
   int node_ = -1;
   bool done_ = false, found_ = false, quiet_ = true, binderFound_ = false;
   // Quick rules of one shape (RuleSet::Info::shape) fail at the same

@@ -82,14 +82,14 @@ Selector selectOnly(const Position& p) {
 MatchedRules allMatches(NameSupply& ns, const Tm& t, const RuleSet& rules) {
   RedexSearch search(ns, t, rules);
   MatchedRules out;
-  while (auto m = search.next()) out.push_back(std::move(*m));
+  while (auto m = search.next(ns)) out.push_back(std::move(*m));
   return out;
 }
 
 MatchedRules allMatches(NameSupply& ns, const Tm& t, const NRules& rules) { return allMatches(ns, t, RuleSet(rules)); }
 
 std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const RuleSet& rules) {
-  return RedexSearch(ns, t, rules).next();
+  return RedexSearch(ns, t, rules).next(ns);
 }
 
 std::optional<MatchedRule> firstMatch(NameSupply& ns, const Tm& t, const NRules& rules) {
@@ -104,7 +104,7 @@ MatchedRules matchesFor(NameSupply& ns, const Selector& select, const Tm& t, con
   RedexSearch search(ns, t, set);
   search.keepOnly(*select.onlyAt());
   MatchedRules out;
-  while (auto m = search.next()) out.push_back(std::move(*m));
+  while (auto m = search.next(ns)) out.push_back(std::move(*m));
   return out;
 }
 }  // namespace
@@ -270,7 +270,7 @@ ReductFn onestepReducts(std::shared_ptr<const RuleSet> rules) {
   return [rules](NameSupply& ns, const Tm& t) -> TmStream {
     auto search = std::make_shared<RedexSearch>(ns, t, *rules);
     return [&ns, t, rules, search, first = true]() mutable -> std::optional<Tm> {
-      std::optional<MatchedRule> m = search->next();
+      std::optional<MatchedRule> m = search->next(ns);
       bool none = first && !m;
       first = false;
       if (none) return t;

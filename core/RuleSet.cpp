@@ -2,11 +2,13 @@
 #include "core/RuleSet.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
 #include "model/Overloaded.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 
 namespace drim {
@@ -28,6 +30,16 @@ std::string formKey(const Tm& p) {
     for (size_t i = f->args.size(); i-- > 0;) todo.push_back(f->args[i].get());
   }
   return key;
+}
+// Some meta-variable's name holds a prime, which renaming turns into a letter.
+bool primedMeta(const Tm& t) {
+  return anySubterm(
+      t,
+      [](const Tm& u) {
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        return m && m->m.find('\'') != Name::npos;
+      },
+      TmNode::kMeta);
 }
 }  // namespace
 
@@ -110,6 +122,7 @@ bool RuleSet::noteSpine(size_t i, const Tm& lhs) {
 
 RuleSet::RuleSet(NRules rules)
     : rules_(std::move(rules)), info_(rules_.size()), active_(rules_.size(), 1), copies_(rules_.size()) {
+  suffixFree_.fill(1);  // no names reserved yet
   size_t quick = 0;
   for (const NRule& r : rules_)
     if (quick < kTreeRules && std::holds_alternative<TmFun>(r.rule.lhs->v) && quickPattern(r.rule.lhs)) ++quick;
@@ -126,7 +139,17 @@ RuleSet::RuleSet(NRules rules)
     in.binder = ((l | rh) & TmNode::kAbs) != 0;
     in.lhsBinder = (l & TmNode::kAbs) != 0;
     in.flex = ((l | rh) & TmNode::kFlex) != 0;
-    if (in.binder) ++activeBinders_;
+    if (in.binder) {
+      ++activeBinders_;
+      for (const Tm* side : {&r.rule.lhs, &r.rule.rhs})
+        anySubterm(
+            *side,
+            [&](const Tm& u) {
+              if (const auto* a = std::get_if<TmAbs>(&u->v)) binders_.push_back(ren(a->x));
+              return false;
+            },
+            TmNode::kAbs);
+    }
     if (in.flex) {  // renaming it ends the run at the first search; nothing else is needed
       flex_.push_back(i);
       in.anywhere = true;
@@ -141,7 +164,11 @@ RuleSet::RuleSet(NRules rules)
     // variables give variants below binders, and making them can draw.
     const auto* f = std::get_if<TmFun>(&r.rule.lhs->v);
     if (f && freevars(r.rule.lhs).empty()) {
-      in.quick = !in.lhsBinder && quickPattern(renamed(i, -1).rule.lhs);
+      // Renaming keeps the meta-variables apart unless a prime merges two
+      // names, so the renamed copy is made here only then: most rules of a
+      // large set are never searched with.
+      in.quick = !in.lhsBinder && quickPattern(r.rule.lhs) &&
+                 (!primedMeta(r.rule.lhs) || quickPattern(renamed(i, -1).rule.lhs));
       in.head = intern(f->f);
       // quickMatch compares the first argument before any other: a function
       // symbol there that the position lacks is a failure without drawing.
@@ -150,7 +177,8 @@ RuleSet::RuleSet(NRules rules)
       in.groundParts = in.quick && noteGroundParts(r.rule.lhs);
       if (in.quick && tree_) {
         in.inTree = true;
-        tree_->add(i, renamed(i, -1).rule.lhs);
+        // Renaming changes no key of the tree: the left side stands for its copy.
+        tree_->add(i, r.rule.lhs);
         treeHeads_[static_cast<size_t>(in.head)] = 1;
         continue;
       }
@@ -177,6 +205,8 @@ RuleSet::RuleSet(NRules rules)
       anywhere_.push_back(i);
     }
   }
+  std::sort(binders_.begin(), binders_.end());
+  binders_.erase(std::unique(binders_.begin(), binders_.end()), binders_.end());
   // quickMatch decides from the form alone whether it fails, so rules of one
   // form fail at the same positions.
   if (rules_.size() < 2) return;
@@ -217,7 +247,6 @@ bool RuleSet::noteGroundParts(const Tm& lhs) {
 void RuleSet::setActive(size_t i, bool on) {
   if (active(i) == on) return;
   active_[i] = on ? 1 : 0;
-  remembered_ = Memo{};
   if (info_[i].binder) activeBinders_ += on ? 1 : -1;
 }
 
@@ -226,16 +255,6 @@ NRules RuleSet::activeRules() const {
   for (size_t i = 0; i < rules_.size(); ++i)
     if (active(i)) out.push_back(rules_[i]);
   return out;
-}
-
-size_t RuleSet::firstActive(const NRule& r) const {
-  if (byLabel_.empty())
-    for (size_t i = 0; i < rules_.size(); ++i) byLabel_[rules_[i].label].push_back(i);
-  auto it = byLabel_.find(r.label);
-  if (it != byLabel_.end())
-    for (size_t i : it->second)
-      if (active(i) && rules_[i] == r) return i;
-  return rules_.size();
 }
 
 std::vector<size_t> RuleSet::candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs,
@@ -277,6 +296,31 @@ RuleSet::Copy& RuleSet::copy(size_t i, int suffix) const {
 }
 
 const NRule& RuleSet::renamed(size_t i, int suffix) const { return copy(i, suffix).rule; }
+
+// A copy's binder x with the suffix v is named x followed by v: where that is
+// a name of the system, the copy would show a binder as one the user wrote.
+int RuleSet::drawSuffix(NameSupply& ns) const {
+  if (!drawsSuffix()) return -1;
+  if (suffixFor_ != ns.reserved()) {
+    suffixFor_ = ns.reserved();
+    suffixFree_.fill(suffixFor_ ? -1 : 1);
+  }
+  // Within one hundred draws the counter comes round to every value once.
+  for (int i = 0; i < 100; ++i) {
+    const int v = ns.draw();
+    signed char& free = suffixFree_[static_cast<size_t>(v)];
+    if (free < 0) {
+      const std::string s = std::to_string(v);
+      free = std::none_of(binders_.begin(), binders_.end(), [&](const Name& x) { return ns.meets(x + s); }) ? 1 : 0;
+    }
+    if (free) return v;
+  }
+  throw Error("no fresh suffix for renaming the rules: with every value a binder meets a name of the system");
+}
+
+void RuleSet::drawSuffixes(NameSupply& ns, long n) const {
+  for (long k = 0; k < n; ++k) drawSuffix(ns);
+}
 
 // The term is converted first, as matchTm does; the left side of a copy
 // converts without fail (a rule holding a postponed pair ends the run when

@@ -3,6 +3,7 @@
 // the left sides to the rules.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -18,6 +19,7 @@
 #include "core/DiscTree.h"
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
+#include "model/NameSupply.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -91,11 +93,15 @@ class RuleSet {
   bool active(std::size_t i) const { return active_[i] != 0; }
   void setActive(std::size_t i, bool on);
   NRules activeRules() const;  // the list a search over this set stands for
-  // The first active rule equal to r (label and sides), or size() when there is none.
-  std::size_t firstActive(const NRule& r) const;
 
   // Whether a search draws a counter value for its suffix: some active rule has a binder.
   bool drawsSuffix() const { return activeBinders_ > 0; }
+  // A search's suffix: where drawsSuffix, the next counter value that gives
+  // no binder of the rules a name of the system (ns.meets), the values passed
+  // over drawn too; -1 otherwise.
+  int drawSuffix(NameSupply& ns) const;
+  // n suffixes drawn again, as n searches would draw them.
+  void drawSuffixes(NameSupply& ns, long n) const;
 
   // The active rules tried at every position, those headed by a symbol of
   // heads that do not split on the first argument, and those of the
@@ -120,25 +126,6 @@ class RuleSet {
     auto it = groundArity_.find(f);
     return it == groundArity_.end() ? std::nullopt : std::optional<int>(it->second);
   }
-
-  // Normalisations under the active rules that did not depend on the
-  // counter (see normaliseCounted), by the start term's hash: the start
-  // term, the step count it started at, the normal form (nullopt: abandoned)
-  // and the draws made. Masking or unmasking a rule forgets them.
-  struct Remembered {
-    int n;
-    Tm t;
-    std::optional<Tm> nf;
-    long draws;
-  };
-  // At most kRememberedNodes nodes (counted as trees) are held in all.
-  struct Memo {
-    std::unordered_multimap<std::uint64_t, Remembered> entries;
-    long nodes = 0;
-    bool empty() const { return entries.empty(); }
-  };
-  static constexpr long kRememberedNodes = 1L << 20;
-  Memo& remembered() const { return remembered_; }
 
   // The rules holding a postponed pair, which no search can rename.
   const std::vector<std::size_t>& flexRules() const { return flex_; }
@@ -176,11 +163,12 @@ class RuleSet {
   bool noteSpine(std::size_t i, const Tm& lhs);
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
-  // By label (names inside rules_): made at the first firstActive, which
-  // the many small sets of the critical pairs never ask.
-  mutable std::unordered_map<std::string_view, std::vector<std::size_t>> byLabel_;
+  std::vector<Name> binders_;  // the binder names of the rules as renaming makes them (ren), each once
+  // Per counter value, whether binders_ with it as suffix meet none of the
+  // names reserved in suffixFor_ (1), some (0), or not asked yet (-1).
+  mutable NameSupply::Reserved suffixFor_;
+  mutable std::array<signed char, 100> suffixFree_{};
   std::unordered_map<std::string_view, int> groundArity_;  // names inside rules_
-  mutable Memo remembered_;
   // Renamed copies (by suffix; for a rule without binders one serves every
   // suffix), with the lambda-term of the left side once it was matched.
   struct Copy {

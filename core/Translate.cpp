@@ -10,6 +10,7 @@
 #include "core/ApForm.h"
 #include "model/CtorText.h"
 #include "model/Print.h"
+#include "model/TmTable.h"
 #include "model/PrintTy.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
@@ -34,10 +35,26 @@ struct SigIndex {
 };
 
 enum class Form { Plain, AP };
-Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested);
+// The translations of raw subterms that several rules hold, and whether the
+// eta-expansion of rule sides (Form::Plain, nested) left one as it was, at
+// an argument place of base type or at none: there it comes out unchanged
+// again and draws nothing.
+using EtaKept = std::unordered_map<const TmNode*, bool>;
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested,
+           EtaKept* kept = nullptr);
 using NameSet = std::unordered_set<Name>;
-NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r);
-Tm trRTmIn(const NameSet& vs, const RTm& r);
+// What the rules of one file share while they are translated: one node per
+// meta-term, the translations of raw subterms that several rules hold (each
+// kept alive with its translation, so that its address stays its own), and
+// which of those eta-expansion left as they were.
+struct TrShare {
+  TmTable table;
+  std::unordered_map<const RTmNode*, std::pair<RTm, Tm>> done;
+  EtaKept kept;
+};
+NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r,
+                 TrShare* share = nullptr);
+Tm trRTmIn(const NameSet& vs, const RTm& r, TrShare* share = nullptr);
 
 Name upper(const Name& s) { return metaName(s); }
 }  // namespace
@@ -61,6 +78,8 @@ NRules translateRules(NameSupply& ns, Sections& ds, const Sig& sig, Release rele
     if (const auto* v = std::get_if<RVar>(&d))
       for (const Decl& decl : v->decls) vs.insert(decl.name);
   NRules out;
+  // The rules of a large file repeat the same subterms: each is kept once.
+  TrShare shared;
   size_t n = 0;
   for (auto& d : ds)
     if (auto* section = std::get_if<RRules>(&d))
@@ -68,12 +87,16 @@ NRules translateRules(NameSupply& ns, Sections& ds, const Sig& sig, Release rele
         NRules made;
         ++n;
         try {
-          made = trRruleIn(ns, index, std::to_string(n), vs, rule);
+          made = trRruleIn(ns, index, std::to_string(n), vs, rule, &shared);
         } catch (const Error& e) {
           // Only here is it known which rule the refusal is about.
           throw RuleError(e.what(), n);
         }
-        for (NRule& nr : made) out.push_back(std::move(nr));
+        for (NRule& nr : made) {
+          nr.rule.lhs = shared.table.intern(nr.rule.lhs);
+          nr.rule.rhs = shared.table.intern(nr.rule.rhs);
+          out.push_back(std::move(nr));
+        }
         release(rule);
       }
   return out;
@@ -95,18 +118,26 @@ Sig sigDRIM(const RDecls& ds) {
   // A repeated declaration adds nothing (the first one is looked up), and a
   // symbol listed twice would also be counted among the constructors.
   std::unordered_set<std::string_view> seen;
+  // Declarations of one type share its node; their flat type is made once.
+  std::unordered_map<const TyNode*, Ty> flat;
   for (const RDecl& d : ds)
     if (const auto* f = std::get_if<RFun>(&d))
-      for (const Decl& decl : f->decls)
-        if (seen.insert(decl.name).second) out.push_back(Decl{decl.name, uncurTy(decl.type)});
+      for (const Decl& decl : f->decls) {
+        if (!seen.insert(decl.name).second) continue;
+        auto it = flat.find(decl.type.get());
+        if (it == flat.end()) it = flat.emplace(decl.type.get(), uncurTy(decl.type)).first;
+        out.push_back(Decl{decl.name, it->second});
+      }
   return out;
 }
 
 
 namespace {
-NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r) {
-  Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs), true);
-  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs), true);
+NRules trRruleIn(NameSupply& ns, const SigIndex& sig, const Name& label, const NameSet& vs, const RRule& r,
+                 TrShare* share) {
+  EtaKept* kept = share ? &share->kept : nullptr;
+  Tm lhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.lhs, share), true, kept);
+  Tm rhs = etaWith(ns, Form::Plain, sig, std::nullopt, trRTmIn(vs, r.rhs, share), true, kept);
   NRules out{NRule{label, Rule{lhs, rhs}}};
   if (hasAP(rhs)) out.push_back(apRule());
   return out;
@@ -122,14 +153,30 @@ namespace {
 struct Scope {
   const NameSet& outer;                          // bound everywhere
   std::unordered_map<Name, int> binders;         // binders above, with their multiplicity
+  std::size_t open = 0;                          // the binders above, counted
   bool bound(const Name& x) const {
     if (outer.count(x)) return true;
     auto it = binders.find(x);
     return it != binders.end() && it->second > 0;
   }
+  bool empty() const { return open == 0 && outer.empty(); }
 };
 
-Tm trIn(const NameSet& vs, Scope& sc, const RTm& r) {
+Tm trNode(const NameSet& vs, Scope& sc, const RTm& r, TrShare* share);
+
+// Where no name is bound the translation of a raw term depends on nothing
+// else: a subterm held by several rules is translated once.
+Tm trIn(const NameSet& vs, Scope& sc, const RTm& r, TrShare* share = nullptr) {
+  if (!share || !sc.empty() || !r.shared()) return trNode(vs, sc, r, share);
+  auto it = share->done.find(r.get());
+  if (it != share->done.end()) return it->second.second;
+  Tm out = share->table.intern(trNode(vs, sc, r, share));
+  share->done.emplace(r.get(), std::pair{r, out});
+  share->kept.emplace(out.get(), false);
+  return out;
+}
+
+Tm trNode(const NameSet& vs, Scope& sc, const RTm& r, TrShare* share) {
   return std::visit(
       overloaded{
           [&](const RID& n) -> Tm {
@@ -143,7 +190,7 @@ Tm trIn(const NameSet& vs, Scope& sc, const RTm& r) {
             const auto* seq = std::get_if<RSeq>(&spine->v);
             DRIM_ASSERT(seq, "tr: an application spine is a sequence");
             const RTm& u = seq->head;
-            auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, sc, a); }, seq->rest); };
+            auto args = [&] { return smapR([&](const RTm& a) { return trIn(vs, sc, a, share); }, seq->rest); };
             if (const auto* id = std::get_if<RID>(&u->v)) {
               // A bound name applied is no variable of the rules: it stays a symbol.
               if (vs.count(id->name) && !sc.bound(id->name)) return mkMeta(upper(id->name), args());
@@ -151,11 +198,13 @@ Tm trIn(const NameSet& vs, Scope& sc, const RTm& r) {
             }
             if (const auto* v = std::get_if<RV>(&u->v)) return mkMeta(v->name, args());
             // A head that is no identifier: application by the symbol "ap".
-            return mkFun(AP_, {trIn(vs, sc, n.fun), trIn(vs, sc, n.arg)});
+            return mkFun(AP_, {trIn(vs, sc, n.fun, share), trIn(vs, sc, n.arg, share)});
           },
           [&](const RLam& n) -> Tm {
             for (const Name& x : n.xs) ++sc.binders[x];
-            Tm body = trIn(vs, sc, n.body);
+            sc.open += n.xs.size();
+            Tm body = trIn(vs, sc, n.body, share);
+            sc.open -= n.xs.size();
             for (const Name& x : n.xs) --sc.binders[x];
             for (auto it = n.xs.rbegin(); it != n.xs.rend(); ++it) body = mkAbs(*it, body);
             return body;
@@ -165,12 +214,12 @@ Tm trIn(const NameSet& vs, Scope& sc, const RTm& r) {
       r->v);
 }
 
-Tm trScoped(const NameSet& vs, const NameSet& outer, const RTm& r) {
+Tm trScoped(const NameSet& vs, const NameSet& outer, const RTm& r, TrShare* share = nullptr) {
   Scope sc{outer, {}};
-  return trIn(vs, sc, r);
+  return trIn(vs, sc, r, share);
 }
 
-Tm trRTmIn(const NameSet& vs, const RTm& r) { return trScoped(vs, NameSet{}, r); }
+Tm trRTmIn(const NameSet& vs, const RTm& r, TrShare* share) { return trScoped(vs, NameSet{}, r, share); }
 }  // namespace
 
 Tm trRTm(const std::vector<Name>& vs, const RTm& r) { return trRTmIn(NameSet(vs.begin(), vs.end()), r); }
@@ -234,7 +283,20 @@ Tm expandBy(NameSupply& ns, const Ty& ty, const std::function<Tm(const Tms&)>& b
 // arrow type would match only itself, and both sides must be in the one
 // eta-long form, so that a bare argument and its expanded spelling are read
 // as one rule.
-Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested) {
+Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, std::vector<Name>& above, bool nested,
+         EtaKept* kept) {
+  // Unchanged, the application drew no name; its children's places do not
+  // depend on where it stands.
+  auto keptAlready = [&] {
+    if (!kept) return false;
+    auto it = kept->find(t.get());
+    return it != kept->end() && it->second;
+  };
+  auto keep = [&](const Tm& out) {
+    if (kept && out.get() == t.get())
+      if (auto it = kept->find(t.get()); it != kept->end()) it->second = true;
+    return out;
+  };
   if (c) {
     if (const auto* m = std::get_if<TmMeta>(&t->v); m && m->args.empty()) {
       Ty ty = sig.argTy(c->first, c->second);
@@ -243,15 +305,18 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
     }
     if (const auto* g = std::get_if<TmFun>(&t->v); g && form == Form::Plain) {
       Ty ty = sig.argTy(c->first, c->second);
+      const bool base = nested && !std::holds_alternative<TyArrow>(ty->v);
+      if (base && keptAlready()) return t;
       Tms args = g->args;
       bool changed = false;
       if (nested)
         for (size_t j = 0; j < args.size(); ++j) {
-          Tm a = etaIn(ns, form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested);
+          Tm a = etaIn(ns, form, sig, ArgCtx{{g->f, static_cast<int>(j + 1)}}, args[j], above, nested, kept);
           changed = changed || a.get() != args[j].get();
           args[j] = std::move(a);
         }
       Tm t2 = changed ? mkFun(g->f, args) : t;
+      if (base) return keep(t2);
       return expandBy(ns,
           ty,
           [&](const Tms& extra) {
@@ -263,13 +328,15 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
           form, false, g->f, Avoid{above, t2, {}});
     }
   }
-  auto go = [&](const Tm& u) { return etaIn(ns, form, sig, std::nullopt, u, above, nested); };
+  auto go = [&](const Tm& u) { return etaIn(ns, form, sig, std::nullopt, u, above, nested, kept); };
   return std::visit(
       overloaded{
           [&](const TmV&) { return t; },
           [&](const TmFun& n) {
+            if (nested && keptAlready()) return t;
             int j = 0;
-            return mapChildren(t, [&](const Tm& a) { return etaIn(ns, form, sig, ArgCtx{{n.f, ++j}}, a, above, nested); });
+            Tm out = mapChildren(t, [&](const Tm& a) { return etaIn(ns, form, sig, ArgCtx{{n.f, ++j}}, a, above, nested, kept); });
+            return nested ? keep(out) : out;
           },
           [&](const TmAbs& n) {
             above.push_back(n.x);
@@ -293,9 +360,9 @@ Tm etaIn(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const 
       t->v);
 }
 
-Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested) {
+Tm etaWith(NameSupply& ns, Form form, const SigIndex& sig, const ArgCtx& c, const Tm& t, bool nested, EtaKept* kept) {
   std::vector<Name> above;
-  return etaIn(ns, form, sig, c, t, above, nested);
+  return etaIn(ns, form, sig, c, t, above, nested, kept);
 }
 }  // namespace
 

@@ -82,7 +82,18 @@ NameSupply::Reserved systemNames(const NRules& rs, const Sig& sig) {
   return names;
 }
 
+namespace {
+bool primeIn(const Tm& t) {
+  return anySubterm(t, [](const Tm& u) {
+    const Name* x = nameOf(*u);
+    return x && x->find('\'') != Name::npos;
+  });
+}
+}  // namespace
+
 Tm vari(const std::vector<Name>& fv, const Tm& t, const std::string& a, const std::string& b) {
+  // Empty suffixes rename only primes: without one the term stays as it is.
+  if (a.empty() && b.empty() && !(t->occurs & TmNode::kFlex) && !primeIn(t)) return t;
   std::vector<Name> bound;
   return variGo(fv, bound, t, a, b);
 }

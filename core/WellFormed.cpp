@@ -22,11 +22,15 @@ namespace {
 // bodies: visit(name, applied, bound) for every name met, applied to
 // arguments or not, and whether a binder above binds it (a bound name
 // applied stays a symbol, as the translation reads it).
+// A subterm that several rules hold, met again where no binder is above it,
+// is passed over: its visits would be the ones made before, and the callers
+// take note of a name's first visit of each kind only.
 template <class Visit>
 class UseWalk {
  public:
-  explicit UseWalk(Visit& visit) : visit_(visit) {}
+  UseWalk(Visit& visit, std::unordered_set<const RTmNode*>& walked) : visit_(visit), walked_(walked) {}
   void walk(const RTm& r) {
+    if (binders_.empty() && r.shared() && !walked_.insert(r.get()).second) return;
     std::visit(overloaded{
                    [&](const RID& n) { visit_(n.name, false, bound(n.name)); },
                    [&](const RApp& n) {
@@ -70,7 +74,8 @@ class UseWalk {
     return std::any_of(binders_.begin(), binders_.end(), [&](const Name* b) { return *b == x; });
   }
   Visit& visit_;
-  std::vector<const Name*> binders_;  // the binders above, held by the term
+  std::unordered_set<const RTmNode*>& walked_;  // shared subterms walked with no binder above
+  std::vector<const Name*> binders_;            // the binders above, held by the term
 };
 
 template <class Alt, class F>
@@ -103,13 +108,14 @@ std::unordered_set<Name> declared(const RDecls& ds, bool vars) {
 template <class F>
 void forEachSymbolUse(const RDecls& ds, F f) {
   const auto vars = declared(ds, true);
+  std::unordered_set<const RTmNode*> walked;
   forEachRule(ds, [&](size_t n, const RRule& r) {
     auto visit = [&](const Name& x, bool applied, bool bound) {
       if (bound && !applied) return;
       if (!bound && vars.count(x)) return;
       f(n, x, applied);
     };
-    UseWalk w(visit);
+    UseWalk w(visit, walked);
     w.walk(r.lhs);
     w.walk(r.rhs);
   });

@@ -23,23 +23,28 @@ class SpoolStage : public TextStage {
   Spool spool_;
 };
 
-// The General Schema check, its events logged in a and kept by the answer.
-TerminationCheck generalSchemaCheck(Analysis& a, ConfluenceText& text) {
+// The General Schema check, its events kept by the answer and, with
+// logged, logged in a. A command's answer alone shows the log: the command
+// keeps it nowhere else.
+TerminationCheck generalSchemaCheck(Analysis& a, ConfluenceText& text, bool logged) {
   return {constructorsRefuse, [](const NRules& rules, const Sig& sig) { constructors(rules, sig); },
-          [&a, &text](NameSupply& ns, const NRules& rules, const Sig& sig) {
+          [&a, &text, logged](NameSupply& ns, const NRules& rules, const Sig& sig) {
             resetLog(a);
-            return theGSVerdict(ns, rules, sig, [&](const GSEvent& e) { lpr(a, text.termination(e)); });
+            return theGSVerdict(ns, rules, sig, [&](const GSEvent& e) {
+              std::string entry = text.termination(e);
+              if (logged) lpr(a, entry);
+            });
           }};
 }
 
 // The answer handed to out as it is made; its verdict, and why the form was
-// refused when it was.
+// refused when it was. framed: a command's answer (see ConfluenceText).
 std::pair<Result, std::optional<FormFault>> answer(Analysis& a, const NRules& rules, const Sig& sig,
                                                    const TextSink& out, bool framed) {
-  SpoolStage stage;
-  ConfluenceText text(a.mode, 2, stage, out, framed);
+  SpoolStage stage, head;
+  ConfluenceText text(a.mode, 2, stage, head, out, framed);
   std::optional<FormFault> refused;
-  confluenceProof(a.names, rules, sig, generalSchemaCheck(a, text), [&](const ConfEvent& e) {
+  confluenceProof(a.names, rules, sig, generalSchemaCheck(a, text, !framed), [&](const ConfEvent& e) {
     if (const auto* r = std::get_if<conf::Refused>(&e)) refused = r->why;
     text(e);
   });

@@ -23,14 +23,17 @@ GSSink logIn(Analysis& a) {
 namespace {
 // Resets the termination log, runs the check and hands its text on: the
 // header, in Plain mode the log, and the mark. The text field stays empty.
+// Without logged, Plain mode hands each entry on at once and keeps none: a
+// command's answer is the only place that shows them.
 GSTriple runGeneralSchema(Analysis& a, const NRules& rules, const Sig& sig, bool failedLabels,
-                          const std::function<void(std::string_view)>& put) {
+                          const std::function<void(std::string_view)>& put, bool logged = true) {
   resetLog(a);
   // Each event is logged as it comes; in Plain mode the log keeps it and the
   // text takes the log once the check is done, the other modes print at once
   // and keep nothing.
   put(schemaHeader());
-  const GSSink log = logIn(a);
+  const bool direct = !logged && a.mode == LogMode::Plain;
+  const GSSink log = direct ? GSSink([&](const GSEvent& e) { put(showGSEvent(e, a.mode)); }) : logIn(a);
   GSTriple out{false, {}, {}};
   if (failedLabels) {
     GSOutcome gs = theGS(a.names, rules, sig, log);
@@ -40,7 +43,7 @@ GSTriple runGeneralSchema(Analysis& a, const NRules& rules, const Sig& sig, bool
     out.verdict = theGSVerdict(a.names, rules, sig, log);
   }
   // The log was reset above: in Plain mode it holds this check's entries alone.
-  if (a.mode == LogMode::Plain) put(a.log.text);
+  if (a.mode == LogMode::Plain && !direct) put(a.log.text);
   put(schemaMark(out.verdict));
   return out;
 }
@@ -85,7 +88,7 @@ void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& l
   // The answer is spooled as it is made, not held whole.
   Spool text;
   const bool verdict =
-      runGeneralSchema(a, rules, sig, false, [&text](std::string_view s) { text.put(s); }).verdict;
+      runGeneralSchema(a, rules, sig, false, [&text](std::string_view s) { text.put(s); }, false).verdict;
   text.put(terminationTail(a.mode, rules, sig, bool2result(verdict)));
   use_outdir(file, outdir, std::string("sn"), text);
 }

@@ -135,16 +135,16 @@ idents: ident { $$.push_back(std::move($1)); }
       | ident idents { $$ = std::move($2); $$.push_back(std::move($1)); }
       ;
 
-rtm: ident { $$ = PTm{mkRID(std::move($1)), 1}; }
+rtm: ident { $$ = PTm{in.terms.id(std::move($1)), 1}; }
    | TBSlash idents TDot rtm %prec LAM { $$ = lam(reversed(std::move($2)), $4); }
-   | rtm rtm %prec APP { $$ = app($1, $2); }
-   | TParL TParR { $$ = PTm{mkREnd(), 1}; }
+   | rtm rtm %prec APP { $$ = app(in.terms, $1, $2); }
+   | TParL TParR { $$ = PTm{in.terms.end(), 1}; }
    | TParL rtm TParR { $$ = std::move($2); }
-   | TParL rtm TComma rtmtail TParR { $$ = seq($2, $4); }
+   | TParL rtm TComma rtmtail TParR { $$ = seq(in.terms, $2, $4); }
    ;
 
-rtmtail: rtm TComma rtmtail { $$ = seq($1, $3); }
-       | rtm { $$ = seq($1, PTm{mkREnd(), 1}); }
+rtmtail: rtm TComma rtmtail { $$ = seq(in.terms, $1, $3); }
+       | rtm { $$ = seq(in.terms, $1, PTm{in.terms.end(), 1}); }
        ;
 
 // tys before ty: at "->" after an arrow's result, the result becomes the
@@ -158,15 +158,15 @@ tys: ty { $$ = PTys{{std::move($1.t)}, $1.d}; }
 ty: TWd { $$ = PTy{in.base(std::move($1)), 1}; }
   | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
   | TUpper TParL tys TParR { $$ = tyCon(std::move($1), std::move($3)); }
-  | tys TArrow ty { $$ = arrow(std::move($1), $3); }
+  | tys TArrow ty { $$ = arrow(in, std::move($1), $3); }
   | TParL ty TParR { $$ = std::move($2); }
-  | TSqL btys TSqR TLongArrow ty { $$ = arrow(std::move($2), $5); }
+  | TSqL btys TSqR TLongArrow ty { $$ = arrow(in, std::move($2), $5); }
   ;
 
 bty: TWd { $$ = PTy{in.base(std::move($1)), 1}; }
    | TUpper { $$ = PTy{mkTyCon(std::move($1), {}), 1}; }
    | TUpper TParL btys TParR { $$ = tyCon(std::move($1), std::move($3)); }
-   | bty TLonglongArrow bty { $$ = arrow(PTys{{$1.t}, $1.d}, $3); }
+   | bty TLonglongArrow bty { $$ = arrow(in, PTys{{$1.t}, $1.d}, $3); }
    | TParL bty TParR { $$ = std::move($2); }
    ;
 

@@ -15,6 +15,89 @@ Ty Input::base(std::string b) {
   return it->second;
 }
 
+namespace {
+std::uint64_t mix(std::uint64_t h) {
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return h;
+}
+std::uint64_t pairHash(std::uint64_t kind, const RTm& a, const RTm& b) {
+  return mix(kind * 0x9e3779b97f4a7c15ULL ^ mix(reinterpret_cast<std::uintptr_t>(a.get())) ^
+             (reinterpret_cast<std::uintptr_t>(b.get()) << 1));
+}
+}  // namespace
+
+template <class Same, class Make>
+RTm RTmTable::find(std::uint64_t hash, Same same, Make make) {
+  if ((used_ + 1) * 2 > slots_.size()) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+    for (Slot& o : old) {
+      if (!o.t) continue;
+      size_t k = o.hash & (slots_.size() - 1);
+      while (slots_[k].t) k = (k + 1) & (slots_.size() - 1);
+      slots_[k] = std::move(o);
+    }
+  }
+  const size_t mask = slots_.size() - 1;
+  size_t k = hash & mask;
+  for (; slots_[k].t; k = (k + 1) & mask)
+    if (slots_[k].hash == hash && same(*slots_[k].t)) return slots_[k].t;
+  slots_[k] = Slot{hash, make()};
+  ++used_;
+  return slots_[k].t;
+}
+
+RTm RTmTable::id(Name x) {
+  const std::uint64_t h = mix(std::hash<std::string_view>{}(x) + 1);
+  return find(
+      h,
+      [&](const RTmNode& n) {
+        const auto* i = std::get_if<RID>(&n.v);
+        return i && i->name == x;
+      },
+      [&] { return mkRID(std::move(x)); });
+}
+
+RTm RTmTable::app(const RTm& s, const RTm& t) {
+  return find(
+      pairHash(2, s, t),
+      [&](const RTmNode& n) {
+        const auto* a = std::get_if<RApp>(&n.v);
+        return a && a->fun.get() == s.get() && a->arg.get() == t.get();
+      },
+      [&] { return mkRApp(s, t); });
+}
+
+RTm RTmTable::seq(const RTm& head, const RTm& rest) {
+  return find(
+      pairHash(3, head, rest),
+      [&](const RTmNode& n) {
+        const auto* a = std::get_if<RSeq>(&n.v);
+        return a && a->head.get() == head.get() && a->rest.get() == rest.get();
+      },
+      [&] { return mkRSeq(head, rest); });
+}
+
+RTm RTmTable::end() {
+  return find(
+      4, [](const RTmNode& n) { return std::holds_alternative<REnd>(n.v); }, [] { return mkREnd(); });
+}
+
+Ty Input::arrowOf(Tys args, const Ty& result) {
+  std::string key;
+  auto add = [&key](const Ty& t) {
+    const TyNode* p = t.get();
+    key.append(reinterpret_cast<const char*>(&p), sizeof p);
+  };
+  add(result);
+  for (const Ty& a : args) add(a);
+  auto it = arrows.find(key);
+  if (it == arrows.end()) it = arrows.emplace(std::move(key), mkArrow(std::move(args), result)).first;
+  return it->second;
+}
+
 int checkDepth(int d) {
   if (d > kMaxReaderDepth)
     throw Error("rule file nested too deeply: terms and types may nest at most " +
@@ -25,11 +108,11 @@ int checkDepth(int d) {
 PTm lam(std::vector<Name> xs, const PTm& body) {
   return PTm{mkRLam(std::move(xs), body.t), checkDepth(body.d + 1)};
 }
-PTm app(const PTm& s, const PTm& t) {
-  return PTm{mkRApp(s.t, t.t), checkDepth(std::max(s.d, t.d) + 1)};
+PTm app(RTmTable& in, const PTm& s, const PTm& t) {
+  return PTm{in.app(s.t, t.t), checkDepth(std::max(s.d, t.d) + 1)};
 }
-PTm seq(const PTm& head, const PTm& rest) {
-  return PTm{mkRSeq(head.t, rest.t), checkDepth(std::max(head.d, rest.d) + 1)};
+PTm seq(RTmTable& in, const PTm& head, const PTm& rest) {
+  return PTm{in.seq(head.t, rest.t), checkDepth(std::max(head.d, rest.d) + 1)};
 }
 PTys cons(PTy t, PTys ts) {
   ts.d = std::max(ts.d, t.d);
@@ -39,8 +122,8 @@ PTys cons(PTy t, PTys ts) {
 PTy tyCon(std::string c, PTys args) {
   return PTy{mkTyCon(std::move(c), reversed(std::move(args.v))), checkDepth(args.d + 1)};
 }
-PTy arrow(PTys args, const PTy& result) {
-  return PTy{mkArrow(reversed(std::move(args.v)), result.t),
+PTy arrow(Input& in, PTys args, const PTy& result) {
+  return PTy{in.arrowOf(reversed(std::move(args.v)), result.t),
              checkDepth(std::max(args.d, result.d) + 1)};
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -26,6 +28,27 @@ enum class Start { Trs, RTm, RRules, Tm, Ty, Decl, Decls, Rule, NRule, NRules };
 using Value = std::variant<std::monostate, RDecls, RTm, std::vector<RRule>, Tm, Ty, Decl, Sig,
                            Rule, NRule, NRules>;
 
+// One node per raw term value: a large file repeats its identifiers and
+// whole subterms in every rule. Open addressing by a hash of the node's
+// name and the addresses of its children, which are the table's already.
+class RTmTable {
+ public:
+  RTm id(Name x);
+  RTm app(const RTm& s, const RTm& t);
+  RTm seq(const RTm& head, const RTm& rest);
+  RTm end();
+
+ private:
+  struct Slot {
+    std::uint64_t hash = 0;
+    RTm t;
+  };
+  template <class Same, class Make>
+  RTm find(std::uint64_t hash, Same same, Make make);
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
 // The parser's input: the start token, then the tokens of the source. The
 // last token handed out is kept, since a syntax error is reported from it.
 struct Input {
@@ -48,6 +71,10 @@ struct Input {
   // One node per base type name: a large signature repeats a few base types.
   Ty base(std::string b);
   std::unordered_map<std::string, Ty> bases;
+  // One node per arrow of the same argument and result nodes, by their addresses.
+  Ty arrowOf(Tys args, const Ty& result);
+  std::unordered_map<std::string, Ty> arrows;
+  RTmTable terms;
 };
 
 // Parses the source from the given start symbol; a syntax error ends the run,
@@ -72,11 +99,11 @@ std::vector<T> reversed(std::vector<T> v) {
 }
 
 PTm lam(std::vector<Name> xs, const PTm& body);
-PTm app(const PTm& s, const PTm& t);
-PTm seq(const PTm& head, const PTm& rest);
+PTm app(RTmTable& in, const PTm& s, const PTm& t);
+PTm seq(RTmTable& in, const PTm& head, const PTm& rest);
 PTys cons(PTy t, PTys ts);
 PTy tyCon(std::string c, PTys args);
-PTy arrow(PTys args, const PTy& result);
+PTy arrow(Input& in, PTys args, const PTy& result);
 
 // Builders of the native meta-terms.
 PMTm var(Name x);

@@ -1,7 +1,9 @@
 // AFSM writer: WANDA's notation of terms, types, declarations and rules.
 #include "render/Afsm.h"
 
+#include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "core/Translate.h"
 #include "model/Depth.h"
@@ -87,9 +89,33 @@ std::string tyTextWithArrow(const Ty& t, const std::string& arrow) {
 }
 
 Sig usedDecls(const NRules& rs, const Sig& decls) {
-  std::unordered_set<Name> used;
-  for (const NRule& r : rs)
-    for (Name& f : funsRule(r)) used.insert(std::move(f));
+  // The rules of a large file share subterms: each shared node is read once,
+  // its names seen where they stand in the rules.
+  std::unordered_set<std::string_view> used;
+  std::unordered_set<const TmNode*> seen;
+  std::vector<const TmNode*> todo;
+  for (const NRule& r : rs) {
+    todo.push_back(r.rule.rhs.get());
+    todo.push_back(r.rule.lhs.get());
+    while (!todo.empty()) {
+      const TmNode* u = todo.back();
+      todo.pop_back();
+      if (!seen.insert(u).second) continue;
+      std::visit(overloaded{
+                     [](const TmV&) {},
+                     [&](const TmFun& n) {
+                       used.insert(n.f);
+                       for (const Tm& a : n.args) todo.push_back(a.get());
+                     },
+                     [&](const TmMeta& n) {
+                       for (const Tm& a : n.args) todo.push_back(a.get());
+                     },
+                     [&](const TmAbs& n) { todo.push_back(n.body.get()); },
+                     [](const TmFlex&) { throw Error("funsTm: a postponed flex-flex pair has no function symbols"); },
+                 },
+                 u->v);
+    }
+  }
   Sig out;
   for (const Decl& d : decls)
     if (used.count(d.name)) out.push_back(d);

@@ -1,6 +1,8 @@
 // The answers of `cr` and `sn`.
 #include "render/Answers.h"
 
+#include <algorithm>
+
 #include "model/Overloaded.h"
 #include "model/Print.h"
 #include "model/PrintTy.h"
@@ -86,14 +88,20 @@ std::string terminationTail(LogMode m, const NRules& rules, const Sig& sig, Resu
   return out;
 }
 
-ConfluenceText::ConfluenceText(LogMode mode, int pictureMode, TextStage& stage, TextSink out, bool framed)
-    : mode_(mode), pictureMode_(pictureMode), stage_(stage), out_(std::move(out)), framed_(framed) {}
+ConfluenceText::ConfluenceText(LogMode mode, int pictureMode, TextStage& stage, TextStage& head, TextSink out,
+                               bool framed)
+    : mode_(mode), pictureMode_(pictureMode), stage_(stage), head_(head), out_(std::move(out)), framed_(framed) {}
 
 std::string ConfluenceText::termination(const GSEvent& e) {
   std::string entry = showGSEvent(e, mode_);
-  if (mode_ == LogMode::Plain) log_ += entry;
+  if (mode_ == LogMode::Plain) head_.put(entry);
   return entry;
 }
+
+namespace {
+// A long list is put into the stage some rules at a time, never as one text.
+constexpr size_t kRulesPerPiece = 1024;
+}  // namespace
 
 void ConfluenceText::operator()(const ConfEvent& e) {
   std::visit(
@@ -110,7 +118,8 @@ void ConfluenceText::operator()(const ConfEvent& e) {
               out_(verdictWord(v.result));
               out_("\n");
             }
-            out_(head_);
+            out_(headStart_);
+            head_.pieces(out_);
           },
           [&](const conf::Pair& p) {
             std::string pic = showCPNumbered(pictureMode_, mode_, p.number, p.cp, p.forms);
@@ -136,13 +145,21 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             finish();
           },
           [&](const conf::Terminating& t) {
-            head_ = "\nIs this system SN? ...";
-            head_ += verdictWord(t.result);
-            head_ += ".\n\n";
-            head_ += schemaHeader() + log_ + schemaMark(t.result == Result::YES);
-            head_ += "\n\n" + signatureText(t.sig);
-            head_ += "\n";
-            head_ += showRulesAxs(mode_, t.rules, {});
+            // The check's entries are in head_ already; what comes before
+            // them is known only now.
+            headStart_ = "\nIs this system SN? ...";
+            headStart_ += verdictWord(t.result);
+            headStart_ += ".\n\n";
+            headStart_ += schemaHeader();
+            head_.put(schemaMark(t.result == Result::YES));
+            head_.put("\n\n" + signatureText(t.sig));
+            head_.put("\n");
+            head_.put(showRulesAxs(mode_, {}, {}));  // the header alone
+            for (size_t i = 0; i < t.rules.size(); i += kRulesPerPiece) {
+              const auto from = t.rules.begin() + static_cast<std::ptrdiff_t>(i);
+              head_.put(showRules(mode_, NRules(from, from + static_cast<std::ptrdiff_t>(
+                                                                 std::min(kRulesPerPiece, t.rules.size() - i)))));
+            }
           },
           [&](const conf::Summary& s) {
             // The staged pictures with the later ones in their places.

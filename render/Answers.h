@@ -48,10 +48,12 @@ class TextStage {
 
 // The confluence answer, made from the events as they come. The pictures
 // made before the verdict wait in stage; the others are held until the end.
+// The termination part (the check's entries, the signature and the rules)
+// waits for the verdict in head.
 class ConfluenceText {
  public:
   // framed: the verdict also on the first and the last line (showResult's form).
-  ConfluenceText(LogMode mode, int pictureMode, TextStage& stage, TextSink out, bool framed);
+  ConfluenceText(LogMode mode, int pictureMode, TextStage& stage, TextStage& head, TextSink out, bool framed);
   void operator()(const ConfEvent& e);
   // The entry of a termination check event; in Plain mode the answer keeps it.
   std::string termination(const GSEvent& e);
@@ -62,12 +64,12 @@ class ConfluenceText {
   LogMode mode_;
   int pictureMode_;
   TextStage& stage_;
+  TextStage& head_;
   TextSink out_;
   bool framed_;
   Result verdict_ = Result::MAYBE;
   bool decided_ = false;
-  std::string log_;   // the termination check's entries kept
-  std::string head_;  // the termination part, written after the verdict
+  std::string headStart_;  // the termination part's first line, which head_ follows
   struct Later {
     std::size_t offset;  // where its picture goes in the staged text
     std::string text;

@@ -23,6 +23,8 @@ std::string formFaultText(const FormFault& f) {
       return "its left side " + showTm(LogMode::Plain, f.term) + " is not headed by a function symbol";
     case K::PrimesMerge:
       return "the names " + f.name + " and " + f.other + " become one when the rule is renamed apart (a prime becomes d)";
+    case K::MarkedMeta:
+      return meta + " ends in %, which rewriting takes for the mark of a renamed rule and removes";
     case K::FreeVariable:
       return "the variable " + f.name + " occurs outside the abstraction that binds it";
     case K::SymbolArity:

@@ -136,9 +136,11 @@ TEST(Analysis, AnExplicitSupplyLeavesTheThreadsCounterAlone) {
       const NRules rules = toDRIM(ns, ds);
       std::string out = showRules(LogMode::Plain, rules);
       ConfCond cc = confCond(ns, rules);
-      const std::vector<CP>& cps = cc.pairs->all();
+      const std::vector<CP>& cps = cc.pairs->all(ns);
       out += std::to_string(cc.criterion ? static_cast<int>(*cc.criterion) : -1);
-      for (size_t i = 0; i < cps.size(); ++i) out += showCPNumbered(0, LogMode::Plain, i + 1, cps[i], shownForms(ns, cps[i], RuleSet(rules), {}));
+      RememberedForms memo;
+      const RuleSet set(rules);
+      for (size_t i = 0; i < cps.size(); ++i) out += showCPNumbered(0, LogMode::Plain, i + 1, cps[i], shownForms(ns, cps[i], set, memo, {}));
       out += std::to_string(joinableEUnder(ns, Result::YES, RuleSet(rules), {}, cps).notEqual);
       out += std::to_string(redundant(ns, rules).size()) + std::to_string(cpairsE(ns, rules, rules).size());
       mkq(ns, LogMode::Plain, rules, {}, sigDRIM(ds));

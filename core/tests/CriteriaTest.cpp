@@ -42,7 +42,7 @@ TEST_F(ConfCondTest, OrthogonalTrivialAndNotLeftLinear) {
   ConfCond none = confCond(ns, {});
   EXPECT_EQ(none.verdict, Result::YES);
   EXPECT_EQ(none.criterion, Criterion::Orthogonality);
-  EXPECT_TRUE(none.pairs->all().empty());
+  EXPECT_TRUE(none.pairs->all(ns).empty());
 
   ConfCond nonLinear = confCond(ns, {rule("1", f("f", {m("X"), m("X")}), m("X"))});
   EXPECT_EQ(nonLinear.verdict, Result::NO);
@@ -51,8 +51,8 @@ TEST_F(ConfCondTest, OrthogonalTrivialAndNotLeftLinear) {
   ConfCond trivial = confCond(ns, {rule("1", f("f", {m("X")}), c("a")), rule("2", f("f", {c("b")}), c("a"))});
   EXPECT_EQ(trivial.verdict, Result::YES);
   EXPECT_EQ(trivial.criterion, Criterion::TrivialOverlapping);
-  EXPECT_EQ(trivial.pairs->all().size(), 1u);
-  EXPECT_TRUE(triv(ns, {}, trivial.pairs->all()));
+  EXPECT_EQ(trivial.pairs->all(ns).size(), 1u);
+  EXPECT_TRUE(triv(ns, {}, trivial.pairs->all(ns)));
 }
 
 TEST_F(ConfCondTest, DevelopmentClosedAndNothing) {
@@ -66,7 +66,7 @@ TEST_F(ConfCondTest, DevelopmentClosedAndNothing) {
   ConfCond open = confCond(ns, {rule("1", f("f", {c("a")}), c("b")), rule("2", c("a"), c("c"))});
   EXPECT_EQ(open.verdict, Result::NO);
   EXPECT_EQ(open.criterion, std::nullopt);
-  EXPECT_EQ(open.pairs->all().size(), 1u);
+  EXPECT_EQ(open.pairs->all(ns).size(), 1u);
 }
 
 }  // namespace
@@ -98,6 +98,10 @@ TEST(CheckableForm, PatternsWithOneArityEach) {
       {f("g", {c("a")}), f("g", {c("a"), c("a")}), K::SymbolArity, "g"},  // used with two numbers
       // x' and xd would be one name once the rule is renamed apart
       {f("lam", {lam("x'", f("lam", {lam("xd", m("F", {v("x'"), v("xd")}))}))}), c("a"), K::PrimesMerge, "x'"},
+      // a rewrite step would remove the final %; inside a name it stays
+      {f("f", {m("X%")}), c("a"), K::MarkedMeta, "X%"},
+      {f("lam", {lam("x", m("G%", {v("x")}))}), m("G%", {c("a")}), K::MarkedMeta, "G%"},
+      {f("f", {m("X%Y")}), m("X%Y"), std::nullopt, ""},
   };
   for (const Case& k : cases) {
     const NRules rs{rule("7", c("b"), c("b")), rule("8", k.lhs, k.rhs)};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "model/Print.h"
 #include "tests/support/Build.h"
@@ -63,6 +64,49 @@ TEST(DiscTree, AMetaVariableAgainstAnAbstractionLeavesTheRestOpen) {
   // quickMatch gives up at the abstraction before it meets b against a
   EXPECT_EQ(found(tree, f("k", {lam("x", v("x")), c("b")}), false), std::vector<size_t>{0});
   EXPECT_EQ(found(tree, f("k", {c("c"), c("b")}), false), std::vector<size_t>{});
+}
+
+// Many heads, each with two argument counts: the index of edges by symbol
+// grows many times over, and every rule is still found where it was.
+TEST(DiscTree, ManyHeadsWithTwoArgumentCounts) {
+  constexpr size_t kHeads = 300;
+  auto head = [](size_t i) { return "h" + std::to_string(i); };
+  DiscTree tree;
+  for (size_t i = 0; i < kHeads; ++i) {
+    tree.add(2 * i, f(head(i), {c("a")}));
+    tree.add(2 * i + 1, f(head(i), {m("X"), c("b")}));
+  }
+  for (size_t i = 0; i < kHeads; ++i) {
+    const std::vector<size_t> both{2 * i, 2 * i + 1}, second{2 * i + 1};
+    EXPECT_EQ(found(tree, f(head(i), {c("a"), c("b")}), true), both) << i;
+    EXPECT_EQ(found(tree, f(head(i), {c("c"), c("b")}), false), second) << i;
+    EXPECT_EQ(found(tree, f(head(i), {c("c")}), true), second) << i;
+  }
+  EXPECT_EQ(found(tree, f("h", {c("a")}), true), std::vector<size_t>{});
+}
+
+// A path that one rule alone takes is kept as the rest of its keys: a part
+// of the term that meets anything is passed over inside it, and what comes
+// after is still compared.
+TEST(DiscTree, PartsPassedOverInsideARulesOwnPath) {
+  DiscTree tree;
+  tree.add(0, f("h", {f("g", {c("a"), lam("x", m("F", {v("x")}))}), c("c")}));
+  tree.add(1, f("h", {m("X"), c("d")}));
+  const struct {
+    Tm term;
+    std::vector<size_t> unifiable, matching;
+  } cases[]{
+      {f("h", {m("Z"), c("c")}), {0}, {}},
+      {f("h", {m("Z"), c("d")}), {1}, {1}},
+      {f("h", {m("Z"), c("e")}), {}, {}},
+      {f("h", {f("g", {m("Z"), m("Y")}), c("c")}), {0}, {}},
+      {f("h", {f("g", {c("a"), lam("y", c("a"))}), c("c")}), {0}, {}},  // matching reads no binder
+      {f("h", {f("g", {c("b"), lam("y", c("a"))}), c("c")}), {}, {}},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(found(tree, k.term, true), k.unifiable) << showTm(LogMode::Plain, k.term);
+    EXPECT_EQ(found(tree, k.term, false), k.matching) << showTm(LogMode::Plain, k.term);
+  }
 }
 
 TEST(DiscTree, DeepLeftSidesAreReadToABound) {

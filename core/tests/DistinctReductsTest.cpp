@@ -242,12 +242,12 @@ TEST(OverlapIndex, SamePairsAndNamesAsEveryPair) {
     for (const NRule& r1 : nrs)
       for (const NRule& r2 : nrs) {
         OverlapWalk w(ns, r1, r2);
-        while (auto o = w.next()) want.push_back(computeCP(ns, *o));
+        while (auto o = w.next(ns)) want.push_back(computeCP(ns, *o));
       }
     const int after = ns.value();
     ns.set(5);
-    CriticalPairs pairs(ns, systems[k]);
-    EXPECT_EQ(pairs.all(), want) << "system " << k;
+    CriticalPairs pairs(systems[k]);
+    EXPECT_EQ(pairs.all(ns), want) << "system " << k;
     EXPECT_EQ(ns.value(), after) << "system " << k;
     std::vector<OVL> ovls;
     for (const CP& cp : want) ovls.push_back(cp.ovl);
@@ -258,7 +258,7 @@ TEST(OverlapIndex, SamePairsAndNamesAsEveryPair) {
   const NRules nrs = numbering(systems[1]);
   ns.set(0);
   OverlapWalk clash(ns, nrs[0], nrs[1]);
-  EXPECT_FALSE(clash.next().has_value());
+  EXPECT_FALSE(clash.next(ns).has_value());
   EXPECT_GT(ns.value(), 0);
   std::vector<std::shared_ptr<const OverlapRule>> rs;
   for (const NRule& r : nrs) rs.push_back(std::make_shared<const OverlapRule>(r));

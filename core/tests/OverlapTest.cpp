@@ -170,24 +170,24 @@ TEST(OverlapsTest, PairsAskedForAgainAreTheSame) {
                   rule("3", f("g", {m("F")}), f("g", {lam("u", f("h", {c("a")}))})),
                   rule("4", f("h", {c("a")}), c("b"))};
   NameSupply ns;
-  CriticalPairs pairs(ns, rs);
+  CriticalPairs pairs(rs);
   std::vector<CP> first;
   ns.set(17);
-  for (size_t i = 0; const CP* cp = pairs.at(i); ++i) {
+  for (size_t i = 0; const CP* cp = pairs.at(ns, i); ++i) {
     first.push_back(*cp);
     for (size_t k = 0; k <= i; ++k) ns.draw();  // the caller's own draws
   }
   ASSERT_EQ(first.size(), 3u);
-  EXPECT_EQ(pairs.count(), first.size());
+  EXPECT_EQ(pairs.count(ns), first.size());
   for (size_t i : {2, 0, 1, 1, 2}) {
     ns.set(53);
-    const CP* cp = pairs.at(i);
+    const CP* cp = pairs.at(ns, i);
     ASSERT_NE(cp, nullptr);
     EXPECT_EQ(*cp, first[i]) << "pair " << i;
     EXPECT_EQ(ns.value(), 53);
   }
-  EXPECT_EQ(pairs.at(first.size()), nullptr);
-  EXPECT_EQ(pairs.all(), first);
+  EXPECT_EQ(pairs.at(ns, first.size()), nullptr);
+  EXPECT_EQ(pairs.all(ns), first);
 }
 
 // The reducts of a pair are those of the search over the whole peak that

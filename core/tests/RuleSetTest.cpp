@@ -295,9 +295,7 @@ TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   NRule a1 = rule("1", c("a"), c("b")), a2 = rule("2", c("a"), c("c")), id = rule("3", lam("x", v("x")), c("a"));
   RuleSet set({a1, a2, a1, id});
   EXPECT_TRUE(set.drawsSuffix());
-  EXPECT_EQ(set.firstActive(a1), 0u);
   set.setActive(0, false);
-  EXPECT_EQ(set.firstActive(a1), 2u);
   set.setActive(3, false);
   EXPECT_FALSE(set.drawsSuffix());
   EXPECT_EQ(set.activeRules(), (NRules{a2, a1}));
@@ -308,7 +306,40 @@ TEST(RuleSetSearch, MaskedRulesAreLeftOut) {
   EXPECT_EQ(ms, plainMatches(ns, f("f", {c("a")}), {a2, a1}));
   set.setActive(3, true);
   EXPECT_TRUE(set.drawsSuffix());
-  EXPECT_EQ(set.firstActive(rule("9", c("a"), c("b"))), set.size());
+}
+
+// A suffix that would name a copy's binder as the system names one is
+// passed over; the names of the search's copies and its draws say so.
+TEST(RuleSetSearch, SuffixMeetsNoNameOfTheSystem) {
+  NameSupply ns;
+  const RuleSet set({rule("1", f("f", {lam("x'", v("x'"))}), c("a")), rule("2", f("g", {X()}), lam("y", X()))});
+  auto names = [](std::initializer_list<const char*> xs) {
+    return std::make_shared<const std::unordered_set<std::string>>(xs.begin(), xs.end());
+  };
+  const ReserveNames reserve(ns, names({"xd1", "y2", "xd2", "y4", "y0"}));
+  ns.set(0);
+  EXPECT_EQ(set.drawSuffix(ns), 3);
+  EXPECT_EQ(set.renamed(1, 3).rule.rhs, lam("y3", m("X%")));
+  EXPECT_EQ(set.drawSuffix(ns), 5);
+  ns.set(98);
+  EXPECT_EQ(set.drawSuffix(ns), 99);
+  EXPECT_EQ(set.drawSuffix(ns), 3);  // 0, 1 and 2 passed over
+  const long before = ns.drawn();
+  set.drawSuffixes(ns, 2);  // 4 passed over
+  EXPECT_EQ(ns.value(), 6);
+  EXPECT_EQ(ns.drawn() - before, 3);
+  // A search draws its suffix so; rules without binders draw none.
+  ns.set(0);
+  RedexSearch search(ns, f("g", {c("b")}), set);
+  EXPECT_EQ(search.suffixDraws(), 3);
+  EXPECT_EQ(search.next(ns)->nrule.rule.rhs, lam("y3", m("X%")));
+  EXPECT_EQ(RuleSet({rule("1", c("a"), c("b"))}).drawSuffix(ns), -1);
+  EXPECT_EQ(ns.value(), 3);
+  // Every value meets a name: no suffix is fresh.
+  auto all = std::make_shared<std::unordered_set<std::string>>();
+  for (int v = 0; v < 100; ++v) all->insert("y" + std::to_string(v));
+  const ReserveNames full(ns, all);
+  EXPECT_THROW(set.drawSuffix(ns), Error);
 }
 
 TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
@@ -316,18 +347,18 @@ TEST(RuleSetSearch, EmptySearchRepeatsOnlyWhenNothingDependsOnTheSuffix) {
   RuleSet plain({rule("1", f("f", {c("b")}), c("a")), rule("2", f("g", {X()}), lam("x", v("x")))});
   {
     RedexSearch s(ns, f("f", {c("a")}), plain);
-    EXPECT_FALSE(s.next());
+    EXPECT_FALSE(s.next(ns));
     EXPECT_TRUE(s.repeatsEmpty());  // rule 2 was never tried
   }
   {
     const RuleSet binders({rule("1", f("g", {lam("x", v("x"))}), c("a"))});
     RedexSearch s(ns, f("g", {f("f", {c("a")})}), binders);
-    EXPECT_FALSE(s.next());
+    EXPECT_FALSE(s.next(ns));
     EXPECT_FALSE(s.repeatsEmpty());  // tried with a binder that the suffix names
   }
   {
     RedexSearch s(ns, f("f", {c("b")}), plain);
-    EXPECT_TRUE(s.next());
+    EXPECT_TRUE(s.next(ns));
     EXPECT_FALSE(s.repeatsEmpty());
   }
 }
@@ -442,39 +473,44 @@ TEST(RuleSetSearch, OnePositionSelectionAsAllMatches) {
   }
 }
 
-// A remembered normalisation gives the normal form and the draws of a fresh one.
-TEST(RuleSetRemembered, AsNormalisingAfresh) {
+// A remembered normalisation gives the normal form and the draws of a fresh
+// one, also where suffixes are passed over.
+TEST(RememberedForms, AsNormalisingAfresh) {
   NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()})), rule("2", f("k", {lam("x", X())}), X())};
-  const RuleSet kept(rules);
+  const RuleSet set(rules);
+  RememberedForms kept;
+  const ReserveNames reserve(ns, std::make_shared<const std::unordered_set<std::string>>(
+                                     std::initializer_list<std::string>{"x99", "x0", "x2", "x4", "x6"}));
   for (const Tm& t : {chain("g", 40, c("a")), chain("g", 40, c("a")), chain("g", 45, v("z"))})
     for (int start : {0, 98}) {
       ns.set(start);
       const Normalised want = normaliseCounted(ns, 0, t, RuleSet(rules));
       const int after = ns.value();
       ns.set(start);
-      const Normalised got = normaliseCounted(ns, 0, t, kept);
+      const Normalised got = normaliseCounted(ns, 0, t, set, kept);
       EXPECT_EQ(got.nf, want.nf);
-      EXPECT_EQ(got.draws, want.draws);
+      EXPECT_EQ(got.suffixes, want.suffixes);
       EXPECT_EQ(got.counterFree, want.counterFree);
       EXPECT_EQ(ns.value(), after);
     }
-  EXPECT_FALSE(kept.remembered().empty());
+  EXPECT_FALSE(kept.empty());
 }
 
 // The remembered terms stay within a bound on their nodes: a term past it,
 // small as a graph, is normalised but not held.
-TEST(RuleSetRemembered, BoundedByNodes) {
+TEST(RememberedForms, BoundedByNodes) {
   NameSupply ns;
   NRules rules{rule("1", f("g", {f("g", {X()})}), f("g", {X()}))};
   Tm wide = c("a");
   for (int i = 0; i < 21; ++i) wide = f("p", {wide, wide});  // 2^22 - 1 nodes as a tree
-  const RuleSet kept(rules);
-  EXPECT_EQ(normaliseCounted(ns, 0, chain("h", 12, wide), kept).nf, std::nullopt);
-  EXPECT_TRUE(kept.remembered().empty());
+  const RuleSet set(rules);
+  RememberedForms kept;
+  EXPECT_EQ(normaliseCounted(ns, 0, chain("h", 12, wide), set, kept).nf, std::nullopt);
+  EXPECT_TRUE(kept.empty());
   const Tm small = chain("g", 40, c("a"));
-  normaliseCounted(ns, 0, small, kept);
-  EXPECT_FALSE(kept.remembered().empty());
-  EXPECT_GT(kept.remembered().nodes, 0);
-  EXPECT_LE(kept.remembered().nodes, RuleSet::kRememberedNodes);
+  normaliseCounted(ns, 0, small, set, kept);
+  EXPECT_FALSE(kept.empty());
+  EXPECT_GT(kept.nodes, 0);
+  EXPECT_LE(kept.nodes, RememberedForms::kMaxNodes);
 }

@@ -86,6 +86,24 @@ TEST(Translate, RuleSidesEtaLongBelowSymbols) {
   EXPECT_EQ(showNRule(LogMode::Plain, rs[1]), "(2)  h(y.h(x.g(y,x))) => h(y.f(h(x.g(y,x))))\n");
 }
 
+// One raw subterm held by several rules, at argument places of arrow and
+// of base type and as a whole side: each place gets its own eta-long form.
+TEST(Translate, SharedSubtermsEtaLongAtEachPlace) {
+  NameSupply ns;
+  RDecls ds{RFun{{{"g", arr({o}, arr({o}, o))}, {"k", arr({arr({o}, o)}, o)}, {"p", arr({o}, o)}, {"a", o}, {"c", o}}},
+            RVar{}, RRules{}};
+  const RTm partial = rcall("g", {rid("a")});          // of type o -> o
+  const RTm whole = rcall("g", {rid("a"), rid("c")});  // of type o
+  std::get<RRules>(ds[2]).rules = {{rcall("k", {partial}), whole},
+                                   {rcall("p", {whole}), rcall("k", {partial})},
+                                   {whole, rcall("p", {rcall("k", {partial})})}};
+  const NRules rs = toDRIM(ns, ds);
+  ASSERT_EQ(rs.size(), 3u);
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[0]), "(1)  k(x.g(a,x)) => g(a,c)\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[1]), "(2)  p(g(a,c)) => k(x.g(a,x))\n");
+  EXPECT_EQ(showNRule(LogMode::Plain, rs[2]), "(3)  g(a,c) => p(k(x.g(a,x)))\n");
+}
+
 TEST(Translate, EtaExpansionIndexError) {
   NameSupply ns;
   Sig sig{{"f", arr({o}, o)}};

@@ -26,10 +26,10 @@ CP cp() { return CP{ovl(), {"1", c("a")}, f("f", {c("b")}), {"2", c("c")}}; }
 
 // The answer of the events, framed, in Plain log mode.
 std::string render(const std::vector<ConfEvent>& events, const std::vector<GSEvent>& termination = {}) {
-  StringStage stage;
+  StringStage stage, head;
   std::string out;
   ConfluenceText text(
-      LogMode::Plain, 2, stage, [&](std::string_view s) { out += s; }, true);
+      LogMode::Plain, 2, stage, head, [&](std::string_view s) { out += s; }, true);
   for (const GSEvent& e : termination) text.termination(e);
   for (const ConfEvent& e : events) text(e);
   return out;

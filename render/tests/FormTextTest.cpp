@@ -16,6 +16,8 @@ TEST(FormText, EachReasonInWords) {
   const std::vector<std::pair<FormFault, std::string>> table = {
       {fault(K::NotHeaded, "", "", 0, 0, false, m("F", {c("a")})), "its left side F[a] is not headed by a function symbol"},
       {fault(K::PrimesMerge, "x'", "xd"), "the names x' and xd become one when the rule is renamed apart (a prime becomes d)"},
+      {fault(K::MarkedMeta, "X%"),
+       "the meta-variable X% ends in %, which rewriting takes for the mark of a renamed rule and removes"},
       {fault(K::FreeVariable, "y"), "the variable y occurs outside the abstraction that binds it"},
       {fault(K::SymbolArity, "twice", "", 1, 2, true), "twice is applied to 1 argument, but declared with 2"},
       {fault(K::SymbolArity, "g", "", 2, 1), "g is applied to 2 arguments here and to 1 elsewhere"},

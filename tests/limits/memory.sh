@@ -9,10 +9,13 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
-# 150000 rules, 5 MB: about 400 MB once read.
+# 150000 rules, 14 MB: about 500 MB once read. Equal subterms are kept
+# once, so each rule has a constant of its own deep inside.
 {
-  printf '(FUN\n  f : o, o -> o\n  a : o\n  b : o\n)\n(VAR\n  X : o\n)\n(RULES\n'
-  awk 'BEGIN { for (i = 1; i < 150000; ++i) print "  f(X, f(a, b)) -> f(b, f(X, a)),"; print "  a -> b\n)" }'
+  printf '(FUN\n  f : o, o -> o\n  g : o, o -> o\n  a : o\n  b : o\n'
+  awk 'BEGIN { for (i = 1; i < 150000; ++i) print "  c" i " : o" }'
+  printf ')\n(VAR\n  X : o\n)\n(RULES\n'
+  awk 'BEGIN { for (i = 1; i < 150000; ++i) print "  f(c" i ", g(X, f(a, g(c" i ", b)))) -> f(b, g(X, g(c" i ", f(c" i ", a)))),"; print "  a -> b\n)" }'
 } >big.trs
 # A bare meta-variable left side that matches everywhere, for the rule
 # checks that normalise with every rule.

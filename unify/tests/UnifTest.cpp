@@ -1,6 +1,10 @@
 // Pattern unification and matching: bindings, fresh names, failures, order.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <unordered_set>
+
 #include "model/CtorText.h"
 #include "model/Depth.h"
 #include "tests/support/Build.h"
@@ -269,6 +273,21 @@ TEST(Unif, Steps) {
   EXPECT_EQ(ctorText(prune(ns, "FR", {}, {O("w"), O("z1")}, {}, A(W("G"), {O("z1"), O("q")}))),
             ctorText(LSubst{{"G", L("z1", L("z2", A(W("H1"), {O("z1")})))}}));
   EXPECT_THROW(prune(ns, "FR", {}, {}, {}, mkPair(C("a"), C("b"))), Error);
+}
+
+// Once the counter comes round, a drawn name still in the problem is passed
+// over, and so is a name of the system under analysis.
+TEST(Unif, FreshNamesApartFromNamesInUse) {
+  NameSupply ns;
+  const BinderCtx ctx{{'B', "x"}, {'B', "y"}};
+  const Term s = A(C("g"), {A(W("F"), {O("x"), O("y")}), W("H0")});
+  const Term t = A(C("g"), {A(W("F"), {O("y"), O("x")}), W("H0")});
+  ns.set(99);
+  EXPECT_EQ(ctorText(punify(ns, ctx, s, t)), ctorText(LSubst{{"F", L("z1", L("z2", W("H1")))}}));
+  const ReserveNames reserve(ns, std::make_shared<const std::unordered_set<std::string>>(
+                                     std::initializer_list<std::string>{"H1"}));
+  ns.set(99);
+  EXPECT_EQ(ctorText(punify(ns, ctx, s, t)), ctorText(LSubst{{"F", L("z1", L("z2", W("H2")))}}));
 }
 
 TEST(Unif, NoBlowUpOnLargeTerms) {
