@@ -725,8 +725,9 @@ def report(stats, expect_open):
     for kind in ('flip-order', 'flip-declorder', 'flip-rename', 'flip-eta', 'flip-binder', 'flip-split'):
         v = stats['variants'][kind]
         print('%-16s %11d %10d %11d %10d %12d %14d' % (
-            kind, v['cr compared'], v['cr changed'], v['sn compared'], v['sn changed'], v[kind],
-            sum(n for k, n in v.items() if k in expect_open)))
+            kind, v['cr compared'], v['cr changed'], v['sn compared'], v['sn changed'],
+            sum(n for k, n in v.items() if k in KINDS and k not in expect_open),
+            sum(n for k, n in v.items() if k in KINDS and k in expect_open)))
     print('\nfindings by kind:')
     for kind in KINDS:
         fs = stats['findings'].get(kind, [])
