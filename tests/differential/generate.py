@@ -826,7 +826,8 @@ def ho_typed(rng):
         if not isinstance(a, str):
             y = rng.choice(['u', 'v'])
             return L(y, term(a[1], depth, scope + [(y, a[0][0])], metas, subs))
-        opts = [V(x) for x, t in scope if t == a]
+        # A binder shadows an outer one of its name, whatever their sorts.
+        opts = [V(x) for x, t in dict(scope).items() if t == a]
         opts += [u for u in subs if sig.get(u[1], ((), None))[1] == a][:2]
         if depth <= 0:
             opts += [F(h) for h, (bs, r) in sig.items() if r == a and not bs]
