@@ -7,21 +7,14 @@
 
 #include <algorithm>
 
-namespace drim {
+#include "model/Mix.h"
 
-namespace {
-std::uint64_t mix(std::uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  return x;
-}
-}  // namespace
+namespace drim {
 
 const DiscTree::SymbolSlot* DiscTree::findSlot(std::uint64_t key) const {
   if (slots_.empty()) return nullptr;
   const size_t mask = slots_.size() - 1;
-  for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+  for (size_t i = mixBits(key) & mask;; i = (i + 1) & mask) {
     if (slots_[i].key == key) return &slots_[i];
     if (slots_[i].key == kEmpty) return nullptr;
   }
@@ -34,13 +27,13 @@ DiscTree::SymbolSlot& DiscTree::slotFor(std::uint64_t key) {
     const size_t mask = slots_.size() - 1;
     for (const SymbolSlot& e : old) {
       if (e.key == kEmpty) continue;
-      size_t i = mix(e.key) & mask;
+      size_t i = mixBits(e.key) & mask;
       while (slots_[i].key != kEmpty) i = (i + 1) & mask;
       slots_[i] = e;
     }
   }
   const size_t mask = slots_.size() - 1;
-  size_t i = mix(key) & mask;
+  size_t i = mixBits(key) & mask;
   while (slots_[i].key != key && slots_[i].key != kEmpty) i = (i + 1) & mask;
   if (slots_[i].key == kEmpty) {
     slots_[i].key = key;
