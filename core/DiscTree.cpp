@@ -7,21 +7,14 @@
 
 #include <algorithm>
 
-namespace drim {
+#include "model/Mix.h"
 
-namespace {
-std::uint64_t mix(std::uint64_t x) {
-  x ^= x >> 33;
-  x *= 0xff51afd7ed558ccdULL;
-  x ^= x >> 33;
-  return x;
-}
-}  // namespace
+namespace drim {
 
 const DiscTree::SymbolSlot* DiscTree::findSlot(std::uint64_t key) const {
   if (slots_.empty()) return nullptr;
   const size_t mask = slots_.size() - 1;
-  for (size_t i = mix(key) & mask;; i = (i + 1) & mask) {
+  for (size_t i = mixBits(key) & mask;; i = (i + 1) & mask) {
     if (slots_[i].key == key) return &slots_[i];
     if (slots_[i].key == kEmpty) return nullptr;
   }
@@ -34,13 +27,13 @@ DiscTree::SymbolSlot& DiscTree::slotFor(std::uint64_t key) {
     const size_t mask = slots_.size() - 1;
     for (const SymbolSlot& e : old) {
       if (e.key == kEmpty) continue;
-      size_t i = mix(e.key) & mask;
+      size_t i = mixBits(e.key) & mask;
       while (slots_[i].key != kEmpty) i = (i + 1) & mask;
       slots_[i] = e;
     }
   }
   const size_t mask = slots_.size() - 1;
-  size_t i = mix(key) & mask;
+  size_t i = mixBits(key) & mask;
   while (slots_[i].key != key && slots_[i].key != kEmpty) i = (i + 1) & mask;
   if (slots_[i].key == kEmpty) {
     slots_[i].key = key;
@@ -57,8 +50,8 @@ int DiscTree::firstBySymbol(int node, int s) const {
 
 int DiscTree::child(int node, const Key& k) {
   SymbolSlot* slot = nullptr;
-  if (k.kind == Kind::Star || k.kind == Kind::Lam) {
-    const int c = k.kind == Kind::Star ? nodes_[static_cast<size_t>(node)].star : nodes_[static_cast<size_t>(node)].lam;
+  if (k.kind() == Kind::Star || k.kind() == Kind::Lam) {
+    const int c = k.kind() == Kind::Star ? nodes_[static_cast<size_t>(node)].star : nodes_[static_cast<size_t>(node)].lam;
     if (c >= 0) return c;
   } else {
     slot = &slotFor(edgeKey(node, k.sym));
@@ -70,8 +63,8 @@ int DiscTree::child(int node, const Key& k) {
   nodes_.emplace_back();
   edges_.push_back(Edge{k, c});
   Node& n = nodes_[static_cast<size_t>(node)];
-  if (k.kind == Kind::Star) n.star = c;
-  else if (k.kind == Kind::Lam) n.lam = c;
+  if (k.kind() == Kind::Star) n.star = c;
+  else if (k.kind() == Kind::Lam) n.lam = c;
   else {
     if (slot->last >= 0) edges_[static_cast<size_t>(slot->last)].nextSym = e;
     else slot->first = e;
@@ -85,8 +78,8 @@ int DiscTree::child(int node, const Key& k) {
 
 int DiscTree::find(int node, const Key& k) const {
   const Node& n = nodes_[static_cast<size_t>(node)];
-  if (k.kind == Kind::Star) return n.star;
-  if (k.kind == Kind::Lam) return n.lam;
+  if (k.kind() == Kind::Star) return n.star;
+  if (k.kind() == Kind::Lam) return n.lam;
   for (int e = firstBySymbol(node, k.sym); e >= 0; e = edges_[static_cast<size_t>(e)].nextSym)
     if (edges_[static_cast<size_t>(e)].key.arity == k.arity) return edges_[static_cast<size_t>(e)].child;
   return -1;
@@ -111,14 +104,14 @@ void DiscTree::add(std::size_t rule, const Tm& lhs) {
   while (!todo.empty()) {
     const TmNode* u = todo.back();
     todo.pop_back();
-    Key k{Kind::Star, -1, 0};
+    Key k{Key::kStar};
     if (keys.size() < static_cast<size_t>(kMaxKeys)) {
       if (const auto* f = std::get_if<TmFun>(&u->v)) {
         auto [it, fresh] = symbols_.emplace(f->f, static_cast<int>(symbols_.size()));
-        k = Key{Kind::Sym, it->second, static_cast<int>(f->args.size())};
+        k = Key{it->second, static_cast<int>(f->args.size())};
         for (size_t i = f->args.size(); i-- > 0;) todo.push_back(f->args[i].get());
       } else if (const auto* a = std::get_if<TmAbs>(&u->v)) {
-        k = Key{Kind::Lam, -1, 0};
+        k = Key{Key::kLam};
         todo.push_back(a->body.get());
       }
     }
@@ -207,9 +200,9 @@ void DiscTree::walkTail(int node, std::size_t k, const Stack& todo, std::vector<
       continue;
     }
     const Key& key = keys[k++];
-    if (key.kind == Kind::Star) {
+    if (key.kind() == Kind::Star) {
       if (!unifying && a) break;  // all the rules below: those at the end
-    } else if (key.kind == Kind::Lam) {
+    } else if (key.kind() == Kind::Lam) {
       if (!(unifying && a)) return;
       st.push_back(a->body.get());
     } else {

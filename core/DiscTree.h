@@ -40,15 +40,17 @@ class DiscTree {
 
  private:
   enum class Kind : unsigned char { Star, Lam, Sym };
+  // Two words: the kind is told by sym, a symbol's id or one of two marks.
   struct Key {
-    Kind kind;
-    int sym;    // for Sym: the symbol's id
-    int arity;  // for Sym
+    static constexpr int kStar = -1, kLam = -2;
+    int sym;        // the symbol's id, kStar or kLam
+    int arity = 0;  // for a symbol
+    Kind kind() const { return sym >= 0 ? Kind::Sym : sym == kLam ? Kind::Lam : Kind::Star; }
     bool operator==(const Key&) const = default;
   };
   // The parts left to read after key k: it reads one and opens its own.
   static int partsAfter(int parts, const Key& k) {
-    return parts - 1 + (k.kind == Kind::Sym ? k.arity : k.kind == Kind::Lam ? 1 : 0);
+    return parts - 1 + (k.kind() == Kind::Sym ? k.arity : k.kind() == Kind::Lam ? 1 : 0);
   }
   // Flat arrays linked by index: a large rule set makes millions of nodes,
   // and a few words each keep it small. A path that one rule alone takes is

@@ -221,7 +221,6 @@ void InnerIndex::Heads::candidates(const OverlapRule& outer, std::vector<size_t>
 InnerIndex::InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& rules) : rules_(rules) {
   for (size_t i = 0; i < rules.size(); ++i) {
     const OverlapRule& r = *rules[i];
-    all_.add(i, r);
     if (!r.skeleton) {
       others_.add(i, r);
       continue;
@@ -230,14 +229,21 @@ InnerIndex::InnerIndex(const std::vector<std::shared_ptr<const OverlapRule>>& ru
     deepest_.tm = std::max(deepest_.tm, r.depth.tm);
     deepest_.lambda = std::max(deepest_.lambda, r.depth.lambda);
   }
+  // Where every outer rule is served by the tree, the index of all rules would never be read.
+  if (std::all_of(rules.begin(), rules.end(), [&](const auto& r) { return byTree(*r); })) return;
+  for (size_t i = 0; i < rules.size(); ++i) all_.add(i, *rules[i]);
+}
+
+bool InnerIndex::byTree(const OverlapRule& outer) const {
+  // Raised over the binders, a meta-variable may take an abstraction and more arguments.
+  return outer.skeleton &&
+         quickDepth(outer.depth, Depth{deepest_.tm + 2, deepest_.lambda + 2 * outer.binders + 2});
 }
 
 std::vector<size_t> InnerIndex::candidates(size_t r1) const {
   const OverlapRule& outer = *rules_[r1];
   std::vector<size_t> out;
-  // Raised over the binders, a meta-variable may take an abstraction and more arguments.
-  if (outer.skeleton &&
-      quickDepth(outer.depth, Depth{deepest_.tm + 2, deepest_.lambda + 2 * outer.binders + 2})) {
+  if (byTree(outer)) {
     others_.candidates(outer, out);
     for (const Tm& sub : outer.subterms) skeletons_.unifiable(sub, out);
     // The last walk of all is made even where it finds nothing.

@@ -173,8 +173,10 @@ class InnerIndex {
     void add(std::size_t i, const OverlapRule& r);
     void candidates(const OverlapRule& outer, std::vector<std::size_t>& out) const;  // appends
   };
+  // Whether the candidates for outer come from others_ and the tree.
+  bool byTree(const OverlapRule& outer) const;
   const std::vector<std::shared_ptr<const OverlapRule>>& rules_;
-  Heads all_;
+  Heads all_;           // empty where every rule is served by the tree
   Heads others_;        // the rules that are not skeleton rules
   DiscTree skeletons_;  // the skeleton rules' inner left sides
   Depth deepest_;       // of the skeleton rules' left sides

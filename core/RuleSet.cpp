@@ -122,7 +122,6 @@ bool RuleSet::noteSpine(size_t i, const Tm& lhs) {
 
 RuleSet::RuleSet(NRules rules)
     : rules_(std::move(rules)), info_(rules_.size()), active_(rules_.size(), 1), copies_(rules_.size()) {
-  suffixFree_.fill(1);  // no names reserved yet
   size_t quick = 0;
   for (const NRule& r : rules_)
     if (quick < kTreeRules && std::holds_alternative<TmFun>(r.rule.lhs->v) && quickPattern(r.rule.lhs)) ++quick;
@@ -295,25 +294,19 @@ RuleSet::Copy& RuleSet::copy(size_t i, int suffix) const {
   return *cs[k];
 }
 
-const NRule& RuleSet::renamed(size_t i, int suffix) const { return copy(i, suffix).rule; }
+const NRule& RuleSet::renamed(size_t i, int suffix) const {
+  const std::lock_guard lock(copiesLock_);
+  return copy(i, suffix).rule;
+}
 
 // A copy's binder x with the suffix v is named x followed by v: where that is
 // a name of the system, the copy would show a binder as one the user wrote.
 int RuleSet::drawSuffix(NameSupply& ns) const {
   if (!drawsSuffix()) return -1;
-  if (suffixFor_ != ns.reserved()) {
-    suffixFor_ = ns.reserved();
-    suffixFree_.fill(suffixFor_ ? -1 : 1);
-  }
   // Within one hundred draws the counter comes round to every value once.
   for (int i = 0; i < 100; ++i) {
     const int v = ns.draw();
-    signed char& free = suffixFree_[static_cast<size_t>(v)];
-    if (free < 0) {
-      const std::string s = std::to_string(v);
-      free = std::none_of(binders_.begin(), binders_.end(), [&](const Name& x) { return ns.meets(x + s); }) ? 1 : 0;
-    }
-    if (free) return v;
+    if (!ns.suffixMeets(binders_, v)) return v;
   }
   throw Error("no fresh suffix for renaming the rules: with every value a binder meets a name of the system");
 }
@@ -326,13 +319,19 @@ void RuleSet::drawSuffixes(NameSupply& ns, long n) const {
 // converts without fail (a rule holding a postponed pair ends the run when
 // it is renamed), so keeping it changes no outcome.
 MUnified RuleSet::matchRenamed(NameSupply& ns, size_t i, int suffix, const Tm& t) const {
-  Copy& c = copy(i, suffix);
   Term subject = metaTOlterm(t);
-  if (!c.lhs) c.lhs = metaTOlterm(c.rule.rule.lhs);
-  return matchLtermsT(ns, *c.lhs, subject);
+  const Term* lhs;
+  {
+    const std::lock_guard lock(copiesLock_);
+    Copy& c = copy(i, suffix);
+    if (!c.lhs) c.lhs = metaTOlterm(c.rule.rule.lhs);
+    lhs = &*c.lhs;
+  }
+  return matchLtermsT(ns, *lhs, subject);
 }
 
 const RuleSet::Silent& RuleSet::silent(size_t i, int suffix) const {
+  const std::lock_guard lock(copiesLock_);
   Copy& c = copy(i, suffix);
   if (!c.silent) c.silent = Silent{silentPattern(c.rule.rule.lhs), boundvars(c.rule.rule.rhs)};
   return *c.silent;

@@ -3,11 +3,11 @@
 // the left sides to the rules.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -164,10 +164,6 @@ class RuleSet {
   std::vector<std::size_t> anywhere_;
   std::vector<std::size_t> flex_;  // rules holding a postponed pair
   std::vector<Name> binders_;  // the binder names of the rules as renaming makes them (ren), each once
-  // Per counter value, whether binders_ with it as suffix meet none of the
-  // names reserved in suffixFor_ (1), some (0), or not asked yet (-1).
-  mutable NameSupply::Reserved suffixFor_;
-  mutable std::array<signed char, 100> suffixFree_{};
   std::unordered_map<std::string_view, int> groundArity_;  // names inside rules_
   // Renamed copies (by suffix; for a rule without binders one serves every
   // suffix), with the lambda-term of the left side once it was matched.
@@ -177,6 +173,7 @@ class RuleSet {
     std::optional<Term> lhs;
     std::optional<Silent> silent;
   };
+  // The copy of rule i under the suffix, made at its first use; the caller holds copiesLock_.
   Copy& copy(std::size_t i, int suffix) const;
   int intern(std::string_view f);
   // Notes the symbols of the left side's deep ground parts; whether it has any.
@@ -184,7 +181,10 @@ class RuleSet {
   static long long pairKey(int h, int a) { return (static_cast<long long>(h) << 32) | static_cast<unsigned>(a); }
   // Per rule, by key + 1 (keys are -1 and counter values, 0..99): found at
   // once, and references stay valid.
+  // The copies are made on demand under this lock, so a const set is safe to
+  // share between threads; a copy once made never changes.
   mutable std::vector<std::vector<std::unique_ptr<Copy>>> copies_;
+  mutable std::mutex copiesLock_;
 };
 
 }  // namespace drim

@@ -4,10 +4,13 @@
 // draws must not count runs on a copy.
 #pragma once
 
+#include <bitset>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 namespace drim {
 
@@ -28,28 +31,43 @@ class NameSupply {
 
   // The names a fresh name must not meet; null: none.
   const Reserved& reserved() const { return reserved_; }
-  void setReserved(Reserved r) { reserved_ = std::move(r); }
+  void setReserved(Reserved r);
   bool meets(const std::string& name) const { return reserved_ && reserved_->count(name) != 0; }
+  // Whether some base followed by the counter value v (0..99) is a reserved
+  // name: a few look-ups, made only for values that end some reserved name.
+  bool suffixMeets(const std::vector<std::string>& bases, int v) const;
 
  private:
   int counter_ = 0;
   long drawn_ = 0;
   Reserved reserved_;
+  // The reserved names split into a base and a counter value they end in.
+  struct Suffixes {
+    std::bitset<100> any;
+    std::unordered_map<std::string, std::bitset<100>> byBase;
+  };
+  std::shared_ptr<const Suffixes> suffixes_;
+  friend class ReserveNames;
 };
 
 // Reserves names in ns for the guard's lifetime; the names reserved before come back after.
 class ReserveNames {
  public:
-  ReserveNames(NameSupply& ns, NameSupply::Reserved names) : ns_(ns), saved_(ns.reserved()) {
+  ReserveNames(NameSupply& ns, NameSupply::Reserved names)
+      : ns_(ns), saved_(ns.reserved()), savedSuffixes_(ns.suffixes_) {
     ns_.setReserved(std::move(names));
   }
-  ~ReserveNames() { ns_.setReserved(std::move(saved_)); }
+  ~ReserveNames() {
+    ns_.reserved_ = std::move(saved_);
+    ns_.suffixes_ = std::move(savedSuffixes_);
+  }
   ReserveNames(const ReserveNames&) = delete;
   ReserveNames& operator=(const ReserveNames&) = delete;
 
  private:
   NameSupply& ns_;
   NameSupply::Reserved saved_;
+  std::shared_ptr<const NameSupply::Suffixes> savedSuffixes_;
 };
 
 }  // namespace drim

@@ -3,6 +3,7 @@
 
 #include "Grammar.hpp"
 #include "model/Depth.h"
+#include "model/Mix.h"
 
 namespace drim::grammar {
 
@@ -16,14 +17,8 @@ Ty Input::base(std::string b) {
 }
 
 namespace {
-std::uint64_t mix(std::uint64_t h) {
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdULL;
-  h ^= h >> 33;
-  return h;
-}
 std::uint64_t pairHash(std::uint64_t kind, const RTm& a, const RTm& b) {
-  return mix(kind * 0x9e3779b97f4a7c15ULL ^ mix(reinterpret_cast<std::uintptr_t>(a.get())) ^
+  return mixBits(kind * 0x9e3779b97f4a7c15ULL ^ mixBits(reinterpret_cast<std::uintptr_t>(a.get())) ^
              (reinterpret_cast<std::uintptr_t>(b.get()) << 1));
 }
 }  // namespace
@@ -50,7 +45,7 @@ RTm RTmTable::find(std::uint64_t hash, Same same, Make make) {
 }
 
 RTm RTmTable::id(Name x) {
-  const std::uint64_t h = mix(std::hash<std::string_view>{}(x) + 1);
+  const std::uint64_t h = mixBits(std::hash<std::string_view>{}(x) + 1);
   return find(
       h,
       [&](const RTmNode& n) {
