@@ -185,6 +185,7 @@ SilentPattern silentPattern(const Tm& p) {
   }
   for (const Name& x : out.free)
     if (x == "FAIL" || has(out.binders, x)) return out;
+  out.freeSet.insert(out.free.begin(), out.free.end());
   out.ok = true;
   return out;
 }
@@ -209,7 +210,7 @@ bool silentAttempt(const Tm& p, const SilentPattern& sp, const Tm& t) {
       const TmNode* u = tt;
       size_t names = m->args.size();
       for (const TmAbs* b; (b = std::get_if<TmAbs>(&u->v)); u = b->body.get(), ++names)
-        if (elem(b->x, sp.free)) return false;
+        if (sp.freeSet.count(b->x)) return false;
       if (names > kMaxArgNames) return false;
     } else if (!std::holds_alternative<TmV>(pp->v) || std::holds_alternative<TmAbs>(tt->v)) {
       return false;  // a variable against an abstraction is eta-expanded: left to the matcher

@@ -10,6 +10,7 @@
 #include "model/Depth.h"
 #include "model/NameSupply.h"
 #include "model/Types.h"
+#include "unify/Lambda.h"
 
 namespace drim {
 
@@ -73,6 +74,7 @@ TermFacts termFacts(const Tm& t);
 struct SilentPattern {
   bool ok = false;
   std::vector<Name> binders, free;
+  std::unordered_set<Name> freeSet;  // free, looked up by hash
 };
 SilentPattern silentPattern(const Tm& p);
 
@@ -83,8 +85,8 @@ SilentPattern silentPattern(const Tm& p);
 // variables to binders above t.
 bool silentAttempt(const Tm& p, const SilentPattern& sp, const Tm& t);
 // The most arguments (with the binders opened before them) a meta-variable
-// of such a pattern may take: the matcher names them z1, z2, ... from a short list.
-inline constexpr size_t kMaxArgNames = 200;
+// of such a pattern may take: as many as the matcher has argument names for.
+inline constexpr size_t kMaxArgNames = kMaxArgs;
 
 // matchTm(p, t) made directly on the meta-terms, where silentAttempt holds
 // and t has no symbol beginning with '*': Fails or Matches with exactly the

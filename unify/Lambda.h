@@ -132,7 +132,9 @@ bool occBy(const Name& m, const SubstLookup& look, const Term& t);
 
 // ---------------------------------------------------------------------------
 // Flex building blocks.
-Names mkvarsN(size_t n);  // z1 .. z9, z:, z;, ... (not drawn from the counter)
+// The most argument names there are: one byte after the 'z', code '0' + i below 256.
+inline constexpr size_t kMaxArgs = 255 - '0';
+Names mkvarsN(size_t n);  // z1 .. z9, z:, z;, ... (not drawn from the counter); more than kMaxArgs ends the run
 
 // One argument name per element of xs.
 template <class T>

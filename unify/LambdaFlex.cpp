@@ -2,6 +2,8 @@
 // the subterm tests.
 #include "unify/Lambda.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,40 +24,70 @@ using namespace walk;
 class Discharge {
  public:
   using Ps = std::vector<std::pair<Term, Name>>;
-  Term operator()(const Ps& ps, const Term& t, int d) {
+  Term operator()(const Ps& ps, const Term& t, int d) { return go(listed(ps), t, d); }
+
+ private:
+  // A list with what lets a node pass it by without comparing: the heights
+  // of its terms (equal terms have equal heights) and the names of their
+  // object variables (a binder whose name none of them holds rebinds nothing).
+  struct List {
+    const Ps* ps;
+    int low = 0, high = 0;
+    std::uint64_t oNames = 0;
+    NodeMemo memo;
+  };
+
+  List& listed(const Ps& ps) {
+    auto [it, made] = lists_.try_emplace(&ps);
+    List& l = it->second;
+    if (made) {
+      l.ps = &ps;
+      if (!ps.empty()) l.low = l.high = ps.front().first->height;
+      for (const auto& p : ps) {
+        l.low = std::min(l.low, p.first->height);
+        l.high = std::max(l.high, p.first->height);
+        l.oNames |= p.first->oNames;
+      }
+    }
+    return l;
+  }
+
+  Term go(List& l, const Term& t, int d) {
     checkLevel(d);
+    const Ps& ps = *l.ps;
     if (ps.empty()) return t;
-    for (const auto& p : ps)
-      if (p.first == t) return mkO(p.second);
+    if (t->height >= l.low && t->height <= l.high)
+      for (const auto& p : ps)
+        if (p.first == t) return mkO(p.second);
     const bool remember = d + t->height - 1 <= kMaxTermDepth;
-    auto& memo = memo_[&ps];
     if (remember)
-      if (const Term* done = memo.find(t)) return *done;
+      if (const Term* done = l.memo.find(t)) return *done;
     Term r = t;
     if (auto a = std::get_if<TermApp>(&t->v)) {
-      Term f = (*this)(ps, a->fun, d + 1);
-      r = reApp(t, *a, f, (*this)(ps, a->arg, d + 1));
-    } else if (auto l = std::get_if<TermAbs>(&t->v)) {
+      Term f = go(l, a->fun, d + 1);
+      r = reApp(t, *a, f, go(l, a->arg, d + 1));
+    } else if (auto b = std::get_if<TermAbs>(&t->v)) {
       // Below a binder that rebinds a name of a listed term, that text means
       // something else: it is not the argument and stays as it is.
       Ps inner;
-      inner.reserve(ps.size());
-      for (const auto& p : ps)
-        if (!elem(l->x, fv(p.first))) inner.push_back(p);
-      if (inner.size() == ps.size()) {
-        r = reLam(t, *l, (*this)(ps, l->body, d + 1));
+      if (nameBit(b->x) & l.oNames) {
+        inner.reserve(ps.size());
+        for (const auto& p : ps)
+          if (!elem(b->x, fv(p.first))) inner.push_back(p);
+      }
+      if (!(nameBit(b->x) & l.oNames) || inner.size() == ps.size()) {
+        r = reLam(t, *b, go(l, b->body, d + 1));
       } else {
-        lists_.push_back(std::make_unique<Ps>(std::move(inner)));  // its address keys a table
-        r = reLam(t, *l, (*this)(*lists_.back(), l->body, d + 1));
+        owned_.push_back(std::make_unique<Ps>(std::move(inner)));  // its address keys a table
+        r = reLam(t, *b, go(listed(*owned_.back()), b->body, d + 1));
       }
     }
-    if (remember) memo.emplace(t, r);
+    if (remember) l.memo.emplace(t, r);
     return r;
   }
 
- private:
-  std::unordered_map<const Ps*, NodeMemo> memo_;
-  std::vector<std::unique_ptr<Ps>> lists_;
+  std::unordered_map<const Ps*, List> lists_;
+  std::vector<std::unique_ptr<Ps>> owned_;
 };
 
 Term extD(const Names& vs, const Term& t, int d) {
@@ -124,8 +156,7 @@ class Contains {
 }  // namespace
 
 Names mkvarsN(size_t n) {
-  // names are single bytes after the 'z': code '0' + i must stay below 256
-  DRIM_ASSERT(n <= 255 - '0', "mkvars: more than " + std::to_string(255 - '0') + " arguments");
+  DRIM_ASSERT(n <= kMaxArgs, "mkvars: more than " + std::to_string(kMaxArgs) + " arguments");
   Names out;
   out.reserve(n);
   for (size_t i = 1; i <= n; ++i) out.push_back(std::string("z") + static_cast<char>('0' + i));
