@@ -245,8 +245,71 @@ SilentPattern silentPattern(const Tm& p) {
   for (const Name& x : out.free)
     if (x == "FAIL" || has(out.binders, x)) return out;
   out.freeSet.insert(out.free.begin(), out.free.end());
+  for (const TmNode* u = p.get();;) {
+    const auto* f = std::get_if<TmFun>(&u->v);
+    if (!f || f->args.size() != 1 || (out.chain > 0 && f->f != out.chainHead)) break;
+    const auto* a = std::get_if<TmAbs>(&f->args[0]->v);
+    if (!a) break;
+    if (out.chain++ == 0) out.chainHead = f->f;
+    u = a->body.get();
+  }
   out.ok = true;
   return out;
+}
+
+namespace {
+// The body below u's link, or null where u is no link.
+const TmNode* linkBody(const TmNode* u) {
+  const auto* f = std::get_if<TmFun>(&u->v);
+  if (!f || f->args.size() != 1) return nullptr;
+  const auto* a = std::get_if<TmAbs>(&f->args[0]->v);
+  return a ? a->body.get() : nullptr;
+}
+}  // namespace
+
+BinderChains::Run BinderChains::at(const TmNode* u) {
+  if (auto it = known_.find(u); it != known_.end()) return it->second;
+  // Down the links to a node known or past the chain, then back up.
+  std::vector<const TmNode*> path;
+  Run run{0, u};
+  for (const TmNode* n = u;;) {
+    const TmNode* body = linkBody(n);
+    if (!body) {
+      run = Run{0, n};
+      break;
+    }
+    path.push_back(n);
+    const auto* g = std::get_if<TmFun>(&body->v);
+    if (!g || g->f != std::get<TmFun>(n->v).f) {
+      run = Run{0, body};
+      break;
+    }
+    if (auto it = known_.find(body); it != known_.end()) {
+      run = it->second;
+      break;
+    }
+    n = body;
+  }
+  if (path.empty()) known_.emplace(u, run);
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    ++run.links;
+    known_.emplace(*it, run);
+  }
+  return run;
+}
+
+bool chainClash(const SilentPattern& sp, const TmNode* t, BinderChains& chains) {
+  if (sp.chain == 0) return false;
+  const auto* f = std::get_if<TmFun>(&t->v);
+  // At t itself, or where t's chain of the pattern's symbol ends.
+  const TmNode* end = t;
+  if (f && f->f == sp.chainHead) {
+    const BinderChains::Run run = chains.at(t);
+    if (run.links >= sp.chain) return false;
+    end = run.end;
+  }
+  const auto* g = std::get_if<TmFun>(&end->v);
+  return !g || g->f != sp.chainHead;
 }
 
 bool silentAttempt(const Tm& p, const SilentPattern& sp, const Tm& t) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -86,8 +87,32 @@ struct SilentPattern {
   bool ok = false;
   std::vector<Name> binders, free;
   std::unordered_set<Name> freeSet;  // free, looked up by hash
+  // The pattern's binder chain: how many links f(\\x. ...) of one symbol f
+  // with one argument, an abstraction, it begins with, each in the last's body.
+  size_t chain = 0;
+  Name chainHead;
 };
 SilentPattern silentPattern(const Tm& p);
+
+// The binder chains of a term's nodes (links as SilentPattern::chain counts
+// them), each node's found once.
+class BinderChains {
+ public:
+  struct Run {
+    size_t links = 0;
+    const TmNode* end = nullptr;  // the node after the last link
+  };
+  Run at(const TmNode* u);
+
+ private:
+  std::unordered_map<const TmNode*, Run> known_;
+};
+
+// Whether matching a pattern that suits (facts sp) at t clashes at the end
+// of t's binder chain, before the pattern's chain ends: the matcher walks
+// both chains, meets another head there and fails, drawing nothing on the
+// way, so silentAttempt holds and silentMatch fails; told without the walk.
+bool chainClash(const SilentPattern& sp, const TmNode* t, BinderChains& chains);
 
 // For a pattern p that suits (facts sp) and a subterm t of a clean term none
 // of whose names is a binder name of p, both nested within kQuickDepth

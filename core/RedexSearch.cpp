@@ -259,6 +259,15 @@ bool RedexSearch::silentVariant(size_t i, const Tm& l, const Tm& sub) {
   return sp.ok && apart(sp.binders) && silentAttempt(l, sp, sub);
 }
 
+bool RedexSearch::silentOwn(size_t i, const Tm& sub) {
+  const SilentPattern& sp = rules_.silent(i, suffix_).lhs;
+  return chainClash(sp, sub.get(), chains_) || silentAttempt(rules_.renamed(i, suffix_).rule.lhs, sp, sub);
+}
+
+bool RedexSearch::ownClash(size_t i, const Tm& l, const Tm& sub) {
+  return l.get() == rules_.renamed(i, suffix_).rule.lhs.get() && chainClash(rules_.silent(i, suffix_).lhs, sub.get(), chains_);
+}
+
 void RedexSearch::startRule() {
   const size_t i = candidates_[cand_];
   pos_ = 0;
@@ -335,6 +344,8 @@ std::optional<MatchedRule> RedexSearch::next(NameSupply& ns) {
         if (q.kind == QuickMatch::Kind::Fails) continue;
         if (recording_ >= 0) kept_.push_back(node_);
         m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
+      } else if (silentRule(false) && !(sub->occurs & TmNode::kStar) && ownClash(i, l, sub)) {
+        continue;
       } else if (silentRule(false) && !(sub->occurs & TmNode::kStar) && silentVariant(i, l, sub)) {
         QuickMatch q = silentMatch(l, sub);
         if (q.kind != QuickMatch::Kind::Matches) continue;
@@ -383,14 +394,13 @@ std::optional<MatchedRule> RedexSearch::next(NameSupply& ns) {
     if (vary ? info.binder : info.lhsBinder) quiet_ = false;
     // The variants rename free variables to binders above the position,
     // which draws only where a binder of the rule has such a name.
-    if (only_ && !info.quick && !at(node_, *only_) && silentRule(vary) &&
-        silentAttempt(rule.rule.lhs, rules_.silent(i, suffix_).lhs, *nodes_[static_cast<size_t>(node_)].tm)) {
+    if (only_ && !info.quick && !at(node_, *only_) && silentRule(vary) && silentOwn(i, *nodes_[static_cast<size_t>(node_)].tm)) {
       variants_.clear();
       continue;
     }
     lazy_.reset();
     if (vary && firstOnly_ && only_ && at(node_, *only_) && !info.quick && silentRule(true) &&
-        silentAttempt(rule.rule.lhs, rules_.silent(i, suffix_).lhs, *nodes_[static_cast<size_t>(node_)].tm)) {
+        silentOwn(i, *nodes_[static_cast<size_t>(node_)].tm)) {
       lazy_ = Lazy{bvsUpto(positionOf(node_), t_), freevars(rule.rule.lhs)};
       variants_.assign(1, {rule.rule.lhs, rule.rule.rhs});
     } else if (vary) {

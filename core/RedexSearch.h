@@ -73,6 +73,10 @@ class RedexSearch {
   bool apart(const std::vector<Name>& names);  // none of them a name of t
   // Whether silentAttempt holds of l, the left side of rule i or a variant, at sub.
   bool silentVariant(std::size_t i, const Tm& l, const Tm& sub);
+  // silentAttempt of rule i's own left side at sub, passing along binder chains.
+  bool silentOwn(std::size_t i, const Tm& sub);
+  // Whether l is rule i's own left side and meets sub as chainClash tells.
+  bool ownClash(std::size_t i, const Tm& l, const Tm& sub);
 
   Tm t_;
   const RuleSet& rules_;
@@ -125,6 +129,7 @@ class RedexSearch {
   // Whether the rules' deep ground parts may be compared by hash in t (see quickMatchByShape).
   bool groundOk_ = false;
   std::optional<TermFacts> facts_;
+  BinderChains chains_;
   int silentRule_ = -1;  // for the current rule: -1 not yet known, else bit 1 the left side, bit 2 the variants
 };
 
