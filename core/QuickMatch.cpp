@@ -210,29 +210,28 @@ TermFacts termFacts(const Tm& t) {
 SilentPattern silentPattern(const Tm& p) {
   SilentPattern out;
   if (p->occurs & (TmNode::kFlex | TmNode::kStar)) return out;
-  std::vector<std::string_view> metas;
-  std::vector<std::string_view> path;  // the binders above the node
+  // Sets, not lists: a left side of many binders is looked at once per match.
+  std::unordered_set<std::string_view> metas, binders, free;
+  std::unordered_set<std::string_view> path;  // the binders above the node (pairwise distinct)
   // One walk: binders distinct, meta-variables once each over variables, the free variables in order.
   std::vector<std::pair<const TmNode*, bool>> todo{{p.get(), false}};  // (node, leaving its binder)
-  auto has = [](const auto& xs, std::string_view x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); };
   while (!todo.empty()) {
     auto [n, leaving] = todo.back();
     todo.pop_back();
     if (leaving) {
-      path.pop_back();
+      path.erase(std::get<TmAbs>(n->v).x);
       continue;
     }
     if (const auto* x = std::get_if<TmV>(&n->v)) {
-      if (!has(path, x->name) && !has(out.free, x->name)) out.free.push_back(x->name);
+      if (!path.count(x->name) && free.insert(x->name).second) out.free.push_back(x->name);
     } else if (const auto* a = std::get_if<TmAbs>(&n->v)) {
-      if (a->x == "FAIL" || has(out.binders, a->x)) return out;
+      if (a->x == "FAIL" || !binders.insert(a->x).second) return out;
       out.binders.push_back(a->x);
-      path.push_back(a->x);
+      path.insert(a->x);
       todo.emplace_back(n, true);
       todo.emplace_back(a->body.get(), false);
     } else if (const auto* m = std::get_if<TmMeta>(&n->v)) {
-      if (m->m == "FAIL" || has(metas, m->m)) return out;
-      metas.push_back(m->m);
+      if (m->m == "FAIL" || !metas.insert(m->m).second) return out;
       for (size_t i = m->args.size(); i-- > 0;) {
         if (!std::holds_alternative<TmV>(m->args[i]->v)) return out;
         todo.emplace_back(m->args[i].get(), false);
@@ -243,7 +242,7 @@ SilentPattern silentPattern(const Tm& p) {
     }
   }
   for (const Name& x : out.free)
-    if (x == "FAIL" || has(out.binders, x)) return out;
+    if (x == "FAIL" || binders.count(x)) return out;
   out.freeSet.insert(out.free.begin(), out.free.end());
   for (const TmNode* u = p.get();;) {
     const auto* f = std::get_if<TmFun>(&u->v);

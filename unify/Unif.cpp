@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "model/CtorText.h"
@@ -112,6 +113,7 @@ class Engine {
     if (auto ls = std::get_if<TermAbs>(&s1->v)) {
       Term t1 = devarE(th, t);
       if (auto lt = std::get_if<TermAbs>(&t1->v)) {
+        if (std::optional<Th> r = chains(ctx, th, s1, t1, d)) return std::move(*r);
         // Both binders become one name; it must not capture a free name of the
         // other body. (Hiding a binder of the context is harmless here: a
         // binder of both sides is the strictest kind.)
@@ -267,6 +269,66 @@ class Engine {
   }
 
  private:
+  // Two chains of abstractions met level by level, as unif meets them: each
+  // level renames the right body's binder to the left's. Where the left
+  // binders are pairwise distinct and none is a name of the right term, no
+  // level draws a name or renames a left body, so the renamings are made in
+  // one pass at the bottom instead of one pass per level; nullopt (nothing
+  // done) otherwise, or where the chains are short or the terms deep.
+  std::optional<Th> chains(Ctx& ctx, Th& th, const Term& s, const Term& t, int d) {
+    std::vector<std::pair<const Name*, const Name*>> links;  // (left binder, right binder), outermost first
+    const Term* a = &s;
+    const Term* b = &t;
+    for (const TermAbs *la, *lb; (la = std::get_if<TermAbs>(&(*a)->v)) && (lb = std::get_if<TermAbs>(&(*b)->v));) {
+      links.emplace_back(&la->x, &lb->x);
+      a = &la->body;
+      b = &lb->body;
+    }
+    constexpr size_t kShortChain = 2;
+    if (links.size() < kShortChain || t->pairs || d + s->height + t->height > kMaxUnifierDepth) return std::nullopt;
+    std::unordered_set<std::string_view> rightNames, left;
+    eachName<true>({t.get()}, [&](const Name& x) { rightNames.insert(x); });
+    std::unordered_map<std::string_view, const Name*> to;  // right binder -> left binder, the innermost winning
+    std::uint64_t mask = 0;
+    for (const auto& [x, y] : links) {
+      if (rightNames.count(*x) || !left.insert(*x).second) return std::nullopt;
+      to[*y] = x;
+      mask |= nameBit(*y);
+    }
+    for (size_t k = 0; k < links.size(); ++k) {
+      checkLevel(d + static_cast<int>(k));
+      ctx.emplace_back('B', *links[k].first);
+    }
+    Term c = renamedAll(*b, to, mask);
+    Th r = unif(ctx, std::move(th), *a, c, d + static_cast<int>(links.size()));
+    ctx.resize(ctx.size() - links.size());
+    return r;
+  }
+
+  // t with every free O y that `to` maps renamed to its value; no value is
+  // a name of t, so nothing is captured.
+  static Term renamedAll(const Term& t, std::unordered_map<std::string_view, const Name*>& to, std::uint64_t mask) {
+    if (!(t->oNames & mask)) return t;
+    if (auto o = std::get_if<TermO>(&t->v)) {
+      auto it = to.find(o->name);
+      return it == to.end() ? t : mkO(*it->second);
+    }
+    if (auto ap = std::get_if<TermApp>(&t->v)) {
+      Term f = renamedAll(ap->fun, to, mask);
+      return walk::reApp(t, *ap, f, renamedAll(ap->arg, to, mask));
+    }
+    if (auto l = std::get_if<TermAbs>(&t->v)) {
+      auto it = to.find(l->x);
+      if (it == to.end()) return walk::reLam(t, *l, renamedAll(l->body, to, mask));
+      const Name* hidden = it->second;
+      to.erase(it);
+      Term body = renamedAll(l->body, to, mask);
+      to.emplace(l->x, hidden);
+      return walk::reLam(t, *l, body);
+    }
+    return t;
+  }
+
   // Whether pruning t leaves everything as it is, told without walking it as
   // a tree: t has no meta-variable (nothing to bind, nothing bound to look
   // up), no postponed pair, and every free variable of it stays (allowed, or
