@@ -112,8 +112,8 @@ class Engine {
     Term s1 = devarE(th, s);
     if (auto ls = std::get_if<TermAbs>(&s1->v)) {
       Term t1 = devarE(th, t);
+      if (std::optional<Th> r = chains(ctx, th, s1, t1, d)) return std::move(*r);
       if (auto lt = std::get_if<TermAbs>(&t1->v)) {
-        if (std::optional<Th> r = chains(ctx, th, s1, t1, d)) return std::move(*r);
         // Both binders become one name; it must not capture a free name of the
         // other body. (Hiding a binder of the context is harmless here: a
         // binder of both sides is the strictest kind.)
@@ -132,6 +132,7 @@ class Engine {
       return under(ctx, 'L', x, [&] { return unif(ctx, std::move(th), b, eta, d + 1); });
     }
     Term t1 = devarE(th, t);
+    if (std::optional<Th> r = chains(ctx, th, s1, t1, d)) return std::move(*r);
     if (auto lt = std::get_if<TermAbs>(&t1->v)) {
       if (isConstHead(s1)) return failE(UnifFailure::Kind::AbsAgainstRigid, {s1, t1});
       auto [y, c] = opened(ctx, *lt, s1);
@@ -269,20 +270,37 @@ class Engine {
   }
 
  private:
-  // Two chains of abstractions met level by level, as unif meets them: each
-  // level renames the right body's binder to the left's. Where the left
+  // Two chains met level by level, as unif meets them: abstractions on both
+  // sides, or one constant applied to one argument on both sides. Each
+  // abstraction renames the right body's binder to the left's; each
+  // application goes on with the arguments (rigidrigid). Where the left
   // binders are pairwise distinct and none is a name of the right term, no
-  // level draws a name or renames a left body, so the renamings are made in
-  // one pass at the bottom instead of one pass per level; nullopt (nothing
-  // done) otherwise, or where the chains are short or the terms deep.
+  // level draws a name, binds or fails, so the renamings are made in one pass
+  // at the bottom instead of one pass per abstraction. nullopt (nothing done)
+  // where the chains hold few abstractions or the terms are deep; once
+  // refused for the names, not asked again in this problem.
   std::optional<Th> chains(Ctx& ctx, Th& th, const Term& s, const Term& t, int d) {
+    if (noChains_) return std::nullopt;
     std::vector<std::pair<const Name*, const Name*>> links;  // (left binder, right binder), outermost first
     const Term* a = &s;
     const Term* b = &t;
-    for (const TermAbs *la, *lb; (la = std::get_if<TermAbs>(&(*a)->v)) && (lb = std::get_if<TermAbs>(&(*b)->v));) {
-      links.emplace_back(&la->x, &lb->x);
-      a = &la->body;
-      b = &lb->body;
+    int levels = 0;
+    for (;; ++levels) {
+      const auto* la = std::get_if<TermAbs>(&(*a)->v);
+      const auto* lb = std::get_if<TermAbs>(&(*b)->v);
+      if (la && lb) {
+        links.emplace_back(&la->x, &lb->x);
+        a = &la->body;
+        b = &lb->body;
+        continue;
+      }
+      const auto* pa = std::get_if<TermApp>(&(*a)->v);
+      const auto* pb = std::get_if<TermApp>(&(*b)->v);
+      const auto* ca = pa ? std::get_if<TermC>(&pa->fun->v) : nullptr;
+      const auto* cb = pb ? std::get_if<TermC>(&pb->fun->v) : nullptr;
+      if (!ca || !cb || ca->name != cb->name) break;
+      a = &pa->arg;
+      b = &pb->arg;
     }
     constexpr size_t kShortChain = 2;
     if (links.size() < kShortChain || t->pairs || d + s->height + t->height > kMaxUnifierDepth) return std::nullopt;
@@ -291,16 +309,17 @@ class Engine {
     std::unordered_map<std::string_view, const Name*> to;  // right binder -> left binder, the innermost winning
     std::uint64_t mask = 0;
     for (const auto& [x, y] : links) {
-      if (rightNames.count(*x) || !left.insert(*x).second) return std::nullopt;
+      if (rightNames.count(*x) || !left.insert(*x).second) {
+        noChains_ = true;
+        return std::nullopt;
+      }
       to[*y] = x;
       mask |= nameBit(*y);
     }
-    for (size_t k = 0; k < links.size(); ++k) {
-      checkLevel(d + static_cast<int>(k));
-      ctx.emplace_back('B', *links[k].first);
-    }
+    for (int k = 0; k < levels; ++k) checkLevel(d + k);
+    for (const auto& link : links) ctx.emplace_back('B', *link.first);
     Term c = renamedAll(*b, to, mask);
-    Th r = unif(ctx, std::move(th), *a, c, d + static_cast<int>(links.size()));
+    Th r = unif(ctx, std::move(th), *a, c, d + levels);
     ctx.resize(ctx.size() - links.size());
     return r;
   }
@@ -453,6 +472,7 @@ class Engine {
   std::optional<Names_> names_;
   std::optional<UnifFailure> failure_;
   std::optional<Term> failTerm_;  // the failure's flat entry value, made when looked up
+  bool noChains_ = false;          // chains refused for the names
 };
 
 std::unordered_set<Name> problemNames(std::initializer_list<const Term*> ts, const Th& th = {}) {
