@@ -545,8 +545,82 @@ bool alphaEquiv(const Tm& s, const Tm& t) {
   return BinderDepths().equal(s, t);
 }
 
-bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t) { return alphaIn(ns, nullptr, s, t); }
-bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t) { return alphaIn(ns, &syms, s, t); }
+namespace {
+// t with every free variable that `to` maps renamed to its value; no value
+// is a name of t, so nothing is captured.
+Tm renamedAll(const Tm& t, std::unordered_map<std::string_view, const Name*>& to) {
+  if (!(t->occurs & TmNode::kVar)) return t;
+  if (const auto* v = std::get_if<TmV>(&t->v)) {
+    auto it = to.find(v->name);
+    return it == to.end() ? t : mkV(*it->second);
+  }
+  if (const auto* a = std::get_if<TmAbs>(&t->v)) {
+    auto it = to.find(a->x);
+    const Name* hidden = nullptr;
+    if (it != to.end()) {
+      hidden = it->second;
+      to.erase(it);
+    }
+    Tm b = renamedAll(a->body, to);
+    if (hidden) to.emplace(a->x, hidden);
+    return b.get() == a->body.get() ? t : mkAbs(a->x, b);
+  }
+  return mapChildren(t, [&](const Tm& c) { return renamedAll(c, to); });
+}
+
+// alphaIn where s and t begin with chains met level by level: abstractions
+// on both sides, or one symbol over one argument on both sides. Each pair of
+// abstractions of different names renames the left body's binder to the
+// right's. Where the right binders are pairwise distinct and none that a
+// left binder is renamed to is a name of s, no level draws a name or fails,
+// and no such right binder is free on the left, so the renamings are made in
+// one pass at the bottom instead of one pass per abstraction. Otherwise
+// alphaIn as it is.
+bool alphaChains(NameSupply& ns, const std::vector<Name>* syms, const Tm& s, const Tm& t) {
+  std::vector<std::pair<const Name*, const Name*>> links;  // (left binder, right binder), outermost first
+  const Tm* a = &s;
+  const Tm* b = &t;
+  for (;;) {
+    const auto* la = std::get_if<TmAbs>(&(*a)->v);
+    const auto* lb = std::get_if<TmAbs>(&(*b)->v);
+    if (la && lb) {
+      links.emplace_back(&la->x, &lb->x);
+      a = &la->body;
+      b = &lb->body;
+      continue;
+    }
+    const auto* fa = std::get_if<TmFun>(&(*a)->v);
+    const auto* fb = std::get_if<TmFun>(&(*b)->v);
+    if (!fa || !fb || fa->f != fb->f || fa->args.size() != 1 || fb->args.size() != 1) break;
+    a = &fa->args[0];
+    b = &fb->args[0];
+  }
+  constexpr size_t kShortChain = 2;
+  if (links.size() < kShortChain || ((s->occurs | t->occurs) & TmNode::kFlex) ||
+      std::max(s->height, t->height) > kMaxUnifierDepth)
+    return alphaIn(ns, syms, s, t);
+  std::unordered_set<std::string_view> leftNames, right;
+  anySubterm(s, [&](const Tm& u) {
+    if (const auto* v = std::get_if<TmV>(&u->v)) leftNames.insert(v->name);
+    else if (const auto* x = std::get_if<TmAbs>(&u->v)) leftNames.insert(x->x);
+    return false;
+  });
+  std::unordered_map<std::string_view, const Name*> to;  // left binder -> right binder, the innermost winning
+  for (const auto& [x, y] : links) {
+    if (!right.insert(*y).second) return alphaIn(ns, syms, s, t);
+    if (*x == *y) {
+      to.erase(*x);  // a binder of the same name on both sides hides an outer renaming
+      continue;
+    }
+    if (leftNames.count(*y)) return alphaIn(ns, syms, s, t);
+    to[*x] = y;
+  }
+  return alphaIn(ns, syms, renamedAll(*a, to), *b);
+}
+}  // namespace
+
+bool alphaEq(NameSupply& ns, const Tm& s, const Tm& t) { return alphaChains(ns, nullptr, s, t); }
+bool alphaWith(NameSupply& ns, const std::vector<Name>& syms, const Tm& s, const Tm& t) { return alphaChains(ns, &syms, s, t); }
 
 MSubst matchTm(NameSupply& ns, const Tm& p, const Tm& t) { return matchB(ns, BinderCtx{}, p, t); }
 
