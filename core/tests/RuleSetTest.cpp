@@ -217,14 +217,19 @@ TEST(SilentMatch, AgreesWithTheMatcher) {
                      lam1("x", m("F", {v("x"), v("x"), v("w")})),
                      f("app", {lam1("x", m("F", {v("x")})), X()}),
                      f("g", {lam("x", v("x")), m("F", {})}),
-                     f("g", {X(), lam("x", m("G", {}))})};
+                     f("g", {X(), lam("x", m("G", {}))}),
+                     lam1("x", lam1("y", lam1("u", m("F", {v("x")}))))};
   const Tms terms{lam1("a", lam1("b", f("g", {v("b"), f("h", {v("a"), v("w")})}))),
+                  lam1("a", lam1("b", lam1("c", lam1("d", m("M", {v("a")}))))),
+                  lam1("a", lam1("b", f("lam", {v("b")}))),
+                  lam1("a", lam1("b", f("lam", {lam("c", v("c")), v("a")}))),
                   lam1("a", lam1("b", lam("z1", f("g", {v("z1"), v("z2'")})))),
                   f("app", {lam1("y", f("g", {lam("u", v("y")), m("M", {v("y")})})), lam("v", v("v"))}),
                   f("g", {lam("q", v("q")), lam("r", lam("s", f("g", {v("r"), v("s")})))}),
                   f("g", {c("a"), lam("x", v("x")), c("b")})};
-  int checked = 0, matched = 0;
-  for (const Tm& whole : terms)
+  int checked = 0, matched = 0, clashes = 0;
+  for (const Tm& whole : terms) {
+    BinderChains chains;
     for (const Tm& t : subtms(whole))
       for (const Tm& p : patterns) {
         const TermFacts facts = termFacts(t);
@@ -233,6 +238,12 @@ TEST(SilentMatch, AgreesWithTheMatcher) {
         ASSERT_TRUE(facts.clean);
         const bool apart = std::none_of(sp.binders.begin(), sp.binders.end(),
                                         [&](const Name& x) { return facts.names.count(x) != 0; });
+        // A clash told from the chains alone is one that the walk finds.
+        if (apart && chainClash(sp, t.get(), chains)) {
+          ++clashes;
+          EXPECT_TRUE(silentAttempt(p, sp, t)) << ctorText(p) << " at " << ctorText(t);
+          EXPECT_EQ(silentMatch(p, t).kind, QuickMatch::Kind::Fails) << ctorText(p) << " at " << ctorText(t);
+        }
         if (!apart || !silentAttempt(p, sp, t)) continue;
         ++checked;
         ns.set(3);
@@ -247,8 +258,12 @@ TEST(SilentMatch, AgreesWithTheMatcher) {
           ++matched;
         }
       }
+  }
   EXPECT_GT(checked, 100);
   EXPECT_GT(matched, 10);
+  EXPECT_GT(clashes, 10);
+  EXPECT_EQ(silentPattern(patterns.back()).chain, 3u);
+  EXPECT_EQ(silentPattern(patterns[4]).chain, 0u);
   // The argument names step aside from the names of the term.
   const Tm bodyWithZ1 = lam1("y", f("g", {v("y"), v("z1")}));
   EXPECT_EQ(silentMatch(patterns[0], bodyWithZ1).th, (MSubst{{"F", lam("z1'", f("g", {v("z1'"), v("z1")}))}}));

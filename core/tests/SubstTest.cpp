@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Subst.h"
+#include "model/CtorText.h"
 #include "model/Print.h"
 #include "tests/support/Build.h"
 
@@ -116,6 +117,37 @@ TEST(Subst, AlphaEquivalence) {
   EXPECT_FALSE(alphaEq(ns, mkFlex(v("x"), v("y")), mkFlex(v("x"), v("y"))));
   EXPECT_TRUE(alphaEq(ns, lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("y"), v("x")})))));
   EXPECT_FALSE(alphaEq(ns, lam("x", lam("y", f("f", {v("x"), v("y")}))), lam("y", lam("x", f("f", {v("x"), v("y")})))));
+}
+
+// Chains of abstractions under one symbol: compared with every renaming in
+// one pass where none can capture, and as before where one can.
+TEST(Subst, AlphaEquivalenceAlongChains) {
+  const auto lam1 = [](const Name& x, Tm body) { return f("lam", {lam(x, std::move(body))}); };
+  struct Case {
+    Tm s, t;
+    bool equal;
+    long draws;
+  };
+  const std::vector<Case> cases{
+      {lam1("a", lam1("b", f("g", {v("a"), v("b")}))), lam1("c", lam1("d", f("g", {v("c"), v("d")}))), true, 0},
+      {lam1("a", lam1("b", f("g", {v("a"), v("b")}))), lam1("c", lam1("d", f("g", {v("d"), v("c")}))), false, 0},
+      // A binder of one name on both sides hides the renaming above it.
+      {lam1("a", lam1("a", f("g", {v("a")}))), lam1("c", lam1("a", f("g", {v("a")}))), true, 0},
+      {lam1("a", lam1("a", f("g", {v("a")}))), lam1("c", lam1("a", f("g", {v("c")}))), false, 0},
+      {lam1("a", lam1("b", lam1("b", f("g", {v("a"), v("b")})))), lam1("c", lam1("d", lam1("b", f("g", {v("c"), v("b")})))),
+       true, 0},
+      // A right binder free on the left.
+      {lam1("a", lam1("b", f("g", {v("a"), v("d")}))), lam1("d", lam1("e", f("g", {v("d"), v("d")}))), false, 0},
+      // A right binder that a left binder below would capture: renamed apart, drawing.
+      {lam1("a", lam1("b", lam1("c", f("g", {v("a"), v("c")})))), lam1("c", lam1("b", lam1("e", f("g", {v("c"), v("e")})))),
+       true, 1},
+  };
+  for (const Case& k : cases) {
+    NameSupply ns;
+    EXPECT_EQ(alphaEq(ns, k.s, k.t), k.equal) << ctorText(k.s) << " / " << ctorText(k.t);
+    EXPECT_EQ(alphaEquiv(k.s, k.t), k.equal) << ctorText(k.s) << " / " << ctorText(k.t);
+    EXPECT_EQ(ns.drawn(), k.draws) << ctorText(k.s) << " / " << ctorText(k.t);
+  }
 }
 
 TEST(Subst, AlphaEquivalenceIsSound) {
