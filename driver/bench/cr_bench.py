@@ -31,7 +31,8 @@ the examples folder, then the generated families at each size:
 Then the small hard inputs of HARD_INPUTS (nested binders, many redexes for
 development closedness, a deep self-overlap, a doubling meta-variable body,
 a development nesting past the bounds, a bare left side, redexes beside a
-binder, nested binders whose body uses the outermost, a body doubling below
+binder, nested binders whose body uses the outermost (also with names apart
+from every counter suffix, past a hundred), a body doubling below
 a binder, beta-redexes nested in a right side, nested twice, a self-overlap
 below a variable, a deep non-left-linear rule, and inputs near 5 KB that stay
 fast: a wide arity, many bound arguments, a long precedence chain, church
@@ -130,6 +131,28 @@ def nested_outer(n):
     l = "F(x1)"
     for i in range(n, 0, -1):
         l = "lam(\\x%d. %s)" % (i, l)
+    return _decl(["lam : (o -> o) -> o", "a : o", "c : o"], ["F : o -> o", "G : o -> o"],
+                 [l + " -> F(a)", "lam(\\x. G(x)) -> c"])
+
+
+def _letters(i):
+    """a, b, ..., z, aa, ab, ...: names to which no counter value appended gives another."""
+    s = ""
+    while True:
+        s = chr(ord("a") + i % 26) + s
+        i = i // 26 - 1
+        if i < 0:
+            return s
+
+
+def nested_apart(n):
+    """nested_outer with binders xa, xb, ...: a renamed copy always finds a
+    suffix apart from them, so the nesting can pass a hundred (from 208 the
+    argument names z1, z2, ... run out and the run ends with that error)."""
+    names = ["x" + _letters(i) for i in range(n)]
+    l = "F(%s)" % names[0]
+    for x in reversed(names):
+        l = "lam(\\%s. %s)" % (x, l)
     return _decl(["lam : (o -> o) -> o", "a : o", "c : o"], ["F : o -> o", "G : o -> o"],
                  [l + " -> F(a)", "lam(\\x. G(x)) -> c"])
 
@@ -235,6 +258,7 @@ HARD_INPUTS = [
     ("bare left side", bare_left_side, [1]),
     ("redexes beside a binder", redexes_beside_binder, [10, 14, 18, 22]),
     ("nested binders, outer variable", nested_outer, [20, 40, 80, 100]),
+    ("nested binders, distinct names", nested_apart, [20, 40, 80, 100, 150, 200]),
     ("doubling body below a binder", doubling_below_binder, [1]),
     ("beta-redexes in a right side", beta_in_right_side, [6, 8, 10, 12]),
     ("nested twice", nested_twice, [4, 6, 8, 10]),
