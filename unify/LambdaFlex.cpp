@@ -34,6 +34,7 @@ class Discharge {
     const Ps* ps;
     int low = 0, high = 0;
     std::uint64_t oNames = 0;
+    bool pairs = false;  // fv refuses such a term: asked as before
     NodeMemo memo;
   };
 
@@ -47,6 +48,7 @@ class Discharge {
         l.low = std::min(l.low, p.first->height);
         l.high = std::max(l.high, p.first->height);
         l.oNames |= p.first->oNames;
+        l.pairs = l.pairs || p.first->pairs;
       }
     }
     return l;
@@ -70,12 +72,13 @@ class Discharge {
       // Below a binder that rebinds a name of a listed term, that text means
       // something else: it is not the argument and stays as it is.
       Ps inner;
-      if (nameBit(b->x) & l.oNames) {
+      const bool rebinds = l.pairs || (nameBit(b->x) & l.oNames);
+      if (rebinds) {
         inner.reserve(ps.size());
         for (const auto& p : ps)
           if (!elem(b->x, fv(p.first))) inner.push_back(p);
       }
-      if (!(nameBit(b->x) & l.oNames) || inner.size() == ps.size()) {
+      if (!rebinds || inner.size() == ps.size()) {
         r = reLam(t, *b, go(l, b->body, d + 1));
       } else {
         owned_.push_back(std::make_unique<Ps>(std::move(inner)));  // its address keys a table
