@@ -179,7 +179,8 @@ void DiscTree::all(int node, std::vector<std::size_t>& out) const {
 
 namespace {
 // Pushes the arguments of f paired with a left side's arity parts, the first on top.
-void pushArgs(std::vector<const TmNode*>& todo, const TmFun& f, int arity) {
+template <class Stack>
+void pushArgs(Stack& todo, const TmFun& f, int arity) {
   for (size_t i = static_cast<size_t>(arity); i-- > 0;) todo.push_back(i < f.args.size() ? f.args[i].get() : nullptr);
 }
 }  // namespace

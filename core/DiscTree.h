@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "model/SmallStack.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -85,7 +86,7 @@ class DiscTree {
   const SymbolSlot* findSlot(std::uint64_t key) const;
   SymbolSlot& slotFor(std::uint64_t key);  // inserts
   int firstBySymbol(int node, int s) const;  // the first edge, or -1
-  using Stack = std::vector<const TmNode*>;  // what is left of the term to read; nullptr: anything
+  using Stack = SmallStack<const TmNode*>;  // what is left of the term to read; nullptr: anything
 
   int child(int node, const Key& k);  // made when missing
   int find(int node, const Key& k) const;  // -1 when missing

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Overloaded.h"
+#include "model/SmallStack.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -148,7 +149,7 @@ Tm mapTm(const Tm& t, F&& f, unsigned char within = 0) {
 // holding none of those constructors are passed over.
 template <class P>
 bool anySubterm(const Tm& t, P&& p, unsigned char within = 0) {
-  std::vector<const Tm*> todo{&t};
+  SmallStack<const Tm*> todo{&t};
   while (!todo.empty()) {
     const Tm& u = *todo.back();
     todo.pop_back();
@@ -158,7 +159,10 @@ bool anySubterm(const Tm& t, P&& p, unsigned char within = 0) {
         overloaded{
             [](const TmV&) {},
             [&](const TmAbs& n) { todo.push_back(&n.body); },
-            [&](const TmFlex& n) { todo.insert(todo.end(), {&n.right, &n.left}); },
+            [&](const TmFlex& n) {
+              todo.push_back(&n.right);
+              todo.push_back(&n.left);
+            },
             [&](const auto& n) {  // TmFun, TmMeta
               for (auto it = n.args.rbegin(); it != n.args.rend(); ++it) todo.push_back(&*it);
             },
