@@ -2,6 +2,7 @@
 // when one of its children changed, otherwise the same node comes back.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -72,16 +73,21 @@ DRIM_WALK_STEP Tm leaf(const Tm& t, const TmV& n, N& rename) {
 // A function or meta-variable application; make builds the new node.
 template <class F, class N>
 DRIM_WALK_STEP Tm applied(const Tm& t, const Name& name, const Tms& as, F& f, N& rename, Tm (*make)(Name, Tms)) {
+  // The new arguments are gathered from the first one that changed: most
+  // nodes a walk passes stay as they are.
   Tms out;
-  out.reserve(as.size());
-  bool changed = false;
-  for (const Tm& a : as) {
-    out.push_back(f(a));
-    changed = changed || out.back().get() != a.get();
+  for (size_t i = 0; i < as.size(); ++i) {
+    Tm b = f(as[i]);
+    if (out.empty() && b.get() == as[i].get()) continue;
+    if (out.empty()) {
+      out.reserve(as.size());
+      out.assign(as.begin(), as.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    out.push_back(std::move(b));
   }
   std::optional<Name> x = newName(rename, name);
-  if (!changed && !x) return t;
-  return make(x ? std::move(*x) : name, std::move(out));
+  if (out.empty() && !x) return t;
+  return make(x ? std::move(*x) : name, out.empty() ? as : std::move(out));
 }
 
 template <class F, class N>
