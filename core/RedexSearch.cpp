@@ -362,11 +362,13 @@ std::optional<MatchedRule> RedexSearch::next(NameSupply& ns) {
         return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(ns, i, suffix_, sub) : matchT(ns, l, sub);
       };
       MUnified m;
+      bool quick = false;
       if (!exact_ && info.quick) {
         QuickMatch q = info.groundParts && groundOk_ ? quickMatchByShape(l, sub) : quickMatch(l, sub);
         if (q.kind == QuickMatch::Kind::Fails) continue;
         if (recording_ >= 0) kept_.push_back(node_);
-        m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
+        quick = q.kind == QuickMatch::Kind::Matches;
+        m = quick ? MUnified{std::nullopt, std::move(q.th)} : match();
       } else if (silentRule(false) && !(sub->occurs & TmNode::kStar) && silentVariant(i, l, sub)) {
         QuickMatch q = silentMatch(l, sub);
         if (q.kind != QuickMatch::Kind::Matches) continue;
@@ -379,7 +381,8 @@ std::optional<MatchedRule> RedexSearch::next(NameSupply& ns) {
       found_ = true;
       if (info.binder) binderFound_ = true;
       if (only_ && !at(node_, *only_)) continue;
-      MatchedRule found{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
+      // The search's own depth test covers the redex and the left side.
+      MatchedRule found{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th), quick};
       if (lazy_) {
         // The variants after it would be made and tried without a trace.
         lazy_.reset();
