@@ -129,12 +129,23 @@ TEST(DistinctReducts, DecidedAsListed) {
   ASSERT_TRUE(test);
   EXPECT_TRUE(test->reaches(c("a")));
   EXPECT_FALSE(test->reaches(deep));
-  // A contraction that nests past the matcher's bound: only listing can tell.
+  // A redex matched past the matcher's bound: the test tells only which terms
+  // the listing meets, and the set that nests deepest is the one to contract.
   NRules grow{rule("1", f("g", {X()}), chain("k", kMaxUnifierDepth, X()))};
   Tm two = chain("g", 2, c("a"));
   d = distinctMatches(two, allMatches(ns, two, grow));
   ASSERT_TRUE(d);
-  EXPECT_FALSE(developmentTest(two, *d));
+  auto past = developmentTest(two, *d);
+  ASSERT_TRUE(past);
+  EXPECT_FALSE(past->quick);
+  auto sets = past->deepestSets();
+  ASSERT_TRUE(sets);
+  EXPECT_EQ(*sets, (std::vector<std::vector<size_t>>{{0, 1}}));
+  // Reducts nested past what other walks take: nothing is told.
+  Tm four = chain("g", 4, c("a"));
+  d = distinctMatches(four, allMatches(ns, four, grow));
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(developmentTest(four, *d));
 }
 
 // Terms with binders: every listed reduct is accepted up to bound names,
