@@ -148,6 +148,36 @@ TEST(DistinctReducts, DecidedAsListed) {
   EXPECT_FALSE(developmentTest(four, *d));
 }
 
+TEST(DistinctReducts, TermsBuiltAtLeast) {
+  NameSupply ns;
+  // Each f over the reducts below gives them again and each contracted: the
+  // bound is exact where no two sets give one term, and a lower bound else.
+  struct Case {
+    NRule rule;
+    Tm t;
+    size_t least;
+  };
+  const std::vector<Case> cases{
+      {rule("1", f("f", {X()}), f("g", {X()})), chain("f", 3, c("a")), 15},
+      {rule("1", f("f", {X()}), X()), chain("f", 3, c("a")), 7},  // builds 13: a contractum may be a term of the node
+      {rule("1", f("f", {X()}), c("b")), chain("f", 3, c("a")), 7},  // builds 13: every contractum is b
+      {rule("1", f("f", {X()}), f("g", {X()})), h(chain("f", 2, c("a")), chain("f", 2, c("a"))), 30},
+  };
+  for (const Case& k : cases) {
+    auto d = distinctMatches(k.t, allMatches(ns, k.t, {k.rule}));
+    ASSERT_TRUE(d);
+    auto test = developmentTest(k.t, *d);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->builtAtLeast(), k.least) << showTm(LogMode::Plain, k.t);
+    EXPECT_FALSE(developments(k.t, *d, k.least - 1, {})) << showTm(LogMode::Plain, k.t);
+  }
+  // Where the bound is exact, developments() takes no more.
+  for (size_t i : {0, 3}) {
+    auto d = distinctMatches(cases[i].t, allMatches(ns, cases[i].t, {cases[i].rule}));
+    EXPECT_TRUE(developments(cases[i].t, *d, cases[i].least, {}));
+  }
+}
+
 // Terms with binders: every listed reduct is accepted up to bound names,
 // and nothing else; listing draws no name where the test decides.
 TEST(DistinctReducts, DecidedAsListedBelowBinders) {
