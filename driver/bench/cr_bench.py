@@ -32,7 +32,10 @@ Then the small hard inputs of HARD_INPUTS (nested binders, many redexes for
 development closedness, a deep self-overlap, a doubling meta-variable body,
 a development nesting past the bounds, a bare left side, redexes beside a
 binder, nested binders whose body uses the outermost, a body doubling below
-a binder), each at its scales (--no-hard leaves them out).
+a binder, beta-redexes nested in a right side, nested twice, a self-overlap
+below a variable, a deep non-left-linear rule, and inputs near 5 KB that stay
+fast: a wide arity, many bound arguments, a long precedence chain, church
+numerals), each at its scales (--no-hard leaves them out).
 With --before, every row is measured with both programs, the build before
 first, side by side.
 Each run goes through /usr/bin/time -v (wall-clock time, maximum resident
@@ -41,9 +44,10 @@ For each family and scaled hard input the growth exponents b of time =
 a * size^b and of memory are fitted by least squares on the logarithms
 (time: CPU seconds, user + system, which a shared machine disturbs less
 than the wall clock).
---small runs cr and sn on every family and hard input at each size whose
-file stays under 5,000 bytes, and lists the runs over 1 CPU second or 200 MB
-(exit status 1 when there is one). Not run by ctest.
+--small runs cr, sn and print --format afsm on every family and hard input at
+each size whose file stays under 5,000 bytes, and lists the runs over 1 CPU
+second or 200 MB (exit status 1 when there is one); after a time-out the
+larger sizes of that input are left out for that command. Not run by ctest.
 """
 import glob
 import math
@@ -143,6 +147,84 @@ def bare_left_side(_):
                  ["M -> q(M, fold(M, M), M)", "fold(c, N) -> N", "q(N, c, d) -> d"])
 
 
+def beta_in_right_side(n):
+    """f(X) -> ap(\\x. d(x, x), ap(..., X)) with n beta-redexes nested in the
+    right side, beside f(a) -> a: developing the pair's outer side doubles a
+    subterm at each redex."""
+    t = "X"
+    for i in range(n):
+        t = "ap(\\x%d. d(x%d, x%d), %s)" % (i, i, i, t)
+    return _decl(["ap : (o -> o), o -> o", "d : o, o -> o", "f : o -> o", "a : o"], ["X : o"],
+                 ["f(X) -> " + t, "f(a) -> a"])
+
+
+def nested_twice(n):
+    """tw(F, X) -> F(F(X)) beside f(X) -> tw(\\x. tw(\\y. ... s(y) ..., x), X)
+    with n + 1 nested tw, and f(a) -> a: each contraction doubles the term."""
+    body = "s(y)"
+    for _ in range(n):
+        body = "tw(\\y. %s, y)" % body
+    return _decl(["tw : (o -> o), o -> o", "s : o -> o", "a : o", "f : o -> o"], ["X : o", "F : o -> o"],
+                 ["tw(F, X) -> F(F(X))", "f(X) -> tw(\\x. %s, X)" % _last_to(body, "x"), "f(a) -> a"])
+
+
+def _last_to(body, x):
+    """body with its outermost argument y renamed x (the binder of the rule)."""
+    i = body.rfind(", y)")
+    return body[:i] + ", %s)" % x + body[i + 4:] if i >= 0 else body
+
+
+def self_overlap_variable(n):
+    """f^n(X) -> f^(n-1)(X): n - 1 overlaps of the rule with itself, each pair
+    of terms of about 2n symbols."""
+    return _decl(["f : o -> o", "a : o"], ["X : o"],
+                 ["f(" * n + "X" + ")" * n + " -> " + "f(" * (n - 1) + "X" + ")" * (n - 1)])
+
+
+def deep_non_left_linear(n):
+    """f(X, X) -> X, f(d^n(X), d^n(X)) -> a, d(X) -> X, f(X, Y) -> f(Y, X):
+    2n + 2 pairs of terms of n symbols, an answer quadratic in the input."""
+    xs = "d(" * n + "X" + ")" * n
+    return _decl(["f : o, o -> o", "d : o -> o", "a : o"], ["X : o", "Y : o"],
+                 ["f(X, X) -> X", "f(%s, %s) -> a" % (xs, xs), "d(X) -> X", "f(X, Y) -> f(Y, X)"])
+
+
+def wide_arity(n):
+    """f of n arguments: f(X1, ..., Xn) -> f(Xn, ..., X1), f(a, ..., a) -> b,
+    f(a, X2, ..., Xn) -> a."""
+    xs = ["X%d" % i for i in range(1, n + 1)]
+    return _decl(["f : " + ", ".join(["o"] * n) + " -> o", "a : o", "b : o"], ["%s : o" % x for x in xs],
+                 ["f(%s) -> f(%s)" % (", ".join(xs), ", ".join(reversed(xs))), "f(%s) -> b" % ", ".join(["a"] * n),
+                  "f(a, %s) -> a" % ", ".join(xs[1:])])
+
+
+def many_bound_arguments(n):
+    """h(\\x1 ... xn. F(x1, ..., xn)) -> F(a, ..., a) beside
+    h(\\x1 ... xn. g(xn, ..., x1)) -> b and g(a, ..., a) -> a."""
+    xs = ["x%d" % i for i in range(1, n + 1)]
+    os_ = ", ".join(["o"] * n)
+    return _decl(["h : (%s -> o) -> o" % os_, "g : %s -> o" % os_, "a : o", "b : o"], ["F : %s -> o" % os_],
+                 ["h(\\%s. F(%s)) -> F(%s)" % (" ".join(xs), ", ".join(xs), ", ".join(["a"] * n)),
+                  "h(\\%s. g(%s)) -> b" % (" ".join(xs), ", ".join(reversed(xs))), "g(%s) -> a" % ", ".join(["a"] * n)])
+
+
+def precedence_chain(n):
+    """f_i(s(X), Y) -> f_(i+1)(X, f_i(X, Y)) for i < n, f_n(X, Y) -> Y: the
+    precedence orders n + 1 symbols."""
+    funs = ["f%d : o, o -> o" % i for i in range(n + 1)] + ["s : o -> o", "z : o"]
+    rules = ["f%d(s(X), Y) -> f%d(X, f%d(X, Y))" % (i, i + 1, i) for i in range(n)] + ["f%d(X, Y) -> Y" % n]
+    return _decl(funs, ["X : o", "Y : o"], rules)
+
+
+def church_powers(n):
+    """app(lam(M), N) -> M(N) beside f(X) -> two two ... two (n applications of
+    the numeral two) and f(a) -> a."""
+    two = "lam(\\g. lam(\\y. app(g, app(g, y))))"
+    return _decl(["lam : (term -> term) -> term", "app : term, term -> term", "f : term -> term", "a : term"],
+                 ["M : term -> term", "N : term", "X : term"],
+                 ["app(lam(M), N) -> M(N)", "f(X) -> " + "app(" * n + two + (", " + two + ")") * n, "f(a) -> a"])
+
+
 # (name, maker, scales): one row per scale.
 HARD_INPUTS = [
     ("nested binders", nested_binders, [8, 12, 16, 20]),
@@ -154,6 +236,14 @@ HARD_INPUTS = [
     ("redexes beside a binder", redexes_beside_binder, [10, 14, 18, 22]),
     ("nested binders, outer variable", nested_outer, [20, 40, 80, 100]),
     ("doubling body below a binder", doubling_below_binder, [1]),
+    ("beta-redexes in a right side", beta_in_right_side, [6, 8, 10, 12]),
+    ("nested twice", nested_twice, [4, 6, 8, 10]),
+    ("self-overlap below a variable", self_overlap_variable, [100, 200, 400, 800]),
+    ("deep non-left-linear", deep_non_left_linear, [50, 100, 200, 400]),
+    ("wide arity", wide_arity, [150]),
+    ("many bound arguments", many_bound_arguments, [140]),
+    ("precedence chain", precedence_chain, [89]),
+    ("church powers", church_powers, [110]),
 ]
 
 
@@ -261,7 +351,7 @@ def fit(points):
 # under a limit, each checked against a time and a memory bound.
 
 def small_inputs(limit_bytes):
-    """(name, text) of every family and hard input below limit_bytes."""
+    """(maker name, size, text) of every family and hard input below limit_bytes."""
     makers = [(name, make) for name, make, _, _ in FAMILIES] + [(name, make) for name, make, _ in HARD_INPUTS]
     for name, make in makers:
         n, last = 1, None
@@ -270,28 +360,38 @@ def small_inputs(limit_bytes):
             if len(text.encode()) >= limit_bytes:
                 break
             if text != last:
-                yield "%s n=%d" % (name, n), text
+                yield name, n, text
             last = text
             n = n + 1 if n < 24 else n + max(1, n // 8)
 
 
 def small_sweep(prog, limit, d, most_secs, most_mb, limit_bytes):
+    """cr, sn and print of every small input; after a run out of time the
+    larger sizes of its maker are left out for that command, and said so."""
     worst, over = (0.0, ""), []
     count = 0
-    for name, text in small_inputs(limit_bytes):
+    timed_out = {}
+    for maker, n, text in small_inputs(limit_bytes):
+        name = "%s n=%d" % (maker, n)
         path = os.path.join(d, "small.trs")
         with open(path, "w") as f:
             f.write(text)
-        for command in ("cr", "sn"):
+        for command in ("cr", "sn", "print"):
+            if (maker, command) in timed_out:
+                continue
             secs, rss, verdict, cpu = measure_once(prog, path, limit, command)
             count += 1
             if cpu > worst[0]:
                 worst = (cpu, "%s (%s)" % (name, command))
             if cpu > most_secs or rss / 1024.0 > most_mb or verdict == "timeout":
                 over.append("%s (%s): %.2f s, %.0f MB, %s" % (name, command, cpu, rss / 1024.0, verdict))
+            if verdict == "timeout":
+                timed_out[(maker, command)] = n
     print("%d runs of inputs under %d bytes; the slowest: %s, %.2f CPU s" % (count, limit_bytes, worst[1], worst[0]))
     for o in over:
         print("over %.1f s or %.0f MB: %s" % (most_secs, most_mb, o))
+    for (maker, command), n in sorted(timed_out.items()):
+        print("left out after a time-out: %s (%s) above n=%d" % (maker, command, n))
     return not over
 
 
