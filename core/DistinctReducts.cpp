@@ -476,6 +476,15 @@ class DevelopsTo {
       lonerQuick_ = quickDepth(depthOf(m.nrule.rule.lhs), depthOf(sel(t_, m.pos)));
     }
     quick_ = lonerQuick_;
+    // shallow_: every reduct within kQuickDepth with every left side, a
+    // bound that holds for matches cut from d as well.
+    Depth lhs;
+    for (const MatchedRule& m : d_.matches) {
+      const Depth l = depthOf(m.nrule.rule.lhs);
+      lhs.tm = std::max(lhs.tm, l.tm);
+      lhs.lambda = std::max(lhs.lambda, l.lambda);
+    }
+    shallow_ = true;
     for (size_t v = nodes_.size(); v-- > 0;) {
       const Depth below = plainDepth(v, deepest_);
       Depth d = below;
@@ -488,6 +497,7 @@ class DevelopsTo {
         d.lambda = std::max(d.lambda, r.lambda);
       }
       if (d.tm > kQuickDepth.lambda || d.lambda > kQuickDepth.lambda) return false;
+      shallow_ = shallow_ && quickDepth(lhs, d);
       deepest_[v] = d;
       pick_[v] = pick;
     }
@@ -495,6 +505,7 @@ class DevelopsTo {
   }
 
   bool quick() const { return quick_; }
+  bool shallow() const { return shallow_; }
 
   // Per redex matched past kQuickDepth, the set of it and the redexes below
   // it (indices of the matches) that nest every subterm its meta-variables
@@ -516,6 +527,71 @@ class DevelopsTo {
       }
     }
     return out;
+  }
+
+  // Among the given sets (match indices), for each redex matched past
+  // kQuickDepth and each of its meta-variables, a set that nests the subterm
+  // it stands against deepest as a meta-term. nullopt where the redex
+  // standing alone is among them, or where that is too much work.
+  std::optional<std::vector<std::vector<size_t>>> deepestAmong(const std::vector<std::vector<size_t>>& sets) const {
+    constexpr size_t kMostWork = size_t{1} << 25;
+    if (!lonerQuick_ || nodes_.size() * sets.size() > kMostWork) return std::nullopt;
+    std::vector<std::pair<size_t, const Redex*>> past(d_.matches.size(), {0, nullptr});  // node, redex
+    for (size_t v = 0; v < nodes_.size(); ++v) {
+      const Depth below = plainDepth(v, deepest_);
+      for (const Redex& rx : at_[v])
+        if (!quickDepth(rx.lhs, below)) past[index(rx)] = {v, &rx};
+    }
+    std::map<std::pair<size_t, size_t>, std::pair<int, size_t>> best;  // (match, meta-variable): depth, set
+    std::vector<const Redex*> chosen(nodes_.size());
+    std::vector<Depth> depth(nodes_.size());
+    for (size_t k = 0; k < sets.size(); ++k) {
+      const auto& set = sets[k];
+      if (std::none_of(set.begin(), set.end(), [&](size_t i) { return past[i].second != nullptr; })) continue;
+      std::fill(chosen.begin(), chosen.end(), nullptr);
+      for (size_t v = 0; v < nodes_.size(); ++v)
+        for (const Redex& rx : at_[v])
+          if (std::binary_search(set.begin(), set.end(), index(rx))) chosen[v] = &rx;
+      for (size_t v = nodes_.size(); v-- > 0;)
+        depth[v] = chosen[v] ? rhsDepth(chosen[v]->m->nrule.rule.rhs, *chosen[v], depth) : plainDepth(v, depth);
+      for (size_t i : set) {
+        const Redex* rx = past[i].second;
+        if (!rx) continue;
+        for (size_t b = 0; b < rx->binds.size(); ++b) {
+          const int d = depth[static_cast<size_t>(rx->binds[b].second)].tm;
+          auto [it, fresh] = best.try_emplace({i, b}, d, k);
+          if (!fresh && d > it->second.first) it->second = {d, k};
+        }
+      }
+    }
+    std::vector<size_t> picked;
+    for (const auto& e : best) picked.push_back(e.second.second);
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    std::vector<std::vector<size_t>> out;
+    for (size_t k : picked) out.push_back(sets[k]);
+    return out;
+  }
+
+  // An upper bound on the terms that developments() builds for these
+  // matches: every choice counted as a new term.
+  size_t builtAtMost() const {
+    constexpr size_t kMany = size_t{1} << 40;
+    auto times = [](size_t a, size_t b) { return b != 0 && a > kMany / b ? kMany : a * b; };
+    std::vector<size_t> most(nodes_.size(), 1);
+    size_t built = 0;
+    for (size_t v = nodes_.size(); v-- > 0;) {
+      size_t here = 1;
+      for (int k : kids_[v]) here = times(here, most[static_cast<size_t>(k)]);
+      for (const Redex& rx : at_[v]) {
+        size_t made = 1;
+        for (const auto& b : rx.binds) made = times(made, most[static_cast<size_t>(b.second)]);
+        here = std::min(kMany, here + made);
+      }
+      most[v] = here;
+      built = std::min(kMany, built + here);
+    }
+    return built;
   }
 
   // A lower bound on the terms that developments() builds for these
@@ -840,7 +916,7 @@ class DevelopsTo {
   Tms keep_;
   std::vector<Depth> deepest_;               // per node: its deepest reduct
   std::vector<int> pick_;                    // per node: the redex giving it as a meta-term, -1: none
-  bool quick_ = false, lonerQuick_ = true;
+  bool quick_ = false, lonerQuick_ = true, shallow_ = false;
 };
 
 }  // namespace
@@ -851,8 +927,11 @@ std::optional<DevelopmentTest> developmentTest(const Tm& t, const DistinctMatche
   return DevelopmentTest{[test](const Tm& u) { return test->decides(u); },
                          [test](const Tm& u) { return test->reaches(u); },
                          test->quick(),
+                         test->shallow(),
                          [test]() { return test->deepestSets(); },
-                         [test]() { return test->builtAtLeast(); }};
+                         [test](const std::vector<std::vector<size_t>>& sets) { return test->deepestAmong(sets); },
+                         [test]() { return test->builtAtLeast(); },
+                         [test]() { return test->builtAtMost(); }};
 }
 
 }  // namespace drim

@@ -89,11 +89,12 @@ class CompatibleSets {
     return false;
   }
 
-  // The current set is exactly the matches of these indices, ascending.
-  bool is(const std::vector<size_t>& indices) const {
-    Bits want(words_, 0);
-    for (size_t i : indices) want[i / 64] |= bit(i);
-    return want == set_;
+  // The indices of the current set's members, ascending.
+  std::vector<size_t> indices() const {
+    std::vector<size_t> out;
+    for (size_t k = low_; k < n_; ++k)
+      if (has(k)) out.push_back(k);
+    return out;
   }
 
   // The members of the current set, in match order.
@@ -251,11 +252,12 @@ TmStream simustepsOf(NameSupply& ns, const Tm& t, std::shared_ptr<const MatchedR
 // and no contraction nests too deeply, decided without listing the reducts.
 // The development test of t from its matches, where it can stand for the
 // listing (of the terms it decides), with the matches it was made from.
-// plain: simustepsOf lists the reducts as PlainSteps does; else every set.
+// plain: simustepsOf lists the reducts as PlainSteps does; else every set
+// of ms. whole: the sets listed are those of the test's matches.
 struct Decided {
   DevelopmentTest test;
   DistinctMatches d;
-  bool plain;
+  bool plain, whole;
 };
 
 std::optional<Decided> decided(const Tm& t, const MatchedRules& ms) {
@@ -266,15 +268,16 @@ std::optional<Decided> decided(const Tm& t, const MatchedRules& ms) {
   if (!d) return std::nullopt;
   std::optional<DevelopmentTest> test = developmentTest(t, *d);
   if (!test) return std::nullopt;
-  return Decided{std::move(*test), std::move(*d), plain};
+  const bool whole = plain || (!d->loner && d->matches.size() == ms.size());
+  return Decided{std::move(*test), std::move(*d), plain, whole};
 }
 
-// The set of these match indices is among the first kFirstSets sets formed.
-bool amongFirstSets(const DistinctMatches& d, const std::vector<size_t>& indices) {
+// The first kFirstSets sets formed (match indices), or all where fewer.
+std::vector<std::vector<size_t>> firstSets(const DistinctMatches& d) {
   CompatibleSets sets(std::make_shared<const MatchedRules>(d.matches), d.loner);
-  for (size_t k = 0; k < kFirstSets && sets.advance(); ++k)
-    if (sets.is(indices)) return true;
-  return false;
+  std::vector<std::vector<size_t>> out;
+  while (out.size() < kFirstSets && sets.advance()) out.push_back(sets.indices());
+  return out;
 }
 
 // For a test that is not quick and met none of the terms sought: listing the
@@ -283,16 +286,19 @@ bool amongFirstSets(const DistinctMatches& d, const std::vector<size_t>& indices
 // matcher refuses a redex there only where a subterm that one of its
 // meta-variables stands against nests too deeply as a meta-term, and draws
 // nothing on these first-order left sides; so the sets that nest each such
-// redex's subterms deepest tell. Contracted here from a copy of the supply,
-// one that is refused ends the run with the listing's message; where none is
-// refused and none draws, no set of the listing is either (true). false:
-// only the listing can tell.
+// subterm deepest tell. Contracted here from a copy of the supply, one that
+// is refused ends the run with the listing's message; where none is refused
+// and none draws, no set of the listing is either (true). false: only the
+// listing can tell.
 bool listedAlike(const NameSupply& ns, const Tm& t, const Decided& dec) {
-  const auto sets = dec.test.deepestSets();
+  std::optional<DevelopmentTest::Sets> sets;
+  if (!dec.plain || dec.test.builtAtLeast() > kMostTerms) {
+    sets = dec.test.deepestSets();
+  } else {
+    const DevelopmentTest::Sets first = firstSets(dec.d);
+    if (first.size() < kFirstSets || dec.test.builtAtMost() <= kMostTerms) sets = dec.test.deepestAmong(first);
+  }
   if (!sets) return false;
-  const bool every = !dec.plain || dec.test.builtAtLeast() > kMostTerms;
-  if (!every && !std::all_of(sets->begin(), sets->end(), [&](const auto& s) { return amongFirstSets(dec.d, s); }))
-    return false;
   for (const std::vector<size_t>& indices : *sets) {
     std::vector<const MatchedRule*> members;
     for (size_t i : indices) members.push_back(&dec.d.matches[i]);
@@ -309,8 +315,8 @@ bool listedAlike(const NameSupply& ns, const Tm& t, const Decided& dec) {
 template <class Terms>
 bool settles(const NameSupply& ns, const Tm& t, const std::optional<Decided>& dec, const Terms& us) {
   if (!dec || !std::all_of(us.begin(), us.end(), dec->test.decides)) return false;
-  if (dec->test.quick) return true;
-  return std::none_of(us.begin(), us.end(), dec->test.reaches) && listedAlike(ns, t, *dec);
+  if (dec->whole ? dec->test.quick : dec->test.shallow) return true;
+  return dec->whole && std::none_of(us.begin(), us.end(), dec->test.reaches) && listedAlike(ns, t, *dec);
 }
 
 bool developsTo(NameSupply& ns, const RuleSet& rules, const Tm& a, const Tm& b) {
