@@ -573,58 +573,13 @@ class DevelopsTo {
     return out;
   }
 
-  // An upper bound on the terms that developments() builds for these
-  // matches: every choice counted as a new term.
-  size_t builtAtMost() const {
-    constexpr size_t kMany = size_t{1} << 40;
-    auto times = [](size_t a, size_t b) { return b != 0 && a > kMany / b ? kMany : a * b; };
-    std::vector<size_t> most(nodes_.size(), 1);
-    size_t built = 0;
-    for (size_t v = nodes_.size(); v-- > 0;) {
-      size_t here = 1;
-      for (int k : kids_[v]) here = times(here, most[static_cast<size_t>(k)]);
-      for (const Redex& rx : at_[v]) {
-        size_t made = 1;
-        for (const auto& b : rx.binds) made = times(made, most[static_cast<size_t>(b.second)]);
-        here = std::min(kMany, here + made);
-      }
-      most[v] = here;
-      built = std::min(kMany, built + here);
-    }
-    return built;
-  }
-
-  // A lower bound on the terms that developments() builds for these
-  // matches: a node over distinct argument lists gives distinct terms, and so
-  // does a redex whose right side holds each of its meta-variables; these
-  // are apart from the former where the right side is headed otherwise.
-  size_t builtAtLeast() const {
-    constexpr size_t kMany = size_t{1} << 40;
-    auto times = [](size_t a, size_t b) { return b != 0 && a > kMany / b ? kMany : a * b; };
-    std::vector<size_t> least(nodes_.size(), 1);
-    size_t built = 0;
-    for (size_t v = nodes_.size(); v-- > 0;) {
-      size_t plain = 1;
-      for (int k : kids_[v]) plain = times(plain, least[static_cast<size_t>(k)]);
-      built = std::min(kMany, built + plain);
-      size_t apart = 0, alike = 0;
-      const TmNode& n = **nodes_[v];
-      for (const Redex& rx : at_[v]) {
-        size_t made = 1;
-        for (const auto& b : rx.binds) made = times(made, least[static_cast<size_t>(b.second)]);
-        built = std::min(kMany, built + made);
-        if (!keepsEveryValue(rx)) continue;
-        const auto* r = std::get_if<TmFun>(&rx.m->nrule.rule.rhs->v);
-        const Tms* args = argsOf(n);
-        if (r && (!std::holds_alternative<TmFun>(n.v) || r->f != *nameOf(n) || r->args.size() != args->size()))
-          apart = std::max(apart, made);
-        else
-          alike = std::max(alike, made);
-      }
-      least[v] = std::min(kMany, std::max(plain + apart, alike));
-    }
-    return built;
-  }
+  // Bounds on the terms that developments() builds for these matches. At
+  // most: every choice of reducts counted as a new term. At least: a node
+  // over distinct argument lists gives distinct terms, and so does a redex
+  // whose right side holds each of its meta-variables; these are apart from
+  // the former where the right side is headed otherwise.
+  size_t builtAtMost() const { return built(false); }
+  size_t builtAtLeast() const { return built(true); }
 
   // Comparing a reduct of t with u up to bound names renames a binder of the
   // reduct only where it meets a binder of u named otherwise, and draws only
@@ -677,6 +632,35 @@ class DevelopsTo {
         return m && m->m == *b.first;
       }, TmNode::kMeta);
     });
+  }
+
+  size_t built(bool least) const {
+    constexpr size_t kMany = size_t{1} << 40;
+    auto times = [](size_t a, size_t b) { return b != 0 && a > kMany / b ? kMany : a * b; };
+    std::vector<size_t> size(nodes_.size(), 1);  // per node: a bound on its distinct reducts
+    size_t built = 0;
+    for (size_t v = nodes_.size(); v-- > 0;) {
+      size_t plain = 1;
+      for (int k : kids_[v]) plain = times(plain, size[static_cast<size_t>(k)]);
+      built = std::min(kMany, built + plain);
+      size_t all = plain, apart = 0, alike = 0;
+      const TmNode& n = **nodes_[v];
+      for (const Redex& rx : at_[v]) {
+        size_t made = 1;
+        for (const auto& b : rx.binds) made = times(made, size[static_cast<size_t>(b.second)]);
+        built = std::min(kMany, built + made);
+        all = std::min(kMany, all + made);
+        if (!least || !keepsEveryValue(rx)) continue;
+        const auto* r = std::get_if<TmFun>(&rx.m->nrule.rule.rhs->v);
+        const Tms* args = argsOf(n);
+        if (r && (!std::holds_alternative<TmFun>(n.v) || r->f != *nameOf(n) || r->args.size() != args->size()))
+          apart = std::max(apart, made);
+        else
+          alike = std::max(alike, made);
+      }
+      size[v] = least ? std::min(kMany, std::max(plain + apart, alike)) : all;
+    }
+    return built;
   }
 
   // Nodes in preorder with their children (an abstraction's body is its

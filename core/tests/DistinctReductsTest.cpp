@@ -148,20 +148,20 @@ TEST(DistinctReducts, DecidedAsListed) {
   EXPECT_FALSE(developmentTest(four, *d));
 }
 
-TEST(DistinctReducts, TermsBuiltAtLeast) {
+TEST(DistinctReducts, TermsBuiltBounds) {
   NameSupply ns;
   // Each f over the reducts below gives them again and each contracted: the
-  // bound is exact where no two sets give one term, and a lower bound else.
+  // bounds meet where no two sets give one term.
   struct Case {
     NRule rule;
     Tm t;
-    size_t least;
+    size_t least, most;
   };
   const std::vector<Case> cases{
-      {rule("1", f("f", {X()}), f("g", {X()})), chain("f", 3, c("a")), 15},
-      {rule("1", f("f", {X()}), X()), chain("f", 3, c("a")), 7},  // builds 13: a contractum may be a term of the node
-      {rule("1", f("f", {X()}), c("b")), chain("f", 3, c("a")), 7},  // builds 13: every contractum is b
-      {rule("1", f("f", {X()}), f("g", {X()})), h(chain("f", 2, c("a")), chain("f", 2, c("a"))), 30},
+      {rule("1", f("f", {X()}), f("g", {X()})), chain("f", 3, c("a")), 15, 15},
+      {rule("1", f("f", {X()}), X()), chain("f", 3, c("a")), 7, 15},     // builds 13: a contractum may be a term of the node
+      {rule("1", f("f", {X()}), c("b")), chain("f", 3, c("a")), 7, 15},  // builds 13: every contractum is b
+      {rule("1", f("f", {X()}), f("g", {X()})), h(chain("f", 2, c("a")), chain("f", 2, c("a"))), 30, 30},
   };
   for (const Case& k : cases) {
     auto d = distinctMatches(k.t, allMatches(ns, k.t, {k.rule}));
@@ -169,12 +169,9 @@ TEST(DistinctReducts, TermsBuiltAtLeast) {
     auto test = developmentTest(k.t, *d);
     ASSERT_TRUE(test);
     EXPECT_EQ(test->builtAtLeast(), k.least) << showTm(LogMode::Plain, k.t);
+    EXPECT_EQ(test->builtAtMost(), k.most) << showTm(LogMode::Plain, k.t);
     EXPECT_FALSE(developments(k.t, *d, k.least - 1, {})) << showTm(LogMode::Plain, k.t);
-  }
-  // Where the bound is exact, developments() takes no more.
-  for (size_t i : {0, 3}) {
-    auto d = distinctMatches(cases[i].t, allMatches(ns, cases[i].t, {cases[i].rule}));
-    EXPECT_TRUE(developments(cases[i].t, *d, cases[i].least, {}));
+    EXPECT_TRUE(developments(k.t, *d, k.most, {})) << showTm(LogMode::Plain, k.t);
   }
 }
 
