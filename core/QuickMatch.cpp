@@ -37,11 +37,56 @@ bool quickPattern(const Tm& p) {
   });
 }
 
+bool repeatingPattern(const Tm& p) {
+  std::unordered_set<Name> metas;
+  bool repeats = false;
+  const bool other = anySubterm(p, [&](const Tm& u) {
+    if (const auto* f = std::get_if<TmFun>(&u->v)) return starName(f->f);
+    const auto* m = std::get_if<TmMeta>(&u->v);
+    if (!m || !m->args.empty()) return true;
+    if (!metas.insert(m->m).second) repeats = true;
+    return false;
+  });
+  return !other && repeats;
+}
+
 namespace {
+enum class Same { Yes, No, Unsure };
+
+// How the matcher compares two subterms of a term without abstractions,
+// starred symbols or postponed pairs, frozen: heads of one kind and name
+// with their arguments pairwise. A difference in the number of arguments is
+// left to it.
+Same sameFrozen(const Tm& a, const Tm& b) {
+  std::vector<std::pair<const TmNode*, const TmNode*>> todo{{a.get(), b.get()}};
+  while (!todo.empty()) {
+    auto [x, y] = todo.back();
+    todo.pop_back();
+    if (x == y) continue;
+    const auto* vx = std::get_if<TmV>(&x->v);
+    const auto* vy = std::get_if<TmV>(&y->v);
+    if (vx || vy) {
+      if (!vx || !vy || vx->name != vy->name) return Same::No;
+      continue;
+    }
+    if (x->v.index() != y->v.index()) return Same::Unsure;  // a symbol against a frozen meta-variable
+    const Name& hx = std::holds_alternative<TmFun>(x->v) ? std::get<TmFun>(x->v).f : std::get<TmMeta>(x->v).m;
+    const Name& hy = std::holds_alternative<TmFun>(y->v) ? std::get<TmFun>(y->v).f : std::get<TmMeta>(y->v).m;
+    if (hx != hy) return Same::No;
+    const Tms& ax = *argsOf(*x);
+    const Tms& ay = *argsOf(*y);
+    if (ax.size() != ay.size()) return Same::Unsure;
+    for (size_t i = ax.size(); i-- > 0;) todo.emplace_back(ax[i].get(), ay[i].get());
+  }
+  return Same::Yes;
+}
+
 // A ground part is walked in one stretch of the loop below and holds no
 // meta-variable: where it fails, the walk fails there, with nothing else
 // found before; failing at its root gives the same answer.
-QuickMatch quickMatchIn(const Tm& p, const Tm& t, bool byShape) {
+// repeats: the pattern may hold a meta-variable more than once (then t holds
+// no abstraction, starred symbol or postponed pair).
+QuickMatch quickMatchIn(const Tm& p, const Tm& t, bool byShape, bool repeats = false) {
   QuickMatch out{QuickMatch::Kind::Fails, {}};
   std::vector<std::pair<const Tm*, const Tm*>> todo{{&p, &t}};
   while (!todo.empty()) {
@@ -50,6 +95,15 @@ QuickMatch quickMatchIn(const Tm& p, const Tm& t, bool byShape) {
     if (const auto* m = std::get_if<TmMeta>(&(*pp)->v)) {
       // Against an abstraction the matcher binds an eta-renamed copy.
       if (std::holds_alternative<TmAbs>((*tt)->v)) return {QuickMatch::Kind::Undecided, {}};
+      if (repeats) {
+        const auto bound = std::find_if(out.th.begin(), out.th.end(), [&](const auto& b) { return b.first == m->m; });
+        if (bound != out.th.end()) {
+          const Same same = sameFrozen(bound->second, *tt);
+          if (same == Same::No) return {QuickMatch::Kind::Fails, {}};
+          if (same == Same::Unsure) return {QuickMatch::Kind::Undecided, {}};
+          continue;
+        }
+      }
       out.th.emplace_back(m->m, *tt);
       continue;
     }
@@ -70,6 +124,11 @@ QuickMatch quickMatchIn(const Tm& p, const Tm& t, bool byShape) {
 
 QuickMatch quickMatch(const Tm& p, const Tm& t) { return quickMatchIn(p, t, false); }
 QuickMatch quickMatchByShape(const Tm& p, const Tm& t) { return quickMatchIn(p, t, true); }
+
+QuickMatch quickMatchRepeating(const Tm& p, const Tm& t) {
+  if (t->occurs & (TmNode::kAbs | TmNode::kStar | TmNode::kFlex)) return {QuickMatch::Kind::Undecided, {}};
+  return quickMatchIn(p, t, false, true);
+}
 
 Depth depthOf(const Tm& t) {
   Depth deepest;
@@ -350,8 +409,9 @@ bool silentBesideFirst(const Tm& p) {
 }
 
 std::optional<MSubst> matchRedex(NameSupply& ns, const Tm& p, const Tm& t) {
-  if (quickPattern(p) && quickDepth(depthOf(p), depthOf(t))) {
-    QuickMatch q = quickMatch(p, t);
+  const bool linear = quickPattern(p);
+  if ((linear || repeatingPattern(p)) && quickDepth(depthOf(p), depthOf(t))) {
+    QuickMatch q = linear ? quickMatch(p, t) : quickMatchRepeating(p, t);
     if (q.kind == QuickMatch::Kind::Fails) return std::nullopt;
     if (q.kind == QuickMatch::Kind::Matches) return std::move(q.th);
   }

@@ -31,6 +31,17 @@ bool quickPattern(const Tm& p);
 // that the freezing of meta-variables would change).
 QuickMatch quickMatch(const Tm& p, const Tm& t);
 
+// Whether p is a first-order pattern as quickPattern asks but for one thing:
+// some meta-variable occurs more than once.
+bool repeatingPattern(const Tm& p);
+
+// For a pattern that passes repeatingPattern, on a term without abstractions,
+// starred symbols or postponed pairs, nested well within the unifier's
+// limits: as quickMatch. The matcher binds a meta-variable where it meets it
+// first and compares the subterm at each later occurrence with that value;
+// Undecided where the two differ in the number of arguments somewhere.
+QuickMatch quickMatchRepeating(const Tm& p, const Tm& t);
+
 // A ground part of a pattern (function symbols only) nested at least this
 // deep is compared by its hash (TmNode::shape) first.
 inline constexpr int kGroundPartHeight = 16;

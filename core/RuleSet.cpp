@@ -290,7 +290,7 @@ RuleSet::Copy& RuleSet::copy(size_t i, int suffix) const {
   if (k >= cs.size()) cs.resize(k + 1);
   if (!cs[k])
     cs[k] = std::make_unique<Copy>(
-        Copy{key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)), std::nullopt, std::nullopt});
+        Copy{key, variant(rules_[i], "%", key < 0 ? std::string() : std::to_string(key)), std::nullopt, std::nullopt, std::nullopt});
   return *cs[k];
 }
 
@@ -319,7 +319,18 @@ void RuleSet::drawSuffixes(NameSupply& ns, long n) const {
 // converts without fail (a rule holding a postponed pair ends the run when
 // it is renamed), so keeping it changes no outcome.
 MUnified RuleSet::matchRenamed(NameSupply& ns, size_t i, int suffix, const Tm& t) const {
-  Term subject = metaTOlterm(t);
+  const Tm* pattern = nullptr;  // the copy's left side where it suits quickMatchRepeating
+  {
+    const std::lock_guard lock(copiesLock_);
+    Copy& c = copy(i, suffix);
+    if (!c.repeating) c.repeating = repeatingPattern(c.rule.rule.lhs);
+    if (*c.repeating) pattern = &c.rule.rule.lhs;
+  }
+  if (pattern && quickDepth(depthOf(*pattern), depthOf(t))) {
+    QuickMatch q = quickMatchRepeating(*pattern, t);
+    if (q.kind == QuickMatch::Kind::Fails) return MUnified{UnifFailure{UnifFailure::Kind::RigidClash, {}}, {}};
+    if (q.kind == QuickMatch::Kind::Matches) return MUnified{std::nullopt, std::move(q.th)};
+  }
   const Term* lhs;
   {
     const std::lock_guard lock(copiesLock_);
@@ -327,7 +338,7 @@ MUnified RuleSet::matchRenamed(NameSupply& ns, size_t i, int suffix, const Tm& t
     if (!c.lhs) c.lhs = metaTOlterm(c.rule.rule.lhs);
     lhs = &*c.lhs;
   }
-  return matchLtermsT(ns, *lhs, subject);
+  return matchLtermsT(ns, *lhs, metaTOlterm(t));
 }
 
 const RuleSet::Silent& RuleSet::silent(size_t i, int suffix) const {

@@ -133,7 +133,9 @@ class RuleSet {
   // variant of rule i with "%" and the suffix (the counter value drawn, or -1 for none).
   const NRule& renamed(std::size_t i, int suffix) const;
   // matchTm of the left side of renamed(i, suffix) against t; that left side
-  // is converted to a lambda-term once, at its first match.
+  // is converted to a lambda-term once, at its first match. A first-order
+  // left side with a repeated meta-variable is matched on the meta-terms
+  // where quickMatchRepeating decides.
   MUnified matchRenamed(NameSupply& ns, std::size_t i, int suffix, const Tm& t) const;
   // silentPattern of the left side of renamed(i, suffix), made once, with the
   // binder names of that copy's right side.
@@ -172,6 +174,7 @@ class RuleSet {
     NRule rule;
     std::optional<Term> lhs;
     std::optional<Silent> silent;
+    std::optional<bool> repeating;  // its left side suits quickMatchRepeating
   };
   // The copy of rule i under the suffix, made at its first use; the caller holds copiesLock_.
   Copy& copy(std::size_t i, int suffix) const;

@@ -2,6 +2,8 @@
 // search they stand for: same matches, same order, same fresh names drawn.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/Normalise.h"
 #include "core/QuickMatch.h"
 #include "core/RedexSearch.h"
@@ -10,6 +12,7 @@
 #include "core/Variants.h"
 #include "model/CtorText.h"
 #include "model/Depth.h"
+#include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "tests/support/Build.h"
 #include "tests/support/ErrorOf.h"
@@ -513,4 +516,87 @@ TEST(RememberedForms, BoundedByNodes) {
   EXPECT_FALSE(kept.empty());
   EXPECT_GT(kept.nodes, 0);
   EXPECT_LE(kept.nodes, RememberedForms::kMaxNodes);
+}
+
+// A repeated meta-variable takes the subterm met first; a later occurrence
+// matches where the matcher finds its subterm equal to that one.
+TEST(QuickMatch, RepeatingAgreesWithTheMatcher) {
+  NameSupply ns;
+  const Tms patterns{f("f", {X(), X()}), f("f", {X(), f("g", {X()})}),
+                     f("f", {f("g", {X(), X("Y")}), f("g", {X("Y"), X()})}), f("f", {X(), f("g", {X("Y"), X()})}),
+                     f("f", {f("g", {X()}), X()})};
+  const Tms terms{f("f", {c("a"), c("a")}), f("f", {c("a"), c("b")}), f("f", {f("g", {c("a")}), f("g", {c("a")})}),
+                  f("f", {m("Z"), m("Z")}), f("f", {m("Z", {c("a")}), m("Z", {c("a")})}),
+                  f("f", {m("Z", {c("a")}), m("Z", {c("b")})}), f("f", {c("a"), f("g", {c("a")})}),
+                  f("f", {f("g", {c("a"), c("b")}), f("g", {c("b"), c("a")})}),
+                  f("f", {f("g", {c("a"), c("b")}), f("g", {c("a"), c("a")})}),
+                  f("f", {c("a"), f("g", {c("b"), c("a")})}), f("f", {c("a"), c("a"), c("b")}), f("f", {c("a")}),
+                  f("f", {v("x"), v("x")}), f("f", {v("x"), v("y")}), f("f", {v("x"), c("x")}),
+                  f("f", {f("g", {f("h", {c("a")})}), f("h", {c("a")})})};
+  for (const Tm& p : patterns) {
+    ASSERT_TRUE(repeatingPattern(p));
+    ASSERT_FALSE(quickPattern(p));
+    for (const Tm& t : terms) {
+      ns.set(3);
+      const long drawn = ns.drawn();
+      const MSubst want = matchTm(ns, p, t);
+      const QuickMatch q = quickMatchRepeating(p, t);
+      EXPECT_NE(q.kind, QuickMatch::Kind::Undecided) << ctorText(p) << " " << ctorText(t);
+      if (q.kind == QuickMatch::Kind::Matches) {
+        EXPECT_EQ(q.th, want) << ctorText(p) << " " << ctorText(t);
+      }
+      if (q.kind == QuickMatch::Kind::Fails) {
+        EXPECT_TRUE(invalid(want, {"1"})) << ctorText(p) << " " << ctorText(t);
+        EXPECT_EQ(ns.drawn(), drawn);
+      }
+      const std::optional<MSubst> r = matchRedex(ns, p, t);
+      EXPECT_EQ(r.has_value(), q.kind == QuickMatch::Kind::Matches);
+    }
+  }
+  // Arguments of another number, a symbol against a meta-variable of its
+  // name, and terms with abstractions or starred symbols are left to the matcher.
+  const Tm xx = f("f", {X(), X()});
+  for (const Tm& t : {f("f", {f("h", {c("a"), c("b")}), f("h", {c("a")})}), f("f", {m("Z"), m("Z", {c("a")})}),
+                      f("f", {f("g", {c("a")}), m("g", {c("a")})}),
+                      f("f", {c("a"), lam("x", v("x"))}), f("f", {f("*f", {}), f("*f", {})})})
+    EXPECT_EQ(quickMatchRepeating(xx, t).kind, QuickMatch::Kind::Undecided) << ctorText(t);
+  EXPECT_FALSE(repeatingPattern(f("f", {X(), X("Y")})));
+  EXPECT_FALSE(repeatingPattern(f("f", {m("F", {c("a")}), m("F", {c("a")})})));
+  EXPECT_FALSE(repeatingPattern(f("*f", {X(), X()})));
+}
+
+// Through a rule set, a repeating left side matches as the matcher matches,
+// with the same draws.
+TEST(RuleSetSearch, RepeatingLeftSideAsTheMatcher) {
+  NameSupply ns;
+  NRules rules{rule("1", f("f", {X(), X()}), X()), rule("2", f("f", {f("g", {X()}), X()}), c("a"))};
+  const RuleSet set(rules);
+  const Tm nested = f("f", {f("g", {f("f", {c("b"), c("b")})}), f("f", {c("b"), c("b")})});
+  Tms subs;
+  std::function<void(const Tm&)> collect = [&](const Tm& t) {
+    subs.push_back(t);
+    if (const Tms* args = argsOf(*t))
+      for (const Tm& a : *args) collect(a);
+    if (const auto* a = std::get_if<TmAbs>(&t->v)) collect(a->body);
+  };
+  for (const Tm& t : {f("f", {nested, nested}), f("f", {nested, f("f", {c("b"), c("a")})}),
+                      f("f", {f("h", {c("a"), c("b")}), f("h", {c("a")})}), f("f", {lam("x", v("x")), lam("y", v("y"))})})
+    collect(t);
+  for (size_t i = 0; i < rules.size(); ++i)
+    for (const Tm& sub : subs) {
+      ns.set(5);
+      const long before = ns.drawn();
+      const MUnified want = matchT(ns, set.renamed(i, 5).rule.lhs, sub);
+      const long wantDrawn = ns.drawn() - before;
+      const int wantValue = ns.value();
+      ns.set(5);
+      const long start = ns.drawn();
+      const MUnified got = set.matchRenamed(ns, i, 5, sub);
+      EXPECT_EQ(got.failed(), want.failed()) << ctorText(sub);
+      if (!want.failed()) {
+        EXPECT_EQ(got.subst, want.subst) << ctorText(sub);
+      }
+      EXPECT_EQ(ns.drawn() - start, wantDrawn);
+      EXPECT_EQ(ns.value(), wantValue);
+    }
 }
