@@ -284,13 +284,14 @@ std::vector<std::vector<size_t>> firstSets(const DistinctMatches& d) {
 // reducts of t would contract the sets it forms through the matcher (all of
 // them, or the first ones where the other reducts are built at once). The
 // matcher refuses a redex there only where a subterm that one of its
-// meta-variables stands against nests too deeply as a meta-term, and draws
-// nothing on these first-order left sides; so the sets that nest each such
-// subterm deepest tell. Contracted here from a copy of the supply, one that
-// is refused ends the run with the listing's message; where none is refused
-// and none draws, no set of the listing is either (true). false: only the
-// listing can tell.
+// meta-variables stands against nests too deeply as a meta-term, and on
+// these first-order left sides draws nothing where t has no meta-variable;
+// so the sets that nest each such subterm deepest tell. Contracted here from
+// a copy of the supply, one that is refused ends the run with the listing's
+// message; where none is refused and none draws, no set of the listing is
+// either (true). false: only the listing can tell.
 bool listedAlike(const NameSupply& ns, const Tm& t, const Decided& dec) {
+  if (t->occurs & (TmNode::kMeta | TmNode::kFlex)) return false;
   std::optional<DevelopmentTest::Sets> sets;
   if (!dec.plain || dec.test.builtAtLeast() > kMostTerms) {
     sets = dec.test.deepestSets();
