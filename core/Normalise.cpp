@@ -210,7 +210,17 @@ JoinVerdict joinableEUnder(NameSupply& ns, Result a, const RuleSet& rules, const
 namespace {
 // The right side as its instances are: a meta-variable left bare there
 // stands for its eta-long form, which is what a match binds it to.
-Tm longRhs(const Rule& r) { return etaMetas(r.rhs, metaArities({&r.lhs, &r.rhs})); }
+Tm longRhs(const Rule& r) {
+  // Where no meta-variable takes arguments every arity is 0: the side is long.
+  auto applied = [](const Tm& u) {
+    if (std::holds_alternative<TmFlex>(u->v)) return true;
+    const auto* m = std::get_if<TmMeta>(&u->v);
+    return m && !m->args.empty();
+  };
+  constexpr unsigned char kLook = TmNode::kMeta | TmNode::kFlex;
+  if (!anySubterm(r.lhs, applied, kLook) && !anySubterm(r.rhs, applied, kLook)) return r.rhs;
+  return etaMetas(r.rhs, metaArities({&r.lhs, &r.rhs}));
+}
 }  // namespace
 
 Result redun(NameSupply& ns, const NRule& r, const NRules& rules) {

@@ -11,6 +11,8 @@ void NameSupply::setReserved(Reserved r) {
   suffixes_.reset();
   if (!reserved_) return;
   auto index = std::make_shared<Suffixes>();
+  index->names = reserved_;
+  index->byBase.reserve(reserved_->size());
   for (const std::string& name : *reserved_) {
     int value = 0;
     int scale = 1;
@@ -21,7 +23,7 @@ void NameSupply::setReserved(Reserved r) {
       scale *= 10;
       if (k == 2 && c == '0') break;
       index->any.set(static_cast<std::size_t>(value));
-      index->byBase[name.substr(0, name.size() - k)].set(static_cast<std::size_t>(value));
+      index->byBase[std::string_view(name).substr(0, name.size() - k)].set(static_cast<std::size_t>(value));
     }
   }
   suffixes_ = std::move(index);

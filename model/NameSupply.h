@@ -7,6 +7,7 @@
 #include <bitset>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -42,9 +43,11 @@ class NameSupply {
   long drawn_ = 0;
   Reserved reserved_;
   // The reserved names split into a base and a counter value they end in.
+  // The bases are views into the names, which the index keeps.
   struct Suffixes {
+    Reserved names;
     std::bitset<100> any;
-    std::unordered_map<std::string, std::bitset<100>> byBase;
+    std::unordered_map<std::string_view, std::bitset<100>> byBase;
   };
   std::shared_ptr<const Suffixes> suffixes_;
   friend class ReserveNames;

@@ -1,6 +1,9 @@
 // The names of a rule file as written, before the reader's replacements.
 #include "reader/AsWritten.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "reader/Parser.h"
 #include "reader/ReadSource.h"
 
@@ -39,6 +42,11 @@ std::string MarkedSections::renamed(const std::string& name) const {
 }
 
 std::optional<MarkedSections> parseTrsMarked(const std::string& text) {
+  // Removing comments adds no character: a text without the four is done
+  // with at once, without copying it.
+  if (std::none_of(std::begin(kChars), std::end(kChars),
+                   [&](char c) { return text.find(c) != std::string::npos; }))
+    return std::nullopt;
   const std::string cut = cutCOM(text);
   if (cut.find_first_of("!*+/") == std::string::npos) return std::nullopt;
   // Lower-case letters and a digit, like the words they stand for, so the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "model/SourcePlace.h"
 #include "reader/Parser.h"
@@ -20,16 +21,23 @@ const char* symbolWord(char c) {
 }
 
 void replaceSymInto(std::string_view text, std::string& out, std::vector<Replaced>* replaced) {
-  // The text between two replaced characters is copied in one piece.
+  // The text between two replaced characters is copied in one piece. Each of
+  // the four characters is looked for on its own, by the library's fast
+  // search; most texts hold few of them or none.
+  const char chars[] = {'!', '*', '+', '/'};
+  size_t next[std::size(chars)];
+  for (size_t k = 0; k < std::size(chars); ++k) next[k] = text.find(chars[k]);
   size_t from = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char* word = symbolWord(text[i]);
-    if (!word) continue;
+  for (;;) {
+    size_t* first = std::min_element(std::begin(next), std::end(next));
+    const size_t i = *first;
+    if (i == std::string_view::npos) break;
     out.append(text, from, i - from);
     const auto begin = static_cast<uint32_t>(out.size());
-    out += word;
+    out += symbolWord(text[i]);
     if (replaced) replaced->push_back({begin, static_cast<uint32_t>(out.size()), static_cast<uint32_t>(i)});
     from = i + 1;
+    *first = text.find(text[i], from);
   }
   out.append(text, from, std::string_view::npos);
 }

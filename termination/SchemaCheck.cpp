@@ -533,6 +533,8 @@ std::pair<bool, Tys> typeOrder(const Sig& sig, const std::vector<Name>& cons) {
 }
 
 bool occurPositive(const Ty& a, const Ty& ty) {
+  // In a sort a occurs at the root or not at all, and the root is positive.
+  if (std::holds_alternative<TyB>(ty->v)) return true;
   const auto at = posTy(a, ty);
   if (at.empty()) return true;
   const auto pos = posPos(ty);

@@ -1,10 +1,10 @@
 // The program's allocator. Terms, names and index entries are many small
 // blocks made and dropped in bursts; the C library's allocator spends a
-// quarter of a large run on them. Blocks of up to 256 bytes come from free
+// fifth of a large run on them. Blocks of up to 256 bytes come from free
 // lists per size class and thread, cut from 64 KiB slabs of aligned 4 MiB
-// regions; anything larger, and every block when no region can be mapped
-// (a limit of address space), comes from malloc. Sanitizer builds leave
-// this file out, so that they see every block.
+// regions; a freed block stays with its class. Anything larger, and every
+// block once no region can be mapped (a limit of address space), comes from
+// malloc. Sanitizer builds leave this file out, so that they see every block.
 #include <sys/mman.h>
 
 #include <atomic>

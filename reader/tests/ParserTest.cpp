@@ -255,6 +255,7 @@ TEST(Parser, Preparation) {
   EXPECT_EQ(replaceSym(""), "");
   EXPECT_EQ(replaceSym("plain"), "plain");
   EXPECT_EQ(replaceSym("!x//"), "bangxxdivxdiv");
+  EXPECT_EQ(replaceSym("+a/+!b+*"), "xplusaxdivxplusbangbxplusxtimes");
   EXPECT_EQ(findstr("ab", "xxab"), std::optional<size_t>(2));
   EXPECT_EQ(findstr("ab", "xxa"), std::nullopt);
   EXPECT_EQ(findstr("", "xxa"), std::optional<size_t>(0));

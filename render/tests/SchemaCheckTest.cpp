@@ -346,6 +346,8 @@ TEST_F(SchemaCheck, Positivity) {
   EXPECT_TRUE(posQ({"c", arr({arr({arr({b("a")}, b("b"))}, b("b"))}, b("a"))}));
   EXPECT_TRUE(posQ({"c", b("a")}));
   EXPECT_TRUE(occurPositive(b("a"), b("b")));
+  EXPECT_TRUE(occurPositive(b("a"), b("a")));
+  EXPECT_FALSE(occurPositive(b("a"), arr({b("a")}, b("b"))));
   EXPECT_FALSE(ckPositive({{"s", arr({b("a")}, b("a"))}, {"c", arr({arr({b("a")}, b("a"))}, b("a"))}}));
 }
 
