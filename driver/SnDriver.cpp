@@ -89,7 +89,7 @@ void ckSNtrs(Analysis& a, LogMode logMode, const OutDir& outdir, const Loader& l
   Spool text;
   const bool verdict =
       runGeneralSchema(a, rules, sig, false, [&text](std::string_view s) { text.put(s); }, false).verdict;
-  text.put(terminationTail(a.mode, rules, sig, bool2result(verdict)));
+  terminationTail(a.mode, rules, sig, bool2result(verdict), [&text](std::string_view s) { text.put(s); });
   use_outdir(file, outdir, std::string("sn"), text);
 }
 

@@ -79,13 +79,32 @@ std::string snMark(Result v) {
   return "#No idea..";
 }
 
-std::string terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict) {
-  std::string out = "\n" + signatureText(sig);
-  out += "\n";
-  out += showRulesAxs(m, rules, {});
-  out += "\n\n";
-  out += verdictWord(verdict);
-  return out;
+namespace {
+// A long list is put into the stage some rules at a time, never as one text.
+constexpr size_t kRulesPerPiece = 1024;
+
+// signatureText, a line, then showRulesAxs without axioms, in pieces.
+void putSystem(LogMode m, const NRules& rules, const Sig& sig, const TextSink& put) {
+  put(kSignature);
+  for (size_t i = 0; i < sig.size(); i += kRulesPerPiece) {
+    std::string piece;
+    for (size_t k = i; k < std::min(sig.size(), i + kRulesPerPiece); ++k) piece += showDeclAFSM(sig[k]);
+    put(piece);
+  }
+  put("\n");
+  put(showRulesAxs(m, {}, {}));  // the header alone
+  for (size_t i = 0; i < rules.size(); i += kRulesPerPiece) {
+    const auto from = rules.begin() + static_cast<std::ptrdiff_t>(i);
+    put(showRules(m, NRules(from, from + static_cast<std::ptrdiff_t>(std::min(kRulesPerPiece, rules.size() - i)))));
+  }
+}
+}  // namespace
+
+void terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict, const TextSink& put) {
+  put("\n");
+  putSystem(m, rules, sig, put);
+  put("\n\n");
+  put(verdictWord(verdict));
 }
 
 ConfluenceText::ConfluenceText(LogMode mode, int pictureMode, TextStage& stage, TextStage& head, TextSink out,
@@ -97,11 +116,6 @@ std::string ConfluenceText::termination(const GSEvent& e) {
   if (mode_ == LogMode::Plain) head_.put(entry);
   return entry;
 }
-
-namespace {
-// A long list is put into the stage some rules at a time, never as one text.
-constexpr size_t kRulesPerPiece = 1024;
-}  // namespace
 
 void ConfluenceText::operator()(const ConfEvent& e) {
   std::visit(
@@ -152,14 +166,8 @@ void ConfluenceText::operator()(const ConfEvent& e) {
             headStart_ += ".\n\n";
             headStart_ += schemaHeader();
             head_.put(schemaMark(t.result == Result::YES));
-            head_.put("\n\n" + signatureText(t.sig));
-            head_.put("\n");
-            head_.put(showRulesAxs(mode_, {}, {}));  // the header alone
-            for (size_t i = 0; i < t.rules.size(); i += kRulesPerPiece) {
-              const auto from = t.rules.begin() + static_cast<std::ptrdiff_t>(i);
-              head_.put(showRules(mode_, NRules(from, from + static_cast<std::ptrdiff_t>(
-                                                                 std::min(kRulesPerPiece, t.rules.size() - i)))));
-            }
+            head_.put("\n\n");
+            putSystem(mode_, t.rules, t.sig, [this](std::string_view s) { head_.put(s); });
           },
           [&](const conf::Summary& s) {
             // The staged pictures with the later ones in their places.

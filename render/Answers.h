@@ -34,8 +34,9 @@ std::string schemaHeader();
 std::string schemaMark(bool verdict);              // "#SN!" or "#No idea.."
 std::string snMark(Result v);                      // "#SN!", "#Not SN.." or "#No idea.."
 // The frame of the termination answer after the General Schema text: the
-// signature, the rules and the verdict on the last line.
-std::string terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict);
+// signature, the rules and the verdict on the last line, handed to put in
+// pieces (a large system is never one text).
+void terminationTail(LogMode m, const NRules& rules, const Sig& sig, Result verdict, const TextSink& put);
 
 // Text put aside, handed on later in the order it was put.
 class TextStage {
