@@ -461,28 +461,125 @@ class DevelopsTo {
       if (d_.loner != i) addMatch(d_.matches[i]);
   }
 
-  // Every contraction stays within the nesting that the matcher takes without refusing.
-  bool shallow() {
+  // Measures the nesting that contracting any set of the redexes meets.
+  // False where a reduct could nest past kQuickDepth (then walks other than
+  // the matcher's could refuse it). quick_: every subterm that a redex is
+  // matched on, with redexes below it contracted, stays within kQuickDepth
+  // with its left side, so the matcher decides it without refusing or drawing.
+  bool measure() {
     if (!ok_) return false;
+    deepest_.assign(nodes_.size(), Depth{});
+    pick_.assign(nodes_.size(), -1);
+    if (d_.loner) {
+      // Alone, it is matched on its subterm of t.
+      const MatchedRule& m = d_.matches[*d_.loner];
+      lonerQuick_ = quickDepth(depthOf(m.nrule.rule.lhs), depthOf(sel(t_, m.pos)));
+    }
+    quick_ = lonerQuick_;
+    // shallow_: every reduct within kQuickDepth with every left side, a
+    // bound that holds for matches cut from d as well.
     Depth lhs;
     for (const MatchedRule& m : d_.matches) {
-      Depth l = depthOf(m.nrule.rule.lhs);
+      const Depth l = depthOf(m.nrule.rule.lhs);
       lhs.tm = std::max(lhs.tm, l.tm);
       lhs.lambda = std::max(lhs.lambda, l.lambda);
     }
-    std::vector<Depth> deepest(nodes_.size());
+    shallow_ = true;
     for (size_t v = nodes_.size(); v-- > 0;) {
-      Depth d = plainDepth(v, deepest);
-      for (const Redex& rx : at_[v]) {
-        Depth r = rhsDepth(rx.m->nrule.rule.rhs, rx, deepest);
-        d.tm = std::max(d.tm, r.tm);
+      const Depth below = plainDepth(v, deepest_);
+      Depth d = below;
+      int pick = -1;
+      const auto& here = at_[v];
+      for (size_t i = 0; i < here.size(); ++i) {
+        if (!quickDepth(here[i].lhs, below)) quick_ = false;
+        const Depth r = rhsDepth(here[i].m->nrule.rule.rhs, here[i], deepest_);
+        if (r.tm > d.tm) d.tm = r.tm, pick = static_cast<int>(i);
         d.lambda = std::max(d.lambda, r.lambda);
       }
-      if (!quickDepth(lhs, d)) return false;
-      deepest[v] = d;
+      if (d.tm > kQuickDepth.lambda || d.lambda > kQuickDepth.lambda) return false;
+      shallow_ = shallow_ && quickDepth(lhs, d);
+      deepest_[v] = d;
+      pick_[v] = pick;
     }
     return true;
   }
+
+  bool quick() const { return quick_; }
+  bool shallow() const { return shallow_; }
+
+  // Per redex matched past kQuickDepth, the set of it and the redexes below
+  // it (indices of the matches) that nest every subterm its meta-variables
+  // stand against deepest as a meta-term. nullopt where the redex standing
+  // alone is among them, or where they are too many to try.
+  std::optional<std::vector<std::vector<size_t>>> deepestSets() const {
+    constexpr size_t kMostSets = 64;
+    if (!lonerQuick_) return std::nullopt;
+    std::vector<std::vector<size_t>> out;
+    for (size_t v = 0; v < nodes_.size(); ++v) {
+      const Depth below = plainDepth(v, deepest_);
+      for (const Redex& rx : at_[v]) {
+        if (quickDepth(rx.lhs, below)) continue;
+        if (out.size() == kMostSets) return std::nullopt;
+        std::vector<size_t> set{index(rx)};
+        for (int k : kids_[v]) deepestBelow(k, set);
+        std::sort(set.begin(), set.end());
+        out.push_back(std::move(set));
+      }
+    }
+    return out;
+  }
+
+  // Among the given sets (match indices), for each redex matched past
+  // kQuickDepth and each of its meta-variables, a set that nests the subterm
+  // it stands against deepest as a meta-term. nullopt where the redex
+  // standing alone is among them, or where that is too much work.
+  std::optional<std::vector<std::vector<size_t>>> deepestAmong(const std::vector<std::vector<size_t>>& sets) const {
+    constexpr size_t kMostWork = size_t{1} << 25;
+    if (!lonerQuick_ || nodes_.size() * sets.size() > kMostWork) return std::nullopt;
+    std::vector<std::pair<size_t, const Redex*>> past(d_.matches.size(), {0, nullptr});  // node, redex
+    for (size_t v = 0; v < nodes_.size(); ++v) {
+      const Depth below = plainDepth(v, deepest_);
+      for (const Redex& rx : at_[v])
+        if (!quickDepth(rx.lhs, below)) past[index(rx)] = {v, &rx};
+    }
+    std::map<std::pair<size_t, size_t>, std::pair<int, size_t>> best;  // (match, meta-variable): depth, set
+    std::vector<const Redex*> chosen(nodes_.size());
+    std::vector<Depth> depth(nodes_.size());
+    for (size_t k = 0; k < sets.size(); ++k) {
+      const auto& set = sets[k];
+      if (std::none_of(set.begin(), set.end(), [&](size_t i) { return past[i].second != nullptr; })) continue;
+      std::fill(chosen.begin(), chosen.end(), nullptr);
+      for (size_t v = 0; v < nodes_.size(); ++v)
+        for (const Redex& rx : at_[v])
+          if (std::binary_search(set.begin(), set.end(), index(rx))) chosen[v] = &rx;
+      for (size_t v = nodes_.size(); v-- > 0;)
+        depth[v] = chosen[v] ? rhsDepth(chosen[v]->m->nrule.rule.rhs, *chosen[v], depth) : plainDepth(v, depth);
+      for (size_t i : set) {
+        const Redex* rx = past[i].second;
+        if (!rx) continue;
+        for (size_t b = 0; b < rx->binds.size(); ++b) {
+          const int d = depth[static_cast<size_t>(rx->binds[b].second)].tm;
+          auto [it, fresh] = best.try_emplace({i, b}, d, k);
+          if (!fresh && d > it->second.first) it->second = {d, k};
+        }
+      }
+    }
+    std::vector<size_t> picked;
+    for (const auto& e : best) picked.push_back(e.second.second);
+    std::sort(picked.begin(), picked.end());
+    picked.erase(std::unique(picked.begin(), picked.end()), picked.end());
+    std::vector<std::vector<size_t>> out;
+    for (size_t k : picked) out.push_back(sets[k]);
+    return out;
+  }
+
+  // Bounds on the terms that developments() builds for these matches. At
+  // most: every choice of reducts counted as a new term. At least: a node
+  // over distinct argument lists gives distinct terms, and so does a redex
+  // whose right side holds each of its meta-variables; these are apart from
+  // the former where the right side is headed otherwise.
+  size_t builtAtMost() const { return built(false); }
+  size_t builtAtLeast() const { return built(true); }
 
   // Comparing a reduct of t with u up to bound names renames a binder of the
   // reduct only where it meets a binder of u named otherwise, and draws only
@@ -505,7 +602,66 @@ class DevelopsTo {
   struct Redex {
     const MatchedRule* m;
     std::vector<std::pair<const Name*, int>> binds;  // meta-variable, node id
+    Depth lhs;
   };
+
+  size_t index(const Redex& rx) const { return static_cast<size_t>(rx.m - d_.matches.data()); }
+
+  // The redexes at and below node v that give its reduct nested deepest as a meta-term.
+  void deepestBelow(int v, std::vector<size_t>& set) const {
+    std::vector<int> todo{v};
+    while (!todo.empty()) {
+      const auto w = static_cast<size_t>(todo.back());
+      todo.pop_back();
+      const int pick = pick_[w];
+      if (pick < 0) {
+        todo.insert(todo.end(), kids_[w].begin(), kids_[w].end());
+        continue;
+      }
+      const Redex& rx = at_[w][static_cast<size_t>(pick)];
+      set.push_back(index(rx));
+      for (const auto& b : rx.binds) todo.push_back(b.second);
+    }
+  }
+
+  // Every meta-variable of the redex's left side occurs in its right side.
+  static bool keepsEveryValue(const Redex& rx) {
+    return std::all_of(rx.binds.begin(), rx.binds.end(), [&](const auto& b) {
+      return anySubterm(rx.m->nrule.rule.rhs, [&](const Tm& u) {
+        const auto* m = std::get_if<TmMeta>(&u->v);
+        return m && m->m == *b.first;
+      }, TmNode::kMeta);
+    });
+  }
+
+  size_t built(bool least) const {
+    constexpr size_t kMany = size_t{1} << 40;
+    auto times = [](size_t a, size_t b) { return b != 0 && a > kMany / b ? kMany : a * b; };
+    std::vector<size_t> size(nodes_.size(), 1);  // per node: a bound on its distinct reducts
+    size_t built = 0;
+    for (size_t v = nodes_.size(); v-- > 0;) {
+      size_t plain = 1;
+      for (int k : kids_[v]) plain = times(plain, size[static_cast<size_t>(k)]);
+      built = std::min(kMany, built + plain);
+      size_t all = plain, apart = 0, alike = 0;
+      const TmNode& n = **nodes_[v];
+      for (const Redex& rx : at_[v]) {
+        size_t made = 1;
+        for (const auto& b : rx.binds) made = times(made, size[static_cast<size_t>(b.second)]);
+        built = std::min(kMany, built + made);
+        all = std::min(kMany, all + made);
+        if (!least || !keepsEveryValue(rx)) continue;
+        const auto* r = std::get_if<TmFun>(&rx.m->nrule.rule.rhs->v);
+        const Tms* args = argsOf(n);
+        if (r && (!std::holds_alternative<TmFun>(n.v) || r->f != *nameOf(n) || r->args.size() != args->size()))
+          apart = std::max(apart, made);
+        else
+          alike = std::max(alike, made);
+      }
+      size[v] = least ? std::min(kMany, std::max(plain + apart, alike)) : all;
+    }
+    return built;
+  }
 
   // Nodes in preorder with their children (an abstraction's body is its
   // child); per variable the distance to its binder (-1: free); per node
@@ -597,7 +753,7 @@ class DevelopsTo {
       }
       v = ks[static_cast<size_t>(i - 1)];
     }
-    Redex r{&m, {}};
+    Redex r{&m, {}, depthOf(m.nrule.rule.lhs)};
     std::vector<std::pair<const TmNode*, int>> todo{{m.nrule.rule.lhs.get(), v}};
     while (!todo.empty()) {
       auto [p, id] = todo.back();
@@ -742,15 +898,24 @@ class DevelopsTo {
   std::map<std::pair<int, const Name*>, int> pathIds_;
   std::unordered_map<Key, int, KeyHash> memo_;
   Tms keep_;
+  std::vector<Depth> deepest_;               // per node: its deepest reduct
+  std::vector<int> pick_;                    // per node: the redex giving it as a meta-term, -1: none
+  bool quick_ = false, lonerQuick_ = true, shallow_ = false;
 };
 
 }  // namespace
 
 std::optional<DevelopmentTest> developmentTest(const Tm& t, const DistinctMatches& d) {
   auto test = std::make_shared<DevelopsTo>(t, d);
-  if (!test->shallow()) return std::nullopt;
+  if (!test->measure()) return std::nullopt;
   return DevelopmentTest{[test](const Tm& u) { return test->decides(u); },
-                         [test](const Tm& u) { return test->reaches(u); }};
+                         [test](const Tm& u) { return test->reaches(u); },
+                         test->quick(),
+                         test->shallow(),
+                         [test]() { return test->deepestSets(); },
+                         [test](const std::vector<std::vector<size_t>>& sets) { return test->deepestAmong(sets); },
+                         [test]() { return test->builtAtLeast(); },
+                         [test]() { return test->builtAtMost(); }};
 }
 
 }  // namespace drim

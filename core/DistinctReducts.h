@@ -49,10 +49,26 @@ std::optional<DistinctMatches> distinctMatchesBelowBinders(const Tm& t, const Ma
 // the reducts; and whether that decides what comparing every reduct with
 // the term would, which draws a fresh name only where a binder of the reduct
 // met by one of the term named otherwise holds a binder named like it.
-// nullopt when some contraction could nest deeply enough for the matcher to
-// refuse it: only listing the reducts shows where that happens.
+// quick: every redex, whatever is contracted below it, is matched within
+// kQuickDepth, so that listing the reducts (sets of these matches) draws
+// nothing and is refused nowhere; shallow: every reduct is within
+// kQuickDepth with every left side, which holds for the matches cut from
+// d too; elsewhere the test tells only which terms the listing meets if
+// it is neither refused nor draws. deepestSets: per redex matched past
+// kQuickDepth, the match indices of a set holding it whose contraction
+// matches it with every meta-variable standing against a subterm nested as
+// deeply as any set makes it (nullopt where they are too many).
+// deepestAmong: the same chosen from the given sets, per meta-variable.
+// builtAtLeast, builtAtMost: bounds on the terms developments() builds for
+// these matches.
+// nullopt when some reduct could nest deeply enough for other walks to refuse it.
 struct DevelopmentTest {
   std::function<bool(const Tm&)> decides, reaches;
+  bool quick, shallow;
+  using Sets = std::vector<std::vector<std::size_t>>;
+  std::function<std::optional<Sets>()> deepestSets;
+  std::function<std::optional<Sets>(const Sets&)> deepestAmong;
+  std::function<std::size_t()> builtAtLeast, builtAtMost;
 };
 std::optional<DevelopmentTest> developmentTest(const Tm& t, const DistinctMatches& d);
 

@@ -3,6 +3,7 @@
 #include "core/Simul.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -88,6 +89,14 @@ class CompatibleSets {
     return false;
   }
 
+  // The indices of the current set's members, ascending.
+  std::vector<size_t> indices() const {
+    std::vector<size_t> out;
+    for (size_t k = low_; k < n_; ++k)
+      if (has(k)) out.push_back(k);
+    return out;
+  }
+
   // The members of the current set, in match order.
   std::vector<const MatchedRule*> members() const {
     std::vector<const MatchedRule*> out;
@@ -150,6 +159,11 @@ Selections selectSimuPoss(const MatchedRules& ms) {
 // Multi-step reducts
 
 namespace {
+// Where no fresh name can be drawn, the first sets are contracted; then the
+// other reducts are built at once, unless they take more terms than this.
+constexpr size_t kFirstSets = 1024;
+constexpr size_t kMostTerms = 4000000;
+
 // The multi-step reducts where no fresh name can be drawn (distinctMatches):
 // the first sets in subsequence order; past them, if still asked, the other
 // distinct reducts at once (developments), or the further sets when those
@@ -186,8 +200,6 @@ class PlainSteps {
   }
 
  private:
-  static constexpr size_t kFirstSets = 1024;
-  static constexpr size_t kMostTerms = 4000000;
   NameSupply& ns_;
   Tm t_;
   DistinctMatches d_;
@@ -239,18 +251,79 @@ TmStream simustepsOf(NameSupply& ns, const Tm& t, std::shared_ptr<const MatchedR
 // against b finds, with the same fresh names drawn. Where no name can be drawn
 // and no contraction nests too deeply, decided without listing the reducts.
 // The development test of t from its matches, where it can stand for the
-// listing (of the terms it decides).
-std::optional<DevelopmentTest> decided(const Tm& t, const MatchedRules& ms) {
+// listing (of the terms it decides), with the matches it was made from.
+// plain: simustepsOf lists the reducts as PlainSteps does; else every set
+// of ms. whole: the sets listed are those of the test's matches.
+struct Decided {
+  DevelopmentTest test;
+  DistinctMatches d;
+  bool plain, whole;
+};
+
+std::optional<Decided> decided(const Tm& t, const MatchedRules& ms) {
   if (ms.empty()) return std::nullopt;
   std::optional<DistinctMatches> d = distinctMatches(t, ms);
+  const bool plain = d.has_value();
   if (!d) d = distinctMatchesBelowBinders(t, ms);
-  return d ? developmentTest(t, *d) : std::nullopt;
+  if (!d) return std::nullopt;
+  std::optional<DevelopmentTest> test = developmentTest(t, *d);
+  if (!test) return std::nullopt;
+  const bool whole = plain || (!d->loner && d->matches.size() == ms.size());
+  return Decided{std::move(*test), std::move(*d), plain, whole};
+}
+
+// The first kFirstSets sets formed (match indices), or all where fewer.
+std::vector<std::vector<size_t>> firstSets(const DistinctMatches& d) {
+  CompatibleSets sets(std::make_shared<const MatchedRules>(d.matches), d.loner);
+  std::vector<std::vector<size_t>> out;
+  while (out.size() < kFirstSets && sets.advance()) out.push_back(sets.indices());
+  return out;
+}
+
+// For a test that is not quick and met none of the terms sought: listing the
+// reducts of t would contract the sets it forms through the matcher (all of
+// them, or the first ones where the other reducts are built at once). The
+// matcher refuses a redex there only where a subterm that one of its
+// meta-variables stands against nests too deeply as a meta-term, and on
+// these first-order left sides draws nothing where t has no meta-variable;
+// so the sets that nest each such subterm deepest tell. Contracted here from
+// a copy of the supply, one that is refused ends the run with the listing's
+// message; where none is refused and none draws, no set of the listing is
+// either (true). false: only the listing can tell.
+bool listedAlike(const NameSupply& ns, const Tm& t, const Decided& dec) {
+  if (t->occurs & (TmNode::kMeta | TmNode::kFlex)) return false;
+  std::optional<DevelopmentTest::Sets> sets;
+  if (!dec.plain || dec.test.builtAtLeast() > kMostTerms) {
+    sets = dec.test.deepestSets();
+  } else {
+    const DevelopmentTest::Sets first = firstSets(dec.d);
+    if (first.size() < kFirstSets || dec.test.builtAtMost() <= kMostTerms) sets = dec.test.deepestAmong(first);
+  }
+  if (!sets) return false;
+  for (const std::vector<size_t>& indices : *sets) {
+    std::vector<const MatchedRule*> members;
+    for (size_t i : indices) members.push_back(&dec.d.matches[i]);
+    NameSupply apart = ns;
+    (void)rewritePossRefs(apart, t, members);
+    if (apart.drawn() != ns.drawn()) return false;
+  }
+  return true;
+}
+
+// Whether the test tells what listing the reducts of t against us would
+// (reaches, where it answers), with the listing's refusal raised where it
+// would end the run.
+template <class Terms>
+bool settles(const NameSupply& ns, const Tm& t, const std::optional<Decided>& dec, const Terms& us) {
+  if (!dec || !std::all_of(us.begin(), us.end(), dec->test.decides)) return false;
+  if (dec->whole ? dec->test.quick : dec->test.shallow) return true;
+  return dec->whole && std::none_of(us.begin(), us.end(), dec->test.reaches) && listedAlike(ns, t, *dec);
 }
 
 bool developsTo(NameSupply& ns, const RuleSet& rules, const Tm& a, const Tm& b) {
   auto ms = std::make_shared<const MatchedRules>(allMatches(ns, a, rules));
   if (ms->empty()) return alphaEq(ns, a, b);
-  if (auto test = decided(a, *ms); test && test->decides(b)) return test->reaches(b);
+  if (auto dec = decided(a, *ms); settles(ns, a, dec, std::array{b})) return dec->test.reaches(b);
   TmStream xs = simustepsOf(ns, a, ms);
   while (auto x = xs())
     if (alphaEq(ns, *x, b)) return true;
@@ -264,7 +337,7 @@ bool developsOrSteps(NameSupply& ns, const std::shared_ptr<const RuleSet>& rules
   {
     // Some multi-step reduct of t1 equal to some one-step reduct of t2.
     auto ms = std::make_shared<const MatchedRules>(allMatches(ns, t1, *rules));
-    auto test = decided(t1, *ms);
+    auto dec = decided(t1, *ms);
     TmStream xs = simustepsOf(ns, t1, ms);
     std::optional<Tm> x = xs();
     if (x) {
@@ -279,8 +352,8 @@ bool developsOrSteps(NameSupply& ns, const std::shared_ptr<const RuleSet>& rules
         held.push_back(std::move(*y));
       }
       if (met) return true;
-      if (test && std::all_of(held.begin(), held.end(), test->decides)) {
-        if (std::any_of(held.begin(), held.end(), test->reaches)) return true;
+      if (settles(ns, t1, dec, held)) {
+        if (std::any_of(held.begin(), held.end(), dec->test.reaches)) return true;
       } else {
         while ((x = xs()))
           for (const auto& y : held)
@@ -294,19 +367,18 @@ bool developsOrSteps(NameSupply& ns, const std::shared_ptr<const RuleSet>& rules
   if (!x) return false;
   const NameSupply start = ns;
   auto ms = std::make_shared<const MatchedRules>(allMatches(ns, t2, *rules));
-  auto test = decided(t2, *ms);
-  if (test && test->decides(*x)) {
-    if (test->reaches(*x)) return true;
+  auto dec = decided(t2, *ms);
+  if (settles(ns, t2, dec, std::array{*x})) {
+    if (dec->test.reaches(*x)) return true;
   } else {
     TmStream ys = simustepsOf(ns, t2, ms);
     while (auto y = ys())
       if (alphaEq(ns, *x, *y)) return true;
   }
   return meetLater(ns, xs, start, [&](const Tms& rest, NameSupply& replay) {
-    if (!test || !std::all_of(rest.begin(), rest.end(), test->decides))
-      return firstMetAgain(replay, rest, simustepStream(replay, *rules, t2));
+    if (!settles(replay, t2, dec, rest)) return firstMetAgain(replay, rest, simustepStream(replay, *rules, t2));
     size_t k = 0;
-    while (k < rest.size() && !test->reaches(rest[k])) ++k;
+    while (k < rest.size() && !dec->test.reaches(rest[k])) ++k;
     return k;
   });
 }

@@ -129,12 +129,50 @@ TEST(DistinctReducts, DecidedAsListed) {
   ASSERT_TRUE(test);
   EXPECT_TRUE(test->reaches(c("a")));
   EXPECT_FALSE(test->reaches(deep));
-  // A contraction that nests past the matcher's bound: only listing can tell.
+  // A redex matched past the matcher's bound: the test tells only which terms
+  // the listing meets, and the set that nests deepest is the one to contract.
   NRules grow{rule("1", f("g", {X()}), chain("k", kMaxUnifierDepth, X()))};
   Tm two = chain("g", 2, c("a"));
   d = distinctMatches(two, allMatches(ns, two, grow));
   ASSERT_TRUE(d);
-  EXPECT_FALSE(developmentTest(two, *d));
+  auto past = developmentTest(two, *d);
+  ASSERT_TRUE(past);
+  EXPECT_FALSE(past->quick);
+  auto sets = past->deepestSets();
+  ASSERT_TRUE(sets);
+  EXPECT_EQ(*sets, (std::vector<std::vector<size_t>>{{0, 1}}));
+  // Reducts nested past what other walks take: nothing is told.
+  Tm four = chain("g", 4, c("a"));
+  d = distinctMatches(four, allMatches(ns, four, grow));
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(developmentTest(four, *d));
+}
+
+TEST(DistinctReducts, TermsBuiltBounds) {
+  NameSupply ns;
+  // Each f over the reducts below gives them again and each contracted: the
+  // bounds meet where no two sets give one term.
+  struct Case {
+    NRule rule;
+    Tm t;
+    size_t least, most;
+  };
+  const std::vector<Case> cases{
+      {rule("1", f("f", {X()}), f("g", {X()})), chain("f", 3, c("a")), 15, 15},
+      {rule("1", f("f", {X()}), X()), chain("f", 3, c("a")), 7, 15},     // builds 13: a contractum may be a term of the node
+      {rule("1", f("f", {X()}), c("b")), chain("f", 3, c("a")), 7, 15},  // builds 13: every contractum is b
+      {rule("1", f("f", {X()}), f("g", {X()})), h(chain("f", 2, c("a")), chain("f", 2, c("a"))), 30, 30},
+  };
+  for (const Case& k : cases) {
+    auto d = distinctMatches(k.t, allMatches(ns, k.t, {k.rule}));
+    ASSERT_TRUE(d);
+    auto test = developmentTest(k.t, *d);
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->builtAtLeast(), k.least) << showTm(LogMode::Plain, k.t);
+    EXPECT_EQ(test->builtAtMost(), k.most) << showTm(LogMode::Plain, k.t);
+    EXPECT_FALSE(developments(k.t, *d, k.least - 1, {})) << showTm(LogMode::Plain, k.t);
+    EXPECT_TRUE(developments(k.t, *d, k.most, {})) << showTm(LogMode::Plain, k.t);
+  }
 }
 
 // Terms with binders: every listed reduct is accepted up to bound names,

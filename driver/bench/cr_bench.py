@@ -254,7 +254,7 @@ HARD_INPUTS = [
     ("many redexes", many_redexes, [7, 11, 15]),
     ("deep self-overlap", deep_self_overlap, [100, 200, 400, 700]),
     ("doubling body", doubling_body, [1]),
-    ("outgrowing development", outgrowing, [500]),
+    ("outgrowing development", outgrowing, [100, 126, 150, 175, 200, 250, 325, 500]),
     ("bare left side", bare_left_side, [1]),
     ("redexes beside a binder", redexes_beside_binder, [10, 14, 18, 22]),
     ("nested binders, outer variable", nested_outer, [20, 40, 80, 100]),
