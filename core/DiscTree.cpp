@@ -145,6 +145,15 @@ void DiscTree::rulesAt(int node, std::vector<std::size_t>& out) const {
     out.push_back(rules_[static_cast<size_t>(r)].rule);
 }
 
+int DiscTree::symbolOf(const Name& f, LastSymbol& last) const {
+  if (!last.known || last.name != f) {
+    last.name = f;
+    last.id = symbolOf(f);
+    last.known = true;
+  }
+  return last.id;
+}
+
 int DiscTree::symbolOf(const Name& f) const {
   auto it = symbols_.find(f);
   return it == symbols_.end() ? -1 : it->second;
@@ -179,14 +188,16 @@ void DiscTree::all(int node, std::vector<std::size_t>& out) const {
 
 namespace {
 // Pushes the arguments of f paired with a left side's arity parts, the first on top.
-void pushArgs(std::vector<const TmNode*>& todo, const TmFun& f, int arity) {
+template <class Stack>
+void pushArgs(Stack& todo, const TmFun& f, int arity) {
   for (size_t i = static_cast<size_t>(arity); i-- > 0;) todo.push_back(i < f.args.size() ? f.args[i].get() : nullptr);
 }
 }  // namespace
 
 // The tail read as the path of nodes it stands for: the same cases as walk,
 // each with one way on at most.
-void DiscTree::walkTail(int node, std::size_t k, const Stack& todo, std::vector<std::size_t>& out, bool unifying) const {
+void DiscTree::walkTail(int node, std::size_t k, const Stack& todo, std::vector<std::size_t>& out, bool unifying,
+                        LastSymbol& last) const {
   const Node& n = nodes_[static_cast<size_t>(node)];
   const Key* keys = tailKeys_.data() + n.tail;
   Stack st = todo;
@@ -206,16 +217,16 @@ void DiscTree::walkTail(int node, std::size_t k, const Stack& todo, std::vector<
       if (!(unifying && a)) return;
       st.push_back(a->body.get());
     } else {
-      if (!f || symbolOf(f->f) != key.sym) return;
+      if (!f || symbolOf(f->f, last) != key.sym) return;
       pushArgs(st, *f, key.arity);
     }
   }
   rulesAt(node, out);
 }
 
-void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const {
+void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying, LastSymbol& last) const {
   const Node& n = nodes_[static_cast<size_t>(node)];
-  if (n.tailLen > 0) return walkTail(node, 0, todo, out, unifying);
+  if (n.tailLen > 0) return walkTail(node, 0, todo, out, unifying, last);
   if (todo.empty()) {
     rulesAt(node, out);
     return;
@@ -231,8 +242,8 @@ void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool u
     std::vector<std::pair<int, int>> next;
     skip(node, 1, next);
     for (const auto& [k, read] : next) {
-      if (read > 0) walkTail(k, static_cast<size_t>(read), todo, out, unifying);
-      else walk(k, todo, out, unifying);
+      if (read > 0) walkTail(k, static_cast<size_t>(read), todo, out, unifying, last);
+      else walk(k, todo, out, unifying, last);
     }
   } else {
     const size_t depth = todo.size();
@@ -240,17 +251,17 @@ void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool u
       // Matching, a meta-variable against an abstraction leaves the match to
       // the matcher, whatever comes after it.
       if (!unifying && a) all(n.star, out);
-      else walk(n.star, todo, out, unifying);
+      else walk(n.star, todo, out, unifying, last);
     }
     if (unifying && a && n.lam >= 0) {
       todo.push_back(a->body.get());
-      walk(n.lam, todo, out, unifying);
+      walk(n.lam, todo, out, unifying, last);
       todo.resize(depth);
     }
-    for (int e = f ? firstBySymbol(node, symbolOf(f->f)) : -1; e >= 0; e = edges_[static_cast<size_t>(e)].nextSym) {
+    for (int e = f ? firstBySymbol(node, symbolOf(f->f, last)) : -1; e >= 0; e = edges_[static_cast<size_t>(e)].nextSym) {
       const Edge& d = edges_[static_cast<size_t>(e)];
       pushArgs(todo, *f, d.key.arity);
-      walk(d.child, todo, out, unifying);
+      walk(d.child, todo, out, unifying, last);
       todo.resize(depth);
     }
   }
@@ -259,12 +270,14 @@ void DiscTree::walk(int node, Stack& todo, std::vector<std::size_t>& out, bool u
 
 void DiscTree::unifiable(const Tm& t, std::vector<std::size_t>& out) const {
   Stack todo{t.get()};
-  walk(0, todo, out, true);
+  LastSymbol last;
+  walk(0, todo, out, true, last);
 }
 
 void DiscTree::matching(const Tm& t, std::vector<std::size_t>& out) const {
   Stack todo{t.get()};
-  walk(0, todo, out, false);
+  LastSymbol last;
+  walk(0, todo, out, false, last);
 }
 
 }  // namespace drim

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "model/SmallStack.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -85,13 +87,23 @@ class DiscTree {
   const SymbolSlot* findSlot(std::uint64_t key) const;
   SymbolSlot& slotFor(std::uint64_t key);  // inserts
   int firstBySymbol(int node, int s) const;  // the first edge, or -1
-  using Stack = std::vector<const TmNode*>;  // what is left of the term to read; nullptr: anything
+  using Stack = SmallStack<const TmNode*>;  // what is left of the term to read; nullptr: anything
 
   int child(int node, const Key& k);  // made when missing
   int find(int node, const Key& k) const;  // -1 when missing
   void split(int node);  // the tail's first key made a node of its own
+  // The last symbol a walk looked up: a term's symbols come again and again
+  // (a tower of one symbol, a symbol in every argument), and comparing the
+  // name costs less than hashing it.
+  struct LastSymbol {
+    std::string_view name;
+    int id = -1;
+    bool known = false;
+  };
+  int symbolOf(const Name& f, LastSymbol& last) const;
   // walk at the k-th key of node's tail.
-  void walkTail(int node, std::size_t k, const Stack& todo, std::vector<std::size_t>& out, bool unifying) const;
+  void walkTail(int node, std::size_t k, const Stack& todo, std::vector<std::size_t>& out, bool unifying,
+                LastSymbol& last) const;
   // The places reached from node by reading one whole left-side part: a
   // node and how many keys of its tail are read.
   void skip(int node, int parts, std::vector<std::pair<int, int>>& out) const;
@@ -99,7 +111,7 @@ class DiscTree {
   void rulesAt(int node, std::vector<std::size_t>& out) const;
   int symbolOf(const Name& f) const;
   // The rules below node whose rest meets what is left of the term: unifying or matching.
-  void walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying) const;
+  void walk(int node, Stack& todo, std::vector<std::size_t>& out, bool unifying, LastSymbol& last) const;
 
   std::vector<Node> nodes_{Node{}};
   std::vector<Edge> edges_;

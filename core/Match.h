@@ -17,7 +17,10 @@ struct MatchedRule {
   NRule nrule;
   Position pos;
   MSubst th;
-  bool operator==(const MatchedRule&) const = default;
+  // Found by quickMatch on the rule's left side itself: matching that
+  // redex again gives th and draws nothing. No part of the match's value.
+  bool quick = false;
+  bool operator==(const MatchedRule& o) const { return nrule == o.nrule && pos == o.pos && th == o.th; }
 };
 using MatchedRules = std::vector<MatchedRule>;
 

@@ -54,7 +54,8 @@ namespace {
 constexpr int kRememberedHeight = 32;
 constexpr size_t kRememberedMax = 4096;
 
-Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules);
+Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules,
+                           RedexSearch::Buffers* stepRoom = nullptr, RedexSearch::Buffers* testRoom = nullptr);
 }  // namespace
 
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
@@ -65,7 +66,7 @@ Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& r
 // form and draws the same suffixes when run again on an equal term under the
 // same rules: those suffixes are drawn, the rest is remembered.
 Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& rules, RememberedForms& memo) {
-  if (t->height < kRememberedHeight) return normaliseAfresh(ns, n, t, rules);
+  if (t->height < kRememberedHeight) return normaliseAfresh(ns, n, t, rules, &memo.stepRoom, &memo.testRoom);
   const std::uint64_t key = t->shape + static_cast<std::uint64_t>(n);
   for (auto [it, end] = memo.entries.equal_range(key); it != end; ++it) {
     const RememberedForms::Entry& r = it->second;
@@ -73,7 +74,7 @@ Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& r
     rules.drawSuffixes(ns, r.suffixes);
     return Normalised{r.nf, true, r.suffixes};
   }
-  Normalised out = normaliseAfresh(ns, n, t, rules);
+  Normalised out = normaliseAfresh(ns, n, t, rules, &memo.stepRoom, &memo.testRoom);
   if (out.counterFree && memo.entries.size() < kRememberedMax) {
     // The terms held count against the bound; a term too large for what is
     // left is not remembered.
@@ -88,7 +89,8 @@ Normalised normaliseCounted(NameSupply& ns, int n, const Tm& t, const RuleSet& r
 }
 
 namespace {
-Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules) {
+Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& rules, RedexSearch::Buffers* stepRoom,
+                           RedexSearch::Buffers* testRoom) {
   const long start = ns.drawn();
   long suffixes = 0;      // the searches' suffixes
   long suffixDraws = 0;  // the counter values they took
@@ -102,7 +104,7 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
   };
   // A further search whose only use is whether it finds something.
   auto finds = [&](const Tm& u) {
-    RedexSearch again(ns, u, rules);
+    RedexSearch again(ns, u, rules, testRoom);
     drew(again);
     const bool found = again.next(ns).has_value();
     free = free && again.suffixFree();
@@ -111,7 +113,7 @@ Normalised normaliseAfresh(NameSupply& ns, int n, const Tm& t, const RuleSet& ru
   Tm cur = t;
   for (;; ++n) {
     if (n == 10 || tooLarge(cur)) return done(std::nullopt);
-    RedexSearch search(ns, cur, rules);
+    RedexSearch search(ns, cur, rules, stepRoom);
     drew(search);
     std::optional<MatchedRule> m = search.next(ns);
     free = free && search.suffixFree();

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/RedexSearch.h"
 #include "core/Rewrite.h"
 #include "model/Types.h"
 
@@ -63,6 +64,8 @@ struct RememberedForms {
   std::unordered_multimap<std::uint64_t, Entry> entries;
   long nodes = 0;
   static constexpr long kMaxNodes = 1L << 20;
+  // Room for the searches of one normalisation step and of its normal-form test.
+  RedexSearch::Buffers stepRoom, testRoom;
   bool empty() const { return entries.empty(); }
 };
 // normaliseCounted, remembering in memo: run again on an equal term, a

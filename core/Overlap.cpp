@@ -605,6 +605,7 @@ const Tm* nodeAt(const Tm& t, const Position& p) {
 
 // Some meta-variable name of t ends in c.
 bool metaEndingIn(const Tm& t, char c) {
+  if (c == '%') return (t->occurs & TmNode::kMarked) != 0;
   return anySubterm(
       t,
       [&](const Tm& u) {

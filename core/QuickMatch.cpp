@@ -9,11 +9,13 @@
 #include "core/QuickMatch.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "core/Subst.h"
 #include "model/Overloaded.h"
+#include "model/SmallStack.h"
 #include "model/TmWalk.h"
 #include "model/Utils.h"
 #include "unify/Lambda.h"
@@ -29,11 +31,24 @@ bool roundTrips(const Tm& t) { return !(t->occurs & (TmNode::kStar | TmNode::kFl
 }  // namespace
 
 bool quickPattern(const Tm& p) {
-  std::unordered_set<Name> metas;
+  // Left sides hold few meta-variables: they are looked up in a list until
+  // there are many.
+  constexpr size_t kListed = 16;
+  std::array<std::string_view, kListed> listed;
+  size_t count = 0;
+  std::unordered_set<std::string_view> many;
+  auto fresh = [&](std::string_view m) {
+    if (count == kListed) return many.insert(m).second;
+    if (std::find(listed.begin(), listed.begin() + static_cast<long>(count), m) != listed.begin() + static_cast<long>(count))
+      return false;
+    listed[count++] = m;
+    if (count == kListed) many.insert(listed.begin(), listed.end());
+    return true;
+  };
   return !anySubterm(p, [&](const Tm& u) {
     if (const auto* f = std::get_if<TmFun>(&u->v)) return starName(f->f);
     const auto* m = std::get_if<TmMeta>(&u->v);
-    return !m || !m->args.empty() || !metas.insert(m->m).second;
+    return !m || !m->args.empty() || !fresh(m->m);
   });
 }
 
@@ -88,7 +103,7 @@ Same sameFrozen(const Tm& a, const Tm& b) {
 // no abstraction, starred symbol or postponed pair).
 QuickMatch quickMatchIn(const Tm& p, const Tm& t, bool byShape, bool repeats = false) {
   QuickMatch out{QuickMatch::Kind::Fails, {}};
-  std::vector<std::pair<const Tm*, const Tm*>> todo{{&p, &t}};
+  SmallStack<std::pair<const Tm*, const Tm*>> todo{{&p, &t}};
   while (!todo.empty()) {
     auto [pp, tt] = todo.back();
     todo.pop_back();
@@ -132,7 +147,7 @@ QuickMatch quickMatchRepeating(const Tm& p, const Tm& t) {
 
 Depth depthOf(const Tm& t) {
   Depth deepest;
-  std::vector<std::pair<const TmNode*, Depth>> todo{{t.get(), Depth{1, 1}}};
+  SmallStack<std::pair<const TmNode*, Depth>> todo{{t.get(), Depth{1, 1}}};
   while (!todo.empty()) {
     auto [n, d] = todo.back();
     todo.pop_back();
@@ -172,7 +187,7 @@ bool quickDepth(Depth a, Depth b) {
 TermFacts termFacts(const Tm& t) {
   TermFacts out;
   std::unordered_map<std::string_view, int> bound;  // binders on the path to the node
-  std::vector<std::pair<const TmNode*, bool>> todo{{t.get(), false}};  // (node, leaving its binder)
+  SmallStack<std::pair<const TmNode*, bool>> todo{{t.get(), false}};  // (node, leaving its binder)
   constexpr unsigned char kNamed = TmNode::kVar | TmNode::kMeta | TmNode::kAbs | TmNode::kFlex;
   while (!todo.empty()) {
     auto [n, leaving] = todo.back();
@@ -213,7 +228,7 @@ SilentPattern silentPattern(const Tm& p) {
   std::vector<std::string_view> metas;
   std::vector<std::string_view> path;  // the binders above the node
   // One walk: binders distinct, meta-variables once each over variables, the free variables in order.
-  std::vector<std::pair<const TmNode*, bool>> todo{{p.get(), false}};  // (node, leaving its binder)
+  SmallStack<std::pair<const TmNode*, bool>> todo{{p.get(), false}};  // (node, leaving its binder)
   auto has = [](const auto& xs, std::string_view x) { return std::find(xs.begin(), xs.end(), x) != xs.end(); };
   while (!todo.empty()) {
     auto [n, leaving] = todo.back();
@@ -249,7 +264,7 @@ SilentPattern silentPattern(const Tm& p) {
 }
 
 bool silentAttempt(const Tm& p, const SilentPattern& sp, const Tm& t) {
-  std::vector<std::pair<const TmNode*, const TmNode*>> todo{{p.get(), t.get()}};
+  SmallStack<std::pair<const TmNode*, const TmNode*>> todo{{p.get(), t.get()}};
   while (!todo.empty()) {
     auto [pp, tt] = todo.back();
     todo.pop_back();

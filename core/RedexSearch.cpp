@@ -12,6 +12,7 @@
 #include "core/QuickMatch.h"
 #include "core/Subst.h"
 #include "core/Variants.h"
+#include "model/SmallStack.h"
 #include "model/TmWalk.h"
 
 namespace drim {
@@ -27,7 +28,38 @@ std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& 
   return out;
 }
 
-RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : t_(t), rules_(rules) {
+void RedexSearch::swapRoom() {
+  Buffers& b = *room_;
+  nodes_.swap(b.nodes);
+  nonVar_.swap(b.nonVar);
+  headOf_.swap(b.headOf);
+  headNodes_.swap(b.headNodes);
+  treeNodes_.swap(b.treeNodes);
+  kept_.swap(b.kept);
+  heads_.swap(b.heads);
+  treeHits_.swap(b.treeHits);
+  candidates_.swap(b.candidates);
+  found_rules_.swap(b.foundRules);
+  byHead_.swap(b.byHead);
+  pairs_.swap(b.pairs);
+}
+
+RedexSearch::~RedexSearch() {
+  if (!room_) return;
+  swapRoom();
+  Buffers& b = *room_;
+  for (auto* v : {&b.nonVar, &b.headOf, &b.headNodes, &b.treeNodes, &b.kept, &b.heads}) v->clear();
+  b.nodes.clear();
+  b.treeHits.clear();
+  b.candidates.clear();
+  b.foundRules.clear();
+  b.byHead.clear();
+  b.pairs.clear();
+}
+
+RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules, Buffers* room)
+    : t_(t), rules_(rules), room_(room) {
+  if (room_) swapRoom();
   const long before = ns.drawn();
   suffix_ = rules_.drawSuffix(ns);
   // The plain search renames every rule first; a postponed pair in one ends the run there.
@@ -40,8 +72,8 @@ RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : t_
     for (size_t i = 0; i < rules_.size(); ++i)
       if (rules_.active(i)) candidates_.push_back(i);
   } else {
-    std::vector<int> heads;
-    std::vector<std::pair<int, int>> pairs;
+    std::vector<int>& heads = heads_;
+    std::vector<std::pair<int, int>>& pairs = pairs_;
     for (size_t k = 0; k < headNodes_.size(); ++k) {
       const int h = headOf_[k];
       if (heads.empty() || heads.back() != h) heads.push_back(h);
@@ -49,9 +81,9 @@ RedexSearch::RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules) : t_
     }
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    candidates_ = rules_.candidates(heads, pairs, !rules_.hasCleanSplits() || facts().clean);
+    rules_.candidates(heads, pairs, !rules_.hasCleanSplits() || facts().clean, candidates_);
     if (const DiscTree* tree = rules_.tree()) {
-      std::vector<size_t> found;
+      std::vector<size_t>& found = found_rules_;
       for (size_t k = 0; k < headNodes_.size(); ++k) {
         if (!rules_.treeHead(headOf_[k])) continue;
         found.clear();
@@ -159,8 +191,8 @@ void RedexSearch::walk() {
     int sym;  // the symbol id, when the parent looked it up already
   };
   constexpr int kUnknown = -3;
-  std::vector<std::pair<int, int>> byHead;  // (symbol id, node)
-  std::vector<Item> todo{{&t_, -1, 0, {1, 1}, kUnknown}};
+  std::vector<std::pair<int, int>>& byHead = byHead_;  // (symbol id, node)
+  SmallStack<Item> todo{{&t_, -1, 0, {1, 1}, kUnknown}};
   Depth deepest;
   groundOk_ = rules_.hasGroundParts();
   while (!todo.empty()) {
@@ -330,11 +362,13 @@ std::optional<MatchedRule> RedexSearch::next(NameSupply& ns) {
         return l.get() == rule.rule.lhs.get() ? rules_.matchRenamed(ns, i, suffix_, sub) : matchT(ns, l, sub);
       };
       MUnified m;
+      bool quick = false;
       if (!exact_ && info.quick) {
         QuickMatch q = info.groundParts && groundOk_ ? quickMatchByShape(l, sub) : quickMatch(l, sub);
         if (q.kind == QuickMatch::Kind::Fails) continue;
         if (recording_ >= 0) kept_.push_back(node_);
-        m = q.kind == QuickMatch::Kind::Matches ? MUnified{std::nullopt, std::move(q.th)} : match();
+        quick = q.kind == QuickMatch::Kind::Matches;
+        m = quick ? MUnified{std::nullopt, std::move(q.th)} : match();
       } else if (silentRule(false) && !(sub->occurs & TmNode::kStar) && silentVariant(i, l, sub)) {
         QuickMatch q = silentMatch(l, sub);
         if (q.kind != QuickMatch::Kind::Matches) continue;
@@ -347,7 +381,8 @@ std::optional<MatchedRule> RedexSearch::next(NameSupply& ns) {
       found_ = true;
       if (info.binder) binderFound_ = true;
       if (only_ && !at(node_, *only_)) continue;
-      MatchedRule found{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th)};
+      // The search's own depth test covers the redex and the left side.
+      MatchedRule found{NRule{rule.label, Rule{l, r}}, positionOf(node_), std::move(th), quick};
       if (lazy_) {
         // The variants after it would be made and tried without a trace.
         lazy_.reset();

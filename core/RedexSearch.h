@@ -23,8 +23,16 @@ std::vector<std::pair<Tm, Tm>> variation(NameSupply& ns, const Tm& l, const Tm& 
 // fail there without a fresh name. The rules must outlive the search.
 class RedexSearch {
  public:
-  // Draws the suffix (RuleSet::drawSuffix) from ns when some active rule has a binder.
-  RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules);
+  // Room that one search after another may use, handed back when a search
+  // ends: the many short searches of a normalisation then allocate little.
+  struct Buffers;
+  // Draws the suffix (RuleSet::drawSuffix) from ns when some active rule has
+  // a binder. room, when given, must outlive the search and serve no other
+  // search at the same time.
+  RedexSearch(NameSupply& ns, const Tm& t, const RuleSet& rules, Buffers* room = nullptr);
+  RedexSearch(const RedexSearch&) = delete;
+  RedexSearch& operator=(const RedexSearch&) = delete;
+  ~RedexSearch();
   // The attempts draw from ns: the supply the search was made with.
   std::optional<MatchedRule> next(NameSupply& ns);
   // From now on only the matches at p are given; the attempts elsewhere are
@@ -126,6 +134,20 @@ class RedexSearch {
   bool groundOk_ = false;
   std::optional<TermFacts> facts_;
   int silentRule_ = -1;  // for the current rule: -1 not yet known, else bit 1 the left side, bit 2 the variants
+  // Scratch of the constructor, kept here so that room holds it too.
+  std::vector<std::pair<int, int>> byHead_, pairs_;
+  std::vector<int> heads_;
+  std::vector<size_t> found_rules_;
+  Buffers* room_ = nullptr;
+  void swapRoom();  // the vectors exchanged with room_'s
+};
+
+struct RedexSearch::Buffers {
+  std::vector<Node> nodes;
+  std::vector<int> nonVar, headOf, headNodes, treeNodes, kept, heads;
+  std::vector<std::pair<size_t, int>> treeHits;
+  std::vector<size_t> candidates, foundRules;
+  std::vector<std::pair<int, int>> byHead, pairs;
 };
 
 }  // namespace drim

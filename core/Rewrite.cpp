@@ -128,6 +128,7 @@ std::strong_ordering deep_first(const MatchedRule& a, const MatchedRule& b) {
 namespace {
 // Some meta-variable name of t ends in c (or t holds a postponed pair).
 bool metaEndingIn(const Tm& t, char c) {
+  if (c == '%') return (t->occurs & (TmNode::kMarked | TmNode::kFlex)) != 0;
   return anySubterm(
       t,
       [&](const Tm& u) {
@@ -154,9 +155,10 @@ std::optional<Reduct> contract(NameSupply& ns, const std::vector<Name>& labels, 
   for (const MatchedRule* e : sorted) {
     const MatchedRule& m = *e;
     const Tm redex = sel(cur, m.pos);
-    std::optional<MSubst> th = found && redex.get() == sel(t, m.pos).get()
-                                   ? matchRedexAgain(ns, m.nrule.rule.lhs, redex, m.th)
-                                   : matchRedex(ns, m.nrule.rule.lhs, redex);
+    const bool same = found && redex.get() == sel(t, m.pos).get();
+    std::optional<MSubst> th = same && m.quick ? m.th
+                               : same          ? matchRedexAgain(ns, m.nrule.rule.lhs, redex, m.th)
+                                               : matchRedex(ns, m.nrule.rule.lhs, redex);
     if (!th || invalid(*th, {m.nrule.label})) return std::nullopt;
     Tm s = msubst(ns, m.nrule.rule.rhs, *th);
     if (clean) {

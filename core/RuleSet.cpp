@@ -259,6 +259,13 @@ NRules RuleSet::activeRules() const {
 std::vector<size_t> RuleSet::candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs,
                                         bool clean) const {
   std::vector<size_t> out;
+  candidates(heads, pairs, clean, out);
+  return out;
+}
+
+void RuleSet::candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs, bool clean,
+                         std::vector<size_t>& out) const {
+  out.clear();
   auto add = [&](const std::vector<size_t>& rs) {
     for (size_t i : rs)
       if (active(i)) out.push_back(i);
@@ -278,7 +285,6 @@ std::vector<size_t> RuleSet::candidates(const std::vector<int>& heads, const std
   }
   std::sort(out.begin(), out.end());
   out.erase(std::unique(out.begin(), out.end()), out.end());
-  return out;
 }
 
 RuleSet::Copy& RuleSet::copy(size_t i, int suffix) const {

@@ -112,6 +112,9 @@ class RuleSet {
   static constexpr int kAnyArg = -2;
   std::vector<std::size_t> candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs,
                                       bool clean = true) const;
+  // The same into out, which it clears first.
+  void candidates(const std::vector<int>& heads, const std::vector<std::pair<int, int>>& pairs, bool clean,
+                  std::vector<std::size_t>& out) const;
   bool hasCleanSplits() const { return cleanSplits_; }  // some rule has Info::arg0Clean
   // The left sides of the rules with Info::inTree, when there are enough of them.
   const DiscTree* tree() const { return tree_ ? &*tree_ : nullptr; }

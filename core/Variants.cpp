@@ -168,6 +168,7 @@ Tm etaMetas(const Tm& t, const std::map<Name, size_t>& arity, const std::vector<
 
 Tm unvari(const Tm& t, char c) {
   if (!(t->occurs & (TmNode::kMeta | TmNode::kFlex))) return t;  // no meta-variable name to cut
+  if (c == '%' && !(t->occurs & (TmNode::kMarked | TmNode::kFlex))) return t;
   if (std::holds_alternative<TmFlex>(t->v)) throw Error("unvari: a postponed flex-flex pair in a rule");
   auto go = [&](const Tm& a) { return unvari(a, c); };
   if (std::holds_alternative<TmMeta>(t->v)) return rebuild(t, go, [&](const Name& m) { return cut(m, c); });

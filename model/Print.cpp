@@ -53,7 +53,7 @@ void seq(const Tms& ts, std::string_view open, std::string_view sep, TextBuf& b,
 // Operator form of a symbol, or nullptr: bind, comp, plus, qu, times with two
 // arguments; pqu with three is handled apart.
 const char* infixOp(const Name& f, size_t arity) {
-  if (arity != 2) return nullptr;
+  if (arity != 2 || f.size() < 2 || f.size() > 5) return nullptr;
   if (f == "bind") return " >>=";
   if (f == "comp") return "<>";
   if (f == "plus") return " + ";

@@ -16,9 +16,14 @@ class TextBuf {
  public:
   std::string& out() { return buf_; }
   size_t mark() const { return buf_.size(); }
-  TextBuf& operator<<(const std::string& s) { buf_ += s; return *this; }
-  TextBuf& operator<<(std::string_view s) { buf_ += s; return *this; }
-  TextBuf& operator<<(const char* s) { buf_ += s; return *this; }
+  // Most pieces are a bracket or a comma: one character is pushed.
+  TextBuf& operator<<(std::string_view s) {
+    if (s.size() == 1) buf_.push_back(s[0]);
+    else buf_.append(s);
+    return *this;
+  }
+  TextBuf& operator<<(const std::string& s) { return *this << std::string_view(s); }
+  TextBuf& operator<<(const char* s) { return *this << std::string_view(s); }
   TextBuf& operator<<(char c) { buf_ += c; return *this; }
 
   // smartPar of the text written since `from`. A piece always starts and

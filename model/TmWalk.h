@@ -2,6 +2,7 @@
 // when one of its children changed, otherwise the same node comes back.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "model/Overloaded.h"
+#include "model/SmallStack.h"
 #include "model/Types.h"
 
 namespace drim {
@@ -71,16 +73,21 @@ DRIM_WALK_STEP Tm leaf(const Tm& t, const TmV& n, N& rename) {
 // A function or meta-variable application; make builds the new node.
 template <class F, class N>
 DRIM_WALK_STEP Tm applied(const Tm& t, const Name& name, const Tms& as, F& f, N& rename, Tm (*make)(Name, Tms)) {
+  // The new arguments are gathered from the first one that changed: most
+  // nodes a walk passes stay as they are.
   Tms out;
-  out.reserve(as.size());
-  bool changed = false;
-  for (const Tm& a : as) {
-    out.push_back(f(a));
-    changed = changed || out.back().get() != a.get();
+  for (size_t i = 0; i < as.size(); ++i) {
+    Tm b = f(as[i]);
+    if (out.empty() && b.get() == as[i].get()) continue;
+    if (out.empty()) {
+      out.reserve(as.size());
+      out.assign(as.begin(), as.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    out.push_back(std::move(b));
   }
   std::optional<Name> x = newName(rename, name);
-  if (!changed && !x) return t;
-  return make(x ? std::move(*x) : name, std::move(out));
+  if (out.empty() && !x) return t;
+  return make(x ? std::move(*x) : name, out.empty() ? as : std::move(out));
 }
 
 template <class F, class N>
@@ -148,7 +155,7 @@ Tm mapTm(const Tm& t, F&& f, unsigned char within = 0) {
 // holding none of those constructors are passed over.
 template <class P>
 bool anySubterm(const Tm& t, P&& p, unsigned char within = 0) {
-  std::vector<const Tm*> todo{&t};
+  SmallStack<const Tm*> todo{&t};
   while (!todo.empty()) {
     const Tm& u = *todo.back();
     todo.pop_back();
@@ -158,7 +165,10 @@ bool anySubterm(const Tm& t, P&& p, unsigned char within = 0) {
         overloaded{
             [](const TmV&) {},
             [&](const TmAbs& n) { todo.push_back(&n.body); },
-            [&](const TmFlex& n) { todo.insert(todo.end(), {&n.right, &n.left}); },
+            [&](const TmFlex& n) {
+              todo.push_back(&n.right);
+              todo.push_back(&n.left);
+            },
             [&](const auto& n) {  // TmFun, TmMeta
               for (auto it = n.args.rbegin(); it != n.args.rend(); ++it) todo.push_back(&*it);
             },

@@ -175,7 +175,7 @@ void TmNode::cache() {
     shape = mix(shape ^ hashOf(f->f) ^ (static_cast<std::uint64_t>(f->args.size()) << 48));
     for (const Tm& a : f->args) from(a);
   } else if (const auto* m = std::get_if<TmMeta>(&v)) {
-    occurs = kMeta;
+    occurs = !m->m.empty() && m->m.back() == '%' ? kMeta | kMarked : kMeta;
     shape = mix(shape ^ hashOf(m->m) ^ (static_cast<std::uint64_t>(m->args.size()) << 48));
     for (const Tm& a : m->args) from(a);
   } else if (const auto* a = std::get_if<TmAbs>(&v)) {

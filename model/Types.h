@@ -104,8 +104,9 @@ struct TmNode {
   // Cached at construction, so that walks can pass over subterms that hold
   // nothing for them: which constructors occur in the term, and its nesting
   // (1 for a leaf, one more per argument or body level).
-  // kStar: a function symbol whose name begins with '*'.
-  enum Occurs : unsigned char { kVar = 1, kMeta = 2, kAbs = 4, kFlex = 8, kStar = 16 };
+  // kStar: a function symbol whose name begins with '*'. kMarked: a
+  // meta-variable whose name ends in '%', the mark of a rule renamed for a search.
+  enum Occurs : unsigned char { kVar = 1, kMeta = 2, kAbs = 4, kFlex = 8, kStar = 16, kMarked = 32 };
   unsigned char occurs = 0;
   int height = 1;
   // A hash of the tree (kinds, names, argument counts, children): equal
