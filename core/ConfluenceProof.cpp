@@ -133,11 +133,15 @@ void joinabilityProof(NameSupply& ns, const NRules& rules, const Sig& sig, const
 
 void confluenceProof(NameSupply& ns, const NRules& rules, const Sig& sig, const TerminationCheck& termination,
                      const ConfSink& sink) {
+  confluenceProof(ns, rules, sig, formFault(rules, sig), termination, sink);
+}
+
+void confluenceProof(NameSupply& ns, const NRules& rules, const Sig& sig, std::optional<FormFault> fault,
+                     const TerminationCheck& termination, const ConfSink& sink) {
   // Outside that form the critical pairs need not be complete nor the
   // rewriting that of the rules: no verdict could be trusted. A left side
   // not headed by a function symbol still goes on to the termination check,
   // which refuses it.
-  std::optional<FormFault> fault = formFault(rules, sig);
   const bool checkable = !fault;
   const bool headed = std::all_of(rules.begin(), rules.end(),
                                   [](const NRule& r) { return std::holds_alternative<TmFun>(r.rule.lhs->v); });

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <variant>
 
 #include "core/Criteria.h"
@@ -87,5 +88,8 @@ struct TerminationCheck {
 // The confluence proof of the rules over sig, each event handed to sink as it is made.
 void confluenceProof(NameSupply& ns, const NRules& rules, const Sig& sig, const TerminationCheck& termination,
                      const ConfSink& sink);
+// The same, with fault the rules' formFault over sig, found already.
+void confluenceProof(NameSupply& ns, const NRules& rules, const Sig& sig, std::optional<FormFault> fault,
+                     const TerminationCheck& termination, const ConfSink& sink);
 
 }  // namespace drim

@@ -40,30 +40,44 @@ TerminationCheck generalSchemaCheck(Analysis& a, ConfluenceText& text, bool logg
 // The answer handed to out as it is made; its verdict, and why the form was
 // refused when it was. framed: a command's answer (see ConfluenceText).
 std::pair<Result, std::optional<FormFault>> answer(Analysis& a, const NRules& rules, const Sig& sig,
-                                                   const TextSink& out, bool framed) {
+                                                   std::optional<FormFault> fault, const TextSink& out, bool framed) {
   SpoolStage stage, head;
   ConfluenceText text(a.mode, 2, stage, head, out, framed);
   std::optional<FormFault> refused;
-  confluenceProof(a.names, rules, sig, generalSchemaCheck(a, text, !framed), [&](const ConfEvent& e) {
+  const TerminationCheck termination = generalSchemaCheck(a, text, !framed);
+  confluenceProof(a.names, rules, sig, std::move(fault), termination, [&](const ConfEvent& e) {
     if (const auto* r = std::get_if<conf::Refused>(&e)) refused = r->why;
     text(e);
   });
   return {text.verdict(), std::move(refused)};
 }
 
+// Loaded rules with their form's fault, found once for the loading and the proof.
+struct CheckedRules {
+  NRules rules;
+  Sig sig;
+  std::optional<FormFault> fault;
+};
+
+// Rules outside the form that the check judges keep its answer ("not valid
+// form", a refused left side) and are not typed.
+CheckedRules loadChecked(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
+  LoadedSystem s = loadSystem(a, load, file, logMode);
+  std::optional<FormFault> fault = formFault(s.rules, s.sig);
+  if (headedLeftSides(s.rules) && !fault) refuseIllTyped(s);
+  return {std::move(s.rules), std::move(s.sig), std::move(fault)};
+}
+
 }  // namespace
 
 std::pair<Result, std::string> confluenceAnswer(Analysis& a, const NRules& rules, const Sig& sig) {
   std::string body;
-  const Result r = answer(a, rules, sig, [&](std::string_view s) { body += s; }, false).first;
+  const Result r = answer(a, rules, sig, formFault(rules, sig), [&](std::string_view s) { body += s; }, false).first;
   return {r, std::move(body)};
 }
 
-// Rules outside the form that the check judges keep its answer ("not valid
-// form", a refused left side) and are not typed.
 std::pair<NRules, Sig> loadRules(Analysis& a, const Loader& load, const std::string& file, LogMode logMode) {
-  LoadedSystem s = loadSystem(a, load, file, logMode);
-  if (headedLeftSides(s.rules) && checkableForm(s.rules, s.sig)) refuseIllTyped(s);
+  CheckedRules s = loadChecked(a, load, file, logMode);
   return {std::move(s.rules), std::move(s.sig)};
 }
 
@@ -84,10 +98,11 @@ void ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file) {
 }
 
 std::optional<FormFault> ckCRtrsfile(Analysis& a, const OutDir& outdir, const std::string& file, const Loader& load) {
-  const auto [rules, sig] = loadRules(a, load, file, LogMode::Plain);
+  CheckedRules s = loadChecked(a, load, file, LogMode::Plain);
   // The answer is spooled as it is made, not held whole.
   Spool text;
-  std::optional<FormFault> refused = answer(a, rules, sig, [&](std::string_view s) { text.put(s); }, true).second;
+  std::optional<FormFault> refused =
+      answer(a, s.rules, s.sig, std::move(s.fault), [&](std::string_view t) { text.put(t); }, true).second;
   use_outdir(file, outdir, "cr", text);
   return refused;
 }
